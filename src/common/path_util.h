@@ -1,0 +1,36 @@
+// File-system helpers: the system's backslash paths resolved to native ones,
+// whole-file reads, and writes through a temporary file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pathutil {
+
+// Turns a path built as AppPath + "Support\Title.jpg" into a native path:
+// backslashes become slashes and each component that exists on disk is
+// matched without regard to case. Components that do not exist are kept
+// as written (so a file about to be created keeps its given name).
+std::string Resolve(std::string_view path);
+
+// True when the resolved path names an existing regular file.
+bool FileExists(std::string_view path);
+bool DirExists(std::string_view path);
+
+std::optional<std::string> ReadWholeFile(std::string_view path);
+
+// Writes a temporary file beside the target and renames it over the target.
+bool WriteFileAtomic(std::string_view path, std::string_view bytes);
+
+// Deletes a file, ignoring every failure (a missing file included).
+void KillFile(std::string_view path);
+
+// The folder part of a path with its closing separator ("" when none).
+std::string FolderOf(std::string_view path);
+// The last path component.
+std::string FileNameOf(std::string_view path);
+// The final extension with its dot, lower case ("" when none).
+std::string ExtensionOf(std::string_view path);
+
+}  // namespace pathutil

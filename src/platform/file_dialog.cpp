@@ -1,0 +1,57 @@
+#include "file_dialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QStringList>
+
+namespace platform {
+namespace {
+
+std::shared_ptr<FileDialogService>& Current() {
+  static std::shared_ptr<FileDialogService> service;
+  return service;
+}
+
+class QtFileDialogs : public FileDialogService {
+ public:
+  QString Run(const FileDialogRequest& r) override {
+    QString start = r.fileName;
+    if (!r.initialDir.isEmpty() && !start.contains('/')) start = r.initialDir + "/" + start;
+    const QString filter = ToQtFilter(r.filter);
+    QWidget* parent = QApplication::activeWindow();
+    return r.save ? QFileDialog::getSaveFileName(parent, r.title, start, filter, nullptr,
+                                                 QFileDialog::DontConfirmOverwrite)
+                  : QFileDialog::getOpenFileName(parent, r.title, start, filter);
+  }
+};
+
+}  // namespace
+
+FileDialogService& FileDialogs() {
+  auto& s = Current();
+  if (!s) s = CreateQtFileDialogService();
+  return *s;
+}
+
+void SetFileDialogService(std::shared_ptr<FileDialogService> service) { Current() = std::move(service); }
+std::shared_ptr<FileDialogService> CreateQtFileDialogService() { return std::make_shared<QtFileDialogs>(); }
+
+QString ToQtFilter(const QString& filter) {
+  const QStringList parts = filter.split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+  return out.join(";;");
+}
+
+QString ScriptedFileDialogs::Run(const FileDialogRequest& request) {
+  requests.push_back(request);
+  if (answers_.empty()) {
+    failures.push_back("unexpected file dialog: " + request.title);
+    return QString();
+  }
+  QString a = answers_.front();
+  answers_.pop_front();
+  return a;
+}
+
+}  // namespace platform

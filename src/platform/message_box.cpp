@@ -1,0 +1,42 @@
+#include "message_box.h"
+
+namespace platform {
+namespace {
+
+std::shared_ptr<MessageBoxService>& Current() {
+  static std::shared_ptr<MessageBoxService> service;
+  return service;
+}
+
+}  // namespace
+
+MessageBoxService& MessageBoxes() {
+  auto& s = Current();
+  if (!s) s = CreateQtMessageBoxService();
+  return *s;
+}
+
+void SetMessageBoxService(std::shared_ptr<MessageBoxService> service) { Current() = std::move(service); }
+
+void ScriptedMessageBoxes::Expect(const QString& text, int answer, const QString& title) {
+  expected_.push_back({text, answer, title});
+}
+
+int ScriptedMessageBoxes::Show(const QString& text, int style, const QString& title) {
+  shown.push_back({text, style, title});
+  const int fallback = (style & 0xF) == mb::OKOnly ? mb::OK : mb::Cancel;
+  if (expected_.empty()) {
+    failures.push_back("unexpected box: " + text);
+    return fallback;
+  }
+  Expected e = expected_.front();
+  expected_.pop_front();
+  if (e.text != text || (!e.title.isEmpty() && e.title != title)) {
+    failures.push_back("expected box \"" + e.text + "\" (" + e.title + ") but got \"" + text + "\" (" +
+                       title + ")");
+    return fallback;
+  }
+  return e.answer;
+}
+
+}  // namespace platform

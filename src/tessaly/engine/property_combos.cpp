@@ -1,0 +1,130 @@
+#include "property_combos.h"
+
+#include <QFile>
+
+#include <cmath>
+
+#include "app_globals.h"
+#include "app_paths.h"
+#include "cad_state.h"
+#include "cad_store.h"
+#include "frm_main.h"
+#include "module1.h"
+#include "settings.h"
+
+namespace Cad {
+namespace {
+
+bool WhiteCanvas() { return platform::GetSetting("Color", "BackColor") == "White"; }
+
+void SelectColorFromSettings(bool setCurrent) {
+  const QString wanted = platform::GetSetting("Scale", "Color");
+  platform::VbImageCombo* combo = MainForm->ImgCmbColor;
+  for (int item = 1; item <= combo->ItemCount(); ++item) {
+    if (combo->ItemText(item) == wanted) {
+      combo->SelectItem(item);
+      if (setCurrent) CurColor = static_cast<i16>(ColorIndexOfItem(item));
+      return;
+    }
+  }
+}
+
+void SetForegroundAndBackground() {
+  const bool white = WhiteCanvas();
+  Colors[1] = white ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
+  Colors[8] = white ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+}
+
+}  // namespace
+
+void ApplyPaletteDefaults() {
+  SetForegroundAndBackground();
+  Colors[2] = Rgb(255, 0, 0);
+  Colors[3] = Rgb(0, 255, 0);
+  Colors[4] = Rgb(0, 0, 255);
+  Colors[5] = Rgb(255, 255, 0);
+  Colors[6] = Rgb(255, 0, 255);
+  Colors[7] = Rgb(0, 255, 255);
+  Colors[9] = Rgb(192, 0, 128);
+  Colors[10] = Rgb(192, 128, 64);
+  Colors[11] = Rgb(255, 128, 0);
+  Colors[12] = Rgb(128, 192, 128);
+  Colors[13] = Rgb(0, 128, 255);
+  Colors[14] = Rgb(128, 64, 255);
+  Colors[15] = Rgb(192, 192, 192);
+  Colors[16] = Rgb(128, 128, 128);
+}
+
+void InitPropertyCombos() {
+  if (!MainForm) return;
+  MainForm->ImgCmbColor->setFocus();
+  MainForm->ImgCmbLtype->setFocus();
+  MainForm->ImgCmbLwith->setFocus();
+  MainForm->cmdLyrShow->setFocus();
+  MainForm->cmdLyrShow->setEnabled(false);
+  MainForm->ImgCmbColor->setEnabled(false);
+  MainForm->ImgCmbLtype->setEnabled(false);
+  MainForm->ImgCmbLwith->setEnabled(false);
+  SelectColorFromSettings(false);
+}
+
+void EnablePropertyCombos(bool enabled) {
+  if (!MainForm) return;
+  MainForm->cmbPaperSize->setEnabled(enabled);
+  MainForm->cmbScale->setEnabled(enabled);
+  SetPropertyCombosEnabled(!(enabled == false && DrawCmd == 3));
+}
+
+void SetPropertyCombosEnabled(bool enabled) {
+  if (!MainForm) return;
+  MainForm->cmbLayer->setEnabled(enabled);
+  MainForm->ImgCmbColor->setEnabled(enabled);
+  MainForm->ImgCmbLtype->setEnabled(enabled);
+  MainForm->ImgCmbLwith->setEnabled(enabled);
+}
+
+void ShowLayerButtonIcon() {
+  if (!MainForm) return;
+  const int layer = MainForm->cmbLayer->ListIndex() + 1;
+  const bool visible = layer < 1 || layer > MaxLayers || Layers[layer].Visible != 0;
+  const QString path =
+      platform::ResolvePath(QString::fromStdString(AppPath) + (visible ? "Support\\LyrOn.ico" : "Support\\LyrOff.ico"));
+  MainForm->cmdLyrShow->setIcon(QFile::exists(path) ? QIcon(path) : QIcon());
+  MainForm->cmdLyrShow->setProperty("layerVisible", visible);
+}
+
+void SelectLayerByName(const std::string& name) {
+  if (!MainForm) return;
+  platform::VbComboBox* combo = MainForm->cmbLayer;
+  const QString wanted = QString::fromStdString(name);
+  for (int i = 0; i < combo->count(); ++i) {
+    if (combo->List(i) == wanted) {
+      combo->SetListIndex(i);
+      return;
+    }
+  }
+  if (combo->count() > 0) combo->SetListIndex(0);
+}
+
+void LoadColorSettings() {
+  if (MainForm) SelectColorFromSettings(true);
+  SetForegroundAndBackground();
+}
+
+void LoadDimensionSettings() {
+  using platform::GetSetting;
+  using platform::GetSettingBool;
+  using platform::GetSettingNumber;
+  // A bold or italic key that holds no Boolean text reads as off.
+  DimFontBold = GetSettingBool("Dimension", "FontBold") ? -1 : 0;
+  DimFontItalic = GetSettingBool("Dimension", "FontItalic") ? -1 : 0;
+  DimFontSize = static_cast<float>(GetSettingNumber("Dimension", "FontSize"));
+  DimFontName = GetSetting("Dimension", "FontName").toStdString();
+  DimArrowSize = static_cast<float>(GetSettingNumber("Dimension", "ArrowSize"));
+  DimAddline = static_cast<float>(GetSettingNumber("Dimension", "Addline"));
+  DimDigit = static_cast<i16>(std::nearbyint(GetSettingNumber("Dimension", "Digit")));
+  ArrowSize = static_cast<float>(GetSettingNumber("Dialog", "ArrowSize"));
+  ArrowType = static_cast<i16>(std::nearbyint(GetSettingNumber("Dialog", "ArrowType")));
+}
+
+}  // namespace Cad

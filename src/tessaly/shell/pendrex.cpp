@@ -1,0 +1,57 @@
+#include "pendrex.h"
+
+#include <QApplication>
+
+#include "app_globals.h"
+#include "edition.h"
+#include "frm_main.h"
+#include "frm_title.h"
+#include "message_box.h"
+#include "module1.h"
+#include "property_combos.h"
+#include "settings.h"
+#include "single_instance.h"
+
+namespace Pendrex {
+
+QString CommandLineDrawing(const QStringList& arguments) {
+  if (arguments.isEmpty()) return QString();
+  QString path = arguments.first();
+  if (path.size() >= 2 && path.startsWith('"') && path.endsWith('"')) path = path.mid(1, path.size() - 2);
+  return path.endsWith(".kzc", Qt::CaseInsensitive) ? path : QString();
+}
+
+bool Main(const QStringList& arguments) {
+  AppPath = platform::GetSetting("Settings", "AppPath").toStdString();
+  const QString edition = ChooseEdition(QString::fromStdString(AppPath));
+  EditionName = edition.toStdString();
+  QApplication::setApplicationDisplayName(edition);
+
+  if (platform::AnotherInstanceRunning("Tessaly")) {
+    platform::MsgBox("アプリケーションは現在、起動されています。",
+                     platform::mb::Critical | platform::mb::OKOnly | platform::mb::SetForeground, edition);
+    return false;
+  }
+
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  {
+    frmTITLE title;
+    title.ShowModal();
+  }
+
+  MainForm = new frmMain;
+  MainForm->setAttribute(Qt::WA_DeleteOnClose, false);
+  MainForm->CommandLineDrawing = CommandLineDrawing(arguments);
+  MainForm->MDIForm_Load();
+  MainForm->showMaximized();
+
+  Cad::InitPropertyCombos();
+
+  const Edition* e = FindEdition(edition);
+  HelpFile = e ? QString::fromStdString(AppPath) + e->helpFile : QString();
+
+  QApplication::restoreOverrideCursor();
+  return true;
+}
+
+}  // namespace Pendrex

@@ -1,0 +1,4 @@
+#include "app_globals.h"
+
+std::string AppPath;
+std::string EditionName = "Tessaly";

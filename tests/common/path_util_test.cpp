@@ -1,0 +1,72 @@
+// Backslash paths resolved on a case-sensitive file system; whole-file writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "binary_io.h"
+#include "path_util.h"
+
+namespace fs = std::filesystem;
+
+class PathUtilTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("quendra-paths-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Support");
+    fs::create_directories(root / "Temp");
+    std::ofstream(root / "Support" / "Title_Tessaly.jpg") << "x";
+  }
+  void TearDown() override { fs::remove_all(root); }
+  std::string app() const { return root.string() + "/"; }
+  fs::path root;
+};
+
+TEST_F(PathUtilTest, ResolvesEachExistingComponentWithoutRegardToCase) {
+  EXPECT_EQ(pathutil::Resolve(app() + "support\\TITLE_tessaly.JPG"), (root / "Support" / "Title_Tessaly.jpg").string());
+  // A file still to be made keeps its name; the folders before it are matched.
+  EXPECT_EQ(pathutil::Resolve(app() + "TEMP\\Dxf.dat"), (root / "Temp" / "Dxf.dat").string());
+  EXPECT_TRUE(pathutil::FileExists(app() + "SUPPORT\\title_tessaly.jpg"));
+  EXPECT_FALSE(pathutil::FileExists(app() + "Support"));
+  EXPECT_TRUE(pathutil::DirExists(app() + "support\\"));
+}
+
+TEST_F(PathUtilTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
+  const std::string target = app() + "Temp\\out.bin";
+  ASSERT_TRUE(pathutil::WriteFileAtomic(target, "first"));
+  ASSERT_TRUE(pathutil::WriteFileAtomic(target, "second"));
+  EXPECT_EQ(pathutil::ReadWholeFile(target).value(), "second");
+  EXPECT_FALSE(pathutil::WriteFileAtomic(app() + "NoSuchFolder\\x.bin", "x"));
+  pathutil::KillFile(target);
+  pathutil::KillFile(target);  // a missing file is no error
+  EXPECT_FALSE(pathutil::ReadWholeFile(target).has_value());
+  // No temporary file is left behind.
+  EXPECT_TRUE(fs::is_empty(root / "Temp"));
+}
+
+TEST(PathNames, FolderNameAndFinalExtension) {
+  EXPECT_EQ(pathutil::FolderOf("/a/b/c.kzc"), "/a/b/");
+  EXPECT_EQ(pathutil::FolderOf("C:\\a\\c.kzc"), "C:\\a\\");
+  EXPECT_EQ(pathutil::FileNameOf("/a/b/c.kzc"), "c.kzc");
+  EXPECT_EQ(pathutil::ExtensionOf("/a/plan.dxf.KZC"), ".kzc");
+  EXPECT_EQ(pathutil::ExtensionOf("/a.b/plan"), "");
+  EXPECT_EQ(pathutil::ExtensionOf("/a/.hidden"), "");
+}
+
+TEST(BinaryIo, LittleEndianRoundTripAndShortReads) {
+  binio::Writer w;
+  w.I16(-2);
+  w.F32(1.0f);
+  w.U32(0x01020304);
+  w.Bytes("KZCAD");
+  const std::string data = w.Take();
+  EXPECT_EQ(data.substr(0, 6), std::string("\xFE\xFF\x00\x00\x80\x3F", 6));
+  binio::Reader r(data);
+  EXPECT_EQ(r.I16(), -2);
+  EXPECT_EQ(r.F32(), 1.0f);
+  EXPECT_EQ(r.U32(), 0x01020304u);
+  EXPECT_EQ(r.Bytes(5), "KZCAD");
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.I16(), 0);  // past the end
+  EXPECT_FALSE(r.ok());
+}
