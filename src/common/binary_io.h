@@ -78,6 +78,7 @@ class Writer {
  public:
   const std::string& data() const { return out_; }
   std::string Take() { return std::move(out_); }
+  void Reserve(std::size_t n) { out_.reserve(n); }
   void I16(std::int16_t v) { U16(static_cast<std::uint16_t>(v)); }
   void U16(std::uint16_t v) {
     out_.push_back(static_cast<char>(v & 0xFF));

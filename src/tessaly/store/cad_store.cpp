@@ -11,6 +11,7 @@ std::vector<LayerRecord> Layers(MaxLayers + 1);
 i16 EntityCount = 0;
 i16 TextCount = 0;
 i16 Modified = 0;
+std::function<CurrentLayer()> CurrentLayerSource = [] { return CurrentLayer{}; };
 i16 CurColor = 1;
 i16 CurLineType = 0;
 i16 CurLineWidth = 1;

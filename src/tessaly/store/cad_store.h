@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,15 @@ extern std::vector<LayerRecord> Layers;         // 0 .. 300, used from 1
 extern i16 EntityCount;
 extern i16 TextCount;
 extern i16 Modified;  // -1 changed, 0 unchanged
+
+// The current layer for new entities and texts: the text and the 0-based
+// position of the main window's layer list, which sets this source; without
+// it the first layer (name "", position 0) is current.
+struct CurrentLayer {
+  std::string name;
+  i16 listIndex = 0;
+};
+extern std::function<CurrentLayer()> CurrentLayerSource;
 
 extern i16 CurColor;
 extern i16 CurLineType;

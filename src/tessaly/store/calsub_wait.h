@@ -1,0 +1,10 @@
+// The fixed wait: blocks for a number of seconds without processing events.
+#pragma once
+
+namespace CalSub {
+
+// Returns once that many seconds have passed on the program's monotonic
+// clock (so passing midnight does not matter); zero or fewer return at once.
+void Wait(double seconds);
+
+}  // namespace CalSub
