@@ -81,12 +81,14 @@ class Writer {
   void Reserve(std::size_t n) { out_.reserve(n); }
   void I16(std::int16_t v) { U16(static_cast<std::uint16_t>(v)); }
   void U16(std::uint16_t v) {
-    out_.push_back(static_cast<char>(v & 0xFF));
-    out_.push_back(static_cast<char>(v >> 8));
+    const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    out_.append(b, 2);
   }
   void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
   void U32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                       static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+    out_.append(b, 4);
   }
   void F32(float f) {
     std::uint32_t u;

@@ -33,8 +33,15 @@ class FixedString {
   // From N bytes of a file.
   static FixedString FromBytes(std::string_view raw) {
     FixedString f;
-    f.text_ = IsAscii(raw) ? std::string(raw) : cp932::ToUtf8(raw);
-    if (IsAscii(raw) && raw.size() != N) f.Assign(raw);
+    if (IsAscii(raw)) {
+      f.text_ = std::string(raw);
+      if (raw.size() != N) f.Assign(raw);
+    } else {
+      // Blanks are the same in both codes: only the text before them is decoded.
+      const std::size_t end = raw.find_last_not_of(' ') + 1;
+      f.text_ = cp932::ToUtf8(raw.substr(0, end));
+      f.text_.append(raw.size() - end, ' ');
+    }
     return f;
   }
 

@@ -76,12 +76,25 @@ bool DirExists(std::string_view path) {
 }
 
 std::optional<std::string> ReadWholeFile(std::string_view path) {
-  std::ifstream in(Resolve(path), std::ios::binary);
+  const std::string native = Resolve(path);
+  std::ifstream in(native, std::ios::binary);
   if (!in) return std::nullopt;
+  // A regular file is read in one call into a buffer of its size; whatever
+  // follows (a file that grew, a file without a size) is read to its end.
+  std::string data;
+  std::error_code ec;
+  const auto size = fs::file_size(native, ec);
+  if (!ec && size > 0) {
+    data.resize(static_cast<std::size_t>(size));
+    in.read(data.data(), static_cast<std::streamsize>(size));
+    data.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    if (!in || in.peek() == std::ifstream::traits_type::eof()) return data;
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
   if (in.bad()) return std::nullopt;
-  return ss.str();
+  return data + ss.str();
 }
 
 bool WriteFileAtomic(std::string_view path, std::string_view bytes) {

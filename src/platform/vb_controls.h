@@ -100,3 +100,11 @@ class VbImageCombo : public QComboBox {
 };
 
 }  // namespace platform
+
+class QKeyEvent;
+namespace platform {
+// The system's key-down code of a key event: letters as upper-case codes,
+// the numeric pad 96 .. 105, F1 .. F12 112 .. 123, Enter 13, Esc 27,
+// Delete 46, "," 188, "/" 191; 0 for keys without one.
+int VbKeyCode(const QKeyEvent* e);
+}  // namespace platform

@@ -24,12 +24,10 @@ float SnapX = 0, SnapY = 0, GridX = 0, GridY = 0;
 
 std::array<std::uint32_t, 17> Colors{};
 std::array<i16, 8> ColorRoles{8, 1, 3, 7, 2, 8, 2, 7};
-std::array<ViewRect, 7> ViewRects{};
 float UnitsPerPixel = 1;
 float PickOffset = 16;
 float PreviewUnitsPerPixel = 1;
 i16 Redrawing = 0;
-i16 DrawWindowState = 2;
 i16 WmfMode = 0;
 
 i16 DimFontBold = 0, DimFontItalic = 0;

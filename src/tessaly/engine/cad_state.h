@@ -7,6 +7,7 @@
 #include <string>
 
 #include "records.h"
+#include "view_state.h"
 
 // Current commands (see the command tables of the main window).
 extern i16 DrawCmd;
@@ -35,20 +36,18 @@ extern i16 ReleasedButton;
 extern float PanStartX, PanStartY;
 extern float SnapX, SnapY, GridX, GridY;
 
-// Palette: RGB as 0xRRGGBB by ColorIndex 1 .. 16 (entry 0 unused).
+// Palette: RGB values with red in the low byte, by ColorIndex 1 .. 16 (entry 0 unused).
 extern std::array<std::uint32_t, 17> Colors;
 // Colour indexes by role: 0 background, 1 foreground, 2 snap marker,
 // 4 dimension band, 6 hover.
 extern std::array<i16, 8> ColorRoles;
 
-// 0 previous view, 1 paper outline, 2 figure extents, 3 pan start,
-// 4 spare, 5 current view, 6 canvas placement.
-extern std::array<ViewRect, 7> ViewRects;
+// ViewRects and DrawWindowState live with the store (view_state.h): the
+// drawing file keeps them.
 extern float UnitsPerPixel;
 extern float PickOffset;
 extern float PreviewUnitsPerPixel;
 extern i16 Redrawing;
-extern i16 DrawWindowState;
 extern i16 WmfMode;
 
 extern i16 DimFontBold, DimFontItalic;
@@ -59,7 +58,7 @@ extern i16 ArrowType;
 extern float ArrowSize;
 
 constexpr std::uint32_t Rgb(int r, int g, int b) {
-  return (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b);
+  return std::uint32_t(r) | (std::uint32_t(g) << 8) | (std::uint32_t(b) << 16);
 }
 
 // Back to program start (tests).

@@ -8,6 +8,7 @@
 #include "app_paths.h"
 #include "cad_state.h"
 #include "cad_store.h"
+#include "frm_draw.h"
 #include "frm_main.h"
 #include "module1.h"
 #include "settings.h"
@@ -109,6 +110,15 @@ void SelectLayerByName(const std::string& name) {
 void LoadColorSettings() {
   if (MainForm) SelectColorFromSettings(true);
   SetForegroundAndBackground();
+}
+
+void ApplyBackColor() {
+  const bool white = WhiteCanvas();
+  if (DrawForm) {
+    DrawForm->surface().BackColor = white ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+    DrawForm->update();
+  }
+  ColorRoles = white ? std::array<i16, 8>{8, 1, 3, 7, 2, 8, 2, 7} : std::array<i16, 8>{8, 1, 6, 7, 7, 1, 2, 7};
 }
 
 void LoadDimensionSettings() {

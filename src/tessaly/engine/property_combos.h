@@ -16,6 +16,10 @@ void ShowLayerButtonIcon();
 void SelectLayerByName(const std::string& name);
 void LoadColorSettings();
 void LoadDimensionSettings();
+// The canvas background and the colour roles by Color/BackColor.
+void ApplyBackColor();
+// Applies the changed combos to the selection and ends the command.
+void ApplyPropertyChange();
 
 // Colour combo item (1-based) to ColorIndex: colour 8, the background, is not offered.
 inline int ColorIndexOfItem(int item) { return item <= 7 ? item : item + 1; }

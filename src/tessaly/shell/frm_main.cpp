@@ -19,6 +19,11 @@
 #include "clock.h"
 #include "message_box.h"
 #include "cp932.h"
+#include "canvas.h"
+#include "drawing_file.h"
+#include "file_commands.h"
+#include "frm_draw.h"
+#include "view.h"
 #include "frm_splash.h"
 #include "module1.h"
 #include "property_combos.h"
@@ -114,6 +119,8 @@ void frmMain::BuildMenus() {
   mnuFileOpenDxf = Item(mnuFile, "mnuFileOpenDxf", "DXFファイルを開く(&I)...");
   mnuFileSaveDxf = Item(mnuFile, "mnuFileSaveDxf", "DXFファイルを保存(&D)...", false);
   mnuFile->addSeparator();
+  mnuFilePageSetup = Item(mnuFile, "mnuFilePageSetup", "ﾍﾟｰｼﾞ設定(&U)...", false);
+  mnuFilePageSetup->setVisible(false);
   mnuFilePrint = Item(mnuFile, "mnuFilePrint", "印刷(&P)...", false);
   mnuFile->addSeparator();
   mnuFileExit = Item(mnuFile, "mnuFileExit", "終了(&X)");
@@ -319,6 +326,8 @@ void frmMain::BuildToolbars() {
                      {"ﾍﾙﾌﾟ", nullptr, "Help", Style::Plain}});
   // Only the eleven drawing commands are shown; the rest are kept for their positions.
   for (int pos = 12; pos <= ToolbarLeft->Count(); ++pos) ToolbarLeft->Action(pos)->setVisible(false);
+  // The commands need an open drawing.
+  for (int pos = 1; pos <= 11; ++pos) ToolbarLeft->SetButtonEnabled(pos, false);
   ToolbarLeft->setEnabled(false);
   addToolBar(Qt::LeftToolBarArea, ToolbarLeft);
 
@@ -335,6 +344,7 @@ void frmMain::BuildToolbars() {
                       {"", "", nullptr, Style::Plain},
                       {"", "", nullptr, Style::Plain}});
   for (int pos : {9, 10}) ToolbarRight->Action(pos)->setVisible(false);
+  for (int pos = 1; pos <= 10; ++pos) ToolbarRight->SetButtonEnabled(pos, false);
   ToolbarRight->setEnabled(false);
   addToolBar(Qt::RightToolBarArea, ToolbarRight);
 }
@@ -449,12 +459,41 @@ void frmMain::ConnectCommands() {
   connect(mnuHelpAbout, &QAction::triggered, this, [this] { mnuHelpAbout_Click(); });
   connect(mnuFileExit, &QAction::triggered, this, [this] { close(); });
   tbToolBar->onButtonClick = [this](const QString& key, int) { tbToolBar_ButtonClick(key); };
+  ConnectFileCommands(this);
+  for (platform::VbComboBox* combo : {cmbPaperSize, cmbScale}) {
+    combo->onClick = [this, combo] { PaperOrScale_Click(combo); };
+    combo->onGotFocus = [this, combo] { ComboStartIndex = static_cast<i16>(combo->ListIndex()); };
+  }
+  cmbLayer->onClick = [this] { cmbLayer_Click(); };
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key) {
-  if (key == "削除") {
-    platform::MsgBox(" '削除' ﾎﾞﾀﾝのｺｰﾄﾞを追加します。");
+  if (key == "新規作成") FileNew();
+  else if (key == "開く") FileOpen();
+  else if (key == "上書き保存") FileSave();
+  else if (key == "削除") platform::MsgBox(" '削除' ﾎﾞﾀﾝのｺｰﾄﾞを追加します。");
+}
+
+void frmMain::PaperOrScale_Click(platform::VbComboBox* combo) {
+  if (FormReady == 0) return;
+  if (combo->ListIndex() != ComboStartIndex) {
+    Cad::SetPaperOutline();
+    // While a file is read its own view follows once the store is complete.
+    if (DrawingOpen() && !Cad::OpeningDrawing) {
+      const ViewRect& paper = Cad::ViewRects[1];
+      Cad::SetView(paper.X1, paper.Y1, paper.X2, paper.Y2);
+      Cad::RedrawAll();
+    }
+    ComboStartIndex = static_cast<i16>(combo->ListIndex());
   }
+  if (DrawingOpen() && DrawForm) DrawForm->setFocus();
+}
+
+void frmMain::cmbLayer_Click() {
+  if (FormReady == 0) return;
+  Cad::ShowLayerButtonIcon();
+  if (!DrawingOpen()) return;
+  if (DrawForm) DrawForm->setFocus();
 }
 
 void frmMain::mnuViewStatusBar_Click() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QMenu>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QToolButton>
@@ -48,7 +49,8 @@ class frmMain : public QMainWindow {
   // Menus.
   QMenu *mnuFile, *mnuEdit, *mnuView, *mnuIns, *mnuTool, *mnuToolS, *mnuDraw, *mnuModifi, *mnuHelp, *mnuPic;
   QAction *mnuFileNew, *mnuFileOpen, *mnuFileClose, *mnuFileSave, *mnuFileSaveAs, *mnuFileSaveOut,
-      *mnuFileObjOut, *mnuFileOpenDxf, *mnuFileSaveDxf, *mnuFilePrint, *mnuFileExit;
+      *mnuFileObjOut, *mnuFileOpenDxf, *mnuFileSaveDxf, *mnuFilePrint, *mnuFileExit,
+      *mnuFilePageSetup;
   QAction* mnuEditCopy;
   QAction *mnuViewZoom, *mnuViewExpand, *mnuViewReduction, *mnuViewCenter, *mnuViewMove, *mnuViewRetryDraw,
       *mnuViewZumenDraw, *mnuViewZukeiDraw, *mnuViewBefore, *mnuViewLyrOn, *mnuViewLyrOff, *mnuViewLyrOff1,
@@ -102,6 +104,8 @@ class frmMain : public QMainWindow {
   void FillImageCombos();
   void ConnectCommands();
   void tbToolBar_ButtonClick(const QString& key);
+  void PaperOrScale_Click(platform::VbComboBox* combo);
+  void cmbLayer_Click();
   void mnuViewStatusBar_Click();
   void mnuViewToolbar_Click();
   void mnuHelpAbout_Click();

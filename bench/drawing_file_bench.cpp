@@ -1,0 +1,172 @@
+// Opening and saving a full drawing file (21000 entities, 2100 texts, 300
+// layers) beside reading and writing the same bytes in one call, the floor
+// that no reader or writer can beat; "x_floor" is the ratio to that floor.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "cad_store.h"
+#include "drawing_file.h"
+#include "path_util.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A temporary folder for the files and the settings store.
+struct Workspace {
+  QTemporaryDir dir;
+  std::shared_ptr<Cad::HeadlessDrawingWindow> window = std::make_shared<Cad::HeadlessDrawingWindow>();
+  std::string file(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
+  Workspace() {
+    ::setenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit().constData(), 1);
+    Cad::FileUi = Cad::HeadlessDrawingFileUi(window);
+  }
+};
+
+Workspace& Ws() {
+  static Workspace ws;
+  return ws;
+}
+
+// The stores filled to their slots the way a large drawing fills them: a
+// third of the layer names and every text in Japanese.
+void FillFullDrawing() {
+  Cad::ResetStore();
+  Workspace& ws = Ws();
+  ws.window->layers.clear();
+  for (int i = 1; i <= Cad::MaxLayers; ++i) {
+    Cad::Layers[i].Visible = -1;
+    Cad::Layers[i].Name = i % 3 == 0 ? "外形線" + std::to_string(i) : "LAYER-" + std::to_string(i);
+    ws.window->layers.push_back(Cad::Layers[i].Name.str());
+  }
+  ws.window->currentLayer = 0;
+  for (int i = 1; i <= Cad::MaxEntitySlots; ++i) {
+    EntityRecord& e = Cad::Entities[i];
+    const int layer = 1 + i % 30;
+    e.LayerName = Cad::Layers[layer].Name.trimmed();
+    e.LayerNo = static_cast<i16>(layer);
+    e.Kind = static_cast<i16>(1 + i % 11);
+    e.Color = static_cast<i16>(1 + i % 16);
+    e.LineType = static_cast<i16>(i % 5);
+    e.LineWidth = static_cast<i16>(1 + i % 3);
+    const float f = static_cast<float>(i);
+    Cad::EntityGeom[i] = {f, f * 0.5f, f + 100, f * 0.5f + 50, 1, 0};
+  }
+  Cad::EntityCount = Cad::MaxEntitySlots;
+  for (int i = 1; i <= Cad::MaxTextSlots; ++i) {
+    TextRecord& t = Cad::Texts[i];
+    t.LayerName = "文字";
+    t.LayerNo = 2;
+    t.Color = 1;
+    t.X = static_cast<float>(i);
+    t.Y = static_cast<float>(i * 2);
+    t.Height = 3.5f;
+    t.Width = 19.6f;
+    t.Size = 3.5f;
+    t.FontName = "ＭＳ ゴシック/";
+    t.Align = "10";
+    t.Text = "擁壁工 延長" + std::to_string(i) + "m null";
+  }
+  Cad::TextCount = Cad::MaxTextSlots;
+}
+
+const std::string& FullBytes() {
+  static const std::string bytes = [] {
+    FillFullDrawing();
+    return kzc::Serialize(Cad::GatherDrawingFile());
+  }();
+  return bytes;
+}
+
+void ReadInOneCall(const std::string& path, std::string& buf) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  const std::size_t n = std::fread(buf.data(), 1, buf.size(), f);
+  std::fclose(f);
+  benchmark::DoNotOptimize(n);
+}
+
+void WriteInOneCall(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Each iteration times the floor and then the operation; the operation's
+// time is the reported one.
+template <typename Floor, typename Op>
+void AgainstFloor(benchmark::State& state, Floor floor, Op op) {
+  double floorTotal = 0, opTotal = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    floor();
+    const auto t1 = Clock::now();
+    op();
+    const auto t2 = Clock::now();
+    floorTotal += Seconds(t1 - t0);
+    opTotal += Seconds(t2 - t1);
+    state.SetIterationTime(Seconds(t2 - t1));
+  }
+  state.counters["x_floor"] = floorTotal > 0 ? opTotal / floorTotal : 0;
+  state.counters["floor_us"] = state.iterations() ? floorTotal / static_cast<double>(state.iterations()) * 1e6 : 0;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FullBytes().size()));
+}
+
+void BM_OpenDrawing(benchmark::State& state) {
+  const std::string& bytes = FullBytes();
+  const std::string path = Ws().file("full.kzc");
+  pathutil::WriteFileAtomic(path, bytes);
+  std::string buf(bytes.size(), '\0');
+  bool ok = true;
+  AgainstFloor(
+      state, [&] { ReadInOneCall(path, buf); }, [&] { ok = Cad::OpenDrawing(path) && ok; });
+  if (!ok || Cad::EntityCount != Cad::MaxEntitySlots) state.SkipWithError("the drawing did not open");
+}
+BENCHMARK(BM_OpenDrawing)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_SaveDrawing(benchmark::State& state) {
+  FillFullDrawing();
+  const std::string& bytes = FullBytes();
+  const std::string path = Ws().file("saved.kzc");
+  const std::string floorPath = Ws().file("floor.kzc");
+  bool ok = true;
+  AgainstFloor(
+      state, [&] { WriteInOneCall(floorPath, bytes); },
+      [&] {
+        Cad::Modified = -1;
+        ok = Cad::SaveDrawing(path) && ok;
+      });
+  if (!ok || pathutil::ReadWholeFile(path) != bytes) state.SkipWithError("the drawing was not saved");
+}
+BENCHMARK(BM_SaveDrawing)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The pure core alone, in memory.
+void BM_ParseOnly(benchmark::State& state) {
+  const std::string& bytes = FullBytes();
+  kzc::DrawingFile file;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(kzc::ParseInto(bytes, kzc::Limits{}, file));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_SerializeOnly(benchmark::State& state) {
+  const std::string& bytes = FullBytes();
+  const kzc::DrawingFile file = *kzc::Parse(bytes).file;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(kzc::Serialize(file));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_SerializeOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,292 @@
+#include <QString>
+
+#include "cad_state.h"
+#include "cad_store.h"
+#include "commands.h"
+#include "frm_draw.h"
+#include "frm_main.h"
+#include "geometry.h"
+#include "module1.h"
+#include "output_primitives.h"
+#include "property_combos.h"
+
+namespace Cad {
+
+ModeSnapshotRecord ModeSnapshot;
+
+namespace {
+
+// Colours of the temporary figures: numbers of the 16-colour console palette.
+constexpr std::uint32_t kPalette7 = Rgb(192, 192, 192);
+constexpr std::uint32_t kPalette8 = Rgb(128, 128, 128);
+constexpr std::uint32_t kPalette11 = Rgb(0, 255, 255);
+
+platform::Surface* Canvas() { return DrawForm ? &DrawForm->surface() : nullptr; }
+
+void PrepareCanvas(int drawMode, std::uint32_t color) {
+  platform::Surface* s = Canvas();
+  if (!s) return;
+  s->AutoRedraw = false;
+  s->Cls();
+  s->DrawStyle = 0;
+  s->ForeColor = color;
+  s->DrawMode = drawMode;
+}
+
+void SetPrompt(const QString& text) {
+  if (MainForm) MainForm->lblMsg->setText(text);
+}
+
+}  // namespace
+
+std::string DrawPrompt(int drawCmd, int step) {
+  struct Row {
+    int cmd;
+    const char* steps[4];  // 0, 1, 2, 3 and later; nullptr: as the step before
+  };
+  static const Row rows[] = {
+      {1, {"'直線'  始点を指示して下さい。", "'直線'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
+      {2,
+       {"'矩形'  始点のコーナーを指示して下さい。", "'矩形'  もう一方のコーナーを指示して下さい。   [元に戻す(U)]",
+        nullptr, nullptr}},
+      {3,
+       {"'連続線'  始点を指示して下さい。", "'連続線'  次の点を指示して下さい。   [元に戻す(U)]",
+        "'連続線'  次の点を指示して下さい。   [元に戻す(U)/中断(D)]",
+        "'連続線'  次の点を指示して下さい。   [元に戻す(U)/中断(D)/閉じる(C)]"}},
+      {4, {"'円'  中心点を指示して下さい。", "'円'  半径を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
+      {5,
+       {"'円弧'  始点を指示して下さい。", "'円弧'  通過点を指示して下さい。   [元に戻す(U)]",
+        "'円弧'  終点を指示して下さい。   [元に戻す(U)]", nullptr}},
+      {6,
+       {"'楕円'  中心点を指示して下さい。", "'楕円'  軸の1点目指示して下さい。   [元に戻す(U)]",
+        "'楕円'  軸の2点目指示して下さい。   [元に戻す(U)]", nullptr}},
+      {7,
+       {"'寸法線'  1 点目の寸法補助線の起点を指示して下さい。",
+        "'寸法線'  2 点目の寸法補助線の起点を指示して下さい。   [元に戻す(U)]",
+        "'寸法線'  位置を指示して下さい。   [元に戻す(U)]", nullptr}},
+      {8,
+       {"'寸法'  1 点目の寸法補助線の起点を指示して下さい。",
+        "'寸法'  2 点目の寸法補助線の起点を指示して下さい。   [元に戻す(U)]",
+        "'寸法'  位置を指示して下さい。   [元に戻す(U)]", nullptr}},
+      {9, {"'矢印'  始点を指示して下さい。", "'矢印'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
+      {10, {"'文字'  配置する位置を指示して下さい。", "'文字'  文字列を入力して下さい。", nullptr, nullptr}},
+      {11,
+       {"'引出線'  1点目を指示して下さい。", "'引出線'  2点目を指示して下さい。   [元に戻す(U)]",
+        "'引出線'  3点目を指示して下さい。   [元に戻す(U)]", nullptr}},
+      {21, {"'既知点'  始点を指示して下さい。", "'既知点'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
+  };
+  for (const Row& r : rows) {
+    if (r.cmd != drawCmd) continue;
+    for (int i = std::min(step, 3); i >= 0; --i)
+      if (r.steps[i]) return r.steps[i];
+  }
+  return std::string();
+}
+
+void BeginDrawCommand() {
+  PrepareCanvas(13, kPalette11);
+  ResetCommandState();
+}
+
+void BeginEditCommand() {
+  PrepareCanvas(13, kPalette11);
+  ResetCommandState();
+}
+
+void BeginTextCommand() {
+  PrepareCanvas(7, kPalette11);
+  EnablePropertyCombos(false);
+  ResetCommandState();
+}
+
+void BeginPickCommand() {
+  SetCanvasCursor();
+  PrepareCanvas(13, kPalette11);
+}
+
+void BeginZoomWindow() {
+  SetPrompt(QString());
+  SetCanvasCursor();
+  PrepareCanvas(13, kPalette8);
+  SnapMarkOn = 0;
+}
+
+void ShowCommandFields() {
+  frmMain* m = MainForm;
+  if (!m) return;
+  auto pair = [](QLabel* title, QLabel* value, const char* caption) {
+    title->setText(QString::fromUtf8(caption));
+    title->setVisible(true);
+    value->setText(QString());
+    value->setVisible(true);
+  };
+  switch (DrawCmd) {
+    case 1:
+    case 3:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 21:
+      pair(m->lblNumTitle1, m->lblNum1, "角度:");
+      pair(m->lblNumTitle2, m->lblNum2, "長さ:");
+      break;
+    case 2:
+      pair(m->lblNumTitle1, m->lblNum1, "W:");
+      pair(m->lblNumTitle2, m->lblNum2, "H:");
+      break;
+    case 4: pair(m->lblNumTitle1, m->lblNum1, "半径:"); break;
+    case 6:
+      pair(m->lblNumTitle1, m->lblNum1, "横軸:");
+      pair(m->lblNumTitle2, m->lblNum2, "縦軸:");
+      break;
+    default:
+      for (QLabel* l : {m->lblNumTitle1, m->lblNum1, m->lblNumTitle2, m->lblNum2}) l->setVisible(false);
+      break;
+  }
+  if (EditCmd == 4) {
+    m->lblSelect->setVisible(true);
+    m->lblSelectNum->setText("0");
+    m->lblSelectNum->setVisible(true);
+    pair(m->lblNumTitle1, m->lblNum1, "角度:");
+  } else if (EditCmd >= 1 && EditCmd <= 8 && EditCmd != 7) {
+    m->lblSelect->setVisible(true);
+    m->lblSelectNum->setText("0");
+    m->lblSelectNum->setVisible(true);
+  }
+}
+
+void SaveRestoreMode(const std::string& mode) {
+  platform::Surface* s = Canvas();
+  Band& b = RubberBand;
+  if (mode == "SET") {
+    ModeSnapshot.Prompt = MainForm ? MainForm->lblMsg->text().toStdString() : std::string();
+    if (s) {
+      ModeSnapshot.DrawMode = s->DrawMode;
+      ModeSnapshot.AutoRedraw = s->AutoRedraw;
+    }
+    if (DrawCmd != 0) {
+      if (LineBandOn || BoxBandOn || CircleBandOn) {
+        ModeSnapshot.X1 = b.X1;
+        ModeSnapshot.Y1 = b.Y1;
+      }
+      if (ArcBandOn || EllipseBandOn || DimBandOn || SheetPlaceState != 0) {
+        ModeSnapshot.X1 = b.X1;
+        ModeSnapshot.Y1 = b.Y1;
+        ModeSnapshot.X2 = b.X2;
+        ModeSnapshot.Y2 = b.Y2;
+      }
+    }
+  } else if (mode == "RESET") {
+    SetPrompt(QString::fromStdString(ModeSnapshot.Prompt));
+    if (s) {
+      s->DrawMode = ModeSnapshot.DrawMode;
+      s->AutoRedraw = ModeSnapshot.AutoRedraw;
+    }
+    SetCanvasCursor();
+    if (DrawCmd == 0) return;
+    const ModeSnapshotRecord& m = ModeSnapshot;
+    if (LineBandOn || BoxBandOn || CircleBandOn) {
+      b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X1, b.Y2 = m.Y1;
+      if (CircleBandOn) BandRadius = 0;
+    }
+    if (ArcBandOn) b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2, b.X3 = m.X2, b.Y3 = m.Y2;
+    if (EllipseBandOn) {
+      if (CmdStep == 1) b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X1, b.Y2 = m.Y1;
+      else if (CmdStep == 2) b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2, b.X3 = m.X1, b.Y3 = m.Y1;
+      BandRadius = 0;
+    }
+    if (DimBandOn) {
+      b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2, b.X3 = m.X2, b.Y3 = m.Y2;
+      DimBandDrawn = 0;
+    }
+    if (SheetPlaceState != 0) {
+      SheetPlaceState = 1;
+      b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2;
+    }
+  }
+}
+
+void EraseRubberBand() {
+  MouseInCanvas = 0;
+  platform::Surface* s = Canvas();
+  if (!s) return;
+  if (SnapMarkOn) DrawSnapMarker(0, 0);
+  Band& b = RubberBand;
+  if (LineBandOn) {
+    s->Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+    b.X2 = b.X1, b.Y2 = b.Y1;
+  }
+  if (BoxBandOn) {
+    s->Box(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+    b.X2 = b.X1, b.Y2 = b.Y1;
+  }
+  if (CircleBandOn) {
+    s->Circle(b.X1, b.Y1, BandRadius, kPalette7);
+    b.X2 = b.X1, b.Y2 = b.Y1;
+    BandRadius = 0;
+  }
+  if (ArcBandOn) {
+    float cx, cy, r, a1, a2;
+    if (CircleFrom3Points(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, cx, cy, r, a1, a2))
+      s->Circle(cx, cy, r, kPalette11, a1, a2, 1, true);
+    b.X3 = b.X2, b.Y3 = b.Y2;
+  }
+  if (EllipseBandOn) {
+    if (CmdStep == 1) {
+      s->Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+      b.X2 = b.X1, b.Y2 = b.Y1;
+    } else if (CmdStep == 2) {
+      s->Line(b.X1, b.Y1, b.X3, b.Y3, kPalette11);
+      s->Circle(b.X1, b.Y1, BandRadius, kPalette7, 0, 0, BandAspect);
+      b.X3 = b.X1, b.Y3 = b.Y1;
+      BandRadius = 0;
+    }
+  }
+  if (DimBandOn) {
+    if (DimBandDrawn) {
+      i16 arrowMode = 0;
+      DrawDimension(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, arrowMode, CurLineType, 7, ColorRoles[0], 1);
+      DimBandDrawn = 0;
+    }
+    b.X3 = b.X1, b.Y3 = b.Y1;
+  }
+  if (DragBandOn) {
+    if (EditCmd == 2 || EditCmd == 3) {
+      b.X2 = b.X1, b.Y2 = b.Y1;
+      s->Cls();
+    } else if (EditCmd == 4) {
+      if (CmdStep == 1) {
+        s->Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+        b.X2 = b.X1, b.Y2 = b.Y1;
+      } else if (CmdStep == 2) {
+        s->Cls();
+        b.X3 = b.X1, b.Y3 = b.Y1;
+      }
+    }
+  }
+}
+
+void DrawSnapMarker(float x, float y) {
+  platform::Surface* s = Canvas();
+  if (!s) return;
+  const int mode = s->DrawMode, width = s->DrawWidth;
+  s->DrawMode = 7;
+  s->DrawWidth = 2;
+  const double side = s->ScaleWidth / 100.0;
+  const std::uint32_t color = Colors[std::clamp<int>(ColorRoles[2], 0, 16)];
+  if (SnapMarkOn) {
+    s->Box(ModeSnapshot.MarkX - side / 2, ModeSnapshot.MarkY - side / 2, ModeSnapshot.MarkX + side / 2,
+           ModeSnapshot.MarkY + side / 2, color);
+    SnapMarkOn = 0;
+  } else {
+    s->Box(x - side / 2, y - side / 2, x + side / 2, y + side / 2, color);
+    ModeSnapshot.MarkX = x;
+    ModeSnapshot.MarkY = y;
+    SnapMarkOn = -1;
+  }
+  s->DrawMode = mode;
+  s->DrawWidth = width;
+}
+
+}  // namespace Cad

@@ -1,0 +1,146 @@
+#include "commands.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QIcon>
+#include <QPixmap>
+
+#include "app_globals.h"
+#include "app_paths.h"
+#include "cad_state.h"
+#include "cad_store.h"
+#include "canvas.h"
+#include "frm_draw.h"
+#include "frm_main.h"
+#include "module1.h"
+#include "property_combos.h"
+#include "settings.h"
+
+namespace Cad {
+
+void ResetCommandState() {
+  DrawCmd = 0;
+  EditCmd = 0;
+  CmdStep = 0;
+  SnapMarkOn = 0;
+  PanState = 0;
+  ZoomWinState = 0;
+  // DimBandDrawn keeps its value: it tells whether the band is on screen.
+  LineBandOn = BoxBandOn = CircleBandOn = ArcBandOn = EllipseBandOn = DimBandOn = 0;
+  WindowBandOn = DragBandOn = 0;
+  SheetPlaceState = 0;
+  PolySegNo = 0;
+  PropChanged = 0;
+  PickMode.clear();
+  if (MainForm) MainForm->lblMsg->setText(QString());
+}
+
+// The temporary layer of the canvas cleared with the copy pen.
+static void ClearTemporaryLayer() {
+  if (!DrawForm) return;
+  platform::Surface& s = DrawForm->surface();
+  s.DrawMode = 13;
+  s.AutoRedraw = false;
+  s.Cls();
+}
+
+void EndDrawCommand() {
+  LeavePanMode();
+  ClearTemporaryLayer();
+  if (MainForm) {
+    for (int pos = 1; pos <= 11; ++pos) MainForm->ToolbarLeft->SetPressed(pos, false);
+    for (QAction* a : MainForm->mnuDraw->actions()) a->setChecked(false);
+    for (QLabel* l : {MainForm->lblNumTitle1, MainForm->lblNumTitle2, MainForm->lblNum1, MainForm->lblNum2})
+      l->setVisible(false);
+    MainForm->mnuPicNum->setEnabled(false);
+  }
+  DrawCmd = 0;
+  EnablePropertyCombos(true);
+  ResetCommandState();
+  SetCanvasCursor();
+}
+
+void EndEditCommand() {
+  LeavePanMode();
+  ClearSelection();
+  ClearTemporaryLayer();
+  if (MainForm) {
+    for (int pos = 1; pos <= 10; ++pos) MainForm->ToolbarRight->SetPressed(pos, false);
+    for (QAction* a : MainForm->mnuModifi->actions()) a->setChecked(false);
+    MainForm->lblSelect->setVisible(false);
+    MainForm->lblSelectNum->setVisible(false);
+    MainForm->lblSelectNum->setText("0");
+  }
+  ResetCommandState();
+  SetCanvasCursor();
+}
+
+void ResetViewModeUI() {
+  if (MainForm) {
+    for (QAction* a : {MainForm->mnuViewZoom, MainForm->mnuViewMove, MainForm->mnuModifiTrim,
+                       MainForm->mnuModifiExtend, MainForm->mnuViewLyrOff1, MainForm->mnuViewLyrOff2})
+      a->setChecked(false);
+    MainForm->mnuPicClose->setEnabled(false);
+    MainForm->mnuPicStop->setEnabled(false);
+    MainForm->mnuPicUndo->setEnabled(false);
+  }
+  ZoomWinState = 0;
+  PanState = 0;
+  if (DrawForm) DrawForm->PicMove->setVisible(false);
+}
+
+void ReleaseViewButton() {
+  if (!MainForm) return;
+  MainForm->mnuViewCenter->setChecked(false);
+  MainForm->tbToolBar->SetPressed(26, true);
+  MainForm->tbToolBar->SetPressed(26, false);
+}
+
+void LeavePanMode() {
+  if (PanState == 0) return;
+  // The pan itself comes with the view commands; leaving it restores the view.
+  if (DrawForm) DrawForm->PicMove->setVisible(false);
+  PanState = 0;
+}
+
+void SetCanvasCursor() {
+  if (WheelBusy) return;
+  if (!DrawForm || !MainForm) return;
+  QWidget* canvas = DrawForm;
+  const bool white = DrawForm->surface().BackColor == Rgb(255, 255, 255);
+  auto support = [](const QString& file) {
+    return platform::ResolvePath(QString::fromStdString(AppPath) + "Support\\" + file);
+  };
+  auto fileCursor = [&](const QString& b, const QString& w, Qt::CursorShape fallback) {
+    const QString path = support(white ? b : w);
+    if (!QFile::exists(path)) return QCursor(fallback);
+    QPixmap pm(path);
+    if (pm.isNull()) return QCursor(fallback);
+    // Our cursors keep their hot spot at the centre of the picture.
+    return QCursor(pm, pm.width() / 2, pm.height() / 2);
+  };
+  QCursor cursor(Qt::ArrowCursor);
+  const bool crossCmd = (DrawCmd >= 1 && DrawCmd <= 9) || DrawCmd == 11 || (DrawCmd >= 21 && DrawCmd <= 23);
+  if (crossCmd) cursor = QCursor(Qt::CrossCursor);
+  if (DrawCmd == 10) cursor = fileCursor("FontB.ico", "FontW.ico", Qt::IBeamCursor);
+  auto select = [&] { return fileCursor("SelectB.cur", "SelectW.cur", Qt::PointingHandCursor); };
+  if (EditCmd != 0) cursor = PickMode == "データの移動" ? QCursor(Qt::CrossCursor) : select();
+  if (MainForm->mnuViewMove->isChecked() && PanState != 0)
+    cursor = fileCursor("HandB.cur", "HandW.cur", Qt::OpenHandCursor);
+  if (MainForm->mnuViewZoom->isChecked() || MainForm->mnuViewCenter->isChecked() || ZoomWinState != 0)
+    cursor = QCursor(Qt::ArrowCursor);
+  if (MainForm->mnuViewLyrOff1->isChecked() || MainForm->mnuViewLyrOff2->isChecked()) cursor = select();
+  canvas->setCursor(cursor);
+}
+
+}  // namespace Cad
+
+namespace Cad {
+
+void ClosePolyline() {}
+void StopPolyline() {}
+void UndoLastPoint() {}
+void ZoomExtents() {}
+void ApplyPropertyChange() {}
+
+}  // namespace Cad

@@ -1,0 +1,26 @@
+// The drawing on the canvas: full redraw, single entities, grid, selection
+// highlight, deletion of marked items and the result of a trim.
+#pragma once
+
+#include <string>
+
+#include "records.h"
+
+namespace Cad {
+
+// -1 while the canvas shows an entity (a text) in the hover colour.
+extern i16 EntityHoverOn, TextHoverOn;
+
+void RedrawAll();
+void DrawEntity(i16 index, i16 colorIndex, i16 persist, const std::string& style);
+void DrawGrid(i16 colorIndex);
+void DrawKnownPointArrow(i16 colorIndex);
+void DrawSelection(i16 colorIndex, const std::string& style);
+
+void DeleteEntities(i16 first, i16 last);
+void DeleteTexts(i16 first, i16 last);
+void ClearSelection();
+// False (and nothing changed) when a piece would not fit the store.
+bool ApplyTrimResult(i16 mode, i16 index, float x1, float y1, float x2, float y2, float x3, float y3);
+
+}  // namespace Cad

@@ -1,0 +1,240 @@
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "cad_state.h"
+#include "cad_store.h"
+#include "canvas.h"
+#include "canvas_state.h"
+#include "frm_draw.h"
+#include "frm_main.h"
+#include "module1.h"
+#include "output_primitives.h"
+#include "text_output.h"
+
+namespace Cad {
+
+i16 EntityHoverOn = 0;
+i16 TextHoverOn = 0;
+// Reads the development tool's two known points; set while that tool is open.
+std::function<bool(float&, float&, float&, float&)> KnownPointSource;
+
+namespace {
+
+constexpr i16 kCanvas = 1;
+
+bool LayerShown(i16 layerNo) { return layerNo < 1 || layerNo > MaxLayers || Layers[layerNo].Visible != 0; }
+
+bool IsChainStart(int i) { return Entities[i].Kind == EntityKind::PolylineSegment && EntityGeom[i].X3 == 1.0f; }
+
+std::uint32_t CanvasColor(int index) { return Colors[std::clamp(index, 0, 16)]; }
+
+// One entity on the canvas by its kind in a colour index; polyline segments
+// alone, without their chain.
+void DrawFigure(int i, i16 colorIndex) {
+  const std::uint32_t color = CanvasColor(colorIndex);
+  const EntityRecord& e = Entities[i];
+  const EntityGeometry& g = EntityGeom[i];
+  switch (e.Kind) {
+    case EntityKind::Line:
+    case EntityKind::PolylineSegment: OutLine(g.X1, g.Y1, g.X2, g.Y2, color, kCanvas); break;
+    case EntityKind::Rectangle: OutBand(g.X1, g.Y1, g.X2, g.Y2, g.X3, color, kCanvas); break;
+    case EntityKind::Circle: OutCircle(g.X1, g.Y1, g.X2, color, kCanvas); break;
+    case EntityKind::Arc3P: OutArc3P(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3, color, kCanvas); break;
+    case EntityKind::Ellipse: OutEllipse(g.X1, g.Y1, g.X2, g.Y2, g.X3, color, kCanvas); break;
+    case EntityKind::CenterArc: OutArc(g.X1, g.Y1, g.X2, g.X3, g.Y3, color, kCanvas); break;
+    case EntityKind::DimensionLine:
+    case EntityKind::Dimension:
+    case EntityKind::Arrow:
+    case EntityKind::Leader: {
+      i16 arrowMode = 0;
+      DrawDimension(e.Kind, g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3, arrowMode, e.LineType, colorIndex, colorIndex,
+                    kCanvas);
+      break;
+    }
+    default: break;
+  }
+}
+
+// The segments after a chain's first one, with the closing stroke; returns
+// the index of the chain's last segment.
+int DrawChainRest(int first, std::uint32_t color) {
+  int i = first;
+  while (i + 1 <= EntityCount && Entities[i + 1].Kind == EntityKind::PolylineSegment && !IsChainStart(i + 1)) {
+    ++i;
+    const EntityGeometry& g = EntityGeom[i];
+    OutLine(g.X1, g.Y1, g.X2, g.Y2, color, kCanvas);
+    if (g.Y3 == 1.0f) {
+      OutLine(g.X2, g.Y2, EntityGeom[first].X1, EntityGeom[first].Y1, color, kCanvas);
+      break;
+    }
+  }
+  return i;
+}
+
+int SelectionCount() {
+  return MainForm ? static_cast<int>(MainForm->lblSelectNum->text().trimmed().toDouble()) : 0;
+}
+
+}  // namespace
+
+void RedrawAll() {
+  if (!DrawForm) return;
+  platform::Surface& s = DrawForm->surface();
+  Redrawing = 1;
+  SnapMarkOn = 0;
+  CanvasStateGuard keep(s);
+
+  s.DrawMode = 13;
+  s.Cls();
+  s.AutoRedraw = true;
+  s.Cls();
+
+  s.DrawStyle = 2;
+  s.DrawWidth = 1;
+  const ViewRect& paper = ViewRects[1];
+  s.Box(paper.X1, paper.Y1, paper.X2, paper.Y2, Rgb(0xC0, 0xC0, 0xC0));
+
+  float chainX = 0, chainY = 0;
+  for (int i = 1; i <= EntityCount; ++i) {
+    const EntityRecord& e = Entities[i];
+    const EntityGeometry& g = EntityGeom[i];
+    const std::string& mark = EntityFlags[i];
+    const bool shown = LayerShown(e.LayerNo);
+    if (mark == "1" || mark == "3" || !shown) {
+      if (shown && IsChainStart(i)) {
+        // The rest of a skipped chain goes with it.
+        while (i + 1 <= EntityCount && Entities[i + 1].Kind == EntityKind::PolylineSegment && !IsChainStart(i + 1)) {
+          ++i;
+          if (EntityGeom[i].Y3 == 1.0f) break;
+        }
+      }
+      continue;
+    }
+    s.DrawStyle = e.LineType;
+    s.DrawWidth = e.LineWidth;
+    const std::uint32_t color = CanvasColor(e.Color);
+    if (e.Kind == EntityKind::PolylineSegment) {
+      if (g.X3 == 1.0f) {
+        chainX = g.X1;
+        chainY = g.Y1;
+      }
+      OutLine(g.X1, g.Y1, g.X2, g.Y2, color, kCanvas);
+      if (g.Y3 == 1.0f) OutLine(g.X2, g.Y2, chainX, chainY, color, kCanvas);
+    } else {
+      DrawFigure(i, e.Color);
+    }
+  }
+
+  for (int t = 1; t <= TextCount; ++t)
+    if (TextFlags[t] != "1" && TextFlags[t] != "3") DrawTextOnCanvas(static_cast<i16>(t), Texts[t].Color, 0, 0);
+
+  if (ActiveToolName == "frmHelon") DrawKnownPointArrow(1);
+
+  if (SelectionCount() > 0) {
+    DrawSelection(ColorRoles[1], "点線");
+    for (int t = 1; t <= TextCount; ++t)
+      if (TextFlags[t] == "1" || TextFlags[t] == "3") DrawTextOnCanvas(static_cast<i16>(t), ColorRoles[1], 2, 0);
+  }
+
+  if (GridMode) DrawGrid(ColorRoles[1]);
+  Redrawing = 0;
+}
+
+void DrawEntity(i16 index, i16 colorIndex, i16 persist, const std::string& style) {
+  if (index <= 0 || index > EntityCount || !DrawForm) return;
+  platform::Surface& s = DrawForm->surface();
+  CanvasStateGuard keep(s);
+  if (persist != 0) {
+    s.DrawMode = 13;
+    s.AutoRedraw = true;
+  }
+  const EntityRecord& e = Entities[index];
+  s.DrawStyle = e.LineType;
+  s.DrawWidth = e.LineWidth;
+  if (style == "点線") {
+    s.DrawStyle = 2;
+    s.DrawWidth = 1;
+  }
+  DrawFigure(index, colorIndex);
+  if (e.Kind == EntityKind::PolylineSegment) DrawChainRest(index, CanvasColor(colorIndex));
+}
+
+void DrawGrid(i16 colorIndex) {
+  if (!DrawForm) return;
+  platform::Surface& s = DrawForm->surface();
+  CanvasStateGuard keep(s);
+  s.AutoRedraw = true;
+  s.DrawMode = 13;
+  const float gx = GridX, gy = GridY;
+  // A step of 0 or less, or one lost in the coordinates' precision, draws nothing.
+  if (!(gx > 0) || !(gy > 0)) return;
+  const float xL = static_cast<float>(s.ScaleLeft);
+  const float xR = static_cast<float>(s.ScaleLeft + s.ScaleWidth);
+  const float yT = static_cast<float>(s.ScaleTop);
+  const float yB = static_cast<float>(s.ScaleTop + s.ScaleHeight);
+  if (!(static_cast<float>(s.ScaleWidth) / gx < 300) || !(std::fabs(static_cast<float>(s.ScaleHeight)) / gy < 300))
+    return;
+  const float x0 = std::floor(xL / gx + 0.5f) * gx;
+  const float y0 = std::floor(yB / gy + 0.5f) * gy;
+  const std::uint32_t color = CanvasColor(colorIndex);
+  // Counted steps: at survey coordinates x + gx may equal x in single precision.
+  for (int ix = 0; ix <= 301; ++ix) {
+    const float x = x0 + static_cast<float>(ix) * gx;
+    if (x > xR) break;
+    for (int iy = 0; iy <= 301; ++iy) {
+      const float y = y0 + static_cast<float>(iy) * gy;
+      if (y > yT) break;
+      s.PSet(x, y, color);
+    }
+  }
+}
+
+void DrawKnownPointArrow(i16 colorIndex) {
+  if (ActiveToolName != "frmHelon" || !DrawForm || !KnownPointSource) return;
+  float x1, y1, x2, y2;
+  if (!KnownPointSource(x1, y1, x2, y2)) return;
+  if (x1 == x2 && y1 == y2) return;
+  platform::Surface& s = DrawForm->surface();
+  const double len = std::hypot(x2 - x1, y2 - y1);
+  const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
+  const double head = len / 10.0, wing = head / 3.0;
+  const double bx = x2 - ux * head, by = y2 - uy * head;
+  const double markRadius = len / 60.0;
+  s.DrawMode = 13;
+  s.DrawStyle = 0;
+  s.DrawWidth = 1;
+  s.AutoRedraw = true;
+  const std::uint32_t color = CanvasColor(colorIndex);
+  s.Line(x1, y1, x2, y2, color);
+  s.Line(x2, y2, bx - uy * wing, by + ux * wing, color);
+  s.Line(x2, y2, bx + uy * wing, by - ux * wing, color);
+  s.Circle(x1, y1, markRadius, color);
+}
+
+void DrawSelection(i16 colorIndex, const std::string& style) {
+  if (!DrawForm) return;
+  platform::Surface& s = DrawForm->surface();
+  CanvasStateGuard keep(s);
+  s.DrawMode = 13;
+  s.AutoRedraw = true;
+  const bool dotted = style == "点線";
+  if (dotted) {
+    s.DrawStyle = 2;
+    s.DrawWidth = 1;
+  }
+  for (int i = 1; i <= EntityCount; ++i) {
+    const std::string& mark = EntityFlags[i];
+    if (mark != "1" && mark != "3") continue;
+    const EntityRecord& e = Entities[i];
+    if (!dotted) {
+      s.DrawStyle = e.LineType;
+      s.DrawWidth = e.LineWidth;
+    }
+    const i16 c = colorIndex == -1 ? e.Color : colorIndex;
+    DrawFigure(i, c);
+    if (e.Kind == EntityKind::PolylineSegment) i = DrawChainRest(i, CanvasColor(c));
+  }
+}
+
+}  // namespace Cad

@@ -1,0 +1,76 @@
+// The drawing window: the one canvas of the open drawing, shown as the main
+// window's child, with its load, save question, unload and keys.
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+#include "clock.h"
+#include "records.h"
+#include "surface.h"
+
+class QMdiSubWindow;
+class frmDraw;
+frmDraw* ShowDrawWindow(const QString& caption);
+
+class frmDraw : public QWidget {
+  Q_OBJECT
+ public:
+  explicit frmDraw(QWidget* parent = nullptr);
+  ~frmDraw() override;
+
+  platform::Surface& surface() { return *surface_; }
+  QMdiSubWindow* subWindow() const { return sub_; }
+
+  // The caption: the drawing's full path ("Draw1.kzc" for a new one).
+  QString Caption() const;
+  void SetCaption(const QString& caption);
+
+  void Form_Load();
+  // The save question; false keeps the window open.
+  bool Form_QueryUnload();
+  void Form_Unload();
+  void Form_KeyDown(int keyCode);
+  void Form_DblClick();
+  void EnableDrawingUI(bool enabled);
+
+  // Asks, and closes the window when the answer allows it; false when the
+  // window stays open.
+  bool CloseDrawing();
+
+  // Form variables shared by the event handlers.
+  i16 ButtonDown = 0;
+  float ZoomX1 = 0, ZoomY1 = 0, ZoomX2 = 0, ZoomY2 = 0;
+  std::array<i16, 3> HitEntity{};
+  std::array<i16, 2> HitText{};
+  std::array<float, 201> CandX{}, CandY{};
+  i16 CandCount = 0;
+  i16 SnapPointNo = 0;
+
+  platform::Timer TimerMouseDown{500};
+  QLabel* PicMove;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  friend frmDraw* ShowDrawWindow(const QString& caption);
+  std::unique_ptr<platform::Surface> surface_;
+  QMdiSubWindow* sub_ = nullptr;
+  QString caption_ = "Draw1.kzc";
+  bool unloaded_ = false;
+};
+
+// The one drawing window while a drawing is open; null otherwise.
+extern frmDraw* DrawForm;
+
+// Creates, loads and shows the drawing window in the main window (the
+// store is filled and the caption set by the caller).
+frmDraw* ShowDrawWindow(const QString& caption);

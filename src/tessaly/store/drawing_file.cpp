@@ -1,0 +1,227 @@
+#include "drawing_file.h"
+
+#include <algorithm>
+
+#include "app_globals.h"
+#include "cad_store.h"
+#include "file_dialog.h"
+#include "message_box.h"
+#include "path_util.h"
+#include "settings.h"
+#include "view_state.h"
+
+namespace Cad {
+namespace {
+
+const QString kReadTitle = "ファイルの読み込み";
+const QString kRefused = "このデータは読み込むことができません。";
+const QString kSaveTitle = "名前を付けて保存";
+const QString kSaveFailed = "ファイルを保存できませんでした。";
+
+template <typename R>
+R CallOr(const std::function<R()>& f, R fallback) {
+  return f ? f() : fallback;
+}
+
+void Refuse() {
+  platform::MsgBox(kRefused, platform::mb::Exclamation | platform::mb::SetForeground, kReadTitle);
+}
+
+void NotFound(const std::string& path) {
+  platform::MsgBox("ﾌｧｲﾙ[" + QString::fromStdString(path) + "]が見つかりません。",
+                   platform::mb::Exclamation | platform::mb::SetForeground, kReadTitle);
+}
+
+// A stored layer name is everything up to its first blank.
+void CutAtFirstBlank(FixedString<12>& name) {
+  const std::string& s = name.str();
+  const std::size_t blank = s.find(' ');
+  if (blank != std::string::npos && s.find_first_not_of(' ', blank) != std::string::npos)
+    name = std::string_view(s).substr(0, blank);
+}
+
+// The counts as far as the store's slots reach.
+int LiveEntities() { return std::clamp<int>(EntityCount, 0, StoreLimits().maxEntities); }
+int LiveTexts() { return std::clamp<int>(TextCount, 0, StoreLimits().maxTexts); }
+
+struct OpeningScope {
+  OpeningScope() { OpeningDrawing = true; }
+  ~OpeningScope() { OpeningDrawing = false; }
+};
+
+// Writes the store to the path; tells the user when that fails.
+bool WriteDrawing(const std::string& path) {
+  kzc::DrawingFile file = GatherDrawingFile();
+  if (!pathutil::WriteFileAtomic(path, kzc::Serialize(file))) {
+    platform::MsgBox(kSaveFailed + "\n" + QString::fromStdString(path), platform::mb::Exclamation, kSaveTitle);
+    return false;
+  }
+  // Entities in the background colour were written in the foreground
+  // colour; the store follows the file.
+  for (int i = 1, n = LiveEntities(); i <= n; ++i)
+    if (Entities[i].Color == 8) Entities[i].Color = 1;
+  Modified = 0;
+  return true;
+}
+
+}  // namespace
+
+DrawingFileUi HeadlessDrawingFileUi(std::shared_ptr<HeadlessDrawingWindow> w) {
+  DrawingFileUi ui;
+  ui.paperIndex = [w] { return w->paperIndex; };
+  ui.scaleIndex = [w] { return w->scaleIndex; };
+  ui.paperCount = [] { return 8; };
+  ui.scaleCount = [] { return 11; };
+  ui.setPaperIndex = [w](int i) { w->paperIndex = i; };
+  ui.setScaleIndex = [w](int i) { w->scaleIndex = i; };
+  ui.fillLayers = [w](const std::vector<std::string>& names, int current) {
+    w->layers = names;
+    w->currentLayer = names.empty() ? -1 : current;
+  };
+  ui.layerCount = [w] { return static_cast<int>(w->layers.size()); };
+  ui.currentLayerIndex = [w] { return w->currentLayer; };
+  ui.caption = [w] { return w->caption; };
+  ui.setCaption = [w](const QString& c) { w->caption = c; };
+  return ui;
+}
+
+DrawingFileUi FileUi = HeadlessDrawingFileUi(std::make_shared<HeadlessDrawingWindow>());
+bool OpeningDrawing = false;
+
+kzc::Limits StoreLimits() {
+  kzc::Limits l;
+  l.maxLayers = std::min<int>(MaxLayers, static_cast<int>(Layers.size()) - 1);
+  l.maxEntities = std::min<int>(MaxEntitySlots, static_cast<int>(std::min(Entities.size(), EntityGeom.size())) - 1);
+  l.maxTexts = std::min<int>(MaxTextSlots, static_cast<int>(Texts.size()) - 1);
+  l.paperCount = CallOr(FileUi.paperCount, 8);
+  l.scaleCount = CallOr(FileUi.scaleCount, 11);
+  return l;
+}
+
+QString SettingText(float value) { return QString::number(static_cast<double>(value), 'g', 7); }
+
+void ApplyDrawingFile(kzc::DrawingFile& f) {
+  OpeningScope opening;
+  // The lists' handlers recompute the paper outline; the stored one below
+  // replaces it.
+  if (FileUi.setPaperIndex) FileUi.setPaperIndex(f.PaperIndex);
+  if (FileUi.setScaleIndex) FileUi.setScaleIndex(f.ScaleIndex);
+  DrawWindowState = f.WindowState;
+  ViewRects[1] = f.PaperOutline;
+  ViewRects[2] = f.Extents;
+  ViewRects[5] = f.View;
+  ViewRects[6] = f.Placement;
+  for (std::size_t i = 0; i < kzc::SettingKeys.size(); ++i) {
+    // A write takes the settings file's lock; most drawings carry the values already there.
+    const kzc::SettingKey& k = kzc::SettingKeys[i];
+    const QString text = SettingText(f.Settings[i]);
+    if (platform::GetSetting(k.section, k.key) != text) platform::SaveSetting(k.section, k.key, text);
+  }
+
+  // Records are exchanged, not copied: `f` keeps the store's old buffers
+  // for the next file.
+  std::vector<std::string> names;
+  names.reserve(f.Layers.size());
+  for (std::size_t i = 0; i < f.Layers.size(); ++i) {
+    std::swap(Layers[i + 1], f.Layers[i]);
+    names.push_back(Layers[i + 1].Name.str());
+  }
+  if (FileUi.fillLayers) FileUi.fillLayers(names, f.CurrentLayer);
+
+  EntityCount = static_cast<i16>(f.Entities.size());
+  for (std::size_t i = 0; i < f.Entities.size(); ++i) {
+    std::swap(Entities[i + 1], f.Entities[i]);
+    CutAtFirstBlank(Entities[i + 1].LayerName);
+    EntityGeom[i + 1] = f.Geometry[i];
+  }
+  TextCount = static_cast<i16>(f.Texts.size());
+  for (std::size_t i = 0; i < f.Texts.size(); ++i) {
+    std::swap(Texts[i + 1], f.Texts[i]);
+    CutAtFirstBlank(Texts[i + 1].LayerName);
+  }
+  // Whatever the lists' handlers did, an opened drawing is unchanged.
+  Modified = 0;
+}
+
+bool OpenDrawing(const std::string& path) {
+  const std::optional<std::string> bytes = pathutil::ReadWholeFile(path);
+  if (!bytes) {
+    if (pathutil::FileExists(path)) Refuse();
+    else NotFound(path);
+    return false;
+  }
+  // One structure serves every open, so a file of the store's size is read
+  // into buffers the last open left there.
+  static kzc::DrawingFile scratch;
+  if (kzc::ParseInto(*bytes, StoreLimits(), scratch) != kzc::Error::None) {
+    Refuse();
+    return false;
+  }
+  ApplyDrawingFile(scratch);
+  return true;
+}
+
+kzc::DrawingFile GatherDrawingFile() {
+  kzc::DrawingFile f;
+  f.PaperIndex = static_cast<i16>(CallOr(FileUi.paperIndex, 0));
+  f.ScaleIndex = static_cast<i16>(CallOr(FileUi.scaleIndex, 0));
+  if (FileUi.windowState) DrawWindowState = FileUi.windowState();
+  f.WindowState = DrawWindowState;
+  if (FileUi.userScale) {
+    // The user scale's height is negative (y points up): its top is the
+    // view's top and top + height its bottom.
+    const ViewRect s = FileUi.userScale();
+    ViewRects[5] = {s.X1, s.Y1 + s.Y2, s.X1 + s.X2, s.Y1};
+  }
+  if (FileUi.placement) ViewRects[6] = FileUi.placement();
+  f.PaperOutline = ViewRects[1];
+  f.Extents = ViewRects[2];
+  f.View = ViewRects[5];
+  f.Placement = ViewRects[6];
+  for (std::size_t i = 0; i < kzc::SettingKeys.size(); ++i)
+    f.Settings[i] = static_cast<float>(platform::GetSettingNumber(kzc::SettingKeys[i].section, kzc::SettingKeys[i].key));
+
+  const int layers = std::clamp(CallOr(FileUi.layerCount, 0), 0, static_cast<int>(Layers.size()) - 1);
+  f.Layers.assign(Layers.begin() + 1, Layers.begin() + 1 + layers);
+  f.CurrentLayer = static_cast<i16>(CallOr(FileUi.currentLayerIndex, -1));
+
+  const int entities = LiveEntities();
+  f.Entities.assign(Entities.begin() + 1, Entities.begin() + 1 + entities);
+  for (EntityRecord& e : f.Entities)
+    if (e.Color == 8) e.Color = 1;
+  f.Geometry.assign(EntityGeom.begin() + 1, EntityGeom.begin() + 1 + entities);
+  const int texts = LiveTexts();
+  f.Texts.assign(Texts.begin() + 1, Texts.begin() + 1 + texts);
+  return f;
+}
+
+bool SaveDrawing(const std::string& path) {
+  if (Modified == 0) return true;
+  return WriteDrawing(path);
+}
+
+bool SaveDrawingAs() {
+  QString path;
+  for (;;) {
+    platform::FileDialogRequest r;
+    r.save = true;
+    r.title = kSaveTitle;
+    r.filter = QString::fromStdString(EditionName) + " 図面ﾌｧｲﾙ (*.kzc)|*.kzc";
+    r.fileName = CallOr(FileUi.caption, QString("Draw1.kzc"));
+    path = platform::FileDialogs().Run(r);
+    if (path.isEmpty()) return false;
+    if (!pathutil::FileExists(path.toStdString())) break;
+    const int answer = platform::MsgBox(path + " は既に存在します。  \n上書き保存しますか。",
+                                        platform::mb::Exclamation | platform::mb::YesNoCancel, kSaveTitle);
+    if (answer == platform::mb::Yes) break;
+    if (answer != platform::mb::No) return false;
+  }
+  const std::string target = path.toStdString();
+  // The caption and the remembered folder change only with a written file.
+  if (!WriteDrawing(target)) return false;
+  if (FileUi.setCaption) FileUi.setCaption(path);
+  platform::SaveSetting("Settings", "SavePath", QString::fromStdString(pathutil::FolderOf(target)));
+  return true;
+}
+
+}  // namespace Cad

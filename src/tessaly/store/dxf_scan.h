@@ -1,0 +1,40 @@
+// The first pass of the DXF import: the DXF text read section by section,
+// dimensions and block insertions expanded through their block definitions,
+// and every entity the editor understands written to the intermediate file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "records.h"
+
+namespace CNV {
+
+// The whole first pass: true when the DXF file exists, was read to its end
+// without a read error and the intermediate file was written. On false no
+// intermediate file is left. No message is shown.
+bool ScanDxf(std::string_view dxfPath, std::string_view scanPath);
+
+// Records written by the last pass (its extent is in CNV::XMin .. YMax).
+extern std::int32_t ScanRecordCount;
+
+// Blocks nest through DIMENSION and INSERT at most this deep; a deeper file,
+// or one whose blocks refer back to a block being expanded, is a read error.
+constexpr int MaxBlockNesting = 16;
+
+// The editor's line type of a DXF line-type name (compared exactly); 0 for
+// every name it does not know.
+i16 LineTypeOfName(std::string_view name);
+
+// The text of an MTEXT value without its leading format codes.
+std::string StripMTextFormat(std::string_view value);
+
+}  // namespace CNV
+
+namespace Cad {
+
+// Turns (x, y) about (cx, cy) counter-clockwise by the angle in degrees.
+void RotatePoint(double cx, double cy, double& x, double& y, double degrees);
+
+}  // namespace Cad

@@ -1,0 +1,85 @@
+// The intermediate file of the DXF import (Temp\Dxf.dat): what the first
+// pass writes for every entity it understood and the second pass reads back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records.h"
+
+namespace CNV {
+
+namespace DxfScanKind {
+enum : i16 { Line = 1, Polyline = 2, Circle = 3, Arc = 4, Ellipse = 5, Solid = 7, Text = 10, MText = 11 };
+}
+
+constexpr std::size_t ScanHeaderBytes = 36;
+constexpr std::size_t ScanRecordHeaderBytes = 36;
+constexpr std::size_t ScanLayerBytes = 30;
+constexpr std::size_t ScanTextBytes = 250;
+constexpr std::size_t ScanTextRecordBytes = 58 + ScanTextBytes;
+constexpr std::size_t ScanVertexBytes = 24;
+
+struct DxfScanVertex {
+  double X = 0, Y = 0, Bulge = 0;
+};
+
+struct DxfScanText {
+  i16 Align = 7;  // 1 top left .. 9 bottom right, as the MTEXT attachment point
+  double X = 0, Y = 0, Height = 0, DirX = 0, DirY = 0, Rotation = 0, Width = 0;
+  std::string Text;  // UTF-8 with its end marker; a field of 250 CP932 bytes on file
+};
+
+// One record as read back. Values holds the doubles of the fixed payloads in
+// file order: LINE 4, CIRCLE 3, ARC 5, ELLIPSE 7, SOLID 8.
+struct DxfScanRecord {
+  i16 Kind = 0;
+  i16 Color = 0;
+  i16 LineType = 0;
+  std::string Layer;  // the 30 bytes of the field as the file holds them (CP932)
+  std::vector<double> Values;
+  i16 Flags = 0;                          // polyline
+  std::vector<DxfScanVertex> Vertices;    // polyline
+  DxfScanText Text;                       // TEXT and MTEXT
+};
+
+// Builds the file in memory: the header slot first, then the records one
+// after another; the header and a polyline's vertex count are written back
+// in place once they are known.
+class DxfScanWriter {
+ public:
+  DxfScanWriter();
+
+  // Starts a record; the answer is where its header begins.
+  std::size_t BeginRecord(i16 kind, i16 color, i16 lineType, std::string_view layer);
+  // Rewrites a record header begun at `at`.
+  void RewriteRecordHeader(std::size_t at, i16 kind, i16 color, i16 lineType, std::string_view layer);
+  void Doubles(std::initializer_list<double> values);
+  // The vertex count and flags of a polyline; the answer is where the count stands.
+  std::size_t PolylineHead(std::int32_t count, i16 flags);
+  void RewriteCount(std::size_t at, std::int32_t count);
+  void RewritePolylineHead(std::size_t at, std::int32_t count, i16 flags);
+  void Vertex(double x, double y, double bulge);
+  void Text(const DxfScanText& text);
+  void Header(double xMin, double yMin, double xMax, double yMax, std::int32_t count);
+
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+// All records of a file, or nullopt when the file is not one that the first
+// pass wrote whole (too short for its count, a record cut off, an unknown
+// kind): then nothing of it is to be used.
+std::optional<std::vector<DxfScanRecord>> ReadScanFile(std::string_view bytes);
+
+// The half-width units of a text: 1 for each single-byte character of its
+// CP932 form, 2 for each double-byte one.
+std::size_t HalfWidthUnits(std::string_view utf8);
+
+}  // namespace CNV

@@ -1,0 +1,8 @@
+#include "view_state.h"
+
+namespace Cad {
+
+std::array<ViewRect, 7> ViewRects{};
+i16 DrawWindowState = 2;
+
+}  // namespace Cad
