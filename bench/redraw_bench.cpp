@@ -1,18 +1,21 @@
 // The redraw of a full canvas: 20000 mixed figures and 2000 rotated texts on
 // a 1920 x 1080 image, through the output primitives and, as the floor, the
-// same figures with bare QPainter calls on the same kind of image.
+// same figures with bare QPainter calls on the same kind of image. Each runs
+// whole, figures only and texts only.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "cad_state.h"
 #include "cad_store.h"
+#include "geometry.h"
 #include "output_primitives.h"
 #include "output_targets.h"
 #include "surface.h"
@@ -25,27 +28,87 @@ constexpr int kFigures = 20000, kTexts = 2000;
 constexpr float kUnitsPerPixel = 10;  // world millimetres per pixel
 constexpr double kPi = 3.14159265358979;
 
+enum class Kind { Line, Band, Circle, Arc3P, CentreArc, Ellipse, TurnedEllipse, Chain };
+constexpr int kKinds = 8;
+
 struct Figure {
-  int kind;  // 0 line, 1 band, 2 circle, 3 three-point arc, 4 centre arc, 5 ellipse, 6 polyline chain
+  Kind kind;
   float x1, y1, x2, y2, x3, y3;
   std::uint32_t color;
 };
 
+// A figure as the painter draws it, in pixels.
+struct BareFigure {
+  Kind kind;
+  QColor color;
+  std::vector<QPointF> points;  // lines, bands, chains, turned ellipses
+  QRectF box;                   // circles, ellipses, arcs
+  double startDeg = 0, sweepDeg = 0;
+};
+
 struct Scene {
   std::vector<Figure> figures;
+  std::vector<BareFigure> bare;
   std::vector<TextRecord> texts;
 };
+
+double Px(double x) { return std::floor(x / kUnitsPerPixel + 0.5); }
+double Py(double y) { return std::floor(kHeight - y / kUnitsPerPixel + 0.5); }
+QPointF P(double x, double y) { return QPointF(Px(x), Py(y)); }
+
+BareFigure ToBare(const Figure& f) {
+  BareFigure b{f.kind, QColor(int(f.color & 0xFF), int((f.color >> 8) & 0xFF), int((f.color >> 16) & 0xFF)), {}, {}};
+  auto box = [](double cx, double cy, double rx, double ry) {
+    return QRectF(Px(cx) - rx / kUnitsPerPixel, Py(cy) - ry / kUnitsPerPixel, 2 * rx / kUnitsPerPixel,
+                  2 * ry / kUnitsPerPixel);
+  };
+  switch (f.kind) {
+    case Kind::Line: b.points = {P(f.x1, f.y1), P(f.x2, f.y2)}; break;
+    case Kind::Band: {
+      const double l = std::hypot(f.x2 - f.x1, f.y2 - f.y1), nx = -(f.y2 - f.y1) / l, ny = (f.x2 - f.x1) / l;
+      b.points = {P(f.x1, f.y1), P(f.x2, f.y2), P(f.x2 + f.x3 * nx, f.y2 + f.x3 * ny),
+                  P(f.x1 + f.x3 * nx, f.y1 + f.x3 * ny), P(f.x1, f.y1)};
+      break;
+    }
+    case Kind::Circle: b.box = box(f.x1, f.y1, f.x3, f.x3); break;
+    case Kind::Arc3P: {
+      float cx, cy, r, a1, a2;
+      Cad::CircleFrom3Points(f.x1, f.y1, (f.x1 + f.x2) / 2 + f.x3, (f.y1 + f.y2) / 2, f.x2, f.y2, cx, cy, r, a1, a2);
+      b.box = box(cx, cy, r, r);
+      b.startDeg = a1 * 180 / kPi;
+      b.sweepDeg = (a2 > a1 ? a2 - a1 : a2 - a1 + 2 * kPi) * 180 / kPi;
+      break;
+    }
+    case Kind::CentreArc:
+      b.box = box(f.x1, f.y1, f.x3, f.x3);
+      b.startDeg = f.y3 * 30;
+      b.sweepDeg = f.y3 * 20;
+      break;
+    case Kind::Ellipse: b.box = box(f.x1, f.y1, f.x3, f.x3 / 2); break;
+    case Kind::TurnedEllipse: {
+      std::array<EntityGeometry, 32> ring;
+      Cad::EllipsePolygon(f.x1, f.y1, f.x3, 0.5f, f.y3, 32, ring);
+      for (const EntityGeometry& c : ring) b.points.push_back(P(c.X1, c.Y1));
+      b.points.push_back(b.points.front());
+      break;
+    }
+    case Kind::Chain:
+      b.points = {P(f.x1, f.y1), P(f.x2, f.y1), P(f.x2, f.y2), P(f.x1 + f.x3, f.y2), P(f.x1, f.y1)};
+      break;
+  }
+  return b;
+}
 
 const Scene& TheScene() {
   static const Scene scene = [] {
     Scene s;
     std::mt19937 rng(4);
     std::uniform_real_distribution<float> x(0, kWidth * kUnitsPerPixel), y(0, kHeight * kUnitsPerPixel);
-    std::uniform_real_distribution<float> len(50, 2500), turn(0, 6.2831853f);
+    std::uniform_real_distribution<float> len(50, 2500), turn(0.1f, 6.2f);
     std::uniform_int_distribution<int> colour(1, 16);
     for (int i = 0; i < kFigures; ++i) {
       Figure f{};
-      f.kind = i % 7;
+      f.kind = static_cast<Kind>(i % kKinds);
       f.x1 = x(rng);
       f.y1 = y(rng);
       const float l = len(rng), a = turn(rng);
@@ -55,6 +118,7 @@ const Scene& TheScene() {
       f.y3 = turn(rng);
       f.color = Cad::Colors[std::size_t(colour(rng))];
       s.figures.push_back(f);
+      s.bare.push_back(ToBare(f));
     }
     for (int i = 0; i < kTexts; ++i) {
       TextRecord r;
@@ -87,26 +151,24 @@ void Label(benchmark::State& state) {
   state.SetLabel(state.range(0) == kAll ? "all" : state.range(0) == kFiguresOnly ? "figures" : "texts");
 }
 
-void DrawThroughPrimitives(const Scene& scene, bool figures, bool texts) {
-  if (figures)
-  for (const Figure& f : scene.figures) {
-    switch (f.kind) {
-      case 0: Cad::OutLine(f.x1, f.y1, f.x2, f.y2, f.color, 1); break;
-      case 1: Cad::OutBand(f.x1, f.y1, f.x2, f.y2, f.x3, f.color, 1); break;
-      case 2: Cad::OutCircle(f.x1, f.y1, f.x3, f.color, 1); break;
-      case 3: Cad::OutArc3P(f.x1, f.y1, (f.x1 + f.x2) / 2 + f.x3, (f.y1 + f.y2) / 2, f.x2, f.y2, f.color, 1); break;
-      case 4: Cad::OutArc(f.x1, f.y1, f.x3, f.y3 * 30, f.y3 * 50, f.color, 1); break;
-      case 5: Cad::OutEllipse(f.x1, f.y1, f.x3, 0.5f, int(f.y3 * 10) % 2 ? 0 : f.y3, f.color, 1); break;  // half turned
-      default:  // a chain of four segments, closed
-        Cad::OutLine(f.x1, f.y1, f.x2, f.y1, f.color, 1);
-        Cad::OutLine(f.x2, f.y1, f.x2, f.y2, f.color, 1);
-        Cad::OutLine(f.x2, f.y2, f.x1 + f.x3, f.y2, f.color, 1);
-        Cad::OutLine(f.x1 + f.x3, f.y2, f.x1, f.y1, f.color, 1);
-        break;
-    }
+void DrawFigure(const Figure& f) {
+  switch (f.kind) {
+    case Kind::Line: Cad::OutLine(f.x1, f.y1, f.x2, f.y2, f.color, 1); break;
+    case Kind::Band: Cad::OutBand(f.x1, f.y1, f.x2, f.y2, f.x3, f.color, 1); break;
+    case Kind::Circle: Cad::OutCircle(f.x1, f.y1, f.x3, f.color, 1); break;
+    case Kind::Arc3P:
+      Cad::OutArc3P(f.x1, f.y1, (f.x1 + f.x2) / 2 + f.x3, (f.y1 + f.y2) / 2, f.x2, f.y2, f.color, 1);
+      break;
+    case Kind::CentreArc: Cad::OutArc(f.x1, f.y1, f.x3, f.y3 * 30, f.y3 * 50, f.color, 1); break;
+    case Kind::Ellipse: Cad::OutEllipse(f.x1, f.y1, f.x3, 0.5f, 0, f.color, 1); break;
+    case Kind::TurnedEllipse: Cad::OutEllipse(f.x1, f.y1, f.x3, 0.5f, f.y3, f.color, 1); break;
+    case Kind::Chain:  // four segments of a closed polyline chain, each its own stroke
+      Cad::OutLine(f.x1, f.y1, f.x2, f.y1, f.color, 1);
+      Cad::OutLine(f.x2, f.y1, f.x2, f.y2, f.color, 1);
+      Cad::OutLine(f.x2, f.y2, f.x1 + f.x3, f.y2, f.color, 1);
+      Cad::OutLine(f.x1 + f.x3, f.y2, f.x1, f.y1, f.color, 1);
+      break;
   }
-  if (texts)
-    for (const TextRecord& t : scene.texts) Cad::OutText(t, 0xFFFFFF, 1);
 }
 
 void BM_PrimitivesOnSurface(benchmark::State& state) {
@@ -120,7 +182,10 @@ void BM_PrimitivesOnSurface(benchmark::State& state) {
   Cad::UnitsPerPixel = kUnitsPerPixel;
   for (auto _ : state) {
     canvas.Cls();
-    DrawThroughPrimitives(scene, Figures(state), Texts(state));
+    if (Figures(state))
+      for (const Figure& f : scene.figures) DrawFigure(f);
+    if (Texts(state))
+      for (const TextRecord& t : scene.texts) Cad::OutText(t, 0xFFFFFF, 1);
     benchmark::DoNotOptimize(canvas.Screen().constBits());
   }
   Cad::ResetOutputTargets();
@@ -128,15 +193,13 @@ void BM_PrimitivesOnSurface(benchmark::State& state) {
 }
 BENCHMARK(BM_PrimitivesOnSurface)->Arg(kAll)->Arg(kFiguresOnly)->Arg(kTextsOnly)->Unit(benchmark::kMillisecond);
 
-// The same geometry in pixels with one painter and no output layer: the floor.
+// The same figures already in pixels, one painter and nothing in between: the floor.
 void BM_BareQPainter(benchmark::State& state) {
   SetPalette();
   const Scene& scene = TheScene();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  auto px = [](float x) { return std::floor(x / kUnitsPerPixel + 0.5); };
-  auto py = [](float y) { return std::floor(kHeight - y / kUnitsPerPixel + 0.5); };
   QFont font(QStringLiteral("Noto Sans Mono CJK JP"));
-  font.setPixelSize(17);
+  font.setPixelSize(16);
   font.setStyleStrategy(QFont::NoAntialias);
   const QString text = QStringLiteral("測点No.12 +35.0");
   for (auto _ : state) {
@@ -145,41 +208,32 @@ void BM_BareQPainter(benchmark::State& state) {
     QPen pen;
     pen.setCosmetic(true);
     pen.setWidth(0);
-    for (const Figure& f : scene.figures) {
-      if (!Figures(state)) break;
-      pen.setColor(QColor(f.color & 0xFF, (f.color >> 8) & 0xFF, (f.color >> 16) & 0xFF));
-      p.setPen(pen);
-      const QPointF a(px(f.x1), py(f.y1)), b(px(f.x2), py(f.y2));
-      const double r = f.x3 / kUnitsPerPixel;
-      switch (f.kind) {
-        case 0: p.drawLine(a, b); break;
-        case 1: {
-          const QPointF n(-(b.y() - a.y()), b.x() - a.x());
-          const double k = r / std::hypot(n.x(), n.y());
-          const QPointF q[5] = {a, b, b + n * k, a + n * k, a};
-          p.drawPolyline(q, 5);
-          break;
-        }
-        case 2: p.drawEllipse(a, r, r); break;
-        case 3:
-        case 4: p.drawArc(QRectF(a.x() - r, a.y() - r, 2 * r, 2 * r), int(f.y3 * 30 * 16), int(f.y3 * 20 * 16)); break;
-        case 5: p.drawEllipse(a, r, r / 2); break;
-        default: {
-          const QPointF q[5] = {a, QPointF(b.x(), a.y()), b, QPointF(a.x() + r, b.y()), a};
-          p.drawPolyline(q, 5);
-          break;
+    if (Figures(state)) {
+      for (const BareFigure& b : scene.bare) {
+        pen.setColor(b.color);
+        p.setPen(pen);
+        switch (b.kind) {
+          case Kind::Circle:
+          case Kind::Ellipse: p.drawEllipse(b.box); break;
+          case Kind::Arc3P:
+          case Kind::CentreArc: p.drawArc(b.box, int(b.startDeg * 16), int(b.sweepDeg * 16)); break;
+          case Kind::Chain:
+            for (std::size_t i = 1; i < b.points.size(); ++i) p.drawLine(b.points[i - 1], b.points[i]);
+            break;
+          default: p.drawPolyline(b.points.data(), int(b.points.size())); break;
         }
       }
     }
-    p.setFont(font);
-    p.setPen(Qt::white);
-    for (const TextRecord& t : scene.texts) {
-      if (!Texts(state)) break;
-      p.save();
-      p.translate(px(t.X), py(t.Y));
-      p.rotate(-t.Angle);
-      p.drawText(QPointF(0, 15), text);
-      p.restore();
+    if (Texts(state)) {
+      p.setFont(font);
+      p.setPen(Qt::white);
+      for (const TextRecord& t : scene.texts) {
+        p.save();
+        p.translate(Px(t.X), Py(t.Y));
+        p.rotate(-t.Angle);
+        p.drawText(QPointF(0, 14), text);
+        p.restore();
+      }
     }
     p.end();
     benchmark::DoNotOptimize(image.constBits());
@@ -188,9 +242,10 @@ void BM_BareQPainter(benchmark::State& state) {
 }
 BENCHMARK(BM_BareQPainter)->Arg(kAll)->Arg(kFiguresOnly)->Arg(kTextsOnly)->Unit(benchmark::kMillisecond);
 
-// The full canvas redraw (Cad::RedrawAll over a store of 20000 entities and
-// 2000 texts on the drawing window) goes here once it can run without the
-// window: fill Cad::Entities / Cad::Texts from TheScene() and time RedrawAll.
+// BM_RedrawAll belongs here once the canvas redraw can run on its own: fill
+// Cad::Entities, Cad::EntityGeom and Cad::Texts from TheScene() (kinds 1 to
+// 6, 10 and chains of kind 3), give the canvas the same 1920 x 1080 surface
+// and view, and time Cad::RedrawAll().
 
 }  // namespace
 

@@ -116,6 +116,15 @@ class Dispatch {
     (void)iid;
     return nullptr;
   }
+
+ protected:
+  // Invoke of an object whose members are written as InvokeEx.
+  Variant InvokeThroughEx(int dispid, InvokeKind kind, const std::vector<Variant>& args) {
+    std::vector<Variant> a = args;
+    Variant r;
+    InvokeEx(dispid, kind, a, r);
+    return r;
+  }
 };
 
 // The typed form of QueryInterface: T names its identifier as T::kIid.

@@ -134,10 +134,7 @@ void Font::Changed(int dispid) {
 }
 
 Variant Font::Invoke(int dispid, InvokeKind kind, const std::vector<Variant>& args) {
-  std::vector<Variant> a = args;
-  Variant r;
-  InvokeEx(dispid, kind, a, r);
-  return r;
+  return InvokeThroughEx(dispid, kind, args);
 }
 
 Error Font::InvokeEx(int dispid, InvokeKind kind, std::vector<Variant>& args, Variant& result) {

@@ -221,7 +221,10 @@ struct Surface::Impl {
     if (!l) return false;
     const QRgb q = ToQRgb(color);
     const bool xorPen = s.DrawMode == 7 && !isDevice;
+    const QRect area = padded.toAlignedRect().intersected(QRect(0, 0, Width(), Height()));
     Layer& paintOn = xorPen ? Scratch() : *l;
+    // Nothing of the figure may stay in the scratch outside the area cleared after it.
+    if (xorPen) paintOn.painter.setClipRect(area);
     const QRgb inkColor = xorPen ? 0xFFFFFFFFu : q;
     if (ink == Ink::Fill) {
       paintOn.painter.setPen(Qt::NoPen);
@@ -232,7 +235,10 @@ struct Surface::Impl {
     }
     draw(paintOn);
     if (ink == Ink::Fill) paintOn.painter.setBrush(Qt::NoBrush);
-    if (xorPen) XorMask(padded.toAlignedRect().intersected(QRect(0, 0, Width(), Height())), l->image, q);
+    if (xorPen) {
+      paintOn.painter.setClipping(false);
+      XorMask(area, l->image, q);
+    }
     return true;
   }
 
@@ -399,7 +405,8 @@ void Surface::Cls() {
   Impl& d = *d_;
   if (d.isDevice) return;
   if (AutoRedraw) {
-    if (d.persistent.Begin()) d.persistent.painter.fillRect(QRect(0, 0, d.Width(), d.Height()), QColor::fromRgb(ToQRgb(BackColor)));
+    if (d.persistent.Begin())
+      d.persistent.painter.fillRect(QRect(0, 0, d.Width(), d.Height()), QColor::fromRgb(ToQRgb(BackColor)));
   }
   d.screenStale = true;
   if (onChanged) onChanged();
@@ -415,8 +422,7 @@ void Surface::Line(double x1, double y1, double x2, double y2, RgbColor color) {
       !ClipSegment(a, b, c, e, d_->View(64)))
     return;
   const QPointF p1(Round(a), Round(b)), p2(Round(c), Round(e));
-  if (d_->Figure(*this, QRectF(p1, p2), color, Impl::Ink::Pen, [&](Layer& l) {
-        QPainter& p = l.painter; p.drawLine(p1, p2); }) &&
+  if (d_->Figure(*this, QRectF(p1, p2), color, Impl::Ink::Pen, [&](Layer& l) { l.painter.drawLine(p1, p2); }) &&
       !d_->isDevice && onChanged)
     onChanged();
 }
@@ -435,14 +441,12 @@ void Surface::Box(double x1, double y1, double x2, double y2, RgbColor color, bo
   bool drawn = false;
   if (filled || FillStyle == 0) {
     const RgbColor fill = filled ? color : FillColor;
-    drawn |= d_->Figure(*this, cells, fill, Impl::Ink::Fill, [&](Layer& l) {
-        QPainter& p = l.painter; p.drawRect(cells); });
+    drawn |= d_->Figure(*this, cells, fill, Impl::Ink::Fill, [&](Layer& l) { l.painter.drawRect(cells); });
   }
   if (!filled && DrawStyle != 5) {
     const std::array<QPointF, 5> corners{QPointF(a, b), QPointF(c, b), QPointF(c, e), QPointF(a, e), QPointF(a, b)};
     drawn |= d_->Figure(*this, cells, color, Impl::Ink::Pen,
-                        [&](Layer& l) {
-        QPainter& p = l.painter; p.drawPolyline(corners.data(), int(corners.size())); });
+                        [&](Layer& l) { l.painter.drawPolyline(corners.data(), int(corners.size())); });
   }
   if (drawn && !d_->isDevice && onChanged) onChanged();
 }
@@ -467,9 +471,8 @@ void Surface::PSet(double x, double y, RgbColor color) {
     if (onChanged) onChanged();
     return;
   }
-  if (d.Figure(*this, QRectF(pt, pt), color, Impl::Ink::Pen, [&](Layer& l) {
-        QPainter& p = l.painter; p.drawPoint(pt); }) && !d.isDevice &&
-      onChanged)
+  if (d.Figure(*this, QRectF(pt, pt), color, Impl::Ink::Pen, [&](Layer& l) { l.painter.drawPoint(pt); }) &&
+      !d.isDevice && onChanged)
     onChanged();
 }
 
@@ -492,8 +495,7 @@ void Surface::Circle(double x, double y, double radius, RgbColor color, double s
   bool drawn = false;
   if (!arc) {
     if (FillStyle == 0 && !far)
-      drawn |= d.Figure(*this, bounds, FillColor, Impl::Ink::Fill, [&](Layer& l) {
-        QPainter& p = l.painter; p.drawEllipse(c, rx, ry); });
+      drawn |= d.Figure(*this, bounds, FillColor, Impl::Ink::Fill, [&](Layer& l) { l.painter.drawEllipse(c, rx, ry); });
     if (DrawStyle != 5)
       drawn |= d.Figure(*this, bounds, color, Impl::Ink::Pen, [&](Layer& l) {
         QPainter& p = l.painter;
@@ -567,7 +569,7 @@ void Surface::Polyline(const std::vector<std::pair<double, double>>& points, Rgb
   const QRectF bounds(QPointF(minX, minY), QPointF(maxX, maxY));
   if (d.Figure(*this, bounds, color, Impl::Ink::Pen,
                [&](Layer& l) {
-        QPainter& p = l.painter;
+                 QPainter& p = l.painter;
                  if (far)
                    d.DrawClippedRun(p);
                  else if (d.points.size() == 1)
@@ -592,6 +594,7 @@ void Surface::TextOut(double x, double y, const QString& text, RgbColor color) {
   layout.beginLayout();
   QTextLine line = layout.createLine();
   layout.endLayout();
+  if (!line.isValid()) return;
   const double advance = line.horizontalAdvance();
   CurrentX = x + advance * ScaleWidth / PixelWidth();
   const double px = ToPixelX(x), py = ToPixelY(y);
@@ -608,7 +611,7 @@ void Surface::TextOut(double x, double y, const QString& text, RgbColor color) {
   const QColor back = QColor::fromRgb(ToQRgb(BackColor));
   if (d.Figure(*this, bounds, color, Impl::Ink::Text,
                [&](Layer& l) {
-        QPainter& p = l.painter;
+                 QPainter& p = l.painter;
                  p.setTransform(t);
                  d.UseFont(l, f);
                  if (opaque) p.fillRect(QRectF(0, 0, advance, em), back);

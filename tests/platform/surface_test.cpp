@@ -144,9 +144,9 @@ TEST_F(YUp, LineStylesFollowThePixelPatternsAtWidthOne) {
     int style;
     std::string pattern;  // one period, '#' on
   };
-  for (const Case& c : {Case{1, std::string(18, '#') + std::string(6, '.')}, Case{2, "###..."},
-                        Case{3, std::string(9, '#') + "......###......"},
-                        Case{4, std::string(9, '#') + "...###...###..."}}) {
+  for (const Case& c :
+       {Case{1, std::string(18, '#') + std::string(6, '.')}, Case{2, "###..."},
+        Case{3, std::string(9, '#') + "......###......"}, Case{4, std::string(9, '#') + "...###...###..."}}) {
     Surface t(200, 100);
     t.Scale(0, 100, 200, 0);
     t.DrawStyle = c.style;
@@ -183,14 +183,20 @@ TEST(SurfaceXorTest, XorInvertsEachPixelOnceAndTwiceRestoresExactly) {
   const std::vector<Figure> figures{
       {"line", [](Surface& t) { t.Line(3, 4, 180, 77, kRed); }},
       {"closed polyline with a crossing",
-       [](Surface& t) { t.Polyline({{10, 10}, {150, 60}, {30, 90}, {180, 95}}, kRed, true); }},
-      {"there and back", [](Surface& t) { t.Polyline({{10, 10}, {190, 20}, {10, 10}}, kRed); }},
+       [](Surface& t) {
+         t.Polyline({{10, 10}, {150, 60}, {30, 90}, {180, 95}}, kRed, true);
+       }},
+      {"there and back",
+       [](Surface& t) {
+         t.Polyline({{10, 10}, {190, 20}, {10, 10}}, kRed);
+       }},
       {"dotted polyline",
        [](Surface& t) {
          t.DrawStyle = 2;
          t.Polyline({{10, 10}, {150, 60}, {30, 90}}, kRed, true);
        }},
-      {"wide", [](Surface& t) {
+      {"wide",
+       [](Surface& t) {
          t.DrawWidth = 3;
          t.Polyline({{10, 10}, {150, 60}, {30, 90}}, kRed);
        }},
@@ -256,7 +262,7 @@ TEST_F(YUp, PersistentAndTemporaryDrawingAndCls) {
   s.Line(0, 20, 199, 20, kBlue);
   s.AutoRedraw = false;
   s.Line(0, 40, 199, 40, kRed);
-  EXPECT_EQ(s.Point(50, 40), kRed);                // the screen shows both
+  EXPECT_EQ(s.Point(50, 40), kRed);  // the screen shows both
   EXPECT_EQ(s.Point(50, 20), kBlue);
   EXPECT_EQ(s.Image().pixel(50, 60), 0xFFFFFFFFu);  // the persistent image has no band
   EXPECT_EQ(s.Image().pixel(50, 80), 0xFF0000FFu);
@@ -333,7 +339,8 @@ TEST_F(YUp, TextSitsInItsCellAndTurnsAboutItsTopLeft) {
   EXPECT_NEAR(s.CurrentX, 40 + w, 1e-9);
   QRect ink = InkBounds(s.Screen(), 0xFFFFFFFF);
   ASSERT_FALSE(ink.isNull());
-  EXPECT_TRUE(QRect(40, 20, int(std::ceil(w)), 20).contains(ink)) << ink.x() << " " << ink.y() << " " << ink.width() << " " << ink.height();
+  EXPECT_TRUE(QRect(40, 20, int(std::ceil(w)), 20).contains(ink))
+      << ink.x() << " " << ink.y() << " " << ink.width() << " " << ink.height();
   EXPECT_GT(ink.width(), w * 0.8);
   EXPECT_GT(ink.height(), 14);
 

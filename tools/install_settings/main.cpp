@@ -1,9 +1,12 @@
 // The installation's own part for the current user: points the settings at
-// the program folder and supplies the on/off keys the programs expect.
+// the program folder, supplies the on/off keys the programs expect and
+// registers the metafile drawing control through its own export.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
+#include "com_registry.h"
 #include "settings.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +32,13 @@ int main(int argc, char** argv) {
   if (!ok) {
     QTextStream(stderr) << "install_settings: cannot write " << platform::SettingsFilePath() << "\n";
     return 1;
+  }
+  const QString control = folder + "liblumaret.so";
+  if (QFileInfo::exists(control)) {
+    if (const platform::com::Error e = platform::com::RegisterServer(control)) {
+      QTextStream(stderr) << "install_settings: cannot register " << control << ": " << e.description << "\n";
+      return 1;
+    }
   }
   return 0;
 }

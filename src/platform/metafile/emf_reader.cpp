@@ -158,7 +158,11 @@ std::optional<EmfDocument> ParseEmf(std::string_view bytes, QString* error) {
   if (nDescription && Within(offDescription, std::uint64_t(nDescription) * 2, headerSize)) {
     std::u16string d;
     binio::Reader dr(bytes.substr(offDescription, std::size_t(nDescription) * 2));
-    for (std::uint32_t i = 0; i < nDescription; ++i) d.push_back(static_cast<char16_t>(dr.U16()));
+    for (std::uint32_t i = 0; i < nDescription; ++i) {
+      const char16_t c = static_cast<char16_t>(dr.U16());
+      if (!c) break;  // the application name ends here; the picture name follows
+      d.push_back(c);
+    }
     h.description = QString::fromStdU16String(d);
   }
   // The file may end after its own length; a shorter buffer is truncated.

@@ -46,6 +46,10 @@ std::optional<EmfDocument> ParseEmf(std::string_view bytes, QString* error = nul
 inline std::optional<EmfDocument> ParseEmf(const QByteArray& bytes, QString* error = nullptr) {
   return ParseEmf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
 }
+// The document points into the bytes: a temporary would leave it dangling.
+std::optional<EmfDocument> ParseEmf(QByteArray&& bytes, QString* error = nullptr) = delete;
+// Whether the bytes are a sound enhanced metafile.
+inline bool IsValidEmf(const QByteArray& bytes, QString* error = nullptr) { return ParseEmf(bytes, error).has_value(); }
 
 // Whether the bytes begin like an enhanced metafile or a metafile.
 bool LooksLikeEmf(const QByteArray& bytes);

@@ -165,11 +165,19 @@ std::uint32_t EmfWriter::CreateFont(const LogFont& f) {
                          f.pitchAndFamily})
     out_.Bytes(std::string(1, static_cast<char>(b)));
   for (char16_t c : f.faceName) out_.U16(c);
+  // The rest of the panose form (full name, style, version, panose), empty,
+  // for readers that expect the record at its usual size.
+  out_.Bytes(std::string(320 - 92, '\0'));
+  fontEscapements_.resize(std::max<std::size_t>(fontEscapements_.size(), h + 1), 0);
+  fontEscapements_[h] = f.escapement;
   End();
   return h;
 }
 
 void EmfWriter::SelectObject(std::uint32_t handle) {
+  if (handle == Stock::SystemFont || handle == Stock::DefaultGuiFont) escapement_ = 0;
+  else if (handle < fontEscapements_.size() && handle < penWidths_.size() && penWidths_[handle] == 0)
+    escapement_ = fontEscapements_[handle];
   if (handle == Stock::BlackPen || handle == Stock::WhitePen) penWidth_ = 1, penStyle_ = 0;
   else if (handle == Stock::NullPen) penWidth_ = 0, penStyle_ = Gdi::PsNull;
   else if (handle < penWidths_.size() && penWidths_[handle] != 0 && penWidths_[handle] != -1)
@@ -314,9 +322,19 @@ void EmfWriter::OverrideBounds(const RectL& b) {
 
 void EmfWriter::TextOut(PointL p, const QString& text, std::int32_t widthHint, std::int32_t heightHint) {
   const std::u16string s = text.toStdU16String();
-  const std::int32_t w = std::max(0, widthHint), h = std::max(0, heightHint);
-  // The reference point may be any corner of the text: take the box around it.
-  if (!s.empty()) Include(std::int64_t(p.x) - w, std::int64_t(p.y) - h, std::int64_t(p.x) + w, std::int64_t(p.y) + h, false);
+  const std::int64_t w = std::max(0, widthHint), h = std::max(0, heightHint);
+  if (!s.empty()) {
+    if (escapement_ % 3600 != 0) {
+      // A turned text stays within its length around the reference point.
+      const std::int64_t r = std::max(w, h);
+      Include(p.x - r, p.y - r, p.x + r, p.y + r, false);
+    } else {
+      const std::uint32_t horizontal = textAlign_ & 6, vertical = textAlign_ & 24;
+      const std::int64_t l = horizontal == Gdi::TaCenter ? p.x - w / 2 : horizontal == Gdi::TaRight ? p.x - w : p.x;
+      const std::int64_t t = vertical == Gdi::TaBaseline ? p.y - h * 4 / 5 : vertical == Gdi::TaBottom ? p.y - h : p.y;
+      Include(l, t, l + w - 1, t + h - 1, false);
+    }
+  }
   Begin(Emr::ExtTextOutW);
   PutRect(out_, {0, 0, -1, -1});
   out_.U32(1);  // compatible graphics mode

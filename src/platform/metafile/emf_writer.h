@@ -64,7 +64,10 @@ class EmfWriter {
   void SetBkMode(std::uint32_t m) { Simple(Emr::SetBkMode, m); }
   void SetPolyFillMode(std::uint32_t m) { Simple(Emr::SetPolyFillMode, m); }
   void SetRop2(std::uint32_t m) { Simple(Emr::SetRop2, m); }
-  void SetTextAlign(std::uint32_t m) { Simple(Emr::SetTextAlign, m); }
+  void SetTextAlign(std::uint32_t m) {
+    textAlign_ = m;
+    Simple(Emr::SetTextAlign, m);
+  }
   void SetStretchBltMode(std::uint32_t m) { Simple(Emr::SetStretchBltMode, m); }
 
   void MoveTo(PointL p);
@@ -118,6 +121,9 @@ class EmfWriter {
   ReferenceDevice device_;
   QString description_;
   std::vector<std::int32_t> penWidths_;  // by handle; -1 free, 0 a non-pen object
+  std::vector<std::int32_t> fontEscapements_;  // by handle
+  std::int32_t escapement_ = 0;
+  std::uint32_t textAlign_ = 0;
   std::int32_t penWidth_ = 1;
   std::int32_t penStyle_ = 0;
   PointL current_;

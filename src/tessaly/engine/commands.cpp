@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <functional>
+
 #include "app_globals.h"
 #include "app_paths.h"
 #include "cad_state.h"
@@ -35,24 +37,28 @@ void ResetCommandState() {
   if (MainForm) MainForm->lblMsg->setText(QString());
 }
 
-// The temporary layer of the canvas cleared with the copy pen.
+// The temporary layer emptied, and the canvas back to persistent drawing
+// with the copy pen, as no command needs it.
 static void ClearTemporaryLayer() {
   if (!DrawForm) return;
   platform::Surface& s = DrawForm->surface();
-  s.DrawMode = 13;
   s.AutoRedraw = false;
   s.Cls();
+  s.AutoRedraw = true;
+  s.DrawMode = 13;
 }
 
 void EndDrawCommand() {
   LeavePanMode();
   ClearTemporaryLayer();
-  if (MainForm) {
-    for (int pos = 1; pos <= 11; ++pos) MainForm->ToolbarLeft->SetPressed(pos, false);
-    for (QAction* a : MainForm->mnuDraw->actions()) a->setChecked(false);
-    for (QLabel* l : {MainForm->lblNumTitle1, MainForm->lblNumTitle2, MainForm->lblNum1, MainForm->lblNum2})
-      l->setVisible(false);
-    MainForm->mnuPicNum->setEnabled(false);
+  if (frmMain* m = MainForm) {
+    for (int pos = 1; pos <= 11; ++pos) m->ToolbarLeft->SetPressed(pos, false);
+    for (QAction* a : {m->mnuDrawLine, m->mnuDrawRectangle, m->mnuDrawPolyline, m->mnuDrawCircle, m->mnuDrawArc,
+                       m->mnuDrawEllipse, m->mnuDrawDimLine, m->mnuDrawDim, m->mnuDrawArrow, m->mnuDrawdrawer,
+                       m->mnuDrawString})
+      a->setChecked(false);
+    for (QLabel* l : {m->lblNumTitle1, m->lblNumTitle2, m->lblNum1, m->lblNum2}) l->setVisible(false);
+    m->mnuPicNum->setEnabled(false);
   }
   DrawCmd = 0;
   EnablePropertyCombos(true);
@@ -64,25 +70,28 @@ void EndEditCommand() {
   LeavePanMode();
   ClearSelection();
   ClearTemporaryLayer();
-  if (MainForm) {
-    for (int pos = 1; pos <= 10; ++pos) MainForm->ToolbarRight->SetPressed(pos, false);
-    for (QAction* a : MainForm->mnuModifi->actions()) a->setChecked(false);
-    MainForm->lblSelect->setVisible(false);
-    MainForm->lblSelectNum->setVisible(false);
-    MainForm->lblSelectNum->setText("0");
+  if (frmMain* m = MainForm) {
+    for (int pos = 1; pos <= 10; ++pos) m->ToolbarRight->SetPressed(pos, false);
+    for (QAction* a : {m->mnuMmodiDelete, m->mnuMmodiCopy, m->mnuModifiMove, m->mnuModifiRectangle,
+                       m->mnuModifiTrim, m->mnuModifiExtend, m->mnuModifiFchange, m->mnuModifiPropChange})
+      a->setChecked(false);
+    m->lblSelect->setVisible(false);
+    m->lblSelectNum->setVisible(false);
+    m->lblSelectNum->setText("0");
   }
   ResetCommandState();
   SetCanvasCursor();
 }
 
 void ResetViewModeUI() {
-  if (MainForm) {
-    for (QAction* a : {MainForm->mnuViewZoom, MainForm->mnuViewMove, MainForm->mnuModifiTrim,
-                       MainForm->mnuModifiExtend, MainForm->mnuViewLyrOff1, MainForm->mnuViewLyrOff2})
+  // A pan broken off here would leave the canvas in pixels with its
+  // picture gone: the view and command state from before it come back.
+  CancelPan();
+  if (frmMain* m = MainForm) {
+    for (QAction* a : {m->mnuViewZoom, m->mnuViewMove, m->mnuModifiTrim, m->mnuModifiExtend, m->mnuViewLyrOff1,
+                       m->mnuViewLyrOff2})
       a->setChecked(false);
-    MainForm->mnuPicClose->setEnabled(false);
-    MainForm->mnuPicStop->setEnabled(false);
-    MainForm->mnuPicUndo->setEnabled(false);
+    for (QAction* a : {m->mnuPicClose, m->mnuPicStop, m->mnuPicUndo}) a->setEnabled(false);
   }
   ZoomWinState = 0;
   PanState = 0;
@@ -94,13 +103,6 @@ void ReleaseViewButton() {
   MainForm->mnuViewCenter->setChecked(false);
   MainForm->tbToolBar->SetPressed(26, true);
   MainForm->tbToolBar->SetPressed(26, false);
-}
-
-void LeavePanMode() {
-  if (PanState == 0) return;
-  // The pan itself comes with the view commands; leaving it restores the view.
-  if (DrawForm) DrawForm->PicMove->setVisible(false);
-  PanState = 0;
 }
 
 void SetCanvasCursor() {
@@ -137,10 +139,17 @@ void SetCanvasCursor() {
 
 namespace Cad {
 
-void ClosePolyline() {}
-void StopPolyline() {}
-void UndoLastPoint() {}
-void ZoomExtents() {}
 void ApplyPropertyChange() {}
+
+}  // namespace Cad
+
+namespace Cad {
+
+// The numeric input windows come with the dialogs; until then the item does nothing.
+std::function<void()> NumericInputWindow;
+
+void ShowNumericInput() {
+  if (NumericInputWindow && DrawCmd >= 1 && DrawCmd <= 4) NumericInputWindow();
+}
 
 }  // namespace Cad

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "view.h"  // LeavePanMode and ZoomExtents, which the command ends and the canvas call
+
 namespace Cad {
 
 void ResetCommandState();
@@ -33,16 +35,14 @@ void EndDrawCommand();
 void EndEditCommand();
 void ResetViewModeUI();
 void ReleaseViewButton();
-void LeavePanMode();
 void SetCanvasCursor();
 
 }  // namespace Cad
 
 namespace Cad {
-// Steps of the running polyline and the view fit; they act once the
-// drawing commands are in place.
+// Steps of the running polyline; they act once the drawing commands are
+// in place.
 void ClosePolyline();
 void StopPolyline();
 void UndoLastPoint();
-void ZoomExtents();
 }  // namespace Cad

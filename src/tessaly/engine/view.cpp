@@ -1,16 +1,33 @@
 #include "view.h"
 
+#include <QPixmap>
+
+#include <algorithm>
 #include <cmath>
 
 #include "cad_state.h"
+#include "cad_store.h"
+#include "calsub.h"
+#include "canvas.h"
+#include "commands.h"
+#include "dimension_output.h"
 #include "frm_draw.h"
 #include "frm_main.h"
+#include "geometry.h"
 #include "module1.h"
 
 namespace Cad {
+
+std::string PanSavedPrompt;
+
 namespace {
 
-// Slot 0 holds the user scale itself: left, top, width, height.
+// The zoom step and the margin of a fit, as single-precision values.
+constexpr float kZoomStep = 1.3f;
+constexpr float kFitMargin = 1.1f;
+constexpr double kPi = 3.14159265358979;
+
+// Slots 0 and 3 hold the user scale itself: left, top, width, height.
 ViewRect CurrentScale(const platform::Surface& s) {
   return {static_cast<float>(s.ScaleLeft), static_cast<float>(s.ScaleTop), static_cast<float>(s.ScaleWidth),
           static_cast<float>(s.ScaleHeight)};
@@ -24,24 +41,180 @@ void ApplyScale(platform::Surface& s, const ViewRect& r) {
   s.ScaleHeight = r.Y2;
 }
 
+void SetPrompt(const std::string& text) {
+  if (MainForm) MainForm->lblMsg->setText(QString::fromStdString(text));
+}
+
+// The number a read-out caption shows.
+float CaptionNumber(const QLabel* label) {
+  return static_cast<float>(CalSub::LeadingNumber(label->text().toStdString()));
+}
+
+// Back from the pixel scale of a pan to the view at its start, optionally
+// moved by a travel in pixels; the view reached is recorded only for a pan
+// that ends, not for one that is broken off.
+void FinishPan(float dx, float dy, bool record) {
+  platform::Surface& s = DrawForm->surface();
+  DrawForm->PicMove->setVisible(false);
+  DrawForm->PicMove->clear();
+  const float sw = static_cast<float>(s.PixelWidth());
+  const float sh = static_cast<float>(s.PixelHeight());
+  ViewRect v = ViewRects[3];
+  v.X1 = v.X1 - (v.X2 / sw) * dx;
+  v.Y1 = v.Y1 - (v.Y2 / sh) * dy;
+  ApplyScale(s, v);
+  if (record) {
+    ViewRects[2] = {v.X1, v.Y1 + v.Y2, v.X1 + v.X2, v.Y1};
+    ViewRects[5] = ViewRects[2];
+  }
+  RedrawAll();
+  if (MainForm) MainForm->mnuViewMove->setChecked(false);
+  SetPrompt(PanSavedPrompt);
+  SaveRestoreMode("RESET");
+  SetCanvasCursor();
+}
+
+void Widen(float x, float y, float& minX, float& minY, float& maxX, float& maxY) {
+  minX = std::min(minX, x);
+  minY = std::min(minY, y);
+  maxX = std::max(maxX, x);
+  maxY = std::max(maxY, y);
+}
+
+// P turned about C by a counter-clockwise angle in radians.
+void Turn(float cx, float cy, float dx, float dy, double angle, float& x, float& y) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  x = static_cast<float>(cx + dx * c - dy * s);
+  y = static_cast<float>(cy + dx * s + dy * c);
+}
+
+template <typename Add>
+void EntityPoints(const EntityRecord& e, const EntityGeometry& g, Add add) {
+  switch (e.Kind) {
+    case EntityKind::Line:
+    case EntityKind::PolylineSegment:
+    case EntityKind::Arrow:
+      add(g.X1, g.Y1);
+      add(g.X2, g.Y2);
+      break;
+    case EntityKind::Rectangle: {
+      float x3, y3, x4, y4;
+      if (!OffsetSegment(g.X1, g.Y1, g.X2, g.Y2, g.X3, x3, y3, x4, y4)) break;
+      add(g.X1, g.Y1);
+      add(g.X2, g.Y2);
+      add(x3, y3);
+      add(x4, y4);
+      break;
+    }
+    case EntityKind::Circle:
+      add(g.X1 - g.X2, g.Y1 - g.X2);
+      add(g.X1 + g.X2, g.Y1 + g.X2);
+      break;
+    case EntityKind::Arc3P:
+    case EntityKind::Leader:
+      add(g.X1, g.Y1);
+      add(g.X2, g.Y2);
+      add(g.X3, g.Y3);
+      break;
+    case EntityKind::Ellipse: {
+      const float r = g.X2, a = g.Y2;
+      const float hx = a > 1 ? r / a : r;
+      const float hy = a > 1 ? r : r * a;
+      const float ends[4][2] = {{hx, 0}, {-hx, 0}, {0, hy}, {0, -hy}};
+      for (const auto& d : ends) {
+        float x, y;
+        Turn(g.X1, g.Y1, d[0], d[1], g.X3, x, y);
+        add(x, y);
+      }
+      break;
+    }
+    case EntityKind::DimensionLine:
+    case EntityKind::Dimension: {
+      // A placement on the measured line gives no ends: the measured points stand in.
+      float xs[5] = {0, 0, 0, g.X1, g.X2}, ys[5] = {0, 0, 0, g.Y1, g.Y2};
+      DimensionLineEnds(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3, xs, ys);
+      add(g.X1, g.Y1);
+      add(g.X2, g.Y2);
+      add(xs[3], ys[3]);
+      add(xs[4], ys[4]);
+      break;
+    }
+    case EntityKind::CenterArc: {
+      float sx, sy, ex, ey;
+      ArcEndPoints(g.X1, g.Y1, g.X2, g.X3, g.Y3, sx, sy, ex, ey);
+      add(sx, sy);
+      add(ex, ey);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// The start of a zoom or a re-centring, which marks the drawing modified;
+// answers the view shown as left, bottom, right, top.
+ViewRect BeginViewChange() {
+  const platform::Surface& s = DrawForm->surface();
+  Modified = -1;
+  SaveRestoreMode("SET");
+  const float left = static_cast<float>(s.ScaleLeft), top = static_cast<float>(s.ScaleTop);
+  return {left, top + static_cast<float>(s.ScaleHeight), left + static_cast<float>(s.ScaleWidth), top};
+}
+
+// Zoom in (true) or out about the centre or the cursor read-outs.
+void Zoom(bool in, const std::string& mode) {
+  // During a pan the canvas is in pixels and the read-outs show pixels:
+  // the picture is being moved, so the zoom waits for the pan's end.
+  if (!DrawForm || PanState != 0) return;
+  const ViewRect v = BeginViewChange();
+  const float left = v.X1, bottom = v.Y1, right = v.X2, top = v.Y2;
+  float hw = (right - left) / 2, hh = (top - bottom) / 2;
+  hw = in ? hw / kZoomStep : hw * kZoomStep;
+  hh = in ? hh / kZoomStep : hh * kZoomStep;
+  float cx = (left + right) / 2, cy = (bottom + top) / 2;
+  float ox = 0, oy = 0;
+  if (mode == "WHEEL" && MainForm) {
+    const float px = CaptionNumber(MainForm->lblX), py = CaptionNumber(MainForm->lblY);
+    ox = in ? (px - cx) / kZoomStep : (px - cx) * kZoomStep;
+    oy = in ? (py - cy) / kZoomStep : (py - cy) * kZoomStep;
+    cx = px;
+    cy = py;
+  }
+  const float x1 = cx - hw - ox, x2 = cx + hw - ox;
+  const float y1 = cy - hh - oy, y2 = cy + hh - oy;
+  const float d = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+  const float paperWidth = ViewRects[1].X2;
+  if (in ? d >= paperWidth / 80.0f : d <= paperWidth * 50.0f) {
+    SetView(x1, y1, x2, y2);
+    RedrawAll();
+  }
+  SaveRestoreMode("RESET");
+}
+
 }  // namespace
 
 void UpdatePixelScale() {
   if (!DrawForm) return;
   const platform::Surface& s = DrawForm->surface();
-  UnitsPerPixel = static_cast<float>(s.ScaleWidth) / static_cast<float>(std::max(1, s.PixelWidth()));
+  UnitsPerPixel = static_cast<float>(s.ScaleWidth) / static_cast<float>(s.PixelWidth());
   PickOffset = UnitsPerPixel * 16.0f;
 }
 
 void SetView(float x1, float y1, float x2, float y2) {
   if (!DrawForm) return;
   platform::Surface& s = DrawForm->surface();
-  if (PanState == 0) ViewRects[0] = CurrentScale(s);
-  const float k = std::fabs(static_cast<float>(s.PixelHeight()) / static_cast<float>(std::max(1, s.PixelWidth())));
+  // Corners in either order show the same rectangle, y always upward.
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const float k = std::fabs(static_cast<float>(s.PixelHeight()) / static_cast<float>(s.PixelWidth()));
   float w = x2 - x1;
   float h = y2 - y1;
   if (w * k > h) h = w * k;
   else w = h / k;
+  // A point, or values no view can hold (a damaged file), leave the view as it was.
+  if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h) || !std::isfinite(x1) || !std::isfinite(y1))
+    return;
+  if (PanState == 0) ViewRects[0] = CurrentScale(s);
   float left, top;
   if (x1 == 0 && y1 == 0) {
     left = 0;
@@ -90,8 +263,129 @@ void SetPaperOutline() {
     if (paper == QString::fromUtf8(p.name)) w = p.w, h = p.h;
   const QString scale = MainForm->cmbScale->Text();
   const int slash = scale.indexOf('/');
-  const float n = slash >= 0 ? scale.mid(slash + 1).toFloat() : 0.0f;
+  const QString number = slash >= 0 ? scale.mid(slash + 1) : scale;
+  const float n = static_cast<float>(CalSub::LeadingNumber(number.toStdString()));
   ViewRects[1] = {0, 0, w * n, h * n};
+}
+
+void ZoomIn(const std::string& mode) { Zoom(true, mode); }
+
+void ZoomOut(const std::string& mode) { Zoom(false, mode); }
+
+void CenterView(float px, float py) {
+  if (!DrawForm) return;
+  const ViewRect v = BeginViewChange();
+  const float left = v.X1, bottom = v.Y1, right = v.X2, top = v.Y2;
+  const float dx = (left + right) / 2 - px, dy = (bottom + top) / 2 - py;
+  SetView(left - dx, bottom - dy, right - dx, top - dy);
+  RedrawAll();
+  SaveRestoreMode("RESET");
+}
+
+bool ComputeExtents() {
+  if (EntityCount <= 0 && TextCount <= 0) return false;
+  bool found = false;
+  float minX = 9999999.0f, minY = 9999999.0f, maxX = -9999999.0f, maxY = -9999999.0f;
+  auto add = [&](float x, float y) {
+    Widen(x, y, minX, minY, maxX, maxY);
+    found = true;
+  };
+  const int entities = std::clamp<int>(EntityCount, 0, static_cast<int>(Entities.size()) - 1);
+  for (int i = 1; i <= entities; ++i) EntityPoints(Entities[i], EntityGeom[i], add);
+  const int texts = std::clamp<int>(TextCount, 0, static_cast<int>(Texts.size()) - 1);
+  for (int i = 1; i <= texts; ++i) {
+    const TextRecord& t = Texts[i];
+    const double angle = t.Angle * kPi / 180;
+    // The insertion point is the upper-left corner of the box.
+    const float corners[4][2] = {{0, 0}, {t.Width, 0}, {t.Width, -t.Height}, {0, -t.Height}};
+    for (const auto& c : corners) {
+      float x, y;
+      Turn(t.X, t.Y, c[0], c[1], angle, x, y);
+      add(x, y);
+    }
+  }
+  // Figures without a single point (rectangles on a base shorter than 1)
+  // would leave the starting values, which span no figure: keep the slot.
+  if (!found) return false;
+  ViewRects[2] = {minX, minY, maxX, maxY};
+  return true;
+}
+
+void ZoomExtents() {
+  if (EntityCount <= 0 && TextCount <= 0) return;
+  // A pan in progress is broken off first, so that the command state saved
+  // here is the command's and not the pan's.
+  CancelPan();
+  SaveRestoreMode("SET");
+  ResetViewModeUI();
+  ReleaseViewButton();
+  if (!ComputeExtents()) {
+    SaveRestoreMode("RESET");
+    return;
+  }
+  const ViewRect e = ViewRects[2];
+  const float cx = (e.X1 + e.X2) / 2, cy = (e.Y1 + e.Y2) / 2;
+  const float hw = (e.X2 - e.X1) / 2 * kFitMargin, hh = (e.Y2 - e.Y1) / 2 * kFitMargin;
+  SetView(cx - hw, cy - hh, cx + hw, cy + hh);
+  ViewRects[2] = {cx - hw, cy - hh, cx + hw, cy + hh};
+  RedrawAll();
+  SaveRestoreMode("RESET");
+}
+
+void BeginPan() {
+  // A second start while the picture is shown would take the pan's pixel
+  // scale for the view: break the first one off.
+  CancelPan();
+  if (MainForm) {
+    MainForm->mnuViewMove->setChecked(true);
+    PanSavedPrompt = MainForm->lblMsg->text().toStdString();
+  }
+  Modified = -1;
+  SaveRestoreMode("SET");
+  SnapMarkOn = 0;
+  PanState = 1;
+  SetCanvasCursor();
+  if (!DrawForm) return;
+  platform::Surface& s = DrawForm->surface();
+  ViewRects[0] = CurrentScale(s);
+  ViewRects[3] = ViewRects[0];
+  s.ScalePixels();
+  QLabel* pic = DrawForm->PicMove;
+  pic->setGeometry(0, 0, DrawForm->width(), DrawForm->height());
+  pic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // The canvas's clicks and moves drive the pan through the picture.
+  pic->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // The picture is copied in memory: the user's clipboard stays as it was.
+  pic->setPixmap(QPixmap::fromImage(s.Image()));
+  pic->setVisible(true);
+  pic->raise();
+  s.AutoRedraw = true;
+  s.Cls();
+}
+
+void EndPan(float dx, float dy) {
+  if (!DrawForm) return;
+  FinishPan(dx, dy, true);
+}
+
+void CancelPan() {
+  if (PanState == 0) return;
+  if (DrawForm) FinishPan(0, 0, false);
+  PanState = 0;
+}
+
+void LeavePanMode() {
+  if (PanState == 0) return;
+  if (DrawForm) {
+    DrawForm->PicMove->setVisible(false);
+    DrawForm->PicMove->clear();
+    // The exchange below would otherwise keep the pan's pixel scale as the
+    // previous view; with the start view in place both are the view before.
+    ApplyScale(DrawForm->surface(), ViewRects[3]);
+    PreviousView();
+    RedrawAll();
+  }
+  PanState = 0;
 }
 
 }  // namespace Cad

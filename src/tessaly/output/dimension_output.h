@@ -12,8 +12,8 @@ namespace Cad {
 // overwritten from the kind (an arrow's is its Y3); the line type is the
 // caller's business (it has set the device's style). Strokes take
 // Cad::Colors(colorIndex), a dimension's value Cad::Colors(valueColorIndex).
-void DrawDimension(i16 kind, float x1, float y1, float x2, float y2, float x3, float y3, i16& placement,
-                   i16 lineType, i16 colorIndex, i16 valueColorIndex, i16 target);
+void DrawDimension(i16 kind, float x1, float y1, float x2, float y2, float x3, float y3, i16& placement, i16 lineType,
+                   i16 colorIndex, i16 valueColorIndex, i16 target);
 // The value text of the dimension line D1-D2, never upside down.
 void DrawDimensionValue(float x1, float y1, float x2, float y2, i16 colorIndex, i16 target);
 

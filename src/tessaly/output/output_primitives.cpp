@@ -15,7 +15,6 @@
 namespace Cad {
 namespace {
 
-using metafile::Variant;
 namespace DispId = metafile::DispId;
 
 // The picture devices the figure primitives draw on with the platform's drawing calls.

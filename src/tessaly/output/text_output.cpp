@@ -2,8 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -20,7 +20,6 @@
 namespace Cad {
 namespace {
 
-using metafile::Variant;
 namespace DispId = metafile::DispId;
 namespace FontDispId = platform::com::FontDispId;
 

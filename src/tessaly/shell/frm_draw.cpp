@@ -22,6 +22,7 @@
 #include "settings.h"
 #include "twips.h"
 #include "vb_controls.h"
+#include "view.h"
 
 frmDraw* DrawForm = nullptr;
 
@@ -48,6 +49,7 @@ frmDraw::frmDraw(QWidget* parent) : QWidget(parent), surface_(std::make_unique<p
   PicMove->setObjectName("PicMove");
   PicMove->setVisible(false);
   PicMove->setEnabled(false);
+  TimerMouseDown.onTimer = [this] { TimerMouseDown_Timer(); };
 }
 
 frmDraw::~frmDraw() {

@@ -34,6 +34,18 @@ class frmDraw : public QWidget {
   bool Form_QueryUnload();
   void Form_Unload();
   void Form_KeyDown(int keyCode);
+  // Button 1 left, 2 right, 4 middle; x, y in world units.
+  void Form_MouseDown(int button, int shift, float x, float y);
+  void Form_MouseMove(int button, int shift, float x, float y);
+  void Form_MouseUp(int button, int shift, float x, float y);
+  void TimerMouseDown_Timer();
+  // A wheel turn over the canvas; 120 a notch, + away from the user.
+  void Wheel(int delta);
+  // Point filters: ortho to the command's reference point, grid snap.
+  void ApplyOrtho(float& x, float& y) const;
+  void SnapToGrid(float& x, float& y) const;
+  // Object snap ("MOVE" or "DOWN"); true when it found a snap point.
+  bool SnapToObject(float& x, float& y, const char* mode);
   void Form_DblClick();
   void EnableDrawingUI(bool enabled);
 
@@ -59,13 +71,21 @@ class frmDraw : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
+  void DrawCommandStep(float x, float y);
+  void MoveBands(float x, float y);
   friend frmDraw* ShowDrawWindow(const QString& caption);
   std::unique_ptr<platform::Surface> surface_;
   QMdiSubWindow* sub_ = nullptr;
   QString caption_ = "Draw1.kzc";
   bool unloaded_ = false;
+  int wheelRemainder_ = 0;
 };
 
 // The one drawing window while a drawing is open; null otherwise.

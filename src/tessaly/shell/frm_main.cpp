@@ -20,6 +20,7 @@
 #include "message_box.h"
 #include "cp932.h"
 #include "canvas.h"
+#include "command_menus.h"
 #include "drawing_file.h"
 #include "file_commands.h"
 #include "frm_draw.h"
@@ -460,6 +461,7 @@ void frmMain::ConnectCommands() {
   connect(mnuFileExit, &QAction::triggered, this, [this] { close(); });
   tbToolBar->onButtonClick = [this](const QString& key, int) { tbToolBar_ButtonClick(key); };
   ConnectFileCommands(this);
+  ConnectCommandMenus(this);
   for (platform::VbComboBox* combo : {cmbPaperSize, cmbScale}) {
     combo->onClick = [this, combo] { PaperOrScale_Click(combo); };
     combo->onGotFocus = [this, combo] { ComboStartIndex = static_cast<i16>(combo->ListIndex()); };

@@ -35,8 +35,7 @@ class DimensionTest : public OutputTest {
     Cad::DimFontName = "ＭＳ ゴシック/";
   }
   // Draws on the recording control and answers the strokes.
-  std::vector<Stroke> Strokes(i16 kind, float x1, float y1, float x2, float y2, float x3, float y3,
-                              i16 target = 5) {
+  std::vector<Stroke> Strokes(i16 kind, float x1, float y1, float x2, float y2, float x3, float y3, i16 target = 5) {
     control->clear();
     i16 placement = 2;
     Cad::DrawDimension(kind, x1, y1, x2, y2, x3, y3, placement, 0, 2, 3, target);
@@ -103,9 +102,9 @@ TEST_F(DimensionTest, ValueTextNeverReadsUpsideDown) {
     float x1, y1, x2, y2, x3, y3;
     float angle;
   };
-  for (const Case& c : {Case{0, 0, 100, 0, 50, 20, 0}, Case{100, 0, 0, 0, 50, 20, 0}, Case{0, 100, 0, 0, 20, 50, 90},
-                        Case{0, 0, 0, 100, 20, 50, 90}, Case{0, 0, 100, 100, 0, 100, 45},
-                        Case{100, 100, 0, 0, 0, 100, 45}}) {
+  for (const Case& c :
+       {Case{0, 0, 100, 0, 50, 20, 0}, Case{100, 0, 0, 0, 50, 20, 0}, Case{0, 100, 0, 0, 20, 50, 90},
+        Case{0, 0, 0, 100, 20, 50, 90}, Case{0, 0, 100, 100, 0, 100, 45}, Case{100, 100, 0, 0, 0, 100, 45}}) {
     Strokes(8, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
     EXPECT_FLOAT_EQ(control->callsOf(FontRotation).at(0).args.at(0).toSingle(), c.angle)
         << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
@@ -126,7 +125,10 @@ TEST_F(DimensionTest, ValueTextNeverReadsUpsideDown) {
 TEST_F(DimensionTest, DegenerateAndShortDimensions) {
   // Offset point on the measured line: the segment and its two heads only.
   ExpectStrokes(Strokes(8, 0, 0, 100, 0, 50, 0),
-                {{0, 0, kC15, kS15}, {0, 0, kC15, -kS15}, {100, 0, 100 - kC15, -kS15}, {100, 0, 100 - kC15, kS15},
+                {{0, 0, kC15, kS15},
+                 {0, 0, kC15, -kS15},
+                 {100, 0, 100 - kC15, -kS15},
+                 {100, 0, 100 - kC15, kS15},
                  {0, 0, 100, 0}},
                 "on the line");
   EXPECT_TRUE(control->callsOf(DrawText).empty());
@@ -159,7 +161,7 @@ TEST_F(DimensionTest, ArrowsAndLeaders) {
     if (c.placement == 3) {
       EXPECT_NEAR(s[0].x1, 100, 1e-5);  // the head at the second point
     }
-    EXPECT_NEAR(s.back().x2, 100, 1e-5);                     // the shaft last
+    EXPECT_NEAR(s.back().x2, 100, 1e-5);  // the shaft last
   }
   ExpectStrokes(Strokes(11, 0, 0, 50, 50, 100, 50),
                 {{50, 50, 100, 50},

@@ -42,32 +42,43 @@ struct FigureCase {
 TEST_F(PrimitivesTest, FiguresLandOnTheirPointsOnEveryPictureTarget) {
   const float c45 = static_cast<float>(50 * std::cos(kPi / 4));
   const std::vector<FigureCase> cases{
-      {"line", [](i16 t) { Cad::OutLine(20, 30, 220, 130, kGreen, t); },
+      {"line",
+       [](i16 t) { Cad::OutLine(20, 30, 220, 130, kGreen, t); },
        {{20, 30, true}, {220, 130, true}, {120, 80, true}, {120, 100, false}}},
       // Base (100, 100)-(200, 100), width 40 upward, -40 downward.
-      {"band left", [](i16 t) { Cad::OutBand(100, 100, 200, 100, 40, kGreen, t); },
+      {"band left",
+       [](i16 t) { Cad::OutBand(100, 100, 200, 100, 40, kGreen, t); },
        {{100, 100, true}, {200, 140, true}, {100, 140, true}, {150, 140, true}, {150, 120, false}, {150, 60, false}}},
-      {"band right", [](i16 t) { Cad::OutBand(100, 100, 200, 100, -40, kGreen, t); },
+      {"band right",
+       [](i16 t) { Cad::OutBand(100, 100, 200, 100, -40, kGreen, t); },
        {{200, 60, true}, {100, 60, true}, {150, 60, true}, {150, 140, false}}},
-      {"circle", [](i16 t) { Cad::OutCircle(200, 150, 50, kGreen, t); },
+      {"circle",
+       [](i16 t) { Cad::OutCircle(200, 150, 50, kGreen, t); },
        {{250, 150, true}, {150, 150, true}, {200, 200, true}, {200, 100, true}, {200, 150, false}}},
       // From (250, 150) through (200, 200) to (150, 150): the upper half.
-      {"three-point arc", [](i16 t) { Cad::OutArc3P(250, 150, 200, 200, 150, 150, kGreen, t); },
+      {"three-point arc",
+       [](i16 t) { Cad::OutArc3P(250, 150, 200, 200, 150, 150, kGreen, t); },
        {{250, 150, true}, {150, 150, true}, {200, 200, true}, {200 + c45, 150 + c45, true}, {200, 100, false}}},
       // The same points clockwise: still the arc through the middle point.
-      {"three-point arc reversed", [](i16 t) { Cad::OutArc3P(150, 150, 200, 200, 250, 150, kGreen, t); },
+      {"three-point arc reversed",
+       [](i16 t) { Cad::OutArc3P(150, 150, 200, 200, 250, 150, kGreen, t); },
        {{200, 200, true}, {200, 100, false}}},
-      {"centre arc", [](i16 t) { Cad::OutArc(200, 150, 50, 90, 180, kGreen, t); },
+      {"centre arc",
+       [](i16 t) { Cad::OutArc(200, 150, 50, 90, 180, kGreen, t); },
        {{200, 200, true}, {150, 150, true}, {200 - c45, 150 + c45, true}, {250, 150, false}, {200, 100, false}}},
-      {"centre arc 0 to 360", [](i16 t) { Cad::OutArc(200, 150, 50, 0, 360, kGreen, t); },
+      {"centre arc 0 to 360",
+       [](i16 t) { Cad::OutArc(200, 150, 50, 0, 360, kGreen, t); },
        {{250, 150, true}, {150, 150, true}, {200, 100, true}, {200, 200, true}}},
       // Aspect 2, radius 100: 50 either side horizontally, 100 vertically.
-      {"ellipse", [](i16 t) { Cad::OutEllipse(200, 150, 100, 2, 0, kGreen, t); },
+      {"ellipse",
+       [](i16 t) { Cad::OutEllipse(200, 150, 100, 2, 0, kGreen, t); },
        {{250, 150, true}, {150, 150, true}, {200, 250, true}, {200, 50, true}, {300, 150, false}}},
-      {"flat ellipse", [](i16 t) { Cad::OutEllipse(200, 150, 100, 0.5, 0, kGreen, t); },
+      {"flat ellipse",
+       [](i16 t) { Cad::OutEllipse(200, 150, 100, 0.5, 0, kGreen, t); },
        {{300, 150, true}, {100, 150, true}, {200, 200, true}, {200, 100, true}}},
       // Turned a quarter: the long axis lies along x.
-      {"turned ellipse", [](i16 t) { Cad::OutEllipse(200, 150, 100, 2, static_cast<float>(kPi / 2), kGreen, t); },
+      {"turned ellipse",
+       [](i16 t) { Cad::OutEllipse(200, 150, 100, 2, static_cast<float>(kPi / 2), kGreen, t); },
        {{300, 150, true}, {100, 150, true}, {200, 200, true}, {200, 100, true}, {200, 250, false}}},
   };
   for (const FigureCase& c : cases) {
@@ -92,9 +103,9 @@ TEST_F(PrimitivesTest, FiguresLandOnTheirPointsOnEveryPictureTarget) {
 TEST_F(PrimitivesTest, DegenerateFiguresAndUnusedTargetsDrawNothing) {
   std::map<i16, QImage> blank;
   for (i16 t : {1, 2, 3, 7}) blank[t] = SurfaceOf(t)->Screen().copy();
-  Cad::OutBand(100, 100, 100.005f, 100, 40, kGreen, 1);   // base line 0.005 long
-  Cad::OutArc3P(0, 0, 50, 50, 100, 100, kGreen, 1);       // collinear
-  Cad::OutArc3P(10, 10, 10, 10, 100, 100, kGreen, 1);     // coincident
+  Cad::OutBand(100, 100, 100.005f, 100, 40, kGreen, 1);  // base line 0.005 long
+  Cad::OutArc3P(0, 0, 50, 50, 100, 100, kGreen, 1);      // collinear
+  Cad::OutArc3P(10, 10, 10, 10, 100, 100, kGreen, 1);    // coincident
   EXPECT_EQ(InkCount(blank[1], canvas.Screen()), 0);
 
   for (i16 target : {0, 4, 6, 9, -1}) {
@@ -262,7 +273,7 @@ TEST_F(PrimitivesTest, DxfRecordsOfEachFigure) {
 
 TEST_F(PrimitivesTest, BandGoesToTheWorkFileAsAClosedFourVertexPolyline) {
   Cad::OutBand(0, 0, 10, 0, 0, kRed, 8);  // width 0: the corners coincide in pairs
-  EXPECT_TRUE(CNV::DxfOutput.empty());   // the export writes the run
+  EXPECT_TRUE(CNV::DxfOutput.empty());    // the export writes the run
   ASSERT_TRUE(CNV::WritePolylineRun());
   EXPECT_EQ(Count("POLYLINE\r\n"), 1);
   EXPECT_EQ(Count("VERTEX\r\n"), 4);

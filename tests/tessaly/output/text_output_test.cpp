@@ -63,8 +63,8 @@ TEST_F(TextOutputTest, MetricsGiveCellHeightStartPointAndBox) {
     float size, unitsPerPixel;
     std::int32_t pixels;
   };
-  for (const Case& c : {Case{40, 10, 4}, Case{50, 10, 6}, Case{10, 1, 11}, Case{0, 10, 1}, Case{-5, 1, 1},
-                        Case{10, 0, 2147483647}}) {
+  for (const Case& c :
+       {Case{40, 10, 4}, Case{50, 10, 6}, Case{10, 1, 11}, Case{0, 10, 1}, Case{-5, 1, 1}, Case{10, 0, 2147483647}}) {
     TextRecord r = MakeText(0, 0, c.size, "10", "A");
     EXPECT_EQ(Cad::TextMetrics(r, c.unitsPerPixel).FontHeight, c.pixels) << c.size << " / " << c.unitsPerPixel;
   }
@@ -130,9 +130,10 @@ TEST_F(TextOutputTest, LegibleTextsAreWrittenInsideTheirBoxOnThePictureTargets) 
       const QRect ink = InkBounds(s.Screen(), blank.pixel(0, 0));
       ASSERT_FALSE(ink.isNull()) << c.align << " " << c.angle << " target " << target;
       const Cad::TextLayout m = Cad::TextMetrics(r, 1);
-      const QRect box = BoxPixels(Cad::RotatedBox(m.StartX, m.StartY, r.Angle, r.Width, r.Height)).adjusted(-3, -3, 3, 3);
-      EXPECT_TRUE(box.contains(ink)) << c.align << " " << c.angle << " target " << target << ": ink " << ink.x()
-                                     << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+      const QRect box =
+          BoxPixels(Cad::RotatedBox(m.StartX, m.StartY, r.Angle, r.Width, r.Height)).adjusted(-3, -3, 3, 3);
+      EXPECT_TRUE(box.contains(ink)) << c.align << " " << c.angle << " target " << target << ": ink " << ink.x() << ","
+                                     << ink.y() << " " << ink.width() << "x" << ink.height();
       // Written, not outlined: it fills a good part of its box.
       EXPECT_GT(ink.width() * ink.height(), box.width() * box.height() / 3);
       EXPECT_EQ(s.ForeColor, kGreen);
@@ -226,10 +227,10 @@ TEST_F(TextOutputTest, MetafileGetsTheFontRotationAndTextOfAReducedCopy) {
   EXPECT_EQ(calls[0].args.at(0).toInt(), 0);  // pure white is recorded black
   EXPECT_EQ(calls[1].dispid, DispId::Font);
   EXPECT_EQ(calls[1].kind, InvokeKind::PropertyGet);
-  const std::vector<std::pair<std::string, int>> order{{"font", FontDispId::Name}, {"control", PixelsFromX},
-                                                       {"font", FontDispId::Size}, {"font", FontDispId::Bold},
+  const std::vector<std::pair<std::string, int>> order{{"font", FontDispId::Name},   {"control", PixelsFromX},
+                                                       {"font", FontDispId::Size},   {"font", FontDispId::Bold},
                                                        {"font", FontDispId::Italic}, {"font", FontDispId::Underline},
-                                                       {"control", FontRotation}, {"control", DrawText}};
+                                                       {"control", FontRotation},    {"control", DrawText}};
   for (std::size_t i = 0; i < order.size(); ++i) {
     EXPECT_EQ(calls[i + 2].object, order[i].first) << i;
     EXPECT_EQ(calls[i + 2].dispid, order[i].second) << i;

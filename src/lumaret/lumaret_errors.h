@@ -1,0 +1,31 @@
+// The automation errors the control raises, and the rounding of its
+// coordinates to longs.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "com_dispatch.h"
+
+namespace lumaret {
+
+inline platform::com::Error DivisionByZero() {
+  return {platform::com::ErrorNumber::DivisionByZero, QStringLiteral("Division by zero")};
+}
+inline platform::com::Error Overflow() { return {platform::com::ErrorNumber::Overflow, QStringLiteral("Overflow")}; }
+inline platform::com::Error InvalidValue() {
+  return {platform::com::ErrorNumber::InvalidPropertyValue, QStringLiteral("Invalid property value")};
+}
+inline platform::com::Error FileAccess(const QString& path) {
+  return {platform::com::ErrorNumber::FileAccess, QStringLiteral("Path/File access error: ") + path};
+}
+
+// To the nearest long, halves to the even neighbour; overflow beyond a long.
+inline platform::com::Error RoundToLong(double v, std::int32_t* out) {
+  const double r = std::nearbyint(v);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) return Overflow();
+  *out = static_cast<std::int32_t>(r);
+  return {};
+}
+
+}  // namespace lumaret

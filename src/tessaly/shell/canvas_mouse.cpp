@@ -1,0 +1,530 @@
+// The canvas's mouse: the front of every click and move, the steps of the
+// drawing commands and their rubber bands.
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "app_globals.h"
+#include "cad_state.h"
+#include "cad_store.h"
+#include "calsub.h"
+#include "canvas.h"
+#include "commands.h"
+#include "frm_draw.h"
+#include "frm_main.h"
+#include "geometry.h"
+#include "message_box.h"
+#include "module1.h"
+#include "output_primitives.h"
+#include "store_ops.h"
+#include "text_output.h"
+#include "view.h"
+
+namespace Cad {
+std::function<void()> ShowNewTextBar;
+std::function<bool(int button, float x, float y)> EditingMouseDown;
+std::function<void(int button, float x, float y)> EditingMouseMove;
+}  // namespace Cad
+
+namespace {
+
+constexpr std::uint32_t kPalette7 = Cad::Rgb(192, 192, 192);
+constexpr std::uint32_t kPalette11 = Cad::Rgb(0, 255, 255);
+
+int QtButton(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+int QtButtons(Qt::MouseButtons b) {
+  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+void Prompt(const char* text) {
+  if (MainForm) MainForm->lblMsg->setText(QString::fromUtf8(text));
+}
+void PromptStep(int step) { Prompt(Cad::DrawPrompt(DrawCmd, step).c_str()); }
+void Undo(bool on) {
+  if (MainForm) MainForm->mnuPicUndo->setEnabled(on);
+}
+
+// Adds the entity and draws it persistently; nothing is drawn when the store refused.
+void AddAndDraw(i16 kind, float x1, float y1, float x2, float y2, float x3, float y3) {
+  const i16 before = Cad::EntityCount;
+  Cad::AddEntity(kind, x1, y1, x2, y2, x3, y3);
+  if (Cad::EntityCount != before) Cad::DrawEntity(Cad::EntityCount, Cad::CurColor, 1, "");
+}
+
+void DrawDimensionBand(float x3, float y3, i16 textColor) {
+  const Cad::Band& b = Cad::RubberBand;
+  i16 arrowMode = 0;
+  Cad::DrawDimension(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, x3, y3, arrowMode, Cad::CurLineType, 7, textColor, 1);
+}
+
+}  // namespace
+
+void frmDraw::mousePressEvent(QMouseEvent* e) {
+  setFocus();
+  Form_MouseDown(QtButton(e->button()), 0, static_cast<float>(surface_->FromPixelX(e->position().x())),
+                 static_cast<float>(surface_->FromPixelY(e->position().y())));
+}
+
+void frmDraw::mouseMoveEvent(QMouseEvent* e) {
+  Form_MouseMove(QtButtons(e->buttons()), 0, static_cast<float>(surface_->FromPixelX(e->position().x())),
+                 static_cast<float>(surface_->FromPixelY(e->position().y())));
+}
+
+void frmDraw::mouseReleaseEvent(QMouseEvent* e) {
+  Form_MouseUp(QtButton(e->button()), 0, static_cast<float>(surface_->FromPixelX(e->position().x())),
+               static_cast<float>(surface_->FromPixelY(e->position().y())));
+}
+
+void frmDraw::leaveEvent(QEvent*) {}
+
+void frmDraw::Form_MouseDown(int button, int, float x, float y) {
+  ButtonDown = static_cast<i16>(button);
+  if (button == 4) {
+    // Held for 500 ms the middle button starts a pan; a quick click does nothing.
+    if (!TimerMouseDown.Enabled()) TimerMouseDown.SetEnabled(true);
+    return;
+  }
+  x = CalSub::RoundDecimal(x, 3);
+  y = CalSub::RoundDecimal(y, 3);
+  if (Cad::SnapMarkOn) {
+    Cad::DrawSnapMarker(0, 0);
+    x = CandX[0];
+    y = CandY[0];
+    Cad::SnapMarkOn = 0;
+    HitEntity[0] = HitEntity[1] = 0;
+    SnapPointNo = 0;
+  }
+  if (button == 2) {
+    // While a drawing command runs the right button offers the canvas menu.
+    if (DrawCmd != 0 && MainForm) {
+      Cad::EraseRubberBand();
+      MainForm->mnuPic->popup(QCursor::pos());
+      return;
+    }
+    if (Cad::EditingMouseDown) Cad::EditingMouseDown(button, x, y);
+    return;
+  }
+  if (button != 1) return;
+  // The zoom window, a pan and the centre mode take the click themselves.
+  if (Cad::ZoomWinState != 0 || Cad::PanState != 0 || (MainForm && MainForm->tbToolBar->Pressed(26))) {
+    if (Cad::EditingMouseDown) Cad::EditingMouseDown(button, x, y);
+    return;
+  }
+  if (PickMode != "線の検索" && PickMode != "オブジェクトの選択" && PickMode != "文字の選択") {
+    ApplyOrtho(x, y);
+    SnapToGrid(x, y);
+    ApplyOrtho(x, y);
+    float sx = x, sy = y;
+    SnapToObject(sx, sy, "DOWN");
+  }
+  DrawCommandStep(x, y);
+  if (!PickMode.empty() && Cad::EditingMouseDown) Cad::EditingMouseDown(button, x, y);
+}
+
+void frmDraw::DrawCommandStep(float px, float py) {
+  using namespace Cad;
+  platform::Surface& s = *surface_;
+  Band& b = RubberBand;
+  auto bandOn = [&](i16& flag, i16 value) {
+    b.X1 = b.X2 = px;
+    b.Y1 = b.Y2 = py;
+    s.DrawMode = 7;
+    flag = value;
+  };
+  auto allPoints = [&] { b.X1 = b.X2 = b.X3 = px, b.Y1 = b.Y2 = b.Y3 = py; };
+  switch (DrawCmd) {
+    case 1:
+    case 9:
+    case 21:
+      if (CmdStep == 0) {
+        bandOn(LineBandOn, 1);
+        CmdStep = 1;
+        Undo(true);
+        PromptStep(1);
+      } else {
+        LineBandOn = 0;
+        CmdStep = 0;
+        Undo(false);
+        if (DrawCmd == 1) {
+          PromptStep(0);
+          AddAndDraw(1, b.X1, b.Y1, px, py, 0, 0);
+        } else if (DrawCmd == 9) {
+          PromptStep(0);
+          // The arrow ends at the band's free end of the last move.
+          AddAndDraw(9, b.X1, b.Y1, b.X2, b.Y2, 0, static_cast<float>(ArrowType));
+        } else {
+          s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+          DrawCmd = -1;
+        }
+      }
+      break;
+    case 2:
+      if (CmdStep == 0) {
+        bandOn(BoxBandOn, 1);
+        CmdStep = 1;
+        Undo(true);
+        PromptStep(1);
+      } else {
+        BoxBandOn = 0;
+        CmdStep = 0;
+        Undo(false);
+        b.X2 = px;
+        b.Y2 = py;
+        if (b.X1 > b.X2) std::swap(b.X1, b.X2);
+        if (b.Y1 > b.Y2) std::swap(b.Y1, b.Y2);
+        PromptStep(0);
+        AddAndDraw(2, b.X1, b.Y1, b.X2, b.Y2, 0, 0);
+      }
+      break;
+    case 3:
+      ++CmdStep;
+      Undo(true);
+      if (CmdStep == 1) {
+        if (MainForm) {
+          MainForm->mnuPicClose->setEnabled(false);
+          MainForm->mnuPicNum->setEnabled(true);
+        }
+        bandOn(LineBandOn, 1);
+      } else {
+        if (MainForm) {
+          MainForm->mnuPicStop->setEnabled(true);
+          MainForm->mnuPicClose->setEnabled(CmdStep >= 3);
+        }
+        ++PolySegNo;
+        AddAndDraw(3, b.X1, b.Y1, px, py, static_cast<float>(PolySegNo), 0);
+        b.X1 = b.X2 = px;
+        b.Y1 = b.Y2 = py;
+        s.DrawMode = 7;
+      }
+      PromptStep(CmdStep);
+      break;
+    case 4:
+      BandRadius = 0;
+      if (CmdStep == 0) {
+        bandOn(LineBandOn, 1);
+        CircleBandOn = 1;
+        CmdStep = 1;
+        Undo(true);
+        PromptStep(1);
+      } else {
+        LineBandOn = CircleBandOn = 0;
+        CmdStep = 0;
+        Undo(false);
+        PickRadius = std::hypot(px - b.X1, py - b.Y1);
+        PromptStep(0);
+        AddAndDraw(4, b.X1, b.Y1, PickRadius, 0, 0, 0);
+      }
+      break;
+    case 5:
+      ++CmdStep;
+      if (CmdStep == 1) {
+        bandOn(LineBandOn, 1);
+        Undo(true);
+        PromptStep(1);
+      }
+      if (CmdStep == 2) {
+        s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+        LineBandOn = 0;
+        ArcBandOn = 1;
+        b.X2 = b.X3 = px;
+        b.Y2 = b.Y3 = py;
+        PromptStep(2);
+      }
+      if (CmdStep == 3) {
+        float cx, cy, r, a1, a2;
+        if (CircleFrom3Points(b.X1, b.Y1, b.X2, b.Y2, px, py, cx, cy, r, a1, a2)) {
+          CmdStep = 0;
+          ArcBandOn = 0;
+          Undo(false);
+          PromptStep(0);
+          AddAndDraw(5, b.X1, b.Y1, b.X2, b.Y2, px, py);
+        } else {
+          // Clear the band first: the box takes the canvas for a moment.
+          s.Cls();
+          CmdStep = 0;
+          ArcBandOn = 0;
+          Undo(false);
+          PromptStep(0);
+          platform::MsgBox("3点が直列のため作成できません。", platform::mb::Exclamation | platform::mb::SetForeground,
+                           "円　弧");
+        }
+      }
+      break;
+    case 6:
+      if (CmdStep == 0) {
+        allPoints();
+        s.DrawMode = 7;
+        BandRadius = 0;
+        EllipseBandOn = 1;
+        CmdStep = 1;
+        Undo(true);
+        PromptStep(1);
+      } else if (CmdStep == 1) {
+        s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+        if (std::fabs(py - b.Y1) >= std::fabs(px - b.X1)) b.X2 = b.X1, b.Y2 = py;
+        else b.X2 = px, b.Y2 = b.Y1;
+        CmdStep = 2;
+        BandRadius = 0;
+        PromptStep(2);
+      } else if (CmdStep == 2) {
+        s.Line(b.X1, b.Y1, b.X3, b.Y3, kPalette11);
+        if (DimBandDrawn) s.Circle(b.X1, b.Y1, BandRadius, kPalette7, 0, 0, BandAspect);
+        DimBandDrawn = 0;
+        if (b.X1 == b.X2) b.X3 = px, b.Y3 = b.Y1;
+        else if (b.Y1 == b.Y2) b.X3 = b.X1, b.Y3 = py;
+        float radius, aspect;
+        if (EllipseFromAxes(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, radius, aspect)) {
+          PickRadius = radius;
+          PickAspect = aspect;
+          EllipseBandOn = 0;
+          BandRadius = 0;
+          CmdStep = 0;
+          Undo(false);
+          PromptStep(0);
+          AddAndDraw(6, b.X1, b.Y1, PickRadius, PickAspect, 0, 0);
+        }
+      }
+      break;
+    case 7:
+    case 8:
+      if (CmdStep == 0) {
+        allPoints();
+        s.DrawMode = 7;
+        LineBandOn = 1;
+        CmdStep = 1;
+        DimBandDrawn = 0;
+        Undo(true);
+        PromptStep(1);
+      } else if (CmdStep == 1) {
+        s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+        b.X2 = b.X3 = px;
+        b.Y2 = b.Y3 = py;
+        LineBandOn = 0;
+        DimBandOn = 1;
+        CmdStep = 2;
+        PromptStep(2);
+      } else if (CmdStep == 2) {
+        b.X3 = px;
+        b.Y3 = py;
+        DimBandOn = 0;
+        CmdStep = 0;
+        DimBandDrawn = 0;
+        Undo(false);
+        PromptStep(0);
+        AddAndDraw(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
+      }
+      break;
+    case 10: {
+      PromptStep(1);
+      if (ShowNewTextBar) ShowNewTextBar();
+      Texts[0].Text = Texts[0].Text.trimmed();
+      if (!Texts[0].Text.trimmed().empty()) {
+        s.AutoRedraw = true;
+        const i16 before = TextCount;
+        AddText(px, py);
+        if (TextCount != before) DrawTextOnCanvas(TextCount, CurColor, 0, 0);
+      }
+      PromptStep(0);
+      break;
+    }
+    case 11:
+      if (CmdStep == 0) {
+        allPoints();
+        s.DrawMode = 7;
+        LineBandOn = 1;
+        CmdStep = 1;
+        DimBandDrawn = 0;
+        Undo(true);
+        PromptStep(1);
+      } else if (CmdStep == 1) {
+        b.X2 = b.X3 = px;
+        b.Y2 = b.Y3 = py;
+        LineBandOn = 2;
+        CmdStep = 2;
+        PromptStep(2);
+      } else if (CmdStep == 2) {
+        b.X3 = px;
+        b.Y3 = b.Y2;
+        LineBandOn = 0;
+        CmdStep = 0;
+        DimBandDrawn = 0;
+        Undo(false);
+        PromptStep(0);
+        if (std::fabs(b.X3 - b.X2) < static_cast<float>(s.ScaleWidth) / 80.0f) b.X3 = b.X2, b.Y3 = b.Y2;
+        AddAndDraw(11, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
+      }
+      break;
+    case 22:
+    case 23:
+      if (SheetPlaceState == 0) break;
+      SheetPlaceState = 3;
+      s.Box(b.X1, b.Y1, b.X1 + b.X2, b.Y1 + b.Y2, kPalette7);
+      b.X1 = px;
+      b.Y1 = py;
+      break;
+    default: break;
+  }
+}
+
+void frmDraw::Form_MouseMove(int button, int shift, float x, float y) {
+  Cad::MouseInCanvas = -1;
+  if (ActiveToolName == "frmHelon") setFocus();
+  // Pans, the middle button and the zoom window belong to the view handling.
+  if (Cad::PanState != 0 || (button & 4) || Cad::ZoomWinState != 0 || (MainForm && MainForm->tbToolBar->Pressed(26))) {
+    if (Cad::EditingMouseMove) Cad::EditingMouseMove(button, x, y);
+    return;
+  }
+  (void)shift;
+  x = CalSub::RoundDecimal(x, 3);
+  y = CalSub::RoundDecimal(y, 3);
+  if (PickMode != "オブジェクトの選択" && PickMode != "線の検索" && PickMode != "文字の選択") {
+    ApplyOrtho(x, y);
+    SnapToGrid(x, y);
+    ApplyOrtho(x, y);
+    float sx = x, sy = y;
+    if (SnapToObject(sx, sy, "MOVE")) x = sx, y = sy;
+  }
+  if (MainForm) {
+    if (MainForm->mnuViewMove->isChecked()) {
+      for (QLabel* l : {MainForm->lblX, MainForm->lblY, MainForm->lblNum1, MainForm->lblNum2}) l->clear();
+    } else {
+      const bool tail = DrawCmd == 11 && CmdStep == 2;
+      MainForm->lblX->setText(QString::number(x, 'f', 3));
+      MainForm->lblY->setText(QString::number(tail ? Cad::RubberBand.Y2 : y, 'f', 3));
+    }
+  }
+  MoveBands(x, y);
+  if (Cad::EditingMouseMove) Cad::EditingMouseMove(button, x, y);
+}
+
+void frmDraw::MoveBands(float x, float y) {
+  using namespace Cad;
+  platform::Surface& s = *surface_;
+  Band& b = RubberBand;
+  if (BoxBandOn) {
+    if (BoxBandOn == 1) s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+    BoxBandOn = 1;
+    s.Box(b.X1, b.Y1, x, y, kPalette11);
+    b.X2 = x, b.Y2 = y;
+  }
+  if (LineBandOn == 2) {
+    s.Line(b.X2, b.Y2, b.X3, b.Y3, kPalette11);
+    s.Line(b.X2, b.Y2, x, b.Y2, kPalette11);
+    b.X3 = x, b.Y3 = b.Y2;
+  } else if (LineBandOn) {
+    if (LineBandOn == 1) s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+    LineBandOn = 1;
+    s.Line(b.X1, b.Y1, x, y, kPalette11);
+    b.X2 = x, b.Y2 = y;
+  }
+  if (CircleBandOn) {
+    if (CircleBandOn == 1) s.Circle(b.X1, b.Y1, BandRadius, kPalette7);
+    CircleBandOn = 1;
+    PickRadius = std::hypot(x - b.X1, y - b.Y1);
+    s.Circle(b.X1, b.Y1, PickRadius, kPalette7);
+    b.X2 = x, b.Y2 = y;
+    BandRadius = PickRadius;
+  }
+  if (ArcBandOn) {
+    float cx, cy, r, a1, a2;
+    if (ArcBandOn == 1 && CircleFrom3Points(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, cx, cy, r, a1, a2))
+      s.Circle(cx, cy, r, kPalette11, a1, a2, 1, true);
+    ArcBandOn = 1;
+    if (CircleFrom3Points(b.X1, b.Y1, b.X2, b.Y2, x, y, cx, cy, r, a1, a2))
+      s.Circle(cx, cy, r, kPalette11, a1, a2, 1, true);
+    b.X3 = x, b.Y3 = y;
+  }
+  if (EllipseBandOn) {
+    if (CmdStep == 1) {
+      s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+      if (std::fabs(y - b.Y1) >= std::fabs(x - b.X1)) b.X2 = b.X1, b.Y2 = y;
+      else b.X2 = x, b.Y2 = b.Y1;
+      s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+    } else if (CmdStep == 2) {
+      s.Line(b.X1, b.Y1, b.X3, b.Y3, kPalette11);
+      if (DimBandDrawn) {
+        s.Circle(b.X1, b.Y1, BandRadius, kPalette7, 0, 0, BandAspect);
+        DimBandDrawn = 0;
+      }
+      if (b.X1 == b.X2) b.X3 = x, b.Y3 = b.Y1;
+      else if (b.Y1 == b.Y2) b.X3 = b.X1, b.Y3 = y;
+      s.Line(b.X1, b.Y1, b.X3, b.Y3, kPalette11);
+      float radius, aspect;
+      if (EllipseFromAxes(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, radius, aspect)) {
+        PickRadius = radius;
+        PickAspect = aspect;
+        s.Circle(b.X1, b.Y1, PickRadius, kPalette7, 0, 0, PickAspect);
+        BandRadius = PickRadius;
+        BandAspect = PickAspect;
+        DimBandDrawn = -1;
+      }
+    }
+  }
+  if (DimBandOn) {
+    if (DimBandDrawn) {
+      DrawDimensionBand(b.X3, b.Y3, ColorRoles[0]);
+      DimBandDrawn = 0;
+    }
+    DrawDimensionBand(x, y, ColorRoles[4]);
+    DimBandDrawn = -1;
+    b.X3 = x, b.Y3 = y;
+  }
+  if (SheetPlaceState == 1) {
+    s.DrawMode = 7;
+    SheetPlaceState = 2;
+    s.Box(x, y, x + b.X2, y + b.Y2, kPalette7);
+    b.X1 = x, b.Y1 = y;
+  } else if (SheetPlaceState == 2) {
+    s.Box(b.X1, b.Y1, b.X1 + b.X2, b.Y1 + b.Y2, kPalette7);
+    s.Box(x, y, x + b.X2, y + b.Y2, kPalette7);
+    b.X1 = x, b.Y1 = y;
+  }
+}
+
+void frmDraw::Form_MouseUp(int button, int, float x, float y) {
+  ButtonDown = 0;
+  TimerMouseDown.SetEnabled(false);
+  Cad::ReleasedButton = static_cast<i16>(button);
+  x = CalSub::RoundDecimal(x, 3);
+  y = CalSub::RoundDecimal(y, 3);
+  if (Cad::PanState == 2) {
+    Cad::PanStartX = x - Cad::PanStartX;
+    Cad::PanStartY = y - Cad::PanStartY;
+    Cad::EndPan(Cad::PanStartX, Cad::PanStartY);
+    Cad::PanState = 0;
+  }
+}
+
+void frmDraw::TimerMouseDown_Timer() {
+  TimerMouseDown.SetEnabled(false);
+  Cad::BeginPan();
+  if (MainForm) MainForm->lblMsg->setText("'画面移動'  マウスの中央ボタンを押したまま指示して下さい。");
+}
+
+void frmDraw::Wheel(int delta) {
+  if (ButtonDown == 4 || Cad::MouseInCanvas == 0 || Cad::Redrawing == 1) return;
+  // Touchpads and fine wheels report parts of a notch: gather them into notches.
+  wheelRemainder_ += delta;
+  while (wheelRemainder_ >= 120 || wheelRemainder_ <= -120) {
+    const bool in = wheelRemainder_ > 0;
+    wheelRemainder_ += in ? -120 : 120;
+    Cad::WheelBusy = -1;
+    if (in) Cad::ZoomIn("WHEEL");
+    else Cad::ZoomOut("WHEEL");
+    Cad::WheelBusy = 0;
+  }
+}
+
+void frmDraw::wheelEvent(QWheelEvent* e) {
+  Wheel(e->angleDelta().y());
+  e->accept();
+}
