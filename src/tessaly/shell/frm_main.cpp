@@ -21,6 +21,7 @@
 #include "cp932.h"
 #include "canvas.h"
 #include "command_menus.h"
+#include "view_commands.h"
 #include "drawing_file.h"
 #include "file_commands.h"
 #include "frm_draw.h"
@@ -96,6 +97,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setStatusBar(sbStatusBar);
 
   ConnectCommands();
+  ConnectViewCommands(this);
 }
 
 frmMain::~frmMain() {

@@ -5,6 +5,7 @@
 #include "canvas.h"
 #include "editor_fixture.h"
 #include "file_commands.h"
+#include "store_entities.h"
 #include "store_ops.h"
 #include "view.h"
 
@@ -27,15 +28,7 @@ class CanvasTest : public EditorTest {
   platform::Surface& surface() { return DrawForm->surface(); }
   std::uint32_t At(double x, double y) { return surface().Point(x, y); }
   int Add(i16 kind, float x1, float y1, float x2, float y2, float x3 = 0, float y3 = 0) {
-    const int i = ++Cad::EntityCount;
-    Cad::Entities[i] = EntityRecord{};
-    Cad::Entities[i].Kind = kind;
-    Cad::Entities[i].LayerNo = 1;
-    Cad::Entities[i].Color = 2;  // red
-    Cad::Entities[i].LineWidth = 1;
-    Cad::EntityGeom[i] = {x1, y1, x2, y2, x3, y3};
-    Cad::EntityFlags[i].clear();
-    return i;
+    return AddTestEntity(kind, x1, y1, x2, y2, x3, y3);
   }
   static constexpr std::uint32_t kRed = Cad::Rgb(255, 0, 0);
   static constexpr std::uint32_t kWhite = Cad::Rgb(255, 255, 255);
