@@ -23,8 +23,6 @@
 
 namespace Cad {
 std::function<void()> ShowNewTextBar;
-std::function<bool(int button, float x, float y)> EditingMouseDown;
-std::function<void(int button, float x, float y)> EditingMouseMove;
 }  // namespace Cad
 
 namespace {
@@ -110,15 +108,12 @@ void frmDraw::Form_MouseDown(int button, int, float x, float y) {
       MainForm->mnuPic->popup(QCursor::pos());
       return;
     }
-    if (Cad::EditingMouseDown) Cad::EditingMouseDown(button, x, y);
+    EditingRightClick(x, y);
     return;
   }
   if (button != 1) return;
   // The zoom window, a pan and the centre mode take the click themselves.
-  if (Cad::ZoomWinState != 0 || Cad::PanState != 0 || (MainForm && MainForm->tbToolBar->Pressed(26))) {
-    if (Cad::EditingMouseDown) Cad::EditingMouseDown(button, x, y);
-    return;
-  }
+  if (ViewPick(x, y)) return;
   if (PickMode != "線の検索" && PickMode != "オブジェクトの選択" && PickMode != "文字の選択") {
     ApplyOrtho(x, y);
     SnapToGrid(x, y);
@@ -127,7 +122,7 @@ void frmDraw::Form_MouseDown(int button, int, float x, float y) {
     SnapToObject(sx, sy, "DOWN");
   }
   DrawCommandStep(x, y);
-  if (!PickMode.empty() && Cad::EditingMouseDown) Cad::EditingMouseDown(button, x, y);
+  EditingLeftClick(x, y);
 }
 
 void frmDraw::DrawCommandStep(float px, float py) {
@@ -375,17 +370,38 @@ void frmDraw::DrawCommandStep(float px, float py) {
   }
 }
 
-void frmDraw::Form_MouseMove(int button, int shift, float x, float y) {
-  Cad::MouseInCanvas = -1;
-  if (ActiveToolName == "frmHelon") setFocus();
-  // Pans, the middle button and the zoom window belong to the view handling.
-  if (Cad::PanState != 0 || (button & 4) || Cad::ZoomWinState != 0 || (MainForm && MainForm->tbToolBar->Pressed(26))) {
-    if (Cad::EditingMouseMove) Cad::EditingMouseMove(button, x, y);
-    return;
-  }
-  (void)shift;
+void frmDraw::Form_MouseMove(int button, int, float x, float y) {
+  using namespace Cad;
+  MouseInCanvas = -1;
   x = CalSub::RoundDecimal(x, 3);
   y = CalSub::RoundDecimal(y, 3);
+  if (ActiveToolName == "frmHelon") setFocus();
+  // A pan: the middle button held on an armed pan starts the drag, and the
+  // picture follows the cursor (the canvas works in pixels meanwhile).
+  if ((button & 4) && PanState == 1) {
+    PanState = 2;
+    PanStartX = x;
+    PanStartY = y;
+  }
+  if (PanState == 2 && (button & (4 | 1))) {
+    PicMove->move(static_cast<int>(std::lround(x - PanStartX)), static_cast<int>(std::lround(y - PanStartY)));
+    return;
+  }
+  if (button & 4) return;
+  if (MainForm && MainForm->tbToolBar->Pressed(26)) {
+    MainForm->lblX->setText(QString::number(x, 'f', 3));
+    MainForm->lblY->setText(QString::number(y, 'f', 3));
+    return;
+  }
+  if (ZoomWinState == -1) return;
+  if (ZoomWinState == -2) {
+    platform::Surface& s = *surface_;
+    s.Box(ZoomX1, ZoomY1, ZoomX2, ZoomY2, s.ForeColor);
+    s.Box(ZoomX1, ZoomY1, x, y, s.ForeColor);
+    ZoomX2 = x;
+    ZoomY2 = y;
+    return;
+  }
   if (PickMode != "オブジェクトの選択" && PickMode != "線の検索" && PickMode != "文字の選択") {
     ApplyOrtho(x, y);
     SnapToGrid(x, y);
@@ -398,12 +414,18 @@ void frmDraw::Form_MouseMove(int button, int shift, float x, float y) {
       for (QLabel* l : {MainForm->lblX, MainForm->lblY, MainForm->lblNum1, MainForm->lblNum2}) l->clear();
     } else {
       const bool tail = DrawCmd == 11 && CmdStep == 2;
+      const float refX = tail ? RubberBand.X2 : RubberBand.X1;
+      const float refY = tail ? RubberBand.Y2 : RubberBand.Y1;
+      const float shownY = tail ? RubberBand.Y2 : y;
       MainForm->lblX->setText(QString::number(x, 'f', 3));
-      MainForm->lblY->setText(QString::number(tail ? Cad::RubberBand.Y2 : y, 'f', 3));
+      MainForm->lblY->setText(QString::number(shownY, 'f', 3));
+      (void)refX;
+      (void)refY;
     }
   }
   MoveBands(x, y);
-  if (Cad::EditingMouseMove) Cad::EditingMouseMove(button, x, y);
+  EditingMove(x, y);
+  MovePlacement(x, y);
 }
 
 void frmDraw::MoveBands(float x, float y) {
@@ -478,6 +500,12 @@ void frmDraw::MoveBands(float x, float y) {
     DimBandDrawn = -1;
     b.X3 = x, b.Y3 = y;
   }
+}
+
+void frmDraw::MovePlacement(float x, float y) {
+  using namespace Cad;
+  platform::Surface& s = *surface_;
+  Band& b = RubberBand;
   if (SheetPlaceState == 1) {
     s.DrawMode = 7;
     SheetPlaceState = 2;

@@ -80,6 +80,13 @@ class frmDraw : public QWidget {
  private:
   void DrawCommandStep(float x, float y);
   void MoveBands(float x, float y);
+  void MovePlacement(float x, float y);
+  // The zoom window, pan and centre clicks; true when the click was theirs.
+  bool ViewPick(float x, float y);
+  // The editing commands' clicks and moves by their pick phase.
+  void EditingLeftClick(float x, float y);
+  void EditingRightClick(float x, float y);
+  void EditingMove(float x, float y);
   friend frmDraw* ShowDrawWindow(const QString& caption);
   std::unique_ptr<platform::Surface> surface_;
   QMdiSubWindow* sub_ = nullptr;

@@ -1,0 +1,83 @@
+// The canvas's picks that interrupt any command: the zoom window, the pan
+// and the centre mode.
+#include <QString>
+
+#include <cmath>
+
+#include "cad_state.h"
+#include "canvas.h"
+#include "commands.h"
+#include "frm_draw.h"
+#include "frm_main.h"
+#include "message_box.h"
+#include "module1.h"
+#include "view.h"
+
+namespace {
+void Prompt(const QString& text) {
+  if (MainForm) MainForm->lblMsg->setText(text);
+}
+}  // namespace
+
+bool frmDraw::ViewPick(float x, float y) {
+  using namespace Cad;
+  platform::Surface& s = *surface_;
+  if (ZoomWinState == -1) {
+    ZoomX1 = ZoomX2 = x;
+    ZoomY1 = ZoomY2 = y;
+    s.Cls();
+    s.DrawMode = 7;
+    ZoomWinState = -2;
+    Prompt("'拡大'  もう一方のｺｰﾅｰを指示して下さい。");
+    return true;
+  }
+  if (ZoomWinState == -2) {
+    ZoomWinState = 0;
+    ZoomX2 = x;
+    ZoomY2 = y;
+    if (ZoomX1 > ZoomX2) std::swap(ZoomX1, ZoomX2);
+    if (ZoomY1 > ZoomY2) std::swap(ZoomY1, ZoomY2);
+    if (std::hypot(ZoomX2 - ZoomX1, ZoomY2 - ZoomY1) >= 1.0) {
+      s.AutoRedraw = true;
+      SetView(ZoomX1, ZoomY1, ZoomX2, ZoomY2);
+      RedrawAll();
+      s.AutoRedraw = false;
+      s.DrawMode = 7;
+      RubberBand.X2 = RubberBand.X1;
+      RubberBand.Y2 = RubberBand.Y1;
+    } else {
+      s.Cls();
+      platform::MsgBox("これ以上は'拡大'できません。", platform::mb::Exclamation | platform::mb::SetForeground,
+                       "範囲拡大");
+    }
+    if (MainForm) MainForm->mnuViewZoom->setChecked(false);
+    SaveRestoreMode("RESET");
+    SetCanvasCursor();
+    return true;
+  }
+  if (PanState == 1) {
+    PanStartX = x;
+    PanStartY = y;
+    RubberBand.X2 = RubberBand.X1;
+    RubberBand.Y2 = RubberBand.Y1;
+    PanState = 2;
+    s.AutoRedraw = true;
+    s.Cls();
+    return true;
+  }
+  if (PanState == 2) {
+    PanStartX = x - PanStartX;
+    PanStartY = y - PanStartY;
+    EndPan(PanStartX, PanStartY);
+    PanState = 0;
+    return true;
+  }
+  if (MainForm && MainForm->tbToolBar->Pressed(26)) {
+    CenterView(x, y);
+    ResetViewModeUI();
+    ReleaseViewButton();
+    return true;
+  }
+  return false;
+}
+
