@@ -643,6 +643,16 @@ void Surface::PaintPicture(const QImage& picture, double x, double y, double w, 
   if (!d.isDevice && onChanged) onChanged();
 }
 
+void Surface::PaintWith(const std::function<void(QPainter&)>& paint) {
+  Impl& d = *d_;
+  Layer* l = paint ? d.DrawLayer(AutoRedraw) : nullptr;
+  if (!l) return;
+  l->painter.save();
+  paint(l->painter);
+  l->painter.restore();
+  if (!d.isDevice && onChanged) onChanged();
+}
+
 const QImage& Surface::Image() const {
   static const QImage none;
   if (d_->isDevice) return none;

@@ -103,6 +103,10 @@ class Surface {
   double TextHeight(const QString& text) const;  // user units, positive
   // Copies a picture stretched into a user rectangle.
   void PaintPicture(const QImage& picture, double x, double y, double w, double h);
+  // Lends the painter of the layer the next figure goes to (the page of a
+  // device-backed surface), in device pixels, for pictures that paint
+  // themselves; its state is given back afterwards.
+  void PaintWith(const std::function<void(QPainter&)>& paint);
 
   // The persistent image; and what the window shows (persistent plus temporary).
   const QImage& Image() const;

@@ -139,13 +139,7 @@ void SetCanvasCursor() {
 
 namespace Cad {
 
-void ApplyPropertyChange() {}
-
-}  // namespace Cad
-
-namespace Cad {
-
-// The numeric input windows come with the dialogs; until then the item does nothing.
+// The numeric input window of the running command, set by the dialogs.
 std::function<void()> NumericInputWindow;
 
 void ShowNumericInput() {

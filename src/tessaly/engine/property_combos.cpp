@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app_globals.h"
@@ -17,6 +18,18 @@ namespace Cad {
 namespace {
 
 bool WhiteCanvas() { return platform::GetSetting("Color", "BackColor") == "White"; }
+
+QString RightTrimmed(QString s) {
+  while (!s.isEmpty() && s.back() == ' ') s.chop(1);
+  return s;
+}
+
+// A setting's number rounded to a whole 16-bit value (halves to even),
+// held at the ends of the range.
+i16 WholeSetting(const QString& section, const QString& key) {
+  const double v = std::nearbyint(platform::GetSettingNumber(section, key));
+  return std::isnan(v) ? 0 : static_cast<i16>(std::clamp(v, -32768.0, 32767.0));
+}
 
 void SelectColorFromSettings(bool setCurrent) {
   const QString wanted = platform::GetSetting("Scale", "Color");
@@ -94,17 +107,38 @@ void ShowLayerButtonIcon() {
   MainForm->cmdLyrShow->setProperty("layerVisible", visible);
 }
 
+int LayerListIndexOf(const std::string& name) {
+  if (!MainForm) return -1;
+  const platform::VbComboBox* combo = MainForm->cmbLayer;
+  const QString wanted = RightTrimmed(QString::fromStdString(name));
+  for (int i = 0; i < combo->count(); ++i)
+    if (RightTrimmed(combo->List(i)) == wanted) return i;
+  return -1;
+}
+
 void SelectLayerByName(const std::string& name) {
   if (!MainForm) return;
   platform::VbComboBox* combo = MainForm->cmbLayer;
-  const QString wanted = QString::fromStdString(name);
-  for (int i = 0; i < combo->count(); ++i) {
-    if (combo->List(i) == wanted) {
-      combo->SetListIndex(i);
-      return;
-    }
-  }
-  if (combo->count() > 0) combo->SetListIndex(0);
+  const int i = LayerListIndexOf(name);
+  if (i >= 0) combo->SetListIndex(i);
+  else if (combo->count() > 0) combo->SetListIndex(0);
+}
+
+i16 FindLayer(const std::string& name) {
+  const std::size_t end = name.find_last_not_of(' ');
+  if (end == std::string::npos) return -1;
+  const std::string wanted = name.substr(0, end + 1);
+  const int count = MainForm ? std::min(MainForm->cmbLayer->count(), MaxLayers) : 0;
+  for (int i = 1; i <= count; ++i)
+    if (Layers[std::size_t(i)].Name.str().starts_with(wanted)) return static_cast<i16>(i);
+  return -1;
+}
+
+std::string CutAtDoubleSpace(const std::string& text) {
+  std::string s = text.substr(0, text.find("  "));
+  const std::size_t end = s.find_last_not_of(' ');
+  s.erase(end == std::string::npos ? 0 : end + 1);
+  return s;
 }
 
 void LoadColorSettings() {
@@ -132,9 +166,9 @@ void LoadDimensionSettings() {
   DimFontName = GetSetting("Dimension", "FontName").toStdString();
   DimArrowSize = static_cast<float>(GetSettingNumber("Dimension", "ArrowSize"));
   DimAddline = static_cast<float>(GetSettingNumber("Dimension", "Addline"));
-  DimDigit = static_cast<i16>(std::nearbyint(GetSettingNumber("Dimension", "Digit")));
+  DimDigit = WholeSetting("Dimension", "Digit");
   ArrowSize = static_cast<float>(GetSettingNumber("Dialog", "ArrowSize"));
-  ArrowType = static_cast<i16>(std::nearbyint(GetSettingNumber("Dialog", "ArrowType")));
+  ArrowType = WholeSetting("Dialog", "ArrowType");
 }
 
 }  // namespace Cad

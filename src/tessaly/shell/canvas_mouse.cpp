@@ -100,6 +100,7 @@ void frmDraw::Form_MouseDown(int button, int, float x, float y) {
     Cad::SnapMarkOn = 0;
     HitEntity[0] = HitEntity[1] = 0;
     SnapPointNo = 0;
+    SnapPointMarkNo = 0;
   }
   if (button == 2) {
     // While a drawing command runs the right button offers the canvas menu.
@@ -419,8 +420,7 @@ void frmDraw::Form_MouseMove(int button, int, float x, float y) {
       const float shownY = tail ? RubberBand.Y2 : y;
       MainForm->lblX->setText(QString::number(x, 'f', 3));
       MainForm->lblY->setText(QString::number(shownY, 'f', 3));
-      (void)refX;
-      (void)refY;
+      ShowBandReadouts(refX, refY, x, shownY);
     }
   }
   MoveBands(x, y);

@@ -1,6 +1,349 @@
-// The editing commands' picks arrive with the editing operations.
-#include "frm_draw.h"
+// The canvas's picks: the zoom window, pan and centre clicks, and the
+// phases of the editing commands (select, base point, object, text).
+#include <QCursor>
+#include <QPointer>
+#include <QString>
 
-void frmDraw::EditingLeftClick(float, float) {}
-void frmDraw::EditingRightClick(float, float) {}
-void frmDraw::EditingMove(float, float) {}
+#include <cmath>
+#include <functional>
+
+#include "cad_state.h"
+#include "cad_store.h"
+#include "canvas.h"
+#include "clock.h"
+#include "commands.h"
+#include "move_copy_rotate.h"
+#include "frm_draw.h"
+#include "frm_main.h"
+#include "message_box.h"
+#include "module1.h"
+#include "property_combos.h"
+#include "text_bar.h"
+#include "text_output.h"
+#include "trim.h"
+#include "view.h"
+
+namespace {
+
+constexpr std::uint32_t kPalette8 = Cad::Rgb(128, 128, 128);
+
+void Prompt(const QString& text) {
+  if (MainForm) MainForm->lblMsg->setText(text);
+}
+
+double SelectionCount() { return MainForm ? MainForm->lblSelectNum->text().trimmed().toDouble() : 0.0; }
+
+const char* CommandName(int editCmd) {
+  static const char* names[] = {"", "削除", "複写", "移動", "回転", "切り取り", "延長"};
+  return editCmd >= 1 && editCmd <= 6 ? names[editCmd] : "";
+}
+
+// Prompts of the selection phase by command, pick or window, and count.
+QString SelectionPrompt(bool window, bool any) {
+  const QString name = QString::fromUtf8(CommandName(EditCmd));
+  if (EditCmd == 1) {
+    if (!window) return any ? "'削除'  データを選択して下さい。  [消去：Entreキー/Deleteキー/右クリック]"
+                            : "'削除'  データを選択して下さい。";
+    return any ? "'削除'  データを選択して下さい。  [Entreキー/Deleteキー/右クリック]"
+               : "'削除'  データを選択して下さい。 [消去(右クリック)]";
+  }
+  if (EditCmd >= 2 && EditCmd <= 6) {
+    if (!window && !any) return "'" + name + "'  データを選択して下さい。";
+    return "'" + name + "'  データを選択して下さい。 [選択終了(右クリック)]";
+  }
+  if (EditCmd == 8) {
+    if (!any) return window ? MainForm->lblMsg->text() : "'プロパティ変更'  変更するデータを選択して下さい。 ";
+    return Cad::PropChanged ? "'プロパティ変更'  変更するデータを選択して下さい。[確定:Entreキー/右クリック] "
+                            : "'プロパティ変更'  変更するデータを選択して下さい。 [キャンセル(ESCキー)/(右クリック)";
+  }
+  return MainForm->lblMsg->text();
+}
+
+}  // namespace
+
+void frmDraw::EditingRightClick(float x, float y) {
+  using namespace Cad;
+  frmMain* m = MainForm;
+  if (!m) return;
+  const double count = SelectionCount();
+  switch (EditCmd) {
+    case 1:
+      if (count != 0) {
+        DeleteEntities(1, EntityCount);
+        DeleteTexts(1, TextCount);
+      } else {
+        HitEntity[1] = 0;
+        HitTestEntity(x, y, "DOWN");
+        if (HitEntity[1] != 0) {
+          m->lblSelectNum->setText("1");
+          EntityFlags[HitEntity[1]] = "2";
+          DeleteEntities(HitEntity[1], HitEntity[1]);
+        }
+        HitText[1] = 0;
+        HitTestText(x, y, "DOWN");
+        if (HitText[1] != 0) {
+          m->lblSelectNum->setText("1");
+          TextFlags[HitText[1]] = "2";
+          DeleteTexts(HitText[1], HitText[1]);
+        }
+      }
+      HitEntity[0] = HitEntity[1] = 0;
+      HitText[0] = HitText[1] = 0;
+      EntityHoverOn = TextHoverOn = 0;
+      m->lblSelectNum->setText("0");
+      break;
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+      if (count != 0 && PickMode != "データの移動") {
+        NudgeCursor();
+        PickMode.clear();
+        CmdStep = 0;
+        WindowBandOn = 0;
+        BeginPickCommand();
+        PickMode = "データの移動";
+        SetCanvasCursor();
+        if (EditCmd == 2) Prompt("'複写'  基点を指定して下さい。");
+        else if (EditCmd == 3) Prompt("'移動'  基点を指定して下さい。");
+        else if (EditCmd == 4) Prompt("'回転'  基点を指定して下さい。");
+        else {
+          if (PropChanged) ApplyPropertyChange();
+          else EndEditCommand();
+        }
+      } else {
+        EndEditCommand();
+      }
+      break;
+    case 5:
+    case 6:
+      if (count != 0 && PickMode != "オブジェクトの選択") {
+        PickMode.clear();
+        CmdStep = 0;
+        WindowBandOn = 0;
+        BeginPickCommand();
+        PickMode = "オブジェクトの選択";
+        Prompt(EditCmd == 5 ? "切り取るデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)"
+                            : "延長するデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)");
+      } else {
+        EndEditCommand();
+      }
+      break;
+    default: break;
+  }
+}
+
+void frmDraw::EditingLeftClick(float x, float y) {
+  using namespace Cad;
+  frmMain* m = MainForm;
+  platform::Surface& s = *surface_;
+  if (!m || EditCmd == 0) return;
+  if (PickMode == "線の検索") {
+    if (WindowBandOn == 0) {
+      HitEntity[1] = 0;
+      HitText[1] = 0;
+      HitTestEntity(x, y, "DOWN");
+      HitTestText(x, y, "DOWN");
+      const i16 entity = HitEntity[1];
+      const i16 text = HitText[1];
+      if (entity == 0 && text == 0) {
+        if (EditCmd == 11 || EditCmd == 12) {
+          WindowBandOn = 0;
+          CmdStep = 0;
+          return;
+        }
+        Band& b = RubberBand;
+        b.X1 = b.X2 = x + PickOffset;
+        b.Y1 = b.Y2 = y - PickOffset;
+        s.DrawMode = 7;
+        WindowBandOn = 1;
+        CmdStep = 1;
+        if (EditCmd >= 1 && EditCmd <= 6)
+          Prompt("'" + QString::fromUtf8(CommandName(EditCmd)) + "'  データを選択して下さい。: もう一つのコーナーをを指示して下さい。");
+        return;
+      }
+      if (EditCmd == 11 || EditCmd == 12) {
+        if (EditCmd == 11) HideOtherLayers(entity, text);
+        else HidePickedLayer(entity, text);
+        return;
+      }
+      if (EditCmd < 1 || EditCmd > 8 || EditCmd == 7) return;
+      i16 pickedEntity = 0, pickedText = 0;
+      const bool trimOrExtend = m->mnuModifiTrim->isChecked() || m->mnuModifiExtend->isChecked();
+      if (entity != 0) {
+        std::string& mark = EntityFlags[HitEntity[0]];
+        if (mark != "1" && mark != "3") {
+          mark = trimOrExtend ? "3" : "1";
+          DrawEntity(HitEntity[0], ColorRoles[0], 1, "");
+          DrawEntity(HitEntity[0], ColorRoles[1], 1, "点線");
+          pickedEntity = HitEntity[0];
+        } else {
+          mark.clear();
+          DrawEntity(HitEntity[0], ColorRoles[0], 1, "点線");
+          DrawEntity(HitEntity[0], Entities[HitEntity[0]].Color, 1, "");
+        }
+        HitEntity[0] = HitEntity[1] = 0;
+        EntityHoverOn = 0;
+      }
+      if (text != 0) {
+        std::string& mark = TextFlags[HitText[0]];
+        if (mark != "1") {
+          mark = "1";
+          DrawTextOnCanvas(HitText[0], ColorRoles[0], 0, 1);
+          DrawTextOnCanvas(HitText[0], ColorRoles[1], 2, 1);
+          pickedText = HitText[0];
+        } else {
+          mark.clear();
+          DrawTextOnCanvas(HitText[0], ColorRoles[0], 2, 1);
+          DrawTextOnCanvas(HitText[0], Texts[HitText[0]].Color, 0, 1);
+        }
+        HitText[0] = HitText[1] = 0;
+        TextHoverOn = 0;
+      }
+      CountSelection();
+      const bool any = SelectionCount() > 0;
+      Prompt(SelectionPrompt(false, any));
+      if (EditCmd == 8 && any) {
+        SetPropertyCombosEnabled(true);
+        ShowEntityProperties(pickedEntity, pickedText);
+      }
+      return;
+    }
+    if (CmdStep != 0) {
+      Band& b = RubberBand;
+      s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette8);
+      b.X2 = x + PickOffset;
+      b.Y2 = y - PickOffset;
+      s.DrawMode = 13;
+      WindowBandOn = 0;
+      CmdStep = 0;
+      SelectInWindow(b.X1, b.Y1, b.X2, b.Y2);
+      CountSelection();
+      const bool any = SelectionCount() > 0;
+      Prompt(SelectionPrompt(true, any));
+      if (EditCmd == 8 && any) SetPropertyCombosEnabled(true);
+    }
+    return;
+  }
+  if (PickMode == "データの移動") {
+    Band& b = RubberBand;
+    if (CmdStep == 0) {
+      b.X1 = b.X2 = b.X3 = x;
+      b.Y1 = b.Y2 = b.Y3 = y;
+      s.DrawMode = 7;
+      DragBandOn = 1;
+      CmdStep = 1;
+      if (EditCmd == 2) Prompt("'複写'  複写先を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
+      else if (EditCmd == 3) Prompt("'移動'  移動先を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
+      else if (EditCmd == 4) Prompt("'回転'  参照する角度を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
+      return;
+    }
+    s.DrawMode = 13;
+    s.AutoRedraw = true;
+    if (EditCmd == 2) {
+      b.X2 = x, b.Y2 = y;
+      CopySelection(b.X1, b.Y1, b.X2, b.Y2);
+      b.X2 = b.X1, b.Y2 = b.Y1;
+    } else if (EditCmd == 3) {
+      b.X2 = x, b.Y2 = y;
+      MoveSelection(b.X1, b.Y1, b.X2, b.Y2);
+      EndEditCommand();
+    } else if (EditCmd == 4 && CmdStep == 1) {
+      b.X2 = x, b.Y2 = y;
+      CmdStep = 2;
+      Prompt("'回転'  方向を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
+    } else if (EditCmd == 4 && CmdStep == 2) {
+      b.X3 = x, b.Y3 = y;
+      RotateSelection(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
+      EndEditCommand();
+      DragBandOn = 0;
+      CmdStep = 0;
+      return;
+    }
+    if (EditCmd != 0) {
+      s.DrawMode = 7;
+      s.AutoRedraw = false;
+    }
+    return;
+  }
+  if (PickMode == "オブジェクトの選択") {
+    HitEntity[1] = 0;
+    HitTestEntity(x, y, "DOWN");
+    if (HitEntity[1] == 0) return;
+    if (EntityHoverOn) {
+      s.AutoRedraw = false;
+      DrawEntity(HitEntity[1], Entities[HitEntity[1]].Color, 0, "");
+    }
+    EntityHoverOn = 0;
+    if (EditCmd == 5) TrimEntity(HitEntity[1], x, y);
+    else if (EditCmd == 6) ExtendEntity(HitEntity[1], HitEntity[2], x, y);
+    return;
+  }
+  if (PickMode == "文字の選択") {
+    HitEntity[1] = 0;
+    HitText[1] = 0;
+    HitTestText(x, y, "DOWN");
+    if (HitText[1] == 0) return;
+    const i16 picked = HitText[0];
+    TextFlags[picked] = "1";
+    Prompt("'文字変更'  文字列を入力して下さい。");
+    ActiveToolName = "frmFont";
+    ShowTextBarForChange();
+    // The bar unloads when it is done; another command or closing the drawing ends the wait too.
+    QPointer<frmDraw> self(this);
+    platform::PumpEventsUntil([&self] { return ActiveToolName.empty() || EditCmd != 7 || self.isNull(); });
+    if (ActiveToolName == "frmFont") CloseTextBarForChange();
+    ActiveToolName.clear();
+    if (self.isNull()) return;
+    HitEntity[1] = 0;
+    HitText[1] = 0;
+    if (picked <= TextCount) TextFlags[picked].clear();
+    if (EditCmd == 7) Prompt("'文字変更'  変更する文字を選択して下さい。 ");
+    SetCanvasCursor();
+  }
+}
+
+void frmDraw::EditingMove(float x, float y) {
+  using namespace Cad;
+  platform::Surface& s = *surface_;
+  Band& b = RubberBand;
+  if (WindowBandOn) {
+    s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette8);
+    b.X2 = x + PickOffset;
+    b.Y2 = y - PickOffset;
+    s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette8);
+  } else if (PickMode == "線の検索" || PickMode == "オブジェクトの選択") {
+    HitTestEntity(x, y, "MOVE");
+    HitTestText(x, y, "MOVE");
+  } else if (PickMode == "文字の選択") {
+    HitTestText(x, y, "MOVE");
+  }
+  if (DragBandOn) {
+    constexpr std::uint32_t kPalette11 = Rgb(0, 255, 255);
+    if (EditCmd == 2 || EditCmd == 3) {
+      b.X2 = x, b.Y2 = y;
+      s.Cls();
+      s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+      DragPreviewMove(b.X1, b.Y1, b.X2, b.Y2);
+      SnapMarkOn = 0;
+      HitEntity[1] = 0;
+      float sx = x, sy = y;
+      SnapToObject(sx, sy, "MOVE");
+    } else if (EditCmd == 4) {
+      if (CmdStep == 1) {
+        s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+        s.Line(b.X1, b.Y1, x, y, kPalette11);
+        b.X2 = x, b.Y2 = y;
+      } else if (CmdStep == 2) {
+        b.X3 = x, b.Y3 = y;
+        s.Cls();
+        s.Line(b.X1, b.Y1, b.X3, b.Y3, kPalette11);
+        DragPreviewRotate(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
+        SnapMarkOn = 0;
+        HitEntity[1] = 0;
+        float sx = x, sy = y;
+        SnapToObject(sx, sy, "MOVE");
+      }
+    }
+  }
+}

@@ -2,15 +2,16 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
+#include <QPointer>
 
-#include "app_globals.h"
 #include "cad_state.h"
 #include "cad_store.h"
 #include "canvas.h"
+#include "clock.h"
 #include "commands.h"
 #include "drawing_file.h"
-#include "file_dialog.h"
 #include "frm_draw.h"
+#include "frm_file_open.h"
 #include "frm_main.h"
 #include "module1.h"
 #include "property_combos.h"
@@ -18,8 +19,8 @@
 #include "twips.h"
 #include "view.h"
 
-void FileNew() {
-  if (DrawForm && !DrawForm->CloseDrawing()) return;
+bool FileNew() {
+  if (DrawForm && !DrawForm->CloseDrawing()) return false;
   Cad::ResetCommandState();
   Cad::EntityCount = 0;
   Cad::TextCount = 0;
@@ -34,6 +35,7 @@ void FileNew() {
   Cad::EndDrawCommand();
   Cad::EndEditCommand();
   platform::SaveSetting("Settings", "SavePath", "");
+  return true;
 }
 
 bool OpenDrawingFile(const QString& path) {
@@ -46,18 +48,12 @@ bool OpenDrawingFile(const QString& path) {
 }
 
 void FileOpen() {
-  // The editor's own open dialog with its preview takes this place later;
-  // until then the desktop's open dialog chooses the file.
-  platform::FileDialogRequest r;
-  r.title = "開く";
-  r.filter = QString::fromStdString(EditionName) + " 図面ﾌｧｲﾙ (*.kzc)|*.kzc";
-  r.initialDir = platform::GetSetting("Settings", "SavePath");
-  const QString path = platform::FileDialogs().Run(r);
-  if (path.isEmpty()) return;
-  if (OpenDrawingFile(path)) {
-    QString folder = path.left(path.lastIndexOf('/') + 1);
-    platform::SaveSetting("Settings", "SavePath", folder);
-  }
+  // The editor's own open dialog; it opens the chosen drawing itself.
+  QPointer<frmFileOpen> dialog = new frmFileOpen(MainForm);
+  dialog->Form_Load();
+  dialog->Tag = "mnuOPEN";
+  platform::ShowModal(dialog);
+  delete dialog.data();
 }
 
 void FileClose() {

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-void FileNew();
+// False when the open drawing would not close.
+bool FileNew();
 void FileOpen();
 void FileClose();
 void FileSave();

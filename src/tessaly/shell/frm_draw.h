@@ -62,6 +62,33 @@ class frmDraw : public QWidget {
   i16 CandCount = 0;
   i16 SnapPointNo = 0;
 
+  // Object snap, hit tests, window selection, band read-outs and the
+  // derived points of dimensions; they work in CandX/CandY from point 1.
+  i16 SnapPointMarkNo = 0;  // number of the point carrying the snap marker (SnapPointNo: the taken one)
+  float BestDist = 0, Aperture = 0;
+  float LastLength = 0;  // the length the read-outs showed last
+  // Under the pick point (16 pixels right of and below x, y): HitEntity[0]
+  // (HitEntity[2] the outline segment), HitText[0]. "MOVE" passes over
+  // selected items, "DOWN" takes all. True only when another item than the
+  // one in the hover colour (element 1) was found and is now shown in it.
+  bool HitTestEntity(float x, float y, const char* mode);
+  bool HitTestText(float x, float y, const char* mode);
+  // The screen cursor 16 pixels right and down, onto the pick point.
+  void NudgeCursor();
+  // Orders the corners in place and marks the entities and texts wholly inside.
+  void SelectInWindow(float& x1, float& y1, float& x2, float& y2);
+  // The number of marked entities and texts into the main window's lblSelectNum.
+  void CountSelection();
+  // Angle and length, width and height, radius or axis of the figure drawn
+  // from (x1, y1) to (x2, y2), into the main window's lblNum1 and lblNum2.
+  void ShowBandReadouts(float x1, float y1, float x2, float y2);
+  // A dimension of measured points 1, 2 and offset point 3: its outline
+  // (measured point, the dimension line's two ends, measured point) into
+  // points 1 to 4; its snap points 3 to 6 (the dimension line's ends, the
+  // extension lines' outer ends).
+  void 寸法線座標_線(float x1, float y1, float x2, float y2, float x3, float y3);
+  void 寸法線座標_点(float x1, float y1, float x2, float y2, float x3, float y3);
+
   platform::Timer TimerMouseDown{500};
   QLabel* PicMove;
 

@@ -21,6 +21,10 @@
 #include "cp932.h"
 #include "canvas.h"
 #include "command_menus.h"
+#include "connect_dialogs.h"
+#include "exchange_commands.h"
+#include "output_commands.h"
+#include "menu_commands.h"
 #include "view_commands.h"
 #include "drawing_file.h"
 #include "file_commands.h"
@@ -28,6 +32,7 @@
 #include "view.h"
 #include "frm_splash.h"
 #include "module1.h"
+#include "property_bar.h"
 #include "property_combos.h"
 #include "settings.h"
 #include "toolbar_icons.h"
@@ -98,6 +103,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
   ConnectCommands();
   ConnectViewCommands(this);
+  ConnectMenuCommands(this);
+  ConnectExchangeCommands(this);
+  ConnectOutputCommands(this);
+  ConnectPropertyBar(this);
+  ConnectDialogs(this);
 }
 
 frmMain::~frmMain() {
@@ -464,11 +474,6 @@ void frmMain::ConnectCommands() {
   tbToolBar->onButtonClick = [this](const QString& key, int) { tbToolBar_ButtonClick(key); };
   ConnectFileCommands(this);
   ConnectCommandMenus(this);
-  for (platform::VbComboBox* combo : {cmbPaperSize, cmbScale}) {
-    combo->onClick = [this, combo] { PaperOrScale_Click(combo); };
-    combo->onGotFocus = [this, combo] { ComboStartIndex = static_cast<i16>(combo->ListIndex()); };
-  }
-  cmbLayer->onClick = [this] { cmbLayer_Click(); };
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key) {
@@ -476,28 +481,6 @@ void frmMain::tbToolBar_ButtonClick(const QString& key) {
   else if (key == "開く") FileOpen();
   else if (key == "上書き保存") FileSave();
   else if (key == "削除") platform::MsgBox(" '削除' ﾎﾞﾀﾝのｺｰﾄﾞを追加します。");
-}
-
-void frmMain::PaperOrScale_Click(platform::VbComboBox* combo) {
-  if (FormReady == 0) return;
-  if (combo->ListIndex() != ComboStartIndex) {
-    Cad::SetPaperOutline();
-    // While a file is read its own view follows once the store is complete.
-    if (DrawingOpen() && !Cad::OpeningDrawing) {
-      const ViewRect& paper = Cad::ViewRects[1];
-      Cad::SetView(paper.X1, paper.Y1, paper.X2, paper.Y2);
-      Cad::RedrawAll();
-    }
-    ComboStartIndex = static_cast<i16>(combo->ListIndex());
-  }
-  if (DrawingOpen() && DrawForm) DrawForm->setFocus();
-}
-
-void frmMain::cmbLayer_Click() {
-  if (FormReady == 0) return;
-  Cad::ShowLayerButtonIcon();
-  if (!DrawingOpen()) return;
-  if (DrawForm) DrawForm->setFocus();
 }
 
 void frmMain::mnuViewStatusBar_Click() {

@@ -104,8 +104,6 @@ class frmMain : public QMainWindow {
   void FillImageCombos();
   void ConnectCommands();
   void tbToolBar_ButtonClick(const QString& key);
-  void PaperOrScale_Click(platform::VbComboBox* combo);
-  void cmbLayer_Click();
   void mnuViewStatusBar_Click();
   void mnuViewToolbar_Click();
   void mnuHelpAbout_Click();

@@ -1,4 +1,114 @@
-// Object snap: the characteristic point of a figure near the cursor.
-#include "frm_draw.h"
+// Object snap: the characteristic point of a figure near the cursor (end,
+// corner, centre, quadrant, dimension point), and its marker square.
+#include <algorithm>
+#include <cmath>
+#include <string_view>
 
-bool frmDraw::SnapToObject(float&, float&, const char*) { return false; }
+#include "cad_state.h"
+#include "cad_store.h"
+#include "commands.h"
+#include "frm_draw.h"
+#include "geometry.h"
+#include "pick_outline.h"
+
+namespace {
+
+// The candidate points of entity i into points 1 .. n; returns n. Figures
+// whose points all lie farther than reach from (x, y) give none.
+int SnapCandidates(frmDraw& f, int i, float x, float y, float reach) {
+  const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
+  auto& xs = f.CandX;
+  auto& ys = f.CandY;
+  switch (Cad::Entities[std::size_t(i)].Kind) {
+    case EntityKind::Line:
+    case EntityKind::Arrow: return pick::SetPoints(xs, ys, {{g.X1, g.Y1}, {g.X2, g.Y2}});
+    case EntityKind::Rectangle: return pick::BandCorners(g, xs, ys) ? 4 : 0;
+    case EntityKind::PolylineSegment:
+      // Every segment offers its end; the chain's start comes with its first one.
+      if (g.X3 != 1.0f) return pick::SetPoints(xs, ys, {{g.X2, g.Y2}});
+      return pick::SetPoints(xs, ys, {{g.X2, g.Y2}, {g.X1, g.Y1}});
+    case EntityKind::Circle:
+      return pick::SetPoints(xs, ys, {{g.X1, g.Y1}, {g.X1 + g.X2, g.Y1}, {g.X1 - g.X2, g.Y1}, {g.X1, g.Y1 + g.X2},
+                                      {g.X1, g.Y1 - g.X2}});
+    case EntityKind::Arc3P: return pick::SetPoints(xs, ys, {{g.X1, g.Y1}, {g.X3, g.Y3}});
+    case EntityKind::Ellipse:
+      if (pick::Beyond(x, y, g.X1, g.Y1, pick::EllipseReach(g), reach)) return 0;
+      pick::EllipsePoints(g, 4, xs, ys);
+      return 4;
+    case EntityKind::DimensionLine:
+    case EntityKind::Dimension:
+      if (pick::Beyond(x, y, (g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2, pick::DimensionReach(g, Cad::DimAddline), reach))
+        return 0;
+      pick::SetPoints(xs, ys, {{g.X1, g.Y1}, {g.X2, g.Y2}});
+      f.寸法線座標_点(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3);
+      return 6;
+    case EntityKind::CenterArc: {
+      float sx, sy, ex, ey;
+      Cad::ArcEndPoints(g.X1, g.Y1, g.X2, g.X3, g.Y3, sx, sy, ex, ey);
+      return pick::SetPoints(xs, ys, {{sx, sy}, {ex, ey}});
+    }
+    case EntityKind::Leader: return pick::SetPoints(xs, ys, {{g.X1, g.Y1}, {g.X2, g.Y2}, {g.X3, g.Y3}});
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool frmDraw::SnapToObject(float& x, float& y, const char* mode) {
+  const std::string_view m = mode ? mode : "";
+  if (PickMode == "線の検索" || SnapMode == 0 || (DrawCmd == 0 && EditCmd == 0) || pick::TrimOrExtendChecked())
+    return false;
+  BestDist = static_cast<float>(surface_->ScaleWidth);
+  Aperture = static_cast<float>(surface_->ScaleWidth / 100);
+  HitEntity[0] = 0;
+  SnapPointNo = 0;
+  float bestX = 0, bestY = 0;
+  for (int i = 1; i <= Cad::EntityCount; ++i) {
+    if (!pick::LayerShown(Cad::Entities[std::size_t(i)].LayerNo)) continue;
+    CandCount = static_cast<i16>(SnapCandidates(*this, i, x, y, std::min(Aperture, BestDist)));
+    // The first point of an entity within reach counts, and only when it is
+    // strictly nearer than what an earlier entity gave.
+    for (int k = 1; k <= CandCount; ++k) {
+      const float dx = CandX[std::size_t(k)] - x, dy = CandY[std::size_t(k)] - y;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (d < Aperture && d < BestDist) {
+        BestDist = d;
+        bestX = CandX[std::size_t(k)];
+        bestY = CandY[std::size_t(k)];
+        HitEntity[0] = static_cast<i16>(i);
+        SnapPointNo = static_cast<i16>(k);
+        break;
+      }
+    }
+  }
+  if (HitEntity[0] == 0) {
+    if (Cad::SnapMarkOn) Cad::DrawSnapMarker(x, y);
+    HitEntity[1] = 0;
+    SnapPointMarkNo = 0;
+    return false;
+  }
+  // The marker already on this point stays; a redraw that wiped it lets it
+  // be drawn again below.
+  const bool marked = HitEntity[0] == HitEntity[1] && SnapPointNo == SnapPointMarkNo;
+  if (marked && (Cad::SnapMarkOn || m != "MOVE")) {
+    x = CandX[0];
+    y = CandY[0];
+    return true;
+  }
+  if (Cad::SnapMarkOn) {
+    Cad::DrawSnapMarker(x, y);
+    Cad::SnapMarkOn = 0;
+    HitEntity[1] = 0;
+    SnapPointMarkNo = 0;
+  }
+  CandX[0] = bestX;
+  CandY[0] = bestY;
+  if (m == "MOVE") {
+    HitEntity[1] = HitEntity[0];
+    SnapPointMarkNo = SnapPointNo;
+    Cad::DrawSnapMarker(bestX, bestY);
+  }
+  x = bestX;
+  y = bestY;
+  return true;
+}

@@ -23,6 +23,12 @@ extern std::int32_t ScanRecordCount;
 // or one whose blocks refer back to a block being expanded, is a read error.
 constexpr int MaxBlockNesting = 16;
 
+// The pass ends, as after a complete read, once it has written this many
+// records: far more than the store can take (the second pass stops at its
+// capacity long before), while blocks that insert each other many times over
+// cannot run away.
+extern std::int32_t ScanRecordLimit;  // 100000
+
 // The editor's line type of a DXF line-type name (compared exactly); 0 for
 // every name it does not know.
 i16 LineTypeOfName(std::string_view name);

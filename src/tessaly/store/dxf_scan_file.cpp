@@ -8,15 +8,6 @@
 namespace CNV {
 namespace {
 
-std::string RecordHeader(i16 kind, i16 color, i16 lineType, std::string_view layer) {
-  binio::Writer w;
-  w.I16(kind);
-  w.I16(color);
-  w.I16(lineType);
-  w.Bytes(cp932::FixedField(layer, ScanLayerBytes));
-  return w.Take();
-}
-
 std::string PolylineHeadBytes(std::int32_t count, i16 flags) {
   binio::Writer w;
   w.I32(count);
@@ -26,18 +17,36 @@ std::string PolylineHeadBytes(std::int32_t count, i16 flags) {
 
 std::size_t PayloadDoubles(i16 kind) {
   switch (kind) {
-    case DxfScanKind::Line: return 4;
-    case DxfScanKind::Circle: return 3;
-    case DxfScanKind::Arc: return 5;
-    case DxfScanKind::Ellipse: return 7;
-    case DxfScanKind::Solid: return 8;
-    default: return 0;
+    case DxfScanKind::Line:
+      return 4;
+    case DxfScanKind::Circle:
+      return 3;
+    case DxfScanKind::Arc:
+      return 5;
+    case DxfScanKind::Ellipse:
+      return 7;
+    case DxfScanKind::Solid:
+      return 8;
+    default:
+      return 0;
   }
 }
 
 }  // namespace
 
 DxfScanWriter::DxfScanWriter() { bytes_.assign(ScanHeaderBytes, '\0'); }
+
+std::string DxfScanWriter::RecordHeader(i16 kind, i16 color, i16 lineType, std::string_view layer) {
+  auto field = layerFields_.find(std::string(layer));
+  if (field == layerFields_.end())
+    field = layerFields_.emplace(std::string(layer), cp932::FixedField(layer, ScanLayerBytes)).first;
+  binio::Writer w;
+  w.I16(kind);
+  w.I16(color);
+  w.I16(lineType);
+  w.Bytes(field->second);
+  return w.Take();
+}
 
 std::size_t DxfScanWriter::BeginRecord(i16 kind, i16 color, i16 lineType, std::string_view layer) {
   const std::size_t at = bytes_.size();

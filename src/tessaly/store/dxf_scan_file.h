@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "records.h"
@@ -42,9 +43,9 @@ struct DxfScanRecord {
   i16 LineType = 0;
   std::string Layer;  // the 30 bytes of the field as the file holds them (CP932)
   std::vector<double> Values;
-  i16 Flags = 0;                          // polyline
-  std::vector<DxfScanVertex> Vertices;    // polyline
-  DxfScanText Text;                       // TEXT and MTEXT
+  i16 Flags = 0;                        // polyline
+  std::vector<DxfScanVertex> Vertices;  // polyline
+  DxfScanText Text;                     // TEXT and MTEXT
 };
 
 // Builds the file in memory: the header slot first, then the records one
@@ -70,7 +71,11 @@ class DxfScanWriter {
   const std::string& bytes() const { return bytes_; }
 
  private:
+  std::string RecordHeader(i16 kind, i16 color, i16 lineType, std::string_view layer);
+
   std::string bytes_;
+  // Layer fields by name: a drawing has few layers and many entities.
+  std::unordered_map<std::string, std::string> layerFields_;
 };
 
 // All records of a file, or nullopt when the file is not one that the first

@@ -9,13 +9,14 @@
 #include "message_box.h"
 
 namespace Cad {
-namespace {
 
 void ShowCapacityMessage() {
   platform::MsgBox(QString::fromUtf8(CapacityMessage),
                    platform::mb::OKOnly | platform::mb::Exclamation | platform::mb::SetForeground,
                    QString::fromStdString(EditionName));
 }
+
+namespace {
 
 CurrentLayer TheCurrentLayer() { return CurrentLayerSource ? CurrentLayerSource() : CurrentLayer{}; }
 

@@ -13,6 +13,8 @@ namespace Cad {
 constexpr int InputEntityLimit = 20000;
 constexpr int InputTextLimit = 2000;
 inline constexpr const char* CapacityMessage = "入力できる容量を超えました、これ以上入力できません。";
+// The full-store warning: exclamation, foreground, titled with EditionName.
+void ShowCapacityMessage();
 
 // Appends one entity with the current layer and properties (see the table of
 // stored values by kind); a figure whose length or radius is 1 or less is

@@ -4,31 +4,19 @@
 
 #include "command_menus.h"
 #include "commands.h"
-#include "editor_fixture.h"
+#include "drawing_canvas_fixture.h"
 #include "file_commands.h"
 #include "store_entities.h"
 #include "view.h"
 
 namespace {
 
-class CanvasViewTest : public EditorTest {
+class CanvasViewTest : public DrawingCanvasTest {
  protected:
-  void SetUp() override {
-    EditorTest::SetUp();
-    FileNew();
-    ASSERT_NE(DrawForm, nullptr);
-    DrawForm->resize(800, 600);
-    DrawForm->surface().Resize(800, 600);
-    Cad::SetView(0, 0, 400, 300);
-  }
   void StartZoomWindow() {
     Cad::SaveRestoreMode("SET");
     Cad::BeginZoomWindow();
     Cad::ZoomWinState = -1;
-  }
-  void Click(float x, float y) {
-    DrawForm->Form_MouseDown(1, 0, x, y);
-    DrawForm->Form_MouseUp(1, 0, x, y);
   }
   const ViewRect& View() const { return Cad::ViewRects[5]; }
 };

@@ -6,7 +6,7 @@
 
 #include "command_menus.h"
 #include "commands.h"
-#include "editor_fixture.h"
+#include "drawing_canvas_fixture.h"
 #include "file_commands.h"
 #include "canvas.h"
 #include "store_ops.h"
@@ -14,22 +14,8 @@
 
 namespace {
 
-class DrawingTest : public EditorTest {
+class DrawingTest : public DrawingCanvasTest {
  protected:
-  void SetUp() override {
-    EditorTest::SetUp();
-    FileNew();
-    ASSERT_NE(DrawForm, nullptr);
-    DrawForm->resize(800, 600);
-    DrawForm->surface().Resize(800, 600);
-    Cad::SetView(0, 0, 400, 300);  // 2 pixels a unit
-    Cad::RedrawAll();
-  }
-  void Click(float x, float y) {
-    DrawForm->Form_MouseMove(0, 0, x, y);
-    DrawForm->Form_MouseDown(1, 0, x, y);
-    DrawForm->Form_MouseUp(1, 0, x, y);
-  }
   void Move(float x, float y) { DrawForm->Form_MouseMove(0, 0, x, y); }
   QString Prompt() const { return MainForm->lblMsg->text(); }
   const EntityGeometry& Geom(int i) const { return Cad::EntityGeom[i]; }

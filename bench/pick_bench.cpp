@@ -1,0 +1,133 @@
+// One entity hit test, one object snap and one window selection over a
+// full store of 20000 mixed figures on a 1920 x 1080 canvas, per call: the
+// work of every mouse move during an object pick or a drawing command, and
+// of every selection window.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cmath>
+#include <random>
+
+#include "cad_state.h"
+#include "cad_store.h"
+#include "frm_draw.h"
+#include "output_targets.h"
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kFigures = 20000;
+constexpr float kUnitsPerPixel = 10;
+
+void Add(i16 kind, float x1, float y1, float x2, float y2, float x3, float y3) {
+  const int i = ++Cad::EntityCount;
+  Cad::Entities[i] = EntityRecord{};
+  Cad::Entities[i].Kind = kind;
+  Cad::Entities[i].LayerNo = 1;
+  Cad::Entities[i].Color = 1 + i % 15;
+  Cad::Entities[i].LineWidth = 1;
+  Cad::EntityGeom[i] = {x1, y1, x2, y2, x3, y3};
+  Cad::EntityFlags[i].clear();
+}
+
+// Lines, bands, circles, arcs of both kinds, ellipses, dimensions, leaders
+// and closed polyline chains of four segments, spread over the view.
+void FillStore() {
+  Cad::ResetStore();
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> x(0, kWidth * kUnitsPerPixel), y(0, kHeight * kUnitsPerPixel);
+  std::uniform_real_distribution<float> len(50, 2500), turn(0.1f, 6.2f);
+  while (Cad::EntityCount < kFigures) {
+    const float x1 = x(rng), y1 = y(rng), l = len(rng), a = turn(rng);
+    const float x2 = x1 + l * std::cos(a), y2 = y1 + l * std::sin(a), w = len(rng) / 3;
+    switch (Cad::EntityCount % 9) {
+      case 0: Add(EntityKind::Line, x1, y1, x2, y2, 0, 0); break;
+      case 1: Add(EntityKind::Rectangle, x1, y1, x2, y2, w, 0); break;
+      case 2: Add(EntityKind::Circle, x1, y1, w, 0, 0, 0); break;
+      case 3: Add(EntityKind::Arc3P, x1, y1, (x1 + x2) / 2 + w, (y1 + y2) / 2, x2, y2); break;
+      case 4: Add(EntityKind::Ellipse, x1, y1, w, 0.5f, a, 0); break;
+      case 5: Add(EntityKind::CenterArc, x1, y1, w, a * 30, a * 50, 0); break;
+      case 6: Add(EntityKind::Dimension, x1, y1, x2, y2, x1 + w, y1 + w); break;
+      case 7: Add(EntityKind::Leader, x1, y1, x2, y2, x2 + w, y2); break;
+      default:
+        Add(EntityKind::PolylineSegment, x1, y1, x2, y1, 1, 0);
+        Add(EntityKind::PolylineSegment, x2, y1, x2, y2, 2, 0);
+        Add(EntityKind::PolylineSegment, x2, y2, x1 + w, y2, 3, 0);
+        Add(EntityKind::PolylineSegment, x1 + w, y2, x1, y1 + w, 4, 1);
+        break;
+    }
+  }
+  Cad::EntityCount = kFigures;
+}
+
+struct Canvas {
+  frmDraw form;
+  Canvas() {
+    form.surface().Resize(kWidth, kHeight);
+    form.surface().Scale(0, kHeight * kUnitsPerPixel, kWidth * kUnitsPerPixel, 0);
+    form.surface().AutoRedraw = false;
+    DrawForm = &form;
+    Cad::SetTargetSurface(1, &form.surface());
+    Cad::UnitsPerPixel = kUnitsPerPixel;
+    Cad::PickOffset = 16 * kUnitsPerPixel;
+  }
+  ~Canvas() {
+    Cad::ResetOutputTargets();
+    DrawForm = nullptr;
+  }
+};
+
+// The hover found at the first call stays, so each later call is the scan.
+void BM_HitTestEntity(benchmark::State& state) {
+  FillStore();
+  Canvas canvas;
+  const float x = kWidth * kUnitsPerPixel / 2, y = kHeight * kUnitsPerPixel / 2;
+  for (auto _ : state) benchmark::DoNotOptimize(canvas.form.HitTestEntity(x, y, "MOVE"));
+  state.SetLabel(canvas.form.HitEntity[0] ? "over an entity" : "over nothing");
+}
+BENCHMARK(BM_HitTestEntity)->Unit(benchmark::kMicrosecond);
+
+// The snap of a mouse move while a line is drawn, away from every point.
+void BM_SnapToObject(benchmark::State& state) {
+  FillStore();
+  Canvas canvas;
+  SnapMode = -1;
+  DrawCmd = 1;
+  for (auto _ : state) {
+    float x = kWidth * kUnitsPerPixel / 2, y = kHeight * kUnitsPerPixel / 2;
+    benchmark::DoNotOptimize(canvas.form.SnapToObject(x, y, "MOVE"));
+  }
+  DrawCmd = 0;
+  SnapMode = 0;
+}
+BENCHMARK(BM_SnapToObject)->Unit(benchmark::kMicrosecond);
+
+// A window over a quarter of the view; the marks are cleared between calls.
+void BM_SelectInWindow(benchmark::State& state) {
+  FillStore();
+  Canvas canvas;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 1; i <= Cad::EntityCount; ++i) Cad::EntityFlags[i].clear();
+    state.ResumeTiming();
+    float x1 = 0, y1 = 0, x2 = kWidth * kUnitsPerPixel / 2, y2 = kHeight * kUnitsPerPixel / 2;
+    canvas.form.SelectInWindow(x1, y1, x2, y2);
+  }
+  int marked = 0;
+  for (int i = 1; i <= Cad::EntityCount; ++i) marked += !Cad::EntityFlags[i].empty();
+  state.counters["selected"] = marked;
+}
+BENCHMARK(BM_SelectInWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

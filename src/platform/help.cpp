@@ -1,0 +1,89 @@
+#include "help.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include "app_paths.h"
+
+namespace platform {
+namespace {
+
+QString PageName(const QString& helpFile) {
+  QString page = helpFile;
+  if (page.endsWith(".hlp", Qt::CaseInsensitive)) page.chop(4);
+  return page + ".html";
+}
+
+class QtHelp : public HelpService {
+ public:
+  ~QtHelp() override {
+    // The window cannot outlive the application it belongs to.
+    if (window_ && QCoreApplication::instance()) delete window_.data();
+  }
+
+  bool ShowContents(const QString& helpFile, QString* error) override {
+    const QString page = HelpPagePath(helpFile);
+    if (page.isEmpty()) {
+      if (error) *error = MissingHelpText(helpFile);
+      return false;
+    }
+    if (!window_) {
+      window_ = new QTextBrowser;
+      window_->setObjectName("HelpWindow");
+      window_->setAttribute(Qt::WA_DeleteOnClose);
+      window_->setOpenExternalLinks(true);
+      window_->resize(760, 640);
+    }
+    window_->setSource(QUrl::fromLocalFile(page));
+    const QString title = window_->documentTitle();
+    window_->setWindowTitle(title.isEmpty() ? QFileInfo(page).completeBaseName() : title);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    return true;
+  }
+
+ private:
+  QPointer<QTextBrowser> window_;
+};
+
+std::shared_ptr<HelpService>& Current() {
+  static std::shared_ptr<HelpService> service;
+  return service;
+}
+
+}  // namespace
+
+HelpService& Help() {
+  auto& s = Current();
+  if (!s) s = CreateQtHelpService();
+  return *s;
+}
+
+void SetHelpService(std::shared_ptr<HelpService> service) { Current() = std::move(service); }
+std::shared_ptr<HelpService> CreateQtHelpService() { return std::make_shared<QtHelp>(); }
+
+QString HelpPagePath(const QString& helpFile) {
+  if (helpFile.isEmpty() || QDir::isRelativePath(QDir::fromNativeSeparators(helpFile).replace('\\', '/')))
+    return QString();
+  const QString page = ResolvePath(PageName(helpFile));
+  return QFileInfo(page).isFile() ? page : QString();
+}
+
+QString MissingHelpText(const QString& helpFile) {
+  const QString name = QFileInfo(QString(PageName(helpFile)).replace('\\', '/')).fileName();
+  return "ヘルプ ファイル " + name + " が見つかりません。";
+}
+
+bool RecordingHelp::ShowContents(const QString& helpFile, QString* error) {
+  contents.push_back(helpFile);
+  if (failure.isEmpty()) return true;
+  if (error) *error = failure;
+  return false;
+}
+
+}  // namespace platform

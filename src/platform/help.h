@@ -1,0 +1,38 @@
+// Help files: HTML pages in the program folder shown in the program's help
+// window. A help file named the Windows way ("…/Tessaly.hlp") is the page of
+// the same name with ".html". Tests install a recording stand-in.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class HelpService {
+ public:
+  virtual ~HelpService() = default;
+  // Shows the contents of the help file; false with the reason in *error.
+  virtual bool ShowContents(const QString& helpFile, QString* error) = 0;
+};
+
+HelpService& Help();
+void SetHelpService(std::shared_ptr<HelpService> service);
+std::shared_ptr<HelpService> CreateQtHelpService();
+
+// The page shown for a help file, found without regard to case; empty when
+// there is none. A relative name is never looked up in the current folder.
+QString HelpPagePath(const QString& helpFile);
+// The reason given when the page is missing.
+QString MissingHelpText(const QString& helpFile);
+
+class RecordingHelp : public HelpService {
+ public:
+  bool ShowContents(const QString& helpFile, QString* error) override;
+  std::vector<QString> contents;
+  // When set, every request fails with it.
+  QString failure;
+};
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#include "process.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace platform {
+namespace {
+
+class QtProcesses : public ProcessService {
+ public:
+  QString DocumentsFolder() override {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  }
+  bool OpenDocument(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+  bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingDir) override {
+    return QProcess::startDetached(program, arguments, workingDir);
+  }
+};
+
+std::shared_ptr<ProcessService>& Current() {
+  static std::shared_ptr<ProcessService> service;
+  return service;
+}
+
+}  // namespace
+
+ProcessService& Processes() {
+  auto& s = Current();
+  if (!s) s = std::make_shared<QtProcesses>();
+  return *s;
+}
+
+void SetProcessService(std::shared_ptr<ProcessService> service) { Current() = std::move(service); }
+
+}  // namespace platform

@@ -1,0 +1,390 @@
+#include "frm_font.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "cad_shared.h"
+#include "cad_state.h"
+#include "cad_store.h"
+#include "calsub.h"
+#include "cp932.h"
+#include "dialog_form.h"
+#include "edition.h"
+#include "font_size_file.h"
+#include "frm_draw.h"
+#include "frm_main.h"
+#include "module1.h"
+#include "module1_routines.h"
+#include "property_combos.h"
+#include "settings.h"
+#include "text_change.h"
+#include "text_output.h"
+#include "twips.h"
+
+frmFont* FontForm = nullptr;
+
+namespace {
+
+const QString kBold = "太字";
+const QString kItalic = "斜体";
+const QString kUnderline = "下線";
+const char* const kSizeListKind = "フォントサイズ";
+
+// Buttons 1 to 25 of the bar hold the place of the boxes laid over it.
+constexpr int kPlaceholderButtons = 25;
+
+QIcon StyleIcon(const QString& letter, bool bold, bool italic, bool underline) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  QFont f = EditionFont(10, bold);
+  f.setItalic(italic);
+  f.setUnderline(underline);
+  p.setFont(f);
+  p.drawText(pm.rect(), Qt::AlignCenter, letter);
+  return QIcon(pm);
+}
+
+// Module1.FindListIndex reads the size list of the open bar.
+void InstallSizeListSource() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  auto previous = Module1::ListItemsSource;
+  Module1::ListItemsSource = [previous](std::string_view kind) -> std::vector<std::string> {
+    if (kind != kSizeListKind) return previous ? previous(kind) : std::vector<std::string>{};
+    std::vector<std::string> items;
+    if (FontForm)
+      for (int i = 0; i < FontForm->cmbFontSize->count(); ++i)
+        items.push_back(FontForm->cmbFontSize->itemText(i).toStdString());
+    return items;
+  };
+}
+
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// A widget's own Enabled, not what its parent makes of it.
+bool OwnEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
+
+QString WithoutTrailingBlanks(QString s) {
+  while (s.endsWith(' ')) s.chop(1);
+  return s;
+}
+
+// The picked text's layer in the main window's list. A stored name carries
+// the field's padding while the list of a new drawing holds the names as
+// the layer list file gives them: an entry equal but for trailing blanks
+// is the same layer.
+void SelectPickedLayer(const std::string& stored) {
+  if (!MainForm) return;
+  const platform::VbComboBox* combo = MainForm->cmbLayer;
+  const QString name = QString::fromStdString(stored);
+  std::string chosen = stored;
+  if (combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+    const QString bare = WithoutTrailingBlanks(name);
+    for (int i = 0; i < combo->ListCount(); ++i) {
+      if (!bare.isEmpty() && WithoutTrailingBlanks(combo->List(i)) == bare) {
+        chosen = combo->List(i).toStdString();
+        break;
+      }
+    }
+  }
+  Cad::SelectLayerByName(chosen);
+}
+
+// The colour combo's name of a colour index ("" for none).
+QString ColorNameOf(i16 color) {
+  static const char* const names[] = {"",     "白/黒", "赤", "緑",   "青",   "黄色", "ﾏｼﾞｪﾝﾀ", "ｼｱﾝ", "白/黒",
+                                      "牡丹", "茶",    "橙", "薄緑", "明青", "青紫", "明灰",   "暗灰"};
+  return color >= 1 && color <= 16 ? QString::fromUtf8(names[color]) : QString();
+}
+
+// The part before the first two blanks in a row, without trailing blanks.
+std::string CutAtDoubleSpace(const std::string& text) {
+  std::string s = text.substr(0, text.find("  "));
+  const std::size_t end = s.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+}  // namespace
+
+frmFont::frmFont(QWidget* parent)
+    : FormWindow(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+  setObjectName("frmFont");
+  setWindowTitle("文字入力");
+  setFont(EditionFont(9, false));
+  InstallSizeListSource();
+
+  ToolBarFont = new platform::VbToolbar("ToolBarFont", this);
+  for (int i = 0; i < kPlaceholderButtons; ++i) {
+    ToolBarFont->AddSeparator();
+    ToolBarFont->Action(ToolBarFont->Count())->setVisible(false);
+  }
+  txtStr = new QLineEdit(this);
+  txtStr->setObjectName("txtStr");
+  txtStr->setMaxLength(120);
+  txtStr->setMinimumWidth(platform::TwipsToPx(4200));
+  cmbFontName = new QComboBox(this);
+  cmbFontName->setObjectName("cmbFontName");
+  cmbFontName->setEditable(false);
+  cmbFontName->setMinimumWidth(platform::TwipsToPx(2800));
+  cmbFontName->setMaxVisibleItems(20);
+  cmbFontSize = new QComboBox(this);
+  cmbFontSize->setObjectName("cmbFontSize");
+  cmbFontSize->setEditable(true);
+  cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
+  cmbFontSize->setMinimumWidth(platform::TwipsToPx(1000));
+  cmbFontSize->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
+  cmdClose = new QPushButton("閉じる", this);
+  cmdClose->setObjectName("cmdClose");
+  cmdClose->setAutoDefault(false);
+
+  ToolBarFont->addWidget(txtStr);
+  ToolBarFont->addWidget(cmbFontName);
+  ToolBarFont->addWidget(cmbFontSize);
+  ToolBarFont->AddButton(kBold, kBold, StyleIcon("B", true, false, false), platform::VbToolbar::Style::Plain);
+  ToolBarFont->AddButton(kItalic, kItalic, StyleIcon("I", false, true, false), platform::VbToolbar::Style::Plain);
+  ToolBarFont->AddButton(kUnderline, kUnderline, StyleIcon("U", false, false, true),
+                         platform::VbToolbar::Style::Plain);
+  ToolBarFont->addWidget(cmdClose);
+  ToolBarFont->onButtonClick = [this](const QString& key, int) { ToolBarFont_ButtonClick(key); };
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(ToolBarFont);
+  setFixedSize(std::max(platform::TwipsToPx(10770), sizeHint().width()), sizeHint().height());
+
+  txtStr->installEventFilter(this);
+  cmbFontName->installEventFilter(this);
+  cmbFontSize->lineEdit()->installEventFilter(this);
+  connect(txtStr, &QLineEdit::textChanged, this, [this] { LimitText(); });
+  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+frmFont::~frmFont() {
+  if (FontForm == this) FontForm = nullptr;
+  if (loaded_ && !Unloaded() && ActiveToolName == "frmFont") ActiveToolName.clear();
+}
+
+bool frmFont::Form_Load(Use use) {
+  use_ = use;
+  move(platform::TwipsToPx(platform::GetSettingNumber("Position", "FontLeft")),
+       platform::TwipsToPx(platform::GetSettingNumber("Position", "FontTop")));
+  FontBold = FontItalic = FontUnderline = 0;
+
+  QString font, size;
+  bool bold = false, italic = false;
+  if (use == Use::TextChange) {
+    for (i16 i = 1; i <= Cad::TextCount && i < static_cast<int>(Cad::TextFlags.size()); ++i) {
+      if (Cad::TextFlags[std::size_t(i)] == "1") {
+        picked_ = i;
+        break;
+      }
+    }
+    // Nothing picked: there is nothing to change, and nothing is touched.
+    if (picked_ == 0) return false;
+    canvas_ = DrawForm;
+    if (DrawForm) {
+      canvasWasEnabled_ = OwnEnabled(DrawForm);
+      DrawForm->setEnabled(false);
+    }
+    if (MainForm) {
+      QWidget* bars[3] = {MainForm->tbToolBar, MainForm->ToolbarLeft, MainForm->ToolbarRight};
+      for (int k = 0; k < 3; ++k) {
+        toolbarsWereEnabled_[k] = OwnEnabled(bars[k]);
+        bars[k]->setEnabled(false);
+      }
+    }
+    savedWorkingRecord_ = Cad::Texts[0];
+    const TextRecord& t = Cad::Texts[std::size_t(picked_)];
+    Cad::Texts[0] = t;
+    Cad::DrawTextOnCanvas(picked_, t.Color, 0, 1);
+    FontBold = t.Bold;
+    FontItalic = t.Italic;
+    FontUnderline = t.Underline;
+    if (MainForm) savedLayerIndex_ = MainForm->cmbLayer->ListIndex();
+    SelectPickedLayer(t.LayerName.str());
+    savedColorName_ = platform::GetSetting("Scale", "Color");
+    platform::SaveSetting("Scale", "Color", ColorNameOf(t.Color));
+    Cad::LoadColorSettings();
+    // The box shows the text to its end marker, without the field's padding.
+    const std::string stored = Cad::StripTextMarker(t.Text.str());
+    txtStr->setText(QString::fromStdString(stored.substr(0, stored.find_last_not_of(' ') + 1)));
+    font = QString::fromStdString(CutAtDoubleSpace(Cad::FontNamePart(t.FontName.str())));
+    size = QString::fromStdString(CalSub::GeneralText(t.Size));
+    bold = t.Bold != 0;
+    italic = t.Italic != 0;
+  } else {
+    bold = platform::GetSettingBool("Font", "FontBold");
+    italic = platform::GetSettingBool("Font", "FontItalic");
+    font = platform::GetSetting("Font", "FontName");
+    size = QString::fromStdString(CalSub::GeneralText(platform::GetSettingNumber("Font", "FontSize")));
+    txtStr->clear();
+  }
+
+  dlg::FillFontList(cmbFontName, font);
+  if (bold) FontBold = -1;
+  if (italic) FontItalic = -1;
+  if (FontUnderline != 0) FontUnderline = -1;
+  ShowStyleButtons();
+  FillSizes(size);
+  loaded_ = true;
+  FontForm = this;
+  return true;
+}
+
+int frmFont::AddSize(const QString& size) {
+  int at = 0;
+  while (at < cmbFontSize->count() && cmbFontSize->itemText(at).compare(size, Qt::CaseInsensitive) <= 0) ++at;
+  cmbFontSize->insertItem(at, size);
+  return at;
+}
+
+void frmFont::FillSizes(const QString& wanted) {
+  cmbFontSize->clear();
+  if (const auto listed = ReadFontSizeFile(FontSizeFilePath())) {
+    for (const std::string& s : *listed) AddSize(QString::fromStdString(s));
+  } else {
+    AddSize(wanted);
+  }
+  const int found = cmbFontSize->findText(wanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  cmbFontSize->setCurrentIndex(found >= 0 ? found : AddSize(wanted));
+}
+
+void frmFont::ShowStyleButtons() {
+  ToolBarFont->SetPressed(ToolBarFont->IndexOfKey(kBold), FontBold != 0);
+  ToolBarFont->SetPressed(ToolBarFont->IndexOfKey(kItalic), FontItalic != 0);
+  ToolBarFont->SetPressed(ToolBarFont->IndexOfKey(kUnderline), FontUnderline != 0);
+}
+
+void frmFont::ToolBarFont_ButtonClick(const QString& key) {
+  if (key == kBold) FontBold = FontBold != 0 ? 0 : -1;
+  else if (key == kItalic) FontItalic = FontItalic != 0 ? 0 : -1;
+  else if (key == kUnderline) FontUnderline = FontUnderline != 0 ? 0 : -1;
+  else return;
+  ShowStyleButtons();
+}
+
+void frmFont::LimitText() {
+  // Whole characters only, as many as the stored field holds with its end marker.
+  const QString text = txtStr->text();
+  const std::string utf8 = text.toStdString();
+  if (cp932::ByteLength(utf8) <= kTextBarMaxBytes) return;
+  const int cursor = txtStr->cursorPosition();
+  const QString cut = QString::fromStdString(cp932::CutToBytes(utf8, kTextBarMaxBytes));
+  txtStr->setText(cut);
+  txtStr->setCursorPosition(std::min(cursor, static_cast<int>(cut.size())));
+}
+
+void frmFont::ConfirmSize() {
+  double value = CalSub::RoundDecimal(CalSub::LeadingNumber(cmbFontSize->currentText().toStdString()), 0);
+  const QString text = value < 1 ? QString("1") : QString::fromStdString(CalSub::GeneralText(value));
+  cmbFontSize->setEditText(text);
+  if (Module1::FindListIndex(kSizeListKind, text.toStdString()) < 0) {
+    cmbFontSize->setCurrentIndex(AddSize(text));
+  }
+  cmdClose->setFocus();
+}
+
+bool frmFont::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return FormWindow::eventFilter(watched, e);
+  auto* k = static_cast<QKeyEvent*>(e);
+  if (watched == txtStr) {
+    if (IsEnter(k->key())) {
+      cmdClose->setFocus();
+      return true;
+    }
+    if (k->key() == Qt::Key_Escape) {
+      txtStr->clear();
+      return true;
+    }
+  } else if (watched == cmbFontName) {
+    if (IsEnter(k->key())) {
+      cmdClose->setFocus();
+      return true;
+    }
+  } else if (watched == cmbFontSize->lineEdit()) {
+    if (IsEnter(k->key())) {
+      ConfirmSize();
+      return true;
+    }
+    if (k->key() == Qt::Key_Escape) {
+      cmbFontSize->setEditText(QString());
+      return true;
+    }
+    // Digits and Backspace only; keys that type nothing (arrows, Delete, Tab) pass.
+    const QString typed = k->text();
+    const bool typesNothing = typed.isEmpty() || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Tab ||
+                              k->key() == Qt::Key_Backtab;
+    const bool allowed = k->key() == Qt::Key_Backspace || (typed.size() == 1 && typed[0] >= '0' && typed[0] <= '9');
+    if (!typesNothing && !allowed) return true;
+  }
+  return FormWindow::eventFilter(watched, e);
+}
+
+void frmFont::cmdClose_Click() {
+  if (!loaded_ || Unloaded()) return;
+  TextRecord& w = Cad::Texts[0];
+  w.Bold = FontBold;
+  w.Italic = FontItalic;
+  w.Underline = FontUnderline;
+  w.Size = static_cast<float>(CalSub::LeadingNumber(cmbFontSize->currentText().toStdString()));
+  const QString fontName = cmbFontName->currentIndex() >= 0 ? cmbFontName->currentText() : QString();
+  w.FontName = (fontName + "/").toStdString();
+  w.Text = txtStr->text().toStdString();
+  if (use_ == Use::TextChange) {
+    // The drawing the text was picked in must still be the open one.
+    const bool stillThere = canvas_ && DrawForm == canvas_ && picked_ <= Cad::TextCount;
+    if (stillThere && !w.Text.trimmed().empty()) {
+      Cad::DrawTextOnCanvas(picked_, Cad::ColorRoles[0], 0, 1);
+      Cad::Texts[std::size_t(picked_)] = w;
+      Cad::ApplyTextChange(picked_);
+      Cad::DrawTextOnCanvas(picked_, Cad::CurColor, 0, 1);
+    }
+  } else {
+    w.Angle = 0;
+    w.Align = "10";
+  }
+  if (DrawForm && !fontName.isEmpty()) DrawForm->surface().Font.name = fontName;
+  Unload();
+}
+
+void frmFont::CloseBox() {
+  // A new text closed this way is not placed: the last text is not repeated.
+  if (loaded_ && !Unloaded() && use_ == Use::NewText) Cad::Texts[0].Text = "";
+  Unload();
+}
+
+void frmFont::Form_Unload() {
+  platform::SaveSetting("Position", "FontTop", QString::fromStdString(CalSub::GeneralText(platform::PxToTwips(y()))));
+  platform::SaveSetting("Position", "FontLeft", QString::fromStdString(CalSub::GeneralText(platform::PxToTwips(x()))));
+  std::vector<std::string> sizes;
+  for (int i = 0; i < cmbFontSize->count(); ++i) sizes.push_back(cmbFontSize->itemText(i).toStdString());
+  WriteFontSizeFile(FontSizeFilePath(), sizes);
+  if (loaded_ && use_ == Use::TextChange) {
+    // Everything the change took over goes back, however the bar closes.
+    if (canvas_) canvas_->setEnabled(canvasWasEnabled_);
+    if (MainForm) {
+      QWidget* bars[3] = {MainForm->tbToolBar, MainForm->ToolbarLeft, MainForm->ToolbarRight};
+      for (int k = 0; k < 3; ++k) bars[k]->setEnabled(toolbarsWereEnabled_[k]);
+      if (savedLayerIndex_ >= 0 && savedLayerIndex_ < MainForm->cmbLayer->ListCount())
+        MainForm->cmbLayer->SetListIndex(savedLayerIndex_);
+    }
+    platform::SaveSetting("Scale", "Color", savedColorName_);
+    Cad::LoadColorSettings();
+    Cad::Texts[0] = savedWorkingRecord_;
+  }
+  painted_ = false;
+  // Another tool's wait is not ended by this bar.
+  if (ActiveToolName == "frmFont") ActiveToolName.clear();
+  if (FontForm == this) FontForm = nullptr;
+}
+
+void frmFont::Form_Paint() {
+  if (painted_) return;
+  painted_ = true;
+  activateWindow();
+  txtStr->setFocus();
+}

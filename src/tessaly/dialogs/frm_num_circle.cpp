@@ -1,0 +1,57 @@
+#include "frm_num_circle.h"
+
+#include "cad_state.h"
+#include "frm_main.h"
+#include "module1.h"
+
+using dlg::Keys;
+using dlg::TextBox;
+
+frmNumCircle::frmNumCircle(QWidget* parent) : NumericForm(parent, "frmNumCircle", "数値入力-円", "NumCircle") {
+  txtX1 = new TextBox("txtX1", "0", Keys::Coordinate, this);
+  txtY1 = new TextBox("txtY1", "0", Keys::Coordinate, this);
+  txtR = new TextBox("txtR", "0", Keys::Decimal, this);
+  Arrange({Frame("絶対座標", {{"中心点X ：", txtX1}, {"中心点Y ：", txtY1}, {"半径 ：", txtR}})});
+  EnterChain({txtX1, txtY1, txtR, OKButton});
+  for (TextBox* b : {txtX1, txtY1, txtR}) RoundOnLeave(b);
+  Form_Load();
+}
+
+void frmNumCircle::Form_Load() {
+  PlaceWindow();
+  if (MainForm) {
+    keptPrompt_ = MainForm->lblMsg->text();
+    MainForm->lblMsg->setText("'円'  数値を入力して下さい。");
+  }
+}
+
+void frmNumCircle::Form_FirstPaint() {
+  if (CmdStep == 1) {
+    txtX1->setText(dlg::SingleText(Cad::RubberBand.X1));
+    txtY1->setText(dlg::SingleText(Cad::RubberBand.Y1));
+  }
+  // Before a centre is clicked the centre is typed first as well.
+  txtX1->setFocus();
+}
+
+void frmNumCircle::OKButton_Click() {
+  if (txtR->Value() == 0) {
+    Refuse("半径を 0以上にしてください。", windowTitle(), txtR);
+    return;
+  }
+  const float x = dlg::ToSingle(txtX1->Value()), y = dlg::ToSingle(txtY1->Value());
+  const float r = dlg::ToSingle(txtR->Value());
+  AddAndDraw(x, y, r, 0, 0, 0);
+  Cad::RubberBand.X1 = x;
+  Cad::RubberBand.Y1 = y;
+  Cad::LineBandOn = 0;
+  Cad::CircleBandOn = 0;
+  CmdStep = 0;
+  txtX1->setFocus();
+}
+
+void frmNumCircle::Form_Unload() {
+  NumericForm::Form_Unload();
+  Cad::BandRadius = 0;
+  if (MainForm) MainForm->lblMsg->setText(CmdStep != 0 ? keptPrompt_ : QString("'円'  中心点を指示して下さい。"));
+}

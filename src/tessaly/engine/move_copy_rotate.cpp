@@ -1,0 +1,92 @@
+#include "move_copy_rotate.h"
+
+#include <QString>
+
+#include "app_globals.h"
+#include "cad_state.h"
+#include "cad_store.h"
+#include "message_box.h"
+#include "selection_redraw.h"
+#include "selection_transform.h"
+#include "store_ops.h"
+
+namespace Cad {
+namespace {
+
+void ShowCopyCapacityMessage() {
+  platform::MsgBox(QString::fromUtf8(CopyCapacityMessage),
+                   platform::mb::OKOnly | platform::mb::Exclamation | platform::mb::SetForeground,
+                   QString::fromStdString(EditionName));
+}
+
+// Move and rotate alike: each selected item (a chain through its first
+// segment) erased, changed and drawn again in its own colour.
+void TransformSelection(const SelectionTransform& t) {
+  Modified = -1;
+  const int entities = EntityCount;
+  for (int i = 1; i <= entities; ++i) {
+    if (EntityFlags[i] != "1") continue;
+    const int end = SelectedChainEnd(i, entities);
+    EraseEntityFromCanvas(static_cast<i16>(i));
+    for (int k = i; k <= end; ++k) t.Geometry(Entities[k].Kind, EntityGeom[k]);
+    DrawEntityInOwnColor(static_cast<i16>(i));
+    i = end;
+  }
+  const int texts = TextCount;
+  for (int n = 1; n <= texts; ++n) {
+    if (TextFlags[n] != "1") continue;
+    EraseTextFromCanvas(static_cast<i16>(n));
+    t.Text(Texts[n]);
+    DrawTextInOwnColor(static_cast<i16>(n));
+  }
+}
+
+}  // namespace
+
+void MoveSelection(float x1, float y1, float x2, float y2) {
+  TransformSelection(SelectionTransform::Move(x1, y1, x2, y2));
+}
+
+void RotateSelection(float x1, float y1, float x2, float y2, float x3, float y3) {
+  TransformSelection(SelectionTransform::Turn(x1, y1, x2, y2, x3, y3));
+}
+
+void CopySelection(float x1, float y1, float x2, float y2) {
+  const SelectionTransform t = SelectionTransform::Move(x1, y1, x2, y2);
+  Modified = -1;
+  const int entities = EntityCount;
+  for (int i = 1; i <= entities; ++i) {
+    if (EntityFlags[i] != "1") continue;
+    const int end = SelectedChainEnd(i, entities);
+    // Every record of a chain must find room under the limit, or none is copied.
+    if (EntityCount + (end - i) > InputEntityLimit) {
+      ShowCopyCapacityMessage();
+      break;
+    }
+    const i16 first = static_cast<i16>(EntityCount + 1);
+    for (int k = i; k <= end; ++k) {
+      const i16 n = ++EntityCount;
+      Entities[n] = Entities[k];
+      EntityGeom[n] = EntityGeom[k];
+      EntityFlags[n].clear();
+      t.Geometry(Entities[n].Kind, EntityGeom[n]);
+    }
+    DrawEntityInOwnColor(first);
+    i = end;
+  }
+  const int texts = TextCount;
+  for (int k = 1; k <= texts; ++k) {
+    if (TextFlags[k] != "1") continue;
+    if (TextCount > InputTextLimit) {
+      ShowCopyCapacityMessage();
+      break;
+    }
+    const i16 n = ++TextCount;
+    Texts[n] = Texts[k];
+    TextFlags[n].clear();
+    t.Text(Texts[n]);
+    DrawTextInOwnColor(n);
+  }
+}
+
+}  // namespace Cad

@@ -1,0 +1,95 @@
+// The property change: a picked item's properties shown in the combos, and
+// the changed combos applied to every selected entity and text.
+#include "cad_state.h"
+#include "cad_store.h"
+#include "commands.h"
+#include "frm_main.h"
+#include "module1.h"
+#include "property_combos.h"
+#include "selection_redraw.h"
+#include "selection_transform.h"
+
+namespace Cad {
+namespace {
+
+// The layer's entry selected as a user's choice would be, but the picking
+// alone changes nothing: the flags are as they were before.
+void ShowLayer(const FixedString<12>& name) {
+  const int i = LayerListIndexOf(name.str());
+  if (i < 0) return;
+  const i16 layerChanged = LayerChanged, propChanged = PropChanged;
+  MainForm->cmbLayer->SetListIndex(i);
+  LayerChanged = layerChanged;
+  PropChanged = propChanged;
+}
+
+// Colour 8, the background, and values outside the palette have no item.
+void ShowColor(i16 color) {
+  if (color < 1 || color > 16 || color == 8) return;
+  MainForm->ImgCmbColor->SelectItem(ItemOfColorIndex(color));
+  CurColor = color;
+}
+
+bool ShowItem(platform::VbImageCombo* combo, int item) {
+  if (item < 1 || item > combo->ItemCount()) return false;
+  combo->SelectItem(item);
+  return true;
+}
+
+}  // namespace
+
+void ShowEntityProperties(i16 entity, i16 text) {
+  if (!MainForm) return;
+  if (entity > 0 && entity <= EntityCount) {
+    const EntityRecord& e = Entities[std::size_t(entity)];
+    ShowLayer(e.LayerName);
+    ShowColor(e.Color);
+    if (ShowItem(MainForm->ImgCmbLtype, e.LineType + 1)) CurLineType = e.LineType;
+    if (ShowItem(MainForm->ImgCmbLwith, e.LineWidth)) CurLineWidth = e.LineWidth;
+  } else if (text > 0 && text <= TextCount) {
+    const TextRecord& t = Texts[std::size_t(text)];
+    ShowLayer(t.LayerName);
+    ShowColor(t.Color);
+  }
+}
+
+void ApplyPropertyChange() {
+  Modified = -1;
+  const CurrentLayer layer = CurrentLayerSource ? CurrentLayerSource() : CurrentLayer{};
+  auto applyLayer = [&](auto& record) {
+    record.LayerName = layer.name;
+    record.LayerNo = static_cast<i16>(layer.listIndex + 1);
+  };
+  auto apply = [&](EntityRecord& e) {
+    if (LayerChanged) applyLayer(e);
+    if (ColorChanged) e.Color = CurColor;
+    if (LineTypeChanged) e.LineType = CurLineType;
+    if (WidthChanged) e.LineWidth = CurLineWidth;
+  };
+
+  const int entities = EntityCount;
+  for (int i = 1; i <= entities; ++i) {
+    if (EntityFlags[i] != "1") continue;
+    EraseEntityFromCanvas(static_cast<i16>(i));
+    // A chain changes from the picked segment to its end.
+    const int end = SelectedChainEnd(i, entities);
+    for (int k = i; k <= end; ++k) apply(Entities[k]);
+    DrawEntityInOwnColor(static_cast<i16>(i));
+  }
+  for (int i = 1; i <= entities; ++i) EntityFlags[i].clear();
+
+  for (int n = 1; n <= TextCount; ++n) {
+    if (TextFlags[n] != "1") continue;
+    EraseTextFromCanvas(static_cast<i16>(n));
+    if (LayerChanged) applyLayer(Texts[n]);
+    if (ColorChanged) Texts[n].Color = CurColor;
+    DrawTextInOwnColor(static_cast<i16>(n));
+  }
+  for (int n = 1; n <= TextCount; ++n) TextFlags[n].clear();
+
+  PropChanged = LayerChanged = ColorChanged = LineTypeChanged = WidthChanged = 0;
+  if (MainForm) MainForm->lblSelectNum->setText("0");
+  EndEditCommand();
+}
+
+}  // namespace Cad

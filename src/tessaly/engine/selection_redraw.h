@@ -1,0 +1,27 @@
+// Taking a selected item off the canvas's persistent image before it
+// changes, and drawing it back afterwards, as the editing operations do.
+#pragma once
+
+#include "cad_state.h"
+#include "cad_store.h"
+#include "canvas.h"
+#include "text_output.h"
+
+namespace Cad {
+
+// A chain goes from its first segment on. Both its dotted highlight and its
+// own look are painted over, so no dot of a dashed or wide figure stays.
+inline void EraseEntityFromCanvas(i16 index) {
+  DrawEntity(index, ColorRoles[0], 1, "点線");
+  DrawEntity(index, ColorRoles[0], 1, "");
+}
+
+inline void EraseTextFromCanvas(i16 index) {
+  DrawTextOnCanvas(index, ColorRoles[0], 2, 1);
+  DrawTextOnCanvas(index, ColorRoles[0], 0, 1);
+}
+
+inline void DrawEntityInOwnColor(i16 index) { DrawEntity(index, Entities[index].Color, 1, ""); }
+inline void DrawTextInOwnColor(i16 index) { DrawTextOnCanvas(index, Texts[index].Color, 0, 1); }
+
+}  // namespace Cad

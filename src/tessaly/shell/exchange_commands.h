@@ -1,0 +1,13 @@
+// The File menu's exchange commands: DXF open and save, and send object.
+#pragma once
+
+#include <functional>
+
+class frmMain;
+
+void FileOpenDxf();
+void FileSaveDxf();
+void FileSendObject();
+void ConnectExchangeCommands(frmMain* m);
+// Opens the options dialog; set by the dialogs.
+extern std::function<void()> ShowOptionsDialog;

@@ -1,0 +1,144 @@
+#include "frm_wmf.h"
+
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+#include "cad_state.h"
+#include "com_objects.h"
+#include "com_registry.h"
+#include "frm_draw.h"
+#include "message_box.h"
+#include "output_targets.h"
+#include "twips.h"
+#include "view_state.h"
+
+frmWMF* WmfForm = nullptr;
+
+namespace {
+
+using platform::com::Variant;
+namespace DispId = platform::com::DispId;
+
+constexpr const char* kClassName = "LumaretControl.Lumaret";
+// The window's design size, in twips.
+constexpr double kDesignWidth = 10740, kDesignHeight = 7605;
+// The system's button-text colour as a stored colour value.
+constexpr std::int32_t kButtonText = static_cast<std::int32_t>(0x80000012u);
+
+struct Placement {
+  double left, top, width, height;  // twips
+};
+
+// The control's stored properties on this window.
+void LoadStoredProperties(platform::com::Dispatch* control) {
+  platform::com::MemoryPropertyBag bag;
+  bag.Set("BackColor", std::int32_t(0xFFFFFF));
+  bag.Set("Enabled", true);
+  bag.Set("ForeColor", kButtonText);
+  bag.Set("Font", Variant(std::static_pointer_cast<platform::com::Dispatch>(
+                      platform::com::Font::Create(QString::fromUtf8("ＭＳ Ｐゴシック"), 9, false, false, 128))));
+  bag.Set("DataClear", false);
+  bag.Set("ScaleMode", std::int16_t(3));
+  if (auto* persist = platform::com::Query<platform::com::PersistPropertyBag>(control)) persist->Load(bag);
+}
+
+// The canvas's place in the main window and its drawing area, whose
+// proportions the recording of the view must keep.
+bool CanvasPlacement(Placement& p) {
+  if (!DrawForm) return false;
+  const QWidget* frame = DrawForm->subWindow() ? static_cast<QWidget*>(DrawForm->subWindow()) : DrawForm;
+  const platform::Surface& s = DrawForm->surface();
+  p = {platform::PxToTwips(frame->x()), platform::PxToTwips(frame->y()), platform::PxToTwips(s.PixelWidth()),
+       platform::PxToTwips(s.PixelHeight())};
+  return true;
+}
+
+void Place(platform::com::Dispatch* control, const Placement& p) {
+  platform::com::PutProperty(control, DispId::Top, p.top);
+  platform::com::PutProperty(control, DispId::Left, p.left);
+  platform::com::PutProperty(control, DispId::Width, p.width);
+  platform::com::PutProperty(control, DispId::Height, p.height);
+}
+
+}  // namespace
+
+frmWMF::frmWMF(std::shared_ptr<platform::com::Dispatch> control) : lumaret_(std::move(control)) {
+  setObjectName("frmWMF");
+  setWindowTitle("Form2");
+  // The window opens maximised: its width is the screen's.
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen && !screen->availableGeometry().isEmpty())
+    setGeometry(screen->availableGeometry());
+  else
+    resize(platform::TwipsToPx(kDesignWidth), platform::TwipsToPx(kDesignHeight));
+  setWindowState(Qt::WindowMaximized);
+  if (QWidget* w = LumaretWindow()) {
+    w->setObjectName("Lumaret");
+    w->setParent(this);
+  }
+  LoadStoredProperties(lumaret_.get());
+  Place(lumaret_.get(), {240, 240, 2055, 1335});
+  clickCookie_ = platform::com::Advise(lumaret_.get(), [this](int id, std::vector<Variant>&) {
+    if (id == platform::com::EventId::Click) Lumaret_Click();
+  });
+}
+
+frmWMF::~frmWMF() {
+  if (!unloaded_) {
+    if (Cad::MetafileControl() == lumaret_.get()) Cad::SetMetafileControl(nullptr);
+    if (WmfForm == this) WmfForm = nullptr;
+  }
+  platform::com::Unadvise(lumaret_.get(), clickCookie_);
+}
+
+frmWMF* frmWMF::Load(const QString& title) {
+  if (WmfForm) WmfForm->Unload();
+  platform::com::Error error;
+  std::shared_ptr<platform::com::Dispatch> control = platform::com::CreateObject(kClassName, &error);
+  if (!control || !platform::com::WidgetOf(control.get())) {
+    platform::MsgBox(QString::fromUtf8("メタファイル コントロール (") + kClassName +
+                         QString::fromUtf8(") を作成できませんでした。"),
+                     platform::mb::Exclamation | platform::mb::SetForeground, title);
+    return nullptr;
+  }
+  auto* form = new frmWMF(std::move(control));
+  form->Form_Load();
+  WmfForm = form;
+  Cad::SetMetafileControl(form->Lumaret());
+  return form;
+}
+
+QWidget* frmWMF::LumaretWindow() const { return platform::com::WidgetOf(lumaret_.get()); }
+
+void frmWMF::Form_Load() {
+  Placement p;
+  switch (Cad::WmfMode) {
+    case 1:
+    case 5:
+      if (CanvasPlacement(p)) Place(lumaret_.get(), p);
+      break;
+    case 3: {
+      // The paper's proportions at this window's width.
+      const ViewRect& paper = Cad::ViewRects[1];
+      const double w = platform::PxToTwips(width());
+      if (paper.X2 > 0 && paper.Y2 > 0) Place(lumaret_.get(), {0, 0, w, w * paper.Y2 / paper.X2});
+      break;
+    }
+    case 4:
+      if (CanvasPlacement(p)) Place(lumaret_.get(), {5 * p.left, 5 * p.top, 5 * p.width, 5 * p.height});
+      break;
+    default: break;  // the design placement
+  }
+}
+
+void frmWMF::Lumaret_Click() { Unload(); }
+
+void frmWMF::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  if (Cad::MetafileControl() == lumaret_.get()) Cad::SetMetafileControl(nullptr);
+  if (WmfForm == this) WmfForm = nullptr;
+  hide();
+  deleteLater();
+}

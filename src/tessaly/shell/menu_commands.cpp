@@ -1,0 +1,221 @@
+#include "menu_commands.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPointer>
+
+#include "app_globals.h"
+#include "app_paths.h"
+#include "cad_state.h"
+#include "cad_store.h"
+#include "canvas.h"
+#include "clock.h"
+#include "commands.h"
+#include "frm_dlg_arrow.h"
+#include "frm_dlg_dim.h"
+#include "frm_dlg_font.h"
+#include "frm_dlg_grid.h"
+#include "frm_draw.h"
+#include "frm_main.h"
+#include "frm_option.h"
+#include "help.h"
+#include "message_box.h"
+#include "module1.h"
+#include "numeric_input.h"
+#include "process.h"
+#include "property_combos.h"
+#include "view.h"
+
+namespace {
+
+const char* const kCentrePrompt = "'中心点'  中心の位置を指示して下さい。";
+constexpr int kCentreButton = 26;
+
+void Prompt(const QString& text) {
+  if (MainForm) MainForm->lblMsg->setText(text);
+}
+
+// A band still shown on the canvas is moved on by the next mouse move as it
+// is. One that went while the dialog was open (its OK redrew the drawing, or
+// the window was resized) is marked to be drawn anew there instead of erased.
+void AfterSettingsDialog() {
+  if (!DrawForm) return;
+  const platform::Surface& s = DrawForm->surface();
+  if (s.Screen() != s.Image()) return;
+  for (i16* band : {&Cad::LineBandOn, &Cad::BoxBandOn, &Cad::CircleBandOn, &Cad::ArcBandOn})
+    if (*band == 1) *band = -1;
+}
+
+// Shows a dialog modally, then looks after the bands it stood over.
+template <class Dialog>
+void RunDialog() {
+  QPointer<Dialog> dialog = new Dialog(MainForm);
+  platform::ShowModal(dialog);
+  if (dialog) {
+    // A wait cut short (the program closing) counts as the close box.
+    dialog->Unload();
+    delete dialog.data();
+  }
+  AfterSettingsDialog();
+}
+
+void StartLayerPick(i16 editCmd, QAction* item, const char* prompt) {
+  if (!MainForm || !DrawForm) return;
+  Cad::ResetViewModeUI();
+  Cad::ReleaseViewButton();
+  Cad::ClearSelection();
+  Cad::BeginEditCommand();
+  EditCmd = editCmd;
+  PickMode = "線の検索";
+  item->setChecked(true);
+  Cad::SetCanvasCursor();
+  Prompt(QString::fromUtf8(prompt));
+}
+
+// Every layer shown, or only layer `keep` (none when it is 0).
+void ShowLayers(bool all, int keep) {
+  for (int i = 1; i <= Cad::MaxLayers; ++i) Cad::Layers[i].Visible = (all || i == keep) ? -1 : 0;
+  Cad::ShowLayerButtonIcon();
+  Cad::RedrawAll();
+}
+
+}  // namespace
+
+void mnuViewZoom_Click() {
+  if (!MainForm || !DrawForm) return;
+  Cad::ResetViewModeUI();
+  Cad::ReleaseViewButton();
+  MainForm->mnuViewZoom->setChecked(true);
+  Cad::SaveRestoreMode("SET");
+  Cad::BeginZoomWindow();
+  Cad::ZoomWinState = -1;
+  Prompt("'拡大' 最初のｺｰﾅｰを指示して下さい。");
+}
+
+void mnuViewCenter_Click() {
+  frmMain* m = MainForm;
+  if (!m || !DrawForm) return;
+  Cad::ResetViewModeUI();
+  if (m->mnuViewCenter->isChecked()) {
+    m->mnuViewCenter->setChecked(false);
+    m->tbToolBar->SetPressed(kCentreButton, false);
+  } else {
+    m->mnuViewCenter->setChecked(true);
+    m->tbToolBar->SetPressed(kCentreButton, true);
+    Cad::SetCanvasCursor();
+    Prompt(QString::fromUtf8(kCentrePrompt));
+  }
+  // The canvas's click, a second 中心点 or any command releases the button;
+  // a drawing that closes ends the wait as well.
+  platform::PumpEventsUntil(
+      [] { return !MainForm || !DrawForm || !MainForm->tbToolBar->Pressed(kCentreButton); });
+  if (!MainForm) return;
+  if (!DrawForm) {
+    Cad::ReleaseViewButton();
+    return;
+  }
+  Cad::SetCanvasCursor();
+  // The prompt of a command that ended the mode stays.
+  if (MainForm->lblMsg->text() == QString::fromUtf8(kCentrePrompt)) Prompt(QString());
+}
+
+void mnuViewMove_Click() {
+  if (!MainForm || !DrawForm) return;
+  Cad::ResetViewModeUI();
+  Cad::ReleaseViewButton();
+  Cad::BeginPan();
+  Prompt("'画面移動'  マウスの左ボタンを押したまま指示して下さい。");
+}
+
+void mnuViewLyrOn_Click() { ShowLayers(true, 0); }
+
+void mnuViewLyrOff_Click() {
+  if (MainForm) ShowLayers(false, MainForm->cmbLayer->ListIndex() + 1);
+}
+
+void mnuViewLyrOff1_Click() {
+  if (MainForm)
+    StartLayerPick(11, MainForm->mnuViewLyrOff1, "'選択したﾃﾞｰﾀの画層以外を非表示'  データを選択して下さい。");
+}
+
+void mnuViewLyrOff2_Click() {
+  if (MainForm) StartLayerPick(12, MainForm->mnuViewLyrOff2, "'選択したﾃﾞｰﾀの画層を非表示'  データを選択して下さい。");
+}
+
+void mnuViewOptions_Click() { RunDialog<frmOption>(); }
+void mnuToolsFontStyle_Click() { RunDialog<frmDlgFont>(); }
+void mnuToolsDimStyle_Click() { RunDialog<frmDlgDim>(); }
+void mnuToolsArrow_Click() { RunDialog<frmDlgArrow>(); }
+void mnuToolsGrid_Click() { RunDialog<frmDlgGrid>(); }
+
+void mnuHelpContents_Click() {
+  const QString caption = MainForm ? MainForm->windowTitle() : QString::fromStdString(EditionName);
+  if (HelpFile.isEmpty()) {
+    platform::MsgBox("ﾍﾙﾌﾟの目次を表示できません。 このﾌﾟﾛｼﾞｪｸﾄに関連付けられたﾍﾙﾌﾟが存在しません。",
+                     platform::mb::Information, caption);
+    return;
+  }
+  QString error;
+  if (!platform::Help().ShowContents(HelpFile, &error)) platform::MsgBox(error, platform::mb::OKOnly, caption);
+}
+
+void mnuHelpVazaraance_Click() {
+  // Without a program folder nothing is looked for in the current folder.
+  const QString folder = QString::fromStdString(AppPath);
+  if (folder.isEmpty() || QDir::isRelativePath(folder)) return;
+  const QString program = platform::ResolveProgram(folder + "Guidance\\Vazara.exe");
+  if (program.isEmpty()) return;
+  platform::Processes().StartDetached(program, {}, platform::ResolvePath(folder));
+}
+
+namespace {
+
+const struct {
+  const char* key;  // the top toolbar's button key; nullptr: menu item only
+  QAction* frmMain::*item;
+  void (*handler)();
+} kMenuCommands[] = {
+    {"範囲拡大", &frmMain::mnuViewZoom, mnuViewZoom_Click},
+    {"中心点", &frmMain::mnuViewCenter, mnuViewCenter_Click},
+    {"画面移動", &frmMain::mnuViewMove, mnuViewMove_Click},
+    {"すべてのﾚｲﾔを表示", &frmMain::mnuViewLyrOn, mnuViewLyrOn_Click},
+    {"現在のﾚｲﾔ以外を非表示", &frmMain::mnuViewLyrOff, mnuViewLyrOff_Click},
+    {"選択したﾃﾞｰﾀのﾚｲﾔ以外を非表示", &frmMain::mnuViewLyrOff1, mnuViewLyrOff1_Click},
+    {"選択したﾃﾞｰﾀのﾚｲﾔを非表示", &frmMain::mnuViewLyrOff2, mnuViewLyrOff2_Click},
+    {nullptr, &frmMain::mnuViewOptions, mnuViewOptions_Click},
+    {nullptr, &frmMain::mnuToolsFontStyle, mnuToolsFontStyle_Click},
+    {nullptr, &frmMain::mnuToolsDimStyle, mnuToolsDimStyle_Click},
+    {nullptr, &frmMain::mnuToolsArrow, mnuToolsArrow_Click},
+    {nullptr, &frmMain::mnuToolsGrid, mnuToolsGrid_Click},
+    {"ﾍﾙﾌﾟ", &frmMain::mnuHelpContents, mnuHelpContents_Click},
+    {"操作説明", &frmMain::mnuHelpVazaraance, mnuHelpVazaraance_Click},
+};
+
+}  // namespace
+
+void ConnectMenuCommands(frmMain* m) {
+  // Connecting twice would run every command twice.
+  if (m->property("MenuCommandsConnected").toBool()) return;
+  m->setProperty("MenuCommandsConnected", true);
+  for (const auto& c : kMenuCommands) {
+    QAction* item = m->*c.item;
+    QObject::connect(item, &QAction::triggered, m, [item, handler = c.handler](bool checked) {
+      // The check marks are the handlers' to set: undo the menu's own toggle.
+      if (item->isCheckable()) item->setChecked(!checked);
+      handler();
+    });
+  }
+  QObject::connect(m->mnuPicMove, &QAction::triggered, m, [] { mnuViewMove_Click(); });
+  QObject::connect(m->mnuPicZoom, &QAction::triggered, m, [] { mnuViewZoom_Click(); });
+  auto before = m->tbToolBar->onButtonClick;
+  m->tbToolBar->onButtonClick = [before](const QString& key, int pos) {
+    for (const auto& c : kMenuCommands) {
+      if (c.key && key == QString::fromUtf8(c.key)) {
+        c.handler();
+        return;
+      }
+    }
+    if (before) before(key, pos);
+  };
+  Cad::NumericInputWindow = OpenNumericInputWindow;
+}

@@ -1,0 +1,75 @@
+#include "pick_outline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frm_main.h"
+#include "geometry.h"
+#include "module1.h"
+
+namespace pick {
+namespace {
+
+float Distance(float x1, float y1, float x2, float y2) {
+  const double dx = double(x2) - x1, dy = double(y2) - y1;
+  return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}
+
+}  // namespace
+
+bool LayerShown(i16 layerNo) {
+  // A number outside the table names no layer that could be hidden.
+  return layerNo < 1 || layerNo > Cad::MaxLayers || Cad::Layers[std::size_t(layerNo)].Visible != 0;
+}
+
+bool TrimOrExtendChecked() {
+  return MainForm && (MainForm->mnuModifiTrim->isChecked() || MainForm->mnuModifiExtend->isChecked());
+}
+
+int SetPoints(PointList& xs, PointList& ys, std::initializer_list<std::pair<float, float>> points) {
+  std::size_t n = 0;
+  for (const auto& [x, y] : points) {
+    if (++n > std::size_t(ListPoints)) break;
+    xs[n] = x;
+    ys[n] = y;
+  }
+  return static_cast<int>(std::min(n, std::size_t(ListPoints)));
+}
+
+bool BandCorners(const EntityGeometry& g, PointList& xs, PointList& ys) {
+  float x3, y3, x4, y4;
+  if (!Cad::OffsetSegment(g.X1, g.Y1, g.X2, g.Y2, g.X3, x3, y3, x4, y4)) return false;
+  xs[1] = g.X1, ys[1] = g.Y1;
+  xs[2] = g.X2, ys[2] = g.Y2;
+  xs[3] = x3, ys[3] = y3;
+  xs[4] = x4, ys[4] = y4;
+  return true;
+}
+
+float EllipseReach(const EntityGeometry& g) {
+  const float a = g.Y2 > 1 ? g.X2 / g.Y2 : g.X2;
+  return std::fabs(a) * std::max(1.0f, std::fabs(g.Y2));
+}
+
+float DimensionReach(const EntityGeometry& g, float overshoot) {
+  const float half = Distance(g.X1, g.Y1, g.X2, g.Y2) / 2;
+  // The offset is no farther from the measured line than from its first point.
+  return half + Distance(g.X1, g.Y1, g.X3, g.Y3) + std::max(0.0f, overshoot);
+}
+
+bool Beyond(float px, float py, float cx, float cy, float radius, float reach) {
+  const double slack = 1e-4 * (std::fabs(radius) + std::fabs(cx) + std::fabs(cy)) + 1e-3;
+  return Distance(px, py, cx, cy) > double(radius) + reach + slack;
+}
+
+void EllipsePoints(const EntityGeometry& g, int count, PointList& xs, PointList& ys) {
+  std::array<EntityGeometry, 20> ring;
+  count = std::clamp(count, 1, int(ring.size()));
+  Cad::EllipsePolygon(g.X1, g.Y1, g.X2, g.Y2, g.X3, static_cast<i16>(count), ring);
+  for (int k = 0; k < count; ++k) {
+    xs[std::size_t(k) + 1] = ring[std::size_t(k)].X1;
+    ys[std::size_t(k) + 1] = ring[std::size_t(k)].Y1;
+  }
+}
+
+}  // namespace pick

@@ -1,0 +1,117 @@
+#include "printing.h"
+
+#include <QRectF>
+
+#include "app_globals.h"
+#include "app_paths.h"
+#include "cad_store.h"
+#include "calsub.h"
+#include "emf_player.h"
+#include "frm_main.h"
+#include "message_box.h"
+#include "metafile_output.h"
+#include "module1.h"
+#include "output_targets.h"
+#include "paper_output.h"
+#include "path_util.h"
+#include "printer.h"
+#include "surface.h"
+#include "view_state.h"
+
+namespace {
+
+struct PaperRow {
+  const char* text;  // the paper combo's text
+  const char* name;  // as the refusal names it
+  int code;          // 0: never printed
+  int orientation;
+};
+
+constexpr PaperRow kPapers[] = {
+    {"A0", "A0", 0, 0},
+    {"A1", "A1", 0, 0},
+    {"A2", "A2", 0, 0},
+    {"A3", "A3", platform::PaperCode::A3, platform::PrinterOrientation::Landscape},
+    {"A4 横", "A4", platform::PaperCode::A4, platform::PrinterOrientation::Landscape},
+    {"A4 縦", "A4", platform::PaperCode::A4, platform::PrinterOrientation::Portrait},
+    {"A5 横", "A5", platform::PaperCode::A5, platform::PrinterOrientation::Landscape},
+    {"A5 縦", "A5", platform::PaperCode::A5, platform::PrinterOrientation::Portrait},
+};
+
+void Refuse(const PaperRow& row) {
+  platform::MsgBox(QString::fromUtf8("用紙サイズを") + QString::fromUtf8(row.name) +
+                       QString::fromUtf8("に設定できませんでした。"),
+                   platform::mb::Exclamation | platform::mb::OKOnly | platform::mb::SetForeground,
+                   QString::fromUtf8("印刷"));
+}
+
+bool HasDimension() {
+  for (int i = 1; i <= Cad::EntityCount && i < static_cast<int>(Cad::Entities.size()); ++i)
+    if (Cad::Entities[std::size_t(i)].Kind == EntityKind::Dimension) return true;
+  return false;
+}
+
+}  // namespace
+
+void PrintDrawing() {
+  if (!MainForm) return;
+  const QString paperText = MainForm->cmbPaperSize->Text();
+  const QString scaleText = MainForm->cmbScale->Text();
+  const PaperRow* row = nullptr;
+  for (const PaperRow& p : kPapers)
+    if (paperText == QString::fromUtf8(p.text)) row = &p;
+  if (!row) return;
+  if (row->code == 0) {
+    Refuse(*row);
+    return;
+  }
+  platform::Printer& printer = platform::ThePrinter();
+  if (!printer.SetPaperSize(row->code) || !printer.SetOrientation(row->orientation)) {
+    Refuse(*row);
+    return;
+  }
+
+  // 8 mm of paper at 1/N: the page's printable area is the outline less that.
+  const int slash = scaleText.indexOf('/');
+  const double n = CalSub::LeadingNumber(scaleText.mid(slash + 1).toStdString());
+  const float offset = static_cast<float>(n / 100 * 800);
+  const ViewRect& paper = Cad::ViewRects[1];
+
+  // The texts are recorded before the page begins, so that a recording that
+  // fails sends nothing to the printer.
+  const bool texts = Cad::TextCount >= 1 || HasDimension();
+  const QString textFile = platform::ResolvePath(QString::fromStdString(AppPath) + "temp\\Print.emf");
+  if (texts && !Cad::ExportTextMetafile(textFile)) return;
+
+  platform::Surface* page = printer.Page();
+  if (!page) {
+    if (texts) pathutil::KillFile(textFile.toStdString());
+    Refuse(*row);
+    return;
+  }
+  page->ScaleMode = 0;
+  page->ScaleTop = paper.Y2 - offset;
+  page->ScaleLeft = paper.X1;
+  page->ScaleHeight = -(paper.Y2 - offset);
+  page->ScaleWidth = paper.X2 - offset;
+
+  Cad::SetTargetSurface(Cad::OutputTarget::Printer, page);
+  Cad::OutShownEntities(Cad::OutputTarget::Printer, [page](const EntityRecord& e) {
+    page->DrawStyle = e.LineType;
+    page->DrawWidth = 2 * e.LineWidth;
+  });
+  Cad::SetTargetSurface(Cad::OutputTarget::Printer, nullptr);
+
+  if (texts) {
+    // Over the whole paper outline.
+    const std::optional<std::string> emf = pathutil::ReadWholeFile(textFile.toStdString());
+    if (emf) {
+      const QByteArray bytes = QByteArray::fromStdString(*emf);
+      const QRectF target(QPointF(page->ToPixelX(0), page->ToPixelY(paper.Y2)),
+                          QPointF(page->ToPixelX(paper.X2), page->ToPixelY(0)));
+      page->PaintWith([&](QPainter& p) { metafile::PlayEmf(p, bytes, target.normalized()); });
+    }
+    pathutil::KillFile(textFile.toStdString());
+  }
+  printer.EndDoc();
+}

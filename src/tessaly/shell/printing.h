@@ -1,0 +1,7 @@
+// Printing the open drawing on one page: paper and orientation from the
+// paper combo, the world mapped by the scale combo, the entities drawn on
+// the printer and the texts laid over them as one recorded metafile.
+#pragma once
+
+// Expects an open drawing and a printer set up by the printer dialog.
+void PrintDrawing();

@@ -1,0 +1,135 @@
+// Window selection: every entity and text wholly inside a rectangle is
+// marked and shown dotted; the marks are counted into the main window.
+#include <QString>
+
+#include <cmath>
+
+#include "cad_state.h"
+#include "cad_store.h"
+#include "canvas.h"
+#include "frm_draw.h"
+#include "frm_main.h"
+#include "geometry.h"
+#include "module1.h"
+#include "module1_routines.h"
+#include "pick_outline.h"
+#include "text_output.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+// The text's box widened by margins of its size. The shift for its
+// alignment turns with the text, as the text is written, so that a turned
+// text is found where it stands.
+Cad::TextBox SelectionBox(const TextRecord& r) {
+  double theta = r.Angle + 135;
+  if (theta > 360) theta -= 360;
+  theta *= kPi / 180;
+  const float bx = static_cast<float>(r.X + r.Size * 0.1 * std::cos(theta));
+  const float by = static_cast<float>(r.Y + r.Size * 0.25 * std::sin(theta));
+  const std::string& align = r.Align.str();
+  const char vertical = align.size() > 0 ? align[0] : ' ', horizontal = align.size() > 1 ? align[1] : ' ';
+  float sx = 0, sy = 0;
+  if (vertical == '1') sy = r.Height;
+  else if (vertical == '2') sy = r.Height / 2;
+  if (horizontal == '1') sx = -r.Width / 2;
+  else if (horizontal == '2') sx = -r.Width;
+  const double a = r.Angle * kPi / 180, c = std::cos(a), s = std::sin(a);
+  const float x0 = static_cast<float>(bx + sx * c - sy * s);
+  const float y0 = static_cast<float>(by + sx * s + sy * c);
+  return Cad::RotatedBox(x0, y0, r.Angle, r.Width, static_cast<float>(r.Height + r.Size * 0.25f));
+}
+
+}  // namespace
+
+void frmDraw::SelectInWindow(float& x1, float& y1, float& x2, float& y2) {
+  if (x1 > x2) Module1::SwapSingle(x1, x2);
+  if (y1 > y2) Module1::SwapSingle(y1, y2);
+  const float left = x1, bottom = y1, right = x2, top = y2;
+  // Points 1 .. n all inside, the edges counting as inside; none is not enough.
+  auto inside = [&](int n) {
+    for (std::size_t k = 1; k <= std::size_t(n); ++k)
+      if (!(left <= CandX[k] && CandX[k] <= right && bottom <= CandY[k] && CandY[k] <= top)) return false;
+    return n > 0;
+  };
+  const char mark = pick::TrimOrExtendChecked() ? '3' : '1';
+
+  for (int i = 1; i <= Cad::EntityCount; ++i) {
+    const EntityRecord& e = Cad::Entities[std::size_t(i)];
+    std::string& flag = Cad::EntityFlags[std::size_t(i)];
+    if (!pick::LayerShown(e.LayerNo) || flag == "3" || flag == "1") continue;
+    const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
+    int n = 0;
+    switch (e.Kind) {
+      case EntityKind::Line:
+      case EntityKind::Arrow: n = pick::SetPoints(CandX, CandY, {{g.X1, g.Y1}, {g.X2, g.Y2}}); break;
+      case EntityKind::Rectangle: n = pick::BandCorners(g, CandX, CandY) ? 4 : 0; break;
+      case EntityKind::PolylineSegment: {
+        // The whole chain at its first segment, which alone carries the mark.
+        if (g.X3 != 1.0f) break;
+        const int first = i;
+        bool all = true;
+        i = pick::ChainPieces(first, false, CandX, CandY, [&](int count, int) {
+          CandCount = static_cast<i16>(count);
+          all = all && inside(count);
+        });
+        if (all) flag.assign(1, mark);
+        continue;
+      }
+      case EntityKind::Circle:
+        n = pick::SetPoints(CandX, CandY, {{g.X1 - g.X2, g.Y1 - g.X2}, {g.X1 + g.X2, g.Y1 - g.X2},
+                                           {g.X1 + g.X2, g.Y1 + g.X2}, {g.X1 - g.X2, g.Y1 + g.X2}});
+        break;
+      case EntityKind::Arc3P: n = pick::SetPoints(CandX, CandY, {{g.X1, g.Y1}, {g.X2, g.Y2}, {g.X3, g.Y3}}); break;
+      case EntityKind::Ellipse:
+        pick::EllipsePoints(g, 20, CandX, CandY);
+        CandX[21] = CandX[1], CandY[21] = CandY[1];
+        n = 21;
+        break;
+      case EntityKind::DimensionLine:
+      case EntityKind::Dimension:
+        寸法線座標_線(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3);
+        n = 4;
+        break;
+      case EntityKind::CenterArc: {
+        float sx, sy, ex, ey;
+        Cad::ArcEndPoints(g.X1, g.Y1, g.X2, g.X3, g.Y3, sx, sy, ex, ey);
+        n = pick::SetPoints(CandX, CandY, {{g.X1, g.Y1}, {sx, sy}, {ex, ey}});
+        break;
+      }
+      case EntityKind::Leader: n = pick::SetPoints(CandX, CandY, {{g.X1, g.Y1}, {g.X2, g.Y2}, {g.X3, g.Y3}}); break;
+      default: break;
+    }
+    CandCount = static_cast<i16>(n);
+    if (inside(n)) flag.assign(1, mark);
+  }
+
+  // Off in the background colour, back dotted: the selection look.
+  Cad::DrawSelection(Cad::ColorRoles[0], "");
+  Cad::DrawSelection(Cad::ColorRoles[1], "点線");
+
+  for (int t = 1; t <= Cad::TextCount; ++t) {
+    const TextRecord& r = Cad::Texts[std::size_t(t)];
+    std::string& flag = Cad::TextFlags[std::size_t(t)];
+    if (!pick::LayerShown(r.LayerNo) || flag == "1") continue;
+    const Cad::TextBox box = SelectionBox(r);
+    for (std::size_t k = 1; k <= 4; ++k) CandX[k] = box.X[k], CandY[k] = box.Y[k];
+    CandCount = 4;
+    if (!inside(4)) continue;
+    flag.assign(1, '1');
+    Cad::DrawTextOnCanvas(static_cast<i16>(t), Cad::ColorRoles[0], 0, 1);
+    Cad::DrawTextOnCanvas(static_cast<i16>(t), Cad::ColorRoles[1], 2, 1);
+  }
+}
+
+void frmDraw::CountSelection() {
+  long count = 0;
+  for (int i = 1; i <= Cad::EntityCount; ++i) {
+    const std::string& flag = Cad::EntityFlags[std::size_t(i)];
+    if (flag == "1" || flag == "3") ++count;
+  }
+  for (int t = 1; t <= Cad::TextCount; ++t)
+    if (Cad::TextFlags[std::size_t(t)] == "1") ++count;
+  if (MainForm) MainForm->lblSelectNum->setText(QString::number(count));
+}

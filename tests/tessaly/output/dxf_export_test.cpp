@@ -1,0 +1,478 @@
+// The DXF export: the sections of an empty drawing, the layer table, chains
+// and rectangles, colours and dimensions, its failures, the round trip
+// through the import, and the exported file read by an independent reader.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <map>
+#include <vector>
+
+#include "cp932.h"
+#include "dxf_export.h"
+#include "dxf_load.h"
+#include "dxf_scan.h"
+#include "geometry.h"
+#include "layer_list.h"
+#include "output_fixture.h"
+#include "path_util.h"
+#include "settings.h"
+
+namespace {
+
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string out;
+  for (const char* l : lines) out += cp932::FromUtf8(l) + "\r\n";
+  return out;
+}
+
+// One entity of the written ENTITIES section: its groups (UTF-8, values
+// trimmed) and, for a POLYLINE, the x, y of its vertices.
+struct WrittenEntity {
+  std::string type;
+  std::multimap<int, std::string> groups;
+  std::vector<std::pair<double, double>> vertices;
+  std::string Group(int code) const {
+    auto it = groups.find(code);
+    return it == groups.end() ? std::string("<none>") : it->second;
+  }
+  double Number(int code) const { return std::stod(Group(code)); }
+};
+
+std::vector<WrittenEntity> EntitiesOf(const std::string& file) {
+  std::vector<std::pair<int, std::string>> pairs;
+  std::size_t p = 0;
+  auto line = [&] {
+    std::size_t nl = file.find("\r\n", p);
+    std::string l = file.substr(p, nl - p);
+    p = nl == std::string::npos ? file.size() : nl + 2;
+    return l;
+  };
+  while (p < file.size()) {
+    const int code = std::stoi(line());
+    std::string v = cp932::ToUtf8(line());
+    v.erase(0, v.find_first_not_of(' '));
+    v.erase(v.find_last_not_of(' ') + 1);
+    pairs.emplace_back(code, v);
+  }
+  std::vector<WrittenEntity> out;
+  bool inEntities = false;
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    const auto& [code, v] = pairs[k];
+    if (code == 2 && v == "ENTITIES") inEntities = true;
+    if (!inEntities || code == 2) continue;
+    if (code == 0) {
+      if (v == "ENDSEC") break;
+      if (v == "SEQEND") continue;
+      if (v == "VERTEX") {
+        double x = 0, y = 0;
+        for (std::size_t j = k + 1; j < pairs.size() && pairs[j].first != 0; ++j) {
+          if (pairs[j].first == 10) x = std::stod(pairs[j].second);
+          if (pairs[j].first == 20) y = std::stod(pairs[j].second);
+        }
+        out.back().vertices.emplace_back(x, y);
+        continue;
+      }
+      out.push_back({v, {}, {}});
+    } else if (!out.empty() && (out.back().vertices.empty())) {
+      out.back().groups.emplace(code, v);
+    }
+  }
+  return out;
+}
+
+class DxfExport : public OutputTest {
+ protected:
+  void SetUp() override {
+    OutputTest::SetUp();
+    savedEdition_ = EditionName;
+    EditionName = "Tessaly Test";
+    const char* names[] = {"0", "外形線", "未使用", "注記", "隠れ", "寸法"};
+    std::vector<std::string> items;
+    for (int k = 0; k < 6; ++k) {
+      Cad::Layers[std::size_t(k + 1)].Name = names[k];
+      Cad::Layers[std::size_t(k + 1)].Visible = -1;
+      items.push_back(Cad::Layers[std::size_t(k + 1)].Name.str());
+    }
+    Cad::Layers[5].Visible = 0;
+    Cad::UseStandInLayerList(items);
+    Cad::ViewRects[1] = {0, 0, 1189000, 841000};
+    Cad::DimAddline = 2;
+    Cad::DimArrowSize = 3;
+    Cad::ArrowSize = 3;
+    Cad::DimFontSize = 5;
+    Cad::DimFontName = "ＭＳ ゴシック/";
+  }
+  void TearDown() override {
+    for (const QString& f : env.boxes->failures) ADD_FAILURE() << f.toStdString();
+    EXPECT_TRUE(env.boxes->AllSeen());
+    Cad::UseStandInLayerList();
+    EditionName = savedEdition_;
+    OutputTest::TearDown();
+  }
+
+  static int Entity(i16 kind, i16 layer, i16 color, EntityGeometry g) {
+    const i16 n = ++Cad::EntityCount;
+    EntityRecord& e = Cad::Entities[std::size_t(n)];
+    e.Kind = kind;
+    e.LayerNo = layer;
+    e.LayerName = Cad::Layers[std::size_t(layer)].Name;
+    e.Color = color;
+    e.LineType = 0;
+    e.LineWidth = 1;
+    Cad::EntityGeom[std::size_t(n)] = g;
+    return n;
+  }
+  static void Chain(i16 layer, std::vector<std::pair<float, float>> points, bool closed) {
+    for (std::size_t s = 0; s + 1 < points.size(); ++s)
+      Entity(EntityKind::PolylineSegment, layer, 2,
+             {points[s].first, points[s].second, points[s + 1].first, points[s + 1].second, float(s + 1),
+              closed && s + 2 == points.size() ? 1.0f : 0.0f});
+  }
+  static void Text(i16 layer, i16 color, const char* text, float x, float y, float size, i16 angle = 0) {
+    const i16 n = ++Cad::TextCount;
+    TextRecord& t = Cad::Texts[std::size_t(n)];
+    t.LayerNo = layer;
+    t.LayerName = Cad::Layers[std::size_t(layer)].Name;
+    t.Color = color;
+    t.X = x;
+    t.Y = y;
+    t.Size = t.Height = size;
+    t.Angle = angle;
+    t.FontName = "ＭＳ ゴシック/";
+    t.Align = "10";
+    t.Text = std::string(text) + "null";
+  }
+  // A drawing with every entity kind and a few texts.
+  static void EveryKind() {
+    Entity(EntityKind::Line, 2, 1, {0, 0, 100, 50, 0, 0});
+    Entity(EntityKind::Rectangle, 2, 3, {10, 10, 40, 10, 20, 0});
+    Chain(2, {{0, 0}, {50, 0}, {50, 30}}, false);
+    Chain(2, {{100, 0}, {150, 0}, {150, 40}, {100, 0}}, true);
+    Entity(EntityKind::Circle, 2, 4, {200, 200, 25, 0, 0, 0});
+    Entity(EntityKind::Arc3P, 2, 5, {300, 0, 310, 10, 320, 0});
+    Entity(EntityKind::Ellipse, 2, 6, {400, 400, 20, 0.5f, 0.5f, 0});
+    Entity(EntityKind::CenterArc, 2, 7, {500, 500, 30, 0, 45, 270});
+    Entity(EntityKind::Dimension, 6, 2, {0, -50, 100, -50, 50, -70});
+    Entity(EntityKind::Arrow, 6, 2, {0, 100, 50, 100, 0, 3});
+    Entity(EntityKind::Leader, 6, 2, {0, 200, 20, 220, 60, 220});
+    Text(4, 3, "日本語の注記", 10, 20, 7.5f, 30);
+    Text(2, 1, "ABC", -5, 5, 10);
+  }
+
+  std::string outPath() const { return env.file("Dxf/Out.dxf").toStdString(); }
+  std::string Saved() {
+    EXPECT_TRUE(CNV::SaveDxf(outPath()));
+    return pathutil::ReadWholeFile(outPath()).value_or("");
+  }
+
+ private:
+  std::string savedEdition_;
+};
+
+TEST_F(DxfExport, AnEmptyDrawingIsItsSectionsAlone) {
+  EXPECT_EQ(Saved(), Lines({"  0", "SECTION",    "  2", "HEADER",  "  9", "$EXTMIN",     " 10", "0.000",
+                            " 20", "0.000",      " 30", "0.000",   "  9", "$EXTMAX",     " 10", "1189000.000",
+                            " 20", "841000.000", " 30", "0.000",   "  9", "$LIMMIN",     " 10", "0.0",
+                            " 20", "0.0",        "  9", "$LIMMAX", " 10", "1189000.000", " 20", "841000.000",
+                            "  0", "ENDSEC",     "  0", "SECTION", "  2", "TABLES",      "  0", "TABLE",
+                            "  2", "LAYER",      " 70", "     0",  "  0", "ENDTAB",      "  0", "ENDSEC",
+                            "  0", "SECTION",    "  2", "BLOCKS",  "  0", "ENDSEC",      "  0", "SECTION",
+                            "  2", "ENTITIES",   "  0", "ENDSEC",  "  0", "EOF"}));
+}
+
+TEST_F(DxfExport, TheLayerTableListsTheLayersInUseAndHiddenEntitiesStayOut) {
+  Entity(EntityKind::Line, 2, 2, {0, 0, 10, 0, 0, 0});
+  Entity(EntityKind::Line, 5, 2, {0, 0, 20, 0, 0, 0});
+  Chain(5, {{0, 0}, {5, 0}, {5, 5}}, false);
+  Text(4, 1, "見出し", 0, 0, 5);
+  Text(5, 2, "隠れた注記", 0, 0, 5);
+  const std::string file = Saved();
+  EXPECT_NE(file.find(Lines({" 70", "     3", "  0", "LAYER", "  2", "外形線", " 70", "     0", " 62", "     1", "  6",
+                             "CONTINUOUS", "  0", "LAYER", "  2", "注記"})),
+            std::string::npos)
+      << "used by an entity, by a text, by a hidden entity; not 0 or 未使用";
+  EXPECT_NE(file.find(Lines({"  2", "隠れ", " 70"})), std::string::npos);
+  EXPECT_EQ(file.find(cp932::FromUtf8("未使用")), std::string::npos);
+
+  const std::vector<WrittenEntity> e = EntitiesOf(file);
+  ASSERT_EQ(e.size(), 3u) << "the hidden line and chain are not written, the hidden text is";
+  EXPECT_EQ(e[0].type, "LINE");
+  EXPECT_EQ(e[1].Group(1), "見出し");
+  EXPECT_EQ(e[2].Group(8), "隠れ");
+}
+
+TEST_F(DxfExport, ChainsAndRectanglesBecomePolylines) {
+  Chain(2, {{0, 0}, {10, 0}, {10, 10}, {0, 0}}, true);
+  Chain(2, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false);
+  Chain(2, {{5, 5}, {6, 6}}, false);
+  Entity(EntityKind::Rectangle, 2, 2, {0, 0, 10, 0, 5, 0});
+  Entity(EntityKind::Rectangle, 2, 2, {0, 0, 10, 0, -5, 0});
+  Entity(EntityKind::Rectangle, 2, 2, {0, 0, 0.005f, 0, 5, 0});
+  Chain(2, {{1, 1}, {2, 2}, {3, 1}}, false);
+  const std::vector<WrittenEntity> e = EntitiesOf(Saved());
+  ASSERT_EQ(e.size(), 6u) << "a rectangle of a base line 0.01 or shorter writes nothing";
+  using V = std::vector<std::pair<double, double>>;
+  EXPECT_EQ(e[0].vertices, (V{{0, 0}, {10, 0}, {10, 10}, {0, 0}}));
+  EXPECT_EQ(e[0].Group(70), "1");
+  EXPECT_EQ(e[1].vertices, (V{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+  EXPECT_EQ(e[1].Group(70), "<none>");
+  EXPECT_EQ(e[2].vertices, (V{{5, 5}, {6, 6}})) << "the next ordinal 1 starts a chain of its own";
+  EXPECT_EQ(e[3].vertices, (V{{0, 0}, {10, 0}, {10, 5}, {0, 5}}));
+  EXPECT_EQ(e[3].Group(70), "1");
+  EXPECT_EQ(e[4].vertices, (V{{0, 0}, {10, 0}, {10, -5}, {0, -5}}));
+  EXPECT_EQ(e[5].vertices, (V{{1, 1}, {2, 2}, {3, 1}})) << "a chain that ends with the store";
+}
+
+TEST_F(DxfExport, ColourNumbersDimensionsAndTextSizes) {
+  Entity(EntityKind::Line, 2, 1, {0, 0, 10, 0, 0, 0});
+  Entity(EntityKind::Line, 2, 2, {0, 0, 10, 0, 0, 0});
+  Entity(EntityKind::Dimension, 6, 3, {0, 0, 100, 0, 50, -20});
+  Text(2, 0, "無色", 0, 0, 10.5f);
+  const std::vector<WrittenEntity> e = EntitiesOf(Saved());
+  ASSERT_GE(e.size(), 5u);
+  EXPECT_EQ(e[0].Group(62), "0");
+  EXPECT_EQ(e[1].Group(62), "1");
+  int lines = 0, texts = 0;
+  for (std::size_t k = 2; k + 1 < e.size(); ++k) {
+    EXPECT_EQ(e[k].Group(8), "寸法");
+    EXPECT_EQ(e[k].Group(62), "2");
+    lines += e[k].type == "LINE";
+    texts += e[k].type == "TEXT";
+  }
+  EXPECT_GE(lines, 3) << "extension lines, dimension line, arrowheads";
+  EXPECT_EQ(texts, 1) << "the value";
+  EXPECT_EQ(e.back().Group(62), "0") << "a text's colour number is never below 0";
+  EXPECT_EQ(e.back().Group(40), "10.000");
+
+  struct Case {
+    const char* setting;
+    float percent;
+  } cases[] = {{"", 100}, {"49", 100}, {"201", 100}, {"50", 50}, {"200", 200}, {"120", 120}};
+  for (const Case& c : cases) {
+    platform::SaveSetting("Font", "FontOut", c.setting);
+    EXPECT_EQ(CNV::TextSizePercent(), c.percent) << c.setting;
+  }
+  platform::SaveSetting("Font", "FontOut", "50");
+  EXPECT_EQ(EntitiesOf(Saved()).back().Group(40), "5.000");
+}
+
+TEST_F(DxfExport, AFailedExportSaysSoAndLeavesTheFileAsItWas) {
+  const QString pathNotFound = QString::fromUtf8(CNV::DxfPathNotFoundMessage);
+  const QString title = QString::fromUtf8(CNV::DxfSaveTitle);
+  Entity(EntityKind::Line, 2, 2, {0, 0, 10, 0, 0, 0});
+
+  env.boxes->Expect(pathNotFound, platform::mb::OK, title);
+  EXPECT_FALSE(CNV::SaveDxf(env.file("NoSuchFolder/Out.dxf").toStdString()));
+  EXPECT_FALSE(pathutil::DirExists(env.file("NoSuchFolder").toStdString()));
+
+  env.writeFile("Dxf/Out.dxf", "old drawing");
+  QDir(env.file("Temp")).removeRecursively();
+  EXPECT_TRUE(CNV::SaveDxf(outPath())) << "lines need no work file";
+  Entity(EntityKind::Rectangle, 2, 2, {0, 0, 10, 0, 5, 0});
+  env.writeFile("Dxf/Out.dxf", "old drawing");
+  env.boxes->Expect(pathNotFound, platform::mb::OK, title);
+  EXPECT_FALSE(CNV::SaveDxf(outPath())) << "the rectangle's work file has no Temp folder";
+  EXPECT_EQ(pathutil::ReadWholeFile(outPath()).value_or(""), "old drawing");
+  QDir(env.root()).mkpath("Temp");
+
+  QDir(env.root()).mkpath("Dxf/Taken.dxf");
+  env.boxes->Expect(
+      QString::fromUtf8("ﾌｧｲﾙ[") + env.file("Dxf/Taken.dxf") + QString::fromUtf8("]に書き込めませんでした。"),
+      platform::mb::OK, title);
+  EXPECT_FALSE(CNV::SaveDxf(env.file("Dxf/Taken.dxf").toStdString())) << "a folder stands at the path";
+  EXPECT_EQ(Cad::EntityCount, 2) << "the store is never changed";
+  EXPECT_EQ(Cad::Modified, 0);
+}
+
+// Export, then both passes of the import into an emptied store.
+class DxfRoundTrip : public DxfExport {
+ protected:
+  struct Stored {
+    std::vector<EntityRecord> entities;
+    std::vector<EntityGeometry> geometry;
+    std::vector<TextRecord> texts;
+  };
+  Stored ExportAndImport() {
+    Stored before{{Cad::Entities.begin() + 1, Cad::Entities.begin() + 1 + Cad::EntityCount},
+                  {Cad::EntityGeom.begin() + 1, Cad::EntityGeom.begin() + 1 + Cad::EntityCount},
+                  {Cad::Texts.begin() + 1, Cad::Texts.begin() + 1 + Cad::TextCount}};
+    EXPECT_TRUE(CNV::SaveDxf(outPath()));
+    Cad::EntityCount = Cad::TextCount = 0;
+    const std::string scan = AppPath + "Temp\\Dxf.dat";
+    EXPECT_TRUE(CNV::ScanDxf(outPath(), scan));
+    EXPECT_TRUE(CNV::LoadDxfData(scan));
+    return before;
+  }
+  static const EntityGeometry& G(int i) { return Cad::EntityGeom[std::size_t(i)]; }
+  static const EntityRecord& E(int i) { return Cad::Entities[std::size_t(i)]; }
+};
+
+TEST_F(DxfRoundTrip, EveryKindComesBackWithTheGeometryTheCanvasShows) {
+  EveryKind();
+  const Stored before = ExportAndImport();
+  int i = 1;
+  auto expectSegment = [&](float x1, float y1, float x2, float y2, float ordinal, float closing) {
+    SCOPED_TRACE("entity " + std::to_string(i));
+    EXPECT_EQ(E(i).Kind, EntityKind::PolylineSegment);
+    EXPECT_NEAR(G(i).X1, x1, 1e-3);
+    EXPECT_NEAR(G(i).Y1, y1, 1e-3);
+    EXPECT_NEAR(G(i).X2, x2, 1e-3);
+    EXPECT_NEAR(G(i).Y2, y2, 1e-3);
+    EXPECT_EQ(G(i).X3, ordinal);
+    EXPECT_EQ(G(i).Y3, closing);
+    ++i;
+  };
+  // Line.
+  EXPECT_EQ(E(i).Kind, EntityKind::Line);
+  EXPECT_EQ(G(i).X2, 100);
+  EXPECT_EQ(G(i).Y2, 50);
+  EXPECT_EQ(E(i).LayerNo, 2);
+  EXPECT_EQ(E(i).LayerName.str(), Cad::Layers[2].Name.str());
+  ++i;
+  // The rectangle as its closed outline.
+  expectSegment(10, 10, 40, 10, 1, 0);
+  expectSegment(40, 10, 40, 30, 2, 0);
+  expectSegment(40, 30, 10, 30, 3, 0);
+  expectSegment(10, 30, 10, 10, 4, 1);
+  // The open chain as it was.
+  expectSegment(0, 0, 50, 0, 1, 0);
+  expectSegment(50, 0, 50, 30, 2, 0);
+  // The closed chain lists its first point again, so it comes back with a
+  // closing segment of no length.
+  expectSegment(100, 0, 150, 0, 1, 0);
+  expectSegment(150, 0, 150, 40, 2, 0);
+  expectSegment(150, 40, 100, 0, 3, 0);
+  expectSegment(100, 0, 100, 0, 4, 1);
+  // Circle.
+  EXPECT_EQ(E(i).Kind, EntityKind::Circle);
+  EXPECT_EQ(G(i).X2, 25);
+  ++i;
+  // The three-point arc as the centre arc through its points.
+  float cx, cy, r, a1, a2;
+  ASSERT_TRUE(Cad::CircleFrom3Points(300, 0, 310, 10, 320, 0, cx, cy, r, a1, a2));
+  EXPECT_EQ(E(i).Kind, EntityKind::CenterArc);
+  EXPECT_NEAR(G(i).X1, cx, 1e-3);
+  EXPECT_NEAR(G(i).Y1, cy, 1e-3);
+  EXPECT_NEAR(G(i).X2, r, 1e-4);
+  EXPECT_NEAR(G(i).X3, std::fabs(a1 * 180 / 3.14159265358979), 1e-3);
+  EXPECT_NEAR(G(i).Y3, std::fabs(a2 * 180 / 3.14159265358979), 1e-3);
+  ++i;
+  // The ellipse as its 32-sided polygon, closed.
+  std::array<EntityGeometry, 32> ring;
+  Cad::EllipsePolygon(400, 400, 20, 0.5f, 0.5f, 32, ring);
+  for (int k = 0; k < 32; ++k) expectSegment(ring[k].X1, ring[k].Y1, ring[k].X2, ring[k].Y2, float(k + 1), k == 31);
+  // Centre arc.
+  EXPECT_EQ(E(i).Kind, EntityKind::CenterArc);
+  EXPECT_EQ(G(i).X3, 45);
+  EXPECT_EQ(G(i).Y3, 270);
+  ++i;
+  // The dimension, the arrow and the leader as lines on their layer.
+  for (; i <= Cad::EntityCount; ++i) {
+    EXPECT_EQ(E(i).Kind, EntityKind::Line);
+    EXPECT_EQ(E(i).LayerNo, 6);
+  }
+
+  // DXF colour numbers are the colour index minus 1, read back as indexes.
+  EXPECT_EQ(E(1).Color, 1) << "index 1 was written as 0";
+  EXPECT_EQ(E(2).Color, 2) << "index 3 was written as 2";
+  EXPECT_EQ(E(12).Color, CNV::ColorIndexOfDxf(4 - 1)) << "the circle";
+
+  ASSERT_EQ(Cad::TextCount, 3) << "the two texts and the dimension's value";
+  const TextRecord& t = Cad::Texts[2];
+  EXPECT_EQ(t.Text.trimmed(), "日本語の注記null");
+  EXPECT_EQ(t.LayerName.str(), before.texts[0].LayerName.str());
+  EXPECT_EQ(t.X, 10);
+  EXPECT_EQ(t.Y, 20);
+  EXPECT_EQ(t.Height, 7) << "the height rounded down";
+  EXPECT_EQ(t.Angle, 30);
+  EXPECT_EQ(t.Color, 2);
+  EXPECT_EQ(Cad::Texts[3].Text.trimmed(), "ABCnull");
+  EXPECT_EQ(Cad::Texts[1].LayerNo, 6) << "the dimension's value on the dimension's layer";
+}
+
+// The interpreter that has Debian's ezdxf, empty when there is none.
+QString EzdxfPython() {
+  for (const QString& python : {QString("/usr/bin/python3"), QString("python3")}) {
+    QProcess p;
+    p.start(python, {"-c", "import ezdxf"});
+    if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return python;
+  }
+  return QString();
+}
+
+QJsonObject ReadWithEzdxf(const QString& python, const std::string& path) {
+  QProcess p;
+  p.start(python, {QString(QUENDRA_FIXTURES) + "/ezdxf_read.py", QString::fromStdString(pathutil::Resolve(path))});
+  EXPECT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+TEST_F(DxfExport, AnIndependentReaderFindsNoFaultAndTheSameEntities) {
+  const QString python = EzdxfPython();
+  if (python.isEmpty()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  EveryKind();
+  ASSERT_TRUE(CNV::SaveDxf(outPath()));
+  const QJsonObject doc = ReadWithEzdxf(python, outPath());
+  ASSERT_FALSE(doc.isEmpty());
+  EXPECT_TRUE(doc["errors"].toArray().isEmpty()) << QJsonDocument(doc["errors"].toArray()).toJson().toStdString();
+
+  QStringList layers;
+  for (const auto& v : doc["layers"].toArray()) layers << v.toString();
+  EXPECT_TRUE(layers.contains(QString::fromUtf8("外形線")));
+  EXPECT_TRUE(layers.contains(QString::fromUtf8("注記")));
+  EXPECT_TRUE(layers.contains(QString::fromUtf8("寸法")));
+
+  // What the export wrote, entity by entity, as our own parse of the file sees it.
+  const std::vector<WrittenEntity> written = EntitiesOf(*pathutil::ReadWholeFile(outPath()));
+  const QJsonArray found = doc["entities"].toArray();
+  ASSERT_EQ(found.size(), qsizetype(written.size()));
+  std::map<std::string, int> kinds;
+  for (qsizetype k = 0; k < found.size(); ++k) {
+    const QJsonObject e = found[k].toObject();
+    const WrittenEntity& w = written[std::size_t(k)];
+    SCOPED_TRACE(std::to_string(k) + " " + w.type);
+    ++kinds[w.type];
+    EXPECT_EQ(e["type"].toString().toStdString(), w.type);
+    EXPECT_EQ(e["layer"].toString().toStdString(), w.Group(8));
+    EXPECT_EQ(e["color"].toInt(), std::stoi(w.Group(62)));
+    if (w.type == "LINE") {
+      EXPECT_NEAR(e["end"].toArray()[0].toDouble(), w.Number(11), 1e-6);
+      EXPECT_NEAR(e["end"].toArray()[1].toDouble(), w.Number(21), 1e-6);
+    } else if (w.type == "POLYLINE") {
+      const QJsonArray points = e["points"].toArray();
+      ASSERT_EQ(points.size(), qsizetype(w.vertices.size()));
+      for (qsizetype j = 0; j < points.size(); ++j) {
+        EXPECT_NEAR(points[j].toArray()[0].toDouble(), w.vertices[std::size_t(j)].first, 1e-6);
+        EXPECT_NEAR(points[j].toArray()[1].toDouble(), w.vertices[std::size_t(j)].second, 1e-6);
+      }
+      EXPECT_EQ(e["closed"].toBool(), w.Group(70) == "1");
+    } else if (w.type == "ARC") {
+      EXPECT_NEAR(e["radius"].toDouble(), w.Number(40), 1e-6);
+      EXPECT_NEAR(e["start_angle"].toDouble(), w.Number(50), 1e-6);
+      EXPECT_NEAR(e["end_angle"].toDouble(), w.Number(51), 1e-6);
+    } else if (w.type == "CIRCLE") {
+      EXPECT_NEAR(e["radius"].toDouble(), w.Number(40), 1e-6);
+    } else if (w.type == "TEXT") {
+      EXPECT_EQ(e["text"].toString().toStdString(), w.Group(1));
+      EXPECT_NEAR(e["height"].toDouble(), w.Number(40), 1e-6);
+      EXPECT_NEAR(e["rotation"].toDouble(), w.Number(50), 1e-6);
+    }
+  }
+  EXPECT_EQ(kinds["CIRCLE"], 1);
+  EXPECT_EQ(kinds["ARC"], 2);
+  EXPECT_EQ(kinds["POLYLINE"], 4) << "rectangle, two chains, ellipse";
+  EXPECT_EQ(kinds["TEXT"], 3);
+  EXPECT_GE(kinds["LINE"], 7);
+  bool japanese = false;
+  for (const auto& v : found) japanese |= v.toObject()["text"].toString() == QString::fromUtf8("日本語の注記");
+  EXPECT_TRUE(japanese) << "the CP932 text decoded by the other reader";
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The editing commands driven by the canvas's clicks: picking, windows,
+// the right button, copy, move, rotate and the trim's edge marks.
+#include <gtest/gtest.h>
+
+#include "canvas.h"
+#include "command_menus.h"
+#include "drawing_canvas_fixture.h"
+#include "file_commands.h"
+#include "store_entities.h"
+#include "view.h"
+
+namespace {
+
+class EditingPicksTest : public DrawingCanvasTest {
+ protected:
+  void SetUp() override {
+    DrawingCanvasTest::SetUp();  // the pick point lies 8 units right of and below the cursor
+    line = AddTestEntity(EntityKind::Line, 100, 100, 200, 100);
+    circle = AddTestEntity(EntityKind::Circle, 300, 200, 20, 0);
+    Cad::RedrawAll();
+  }
+  // A click whose pick point (16 pixels right and below) lands on (x, y).
+  void PickAt(float x, float y, int button = 1) {
+    const float px = x - Cad::PickOffset, py = y + Cad::PickOffset;
+    DrawForm->Form_MouseMove(0, 0, px, py);
+    DrawForm->Form_MouseDown(button, 0, px, py);
+    DrawForm->Form_MouseUp(button, 0, px, py);
+  }
+  using DrawingCanvasTest::Click;
+  void Click(float x, float y, int button) {
+    DrawForm->Form_MouseMove(0, 0, x, y);
+    DrawForm->Form_MouseDown(button, 0, x, y);
+    DrawForm->Form_MouseUp(button, 0, x, y);
+  }
+  QString Count() const { return MainForm->lblSelectNum->text(); }
+  int line = 0, circle = 0;
+};
+
+TEST_F(EditingPicksTest, ClickSelectsAndDeselectsAndEnterDeletes) {
+  StartEditCommand(1);
+  PickAt(150, 100);
+  EXPECT_EQ(Cad::EntityFlags[line], "1");
+  EXPECT_EQ(Count(), "1");
+  EXPECT_EQ(MainForm->lblMsg->text(), "'削除'  データを選択して下さい。  [消去：Entreキー/Deleteキー/右クリック]");
+  PickAt(150, 100);
+  EXPECT_EQ(Cad::EntityFlags[line], "");
+  EXPECT_EQ(Count(), "0");
+  PickAt(150, 100);
+  DrawForm->Form_KeyDown(13);
+  EXPECT_EQ(Cad::EntityCount, 1);
+  EXPECT_EQ(Cad::Entities[1].Kind, EntityKind::Circle);
+  EXPECT_EQ(EditCmd, 1);  // the command stays
+}
+
+TEST_F(EditingPicksTest, RightClickWithNothingSelectedDeletesTheObjectUnderTheCursor) {
+  StartEditCommand(1);
+  PickAt(320, 200, 2);
+  EXPECT_EQ(Cad::EntityCount, 1);
+  EXPECT_EQ(Cad::Entities[1].Kind, EntityKind::Line);
+  EXPECT_EQ(Count(), "0");
+  EXPECT_EQ(EditCmd, 1);
+}
+
+TEST_F(EditingPicksTest, WindowSelectsWhatLiesInsideIt) {
+  StartEditCommand(2);
+  Click(50, 250);  // empty canvas: the window starts
+  EXPECT_EQ(Cad::WindowBandOn, 1);
+  EXPECT_EQ(MainForm->lblMsg->text(), "'複写'  データを選択して下さい。: もう一つのコーナーをを指示して下さい。");
+  Click(250, 50);
+  EXPECT_EQ(Cad::WindowBandOn, 0);
+  EXPECT_EQ(Cad::EntityFlags[line], "1");
+  EXPECT_EQ(Cad::EntityFlags[circle], "");
+  EXPECT_EQ(Count(), "1");
+}
+
+TEST_F(EditingPicksTest, CopyPlacesACopyAtEveryClickAndMoveEndsAfterOne) {
+  StartEditCommand(2);
+  PickAt(150, 100);
+  Click(0, 0, 2);  // end of the selection
+  EXPECT_EQ(PickMode, "データの移動");
+  EXPECT_EQ(MainForm->lblMsg->text(), "'複写'  基点を指定して下さい。");
+  Click(100, 100);
+  Click(100, 150);
+  Click(100, 200);
+  ASSERT_EQ(Cad::EntityCount, 4);
+  EXPECT_FLOAT_EQ(Cad::EntityGeom[3].Y1, 150);
+  EXPECT_FLOAT_EQ(Cad::EntityGeom[4].Y1, 200);
+  EXPECT_EQ(EditCmd, 2);
+  DrawForm->Form_KeyDown(27);
+
+  StartEditCommand(3);
+  PickAt(300, 220);  // the circle's top
+  Click(0, 0, 2);
+  Click(300, 200);
+  Click(310, 190);
+  EXPECT_FLOAT_EQ(Cad::EntityGeom[circle].X1, 310);
+  EXPECT_FLOAT_EQ(Cad::EntityGeom[circle].Y1, 190);
+  EXPECT_EQ(EditCmd, 0);
+}
+
+TEST_F(EditingPicksTest, RightClickWithNothingSelectedCancelsCopy) {
+  StartEditCommand(2);
+  Click(0, 0, 2);
+  EXPECT_EQ(EditCmd, 0);
+}
+
+TEST_F(EditingPicksTest, TrimMarksItsEdgesThreeAndMovesToTheObjectPhase) {
+  StartEditCommand(5);
+  MainForm->mnuModifiTrim->setChecked(true);
+  PickAt(150, 100);
+  EXPECT_EQ(Cad::EntityFlags[line], "3");
+  Click(0, 0, 2);
+  EXPECT_EQ(PickMode, "オブジェクトの選択");
+  EXPECT_EQ(MainForm->lblMsg->text(), "切り取るデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)");
+  Click(0, 0, 2);
+  EXPECT_EQ(EditCmd, 0);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// DXF open and save from the File menu, and sending the drawing to another program.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "editor_fixture.h"
+#include "exchange_commands.h"
+#include "file_commands.h"
+#include "process.h"
+#include "store_entities.h"
+
+namespace {
+
+const char kSmallDxf[] =
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n50\n"
+    "0\nCIRCLE\n8\nD-STR\n10\n50\n20\n25\n40\n10\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+class ExchangeTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    processes = std::make_shared<platform::RecordingProcesses>();
+    processes->documents = env.file("Documents");
+    QDir().mkpath(processes->documents);
+    platform::SetProcessService(processes);
+  }
+  void TearDown() override {
+    platform::SetProcessService(nullptr);
+    EditorTest::TearDown();
+  }
+  std::shared_ptr<platform::RecordingProcesses> processes;
+};
+
+TEST_F(ExchangeTest, DxfOpenMakesANewModifiedDrawingNamedAfterTheFile) {
+  env.writeFile("site.plan.v2.dxf", kSmallDxf);
+  env.dialogs->Answer(env.file("site.plan.v2.dxf"));
+  FileOpenDxf();
+  ASSERT_NE(DrawForm, nullptr);
+  EXPECT_EQ(Cad::EntityCount, 2);
+  EXPECT_EQ(DrawForm->Caption(), "site.kzc");
+  EXPECT_EQ(Cad::Modified, -1);
+  EXPECT_EQ(platform::GetSetting("Settings", "SavePath"), "");
+  EXPECT_EQ(MainForm->cmbLayer->findText("D-STR") >= 0, true);  // a new layer joined the list
+}
+
+TEST_F(ExchangeTest, DxfOpenOfAMissingFileSaysSoAndOpensNothing) {
+  const QString missing = env.file("none.dxf");
+  env.dialogs->Answer(missing);
+  env.boxes->Expect("ﾌｧｲﾙ[" + missing + "]が見つかりません。", platform::mb::OK, "読み込み");
+  FileOpenDxf();
+  EXPECT_EQ(DrawForm, nullptr);
+}
+
+TEST_F(ExchangeTest, DxfSaveProposesTheCaptionAndRemembersTheFolder) {
+  FileNew();
+  AddTestEntity(EntityKind::Line, 0, 0, 10, 10);
+  DrawForm->SetCaption(env.file("plans/road.KZC"));
+  env.dialogs->Answer(env.file("road.dxf"));
+  FileSaveDxf();
+  ASSERT_EQ(env.dialogs->requests.size(), 1u);
+  EXPECT_EQ(env.dialogs->requests[0].fileName, env.file("plans/road.dxf"));
+  EXPECT_TRUE(QFile::exists(env.file("road.dxf")));
+  EXPECT_EQ(platform::GetSetting("Settings", "SaveDxfPath"), env.appPath());
+
+  DrawForm->SetCaption(env.file("plans/bridge.kzc"));
+  env.dialogs->Answer("");
+  FileSaveDxf();
+  EXPECT_EQ(env.dialogs->requests[1].fileName, env.appPath() + "bridge.dxf");
+
+  DrawForm->SetCaption("Draw1");  // no ".kzc": nothing proposed
+  env.dialogs->Answer("");
+  FileSaveDxf();
+  EXPECT_EQ(env.dialogs->requests[2].fileName, env.appPath());
+}
+
+TEST_F(ExchangeTest, SendObjectOpensTheWrittenFileOrStartsTheNamedProgram) {
+  FileNew();
+  AddTestEntity(EntityKind::Line, 0, 0, 10, 10);
+  FileSendObject();
+  const QString sent = env.file("Documents/ObjDraw1.dxf");
+  ASSERT_EQ(processes->opened.size(), 1u);
+  EXPECT_EQ(processes->opened[0], sent);
+  EXPECT_TRUE(QFile::exists(sent));
+
+  platform::SaveSetting("Dialog", "DxfRunOpt", "1");
+  platform::SaveSetting("Dialog", "DxfRunFile", env.file("viewer/missing-viewer"));
+  env.boxes->Expect("指定されたアプリケーションが見つかりません、設定を行ってから実行してください。");
+  FileSendObject();
+  EXPECT_EQ(platform::GetSetting("Dialog", "DlgOption"), "1");
+  EXPECT_TRUE(processes->started.empty());
+
+  QDir().mkpath(env.file("viewer"));
+  env.writeFile("viewer/cad viewer", "#!/bin/sh\n");
+  platform::SaveSetting("Dialog", "DxfRunFile", env.file("viewer/cad viewer"));
+  FileSendObject();
+  ASSERT_EQ(processes->started.size(), 1u);
+  EXPECT_EQ(processes->started[0].program, env.file("viewer/cad viewer"));
+  EXPECT_EQ(processes->started[0].arguments, QStringList{env.file("viewer/ObjDraw1.dxf")});
+  EXPECT_EQ(processes->started[0].workingDir, env.file("viewer/"));
+}
+
+}  // namespace

@@ -1,0 +1,749 @@
+// The first pass of the DXF import: records of every entity kind, number
+// reading, block expansion with its limits, and the read-error cases.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "app_globals.h"
+#include "binary_io.h"
+#include "cad_store.h"
+#include "cp932.h"
+#include "dxf_load.h"
+#include "dxf_scan.h"
+#include "dxf_scan_file.h"
+#include "dxf_shared.h"
+#include "dxf_text.h"
+#include "layer_list.h"
+#include "path_util.h"
+#include "store_ops.h"
+#include "test_env.h"
+
+namespace {
+
+using CNV::DxfScanKind::Arc;
+using CNV::DxfScanKind::Circle;
+using CNV::DxfScanKind::Ellipse;
+using CNV::DxfScanKind::Line;
+using CNV::DxfScanKind::MText;
+using CNV::DxfScanKind::Polyline;
+using CNV::DxfScanKind::Solid;
+using CNV::DxfScanKind::Text;
+using Records = std::vector<CNV::DxfScanRecord>;
+
+class DxfScan : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedAppPath_ = AppPath;
+    AppPath = env.appPath().toStdString();
+  }
+  void TearDown() override { AppPath = savedAppPath_; }
+
+  std::string dxfPath() const { return env.file("Dxf/In.dxf").toStdString(); }
+  std::string scanPath() const { return AppPath + "Temp\\Dxf.dat"; }
+
+  bool ScanBytes(const std::string& bytes) {
+    env.writeFile("Dxf/In.dxf", QByteArray::fromStdString(bytes));
+    return CNV::ScanDxf(dxfPath(), scanPath());
+  }
+  // The records of a fixture that scans without a read error.
+  Records Scan(const std::string& bytes) {
+    EXPECT_TRUE(ScanBytes(bytes));
+    const std::optional<std::string> file = pathutil::ReadWholeFile(scanPath());
+    if (!file) return {};
+    std::optional<Records> r = CNV::ReadScanFile(*file);
+    EXPECT_TRUE(r.has_value());
+    return r.value_or(Records{});
+  }
+  static std::string Layer(const char* name) { return cp932::FixedField(name, CNV::ScanLayerBytes); }
+
+  TestEnv env;
+
+ private:
+  std::string savedAppPath_;
+};
+
+std::string LineText() { return "0 LINE\n10 0\n20 0\n11 1\n21 1\n"; }
+
+void ExpectNear(const std::vector<double>& got, const std::vector<double>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << "value " << k;
+}
+
+TEST_F(DxfScan, LinesCarryTheirColourLineTypeAndLayer) {
+  const Records r = Scan(DxfWithEntities(R"(
+    0 LINE
+    8 0
+    62 256
+    6 CONTINUOUS
+    10 0
+    20 0
+    11 10
+    21 5
+    0 LINE
+    8 外形線
+    6 DASHED
+    10 -3
+    20 1
+    11 1
+    21 20
+    0 LINE
+    6 CENTER
+    6 CONTINUOUS
+    10 1
+    20 1
+    11 2
+    21 2
+    0 LINE
+    62 3
+    6 PHANTOM2
+    10 1
+    20 1
+    11 2
+    21 2)"));
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(r[0].Kind, Line);
+  EXPECT_EQ(r[0].Color, 256);
+  EXPECT_EQ(r[0].LineType, 0);
+  EXPECT_EQ(r[0].Layer, "0" + std::string(29, ' '));
+  ExpectNear(r[0].Values, {0, 0, 10, 5});
+  EXPECT_EQ(r[1].Layer, Layer("外形線")) << "the layer name in CP932";
+  EXPECT_EQ(r[1].Color, 0) << "no group 62";
+  EXPECT_EQ(r[1].LineType, 2);
+  EXPECT_EQ(r[2].LineType, 3) << "a name outside the table leaves the type as it was";
+  EXPECT_EQ(r[2].Layer, std::string(30, ' '));
+  EXPECT_EQ(r[3].LineType, 4);
+
+  const std::string file = *pathutil::ReadWholeFile(scanPath());
+  binio::Reader head(file);
+  EXPECT_EQ(head.F64(), -3);
+  EXPECT_EQ(head.F64(), 0);
+  EXPECT_EQ(head.F64(), 10);
+  EXPECT_EQ(head.F64(), 20);
+  EXPECT_EQ(head.F32(), 4.0f) << "the record count";
+}
+
+TEST_F(DxfScan, FiguresHaveTheirPayloads) {
+  const Records r = Scan(DxfWithEntities(R"(
+    0 CIRCLE
+    10 5
+    20 6
+    40 2.5
+    0 ARC
+    62 5
+    10 1
+    20 2
+    40 3
+    50 10
+    51 200
+    0 ELLIPSE
+    62 3
+    10 1
+    20 2
+    11 10
+    21 0
+    40 0.5
+    41 0
+    42 6.283185307
+    0 SOLID
+    10 0
+    20 0
+    11 10
+    21 0
+    12 0
+    22 10
+    13 10
+    23 10
+    0 SOLID
+    10 0
+    20 0
+    11 10
+    21 0
+    12 5
+    22 5)"));
+  ASSERT_EQ(r.size(), 5u);
+  EXPECT_EQ(r[0].Kind, Circle);
+  EXPECT_EQ(r[0].Color, 0);
+  ExpectNear(r[0].Values, {5, 6, 2.5});
+  EXPECT_EQ(r[1].Kind, Arc);
+  ExpectNear(r[1].Values, {1, 2, 3, 10, 200});
+  EXPECT_EQ(r[2].Kind, Ellipse);
+  EXPECT_EQ(r[2].Color, 1) << "an ellipse's colour is always 1";
+  ExpectNear(r[2].Values, {1, 2, 10, 0, 0.5, 0, 6.283185307});
+  EXPECT_EQ(r[3].Kind, Solid);
+  ExpectNear(r[3].Values, {0, 0, 10, 0, 0, 10, 10, 10});
+  // A three-corner solid's fourth corner is its third.
+  ExpectNear(r[4].Values, {0, 0, 10, 0, 5, 5, 5, 5});
+}
+
+TEST_F(DxfScan, NumbersAreStrictInFiguresAndLenientInPolylineVertices) {
+  EXPECT_FALSE(ScanBytes(DxfWithEntities("0 LINE\n10 abc\n20 0\n11 1\n21 1")));
+  EXPECT_FALSE(pathutil::FileExists(scanPath())) << "a failed pass leaves no intermediate file";
+
+  const Records r = Scan(DxfWithEntities(R"(
+    0 LINE
+    10  1.5e1 
+    20 +2
+    11 .5
+    21 -3.
+    0 LWPOLYLINE
+    90 2
+    10 abc
+    20 7x
+    10 3
+    20 4)"));
+  ASSERT_EQ(r.size(), 2u);
+  ExpectNear(r[0].Values, {15, 2, 0.5, -3});
+  ASSERT_EQ(r[1].Vertices.size(), 2u);
+  EXPECT_EQ(r[1].Vertices[0].X, 0) << "a word reads as 0";
+  EXPECT_EQ(r[1].Vertices[0].Y, 7) << "the leading number of the value";
+}
+
+TEST_F(DxfScan, LwPolylineVerticesBulgesAndCounts) {
+  const Records r = Scan(DxfWithEntities(R"(
+    0 LWPOLYLINE
+    8 WALL
+    62 4
+    90 3
+    70 129
+    10 0
+    20 0
+    10 10
+    20 0
+    42 1
+    10 10
+    20 10
+    0 LWPOLYLINE
+    90 2
+    10 0
+    20 0
+    40 1
+    41 1
+    42 0.5
+    10 5
+    20 5
+    0 LWPOLYLINE
+    10 0
+    20 0
+    10 1
+    20 0
+    10 1
+    20 1
+    0 LWPOLYLINE
+    90 5
+    10 0
+    20 0
+    10 1
+    20 0
+    0 LWPOLYLINE
+    90 0
+    70 1)"));
+  ASSERT_EQ(r.size(), 4u) << "a polyline without vertices writes nothing";
+  EXPECT_EQ(r[0].Kind, Polyline);
+  EXPECT_EQ(r[0].Flags, 129);
+  EXPECT_EQ(r[0].Color, 4);
+  ASSERT_EQ(r[0].Vertices.size(), 3u);
+  EXPECT_EQ(r[0].Vertices[0].Bulge, 0);
+  EXPECT_EQ(r[0].Vertices[1].Bulge, 1);
+  EXPECT_EQ(r[0].Vertices[2].Bulge, 0);
+  EXPECT_EQ(r[0].Vertices[2].Y, 10);
+  ASSERT_EQ(r[1].Vertices.size(), 2u);
+  EXPECT_EQ(r[1].Vertices[0].Bulge, 0) << "a bulge after the width groups is not the vertex's";
+  EXPECT_EQ(r[2].Vertices.size(), 3u) << "without a vertex count every vertex is taken";
+  EXPECT_EQ(r[3].Vertices.size(), 2u) << "the count follows the vertices written";
+}
+
+TEST_F(DxfScan, PolylineTakesItsOwnLayerColourAndFlags) {
+  const Records r = Scan(DxfWithEntities(R"(
+    0 POLYLINE
+    8 WALL
+    66 1
+    70 1
+    10 0
+    20 0
+    0 VERTEX
+    8 0
+    70 0
+    10 0
+    20 0
+    0 VERTEX
+    8 0
+    62 5
+    70 0
+    10 10
+    20 0
+    0 VERTEX
+    8 0
+    10 10
+    20 10
+    42 -0.5
+    0 SEQEND
+    8 0
+    0 POLYLINE
+    10 0
+    20 0
+    0 VERTEX
+    10 2
+    20 3
+    0 SEQEND
+    0 LINE
+    10 0
+    20 0
+    11 1
+    21 1)"));
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].Kind, Polyline);
+  EXPECT_EQ(r[0].Layer, Layer("WALL")) << "vertices on layer 0 leave the polyline on its own layer";
+  EXPECT_EQ(r[0].Flags, 1) << "a vertex's flags do not reopen a closed polyline";
+  EXPECT_EQ(r[0].Color, 1);
+  ASSERT_EQ(r[0].Vertices.size(), 3u);
+  EXPECT_EQ(r[0].Vertices[1].X, 10);
+  EXPECT_EQ(r[0].Vertices[2].Bulge, -0.5);
+  ASSERT_EQ(r[1].Vertices.size(), 1u);
+  EXPECT_EQ(r[1].Vertices[0].X, 2) << "the polyline's own point is no vertex";
+  EXPECT_EQ(r[2].Kind, Line);
+
+  EXPECT_FALSE(ScanBytes(DxfWithEntities("0 POLYLINE\n0 VERTEX\n10 0\n20 0\n0 LINE\n10 0\n20 0\n11 1\n21 1")))
+      << "a polyline without SEQEND";
+}
+
+TEST_F(DxfScan, TextsAndMTexts) {
+  const Records r = Scan(DxfWithEntities(R"(
+    0 TEXT
+    8 注記
+    62 2
+    1 ABC
+    10 1
+    20 2
+    40 10
+    50 30
+    72 1
+    11 50
+    21 60
+    0 TEXT
+    1 日本語
+    10 0
+    20 0
+    40 5
+    0 MTEXT
+    1 {\fMS Gothic|b0;日本}
+    10 3
+    20 4
+    40 2.5
+    71 5
+    0 MTEXT
+    1 \pxqc;Word
+    10 0
+    20 0
+    11 0
+    21 1
+    40 5
+    50 0
+    0 MTEXT
+    1 plain
+    10 0
+    20 0
+    40 1)"));
+  ASSERT_EQ(r.size(), 5u);
+  EXPECT_EQ(r[0].Kind, Text);
+  EXPECT_EQ(r[0].Layer, Layer("注記"));
+  EXPECT_EQ(r[0].Text.Align, 7);
+  EXPECT_EQ(r[0].Text.X, 1) << "the alignment point of a TEXT is not read";
+  EXPECT_EQ(r[0].Text.Rotation, 30);
+  EXPECT_NEAR(r[0].Text.Width, 16.8, 1e-9);
+  EXPECT_EQ(r[0].Text.Text, "ABCnull" + std::string(243, ' '));
+  EXPECT_EQ(cp932::ReadField(cp932::FromUtf8(r[1].Text.Text)), "日本語null");
+  EXPECT_NEAR(r[1].Text.Width, 5 * 0.56 * 6, 1e-9);
+
+  EXPECT_EQ(r[2].Kind, MText);
+  EXPECT_EQ(cp932::ReadField(cp932::FromUtf8(r[2].Text.Text)), "日本null");
+  EXPECT_NEAR(r[2].Text.Width, 2.5 * 0.56 * 4, 1e-9);
+  EXPECT_EQ(r[2].Text.Align, 5);
+  EXPECT_EQ(cp932::ReadField(cp932::FromUtf8(r[3].Text.Text)), "Wordnull");
+  EXPECT_NEAR(r[3].Text.Rotation, 90, 1e-4) << "the angle of the x direction";
+  EXPECT_EQ(r[3].Text.DirY, 1);
+  EXPECT_EQ(r[4].Text.Align, 1) << "attachment point 1 when absent";
+  EXPECT_EQ(cp932::ReadField(cp932::FromUtf8(r[4].Text.Text)), "plainnull");
+}
+
+TEST_F(DxfScan, MTextFormatCodesBeforeTheText) {
+  struct Case {
+    const char* value;
+    const char* text;
+  } cases[] = {{"{\\fArial|b1;Bold}", "Bold"},
+               {"\\A1;Middle", "Middle"},
+               {"a{b}c", "b"},
+               {"x;y", "x;y"},
+               {"}{", "}{"},
+               {"\\P two\\Plines", "\\P two\\Plines"},
+               {"{\\H2.5x;\\C1;Red}", "Red"}};
+  for (const Case& c : cases) EXPECT_EQ(CNV::StripMTextFormat(c.value), c.text) << c.value;
+}
+
+const char* kPlacedBlock = R"(
+    0 BLOCK
+    8 0
+    2 B1
+    70 0
+    10 0
+    20 0
+    0 LINE
+    10 0
+    20 0
+    11 10
+    21 0
+    0 ARC
+    10 10
+    20 0
+    40 5
+    50 300
+    51 90
+    0 ELLIPSE
+    10 0
+    20 0
+    11 1
+    21 0
+    40 1
+    0 INSERT
+    2 B2
+    10 0
+    20 0
+    0 TEXT
+    1 T
+    10 1
+    20 1
+    40 2
+    50 0
+    0 ENDBLK
+    0 BLOCK
+    2 B2
+    0 CIRCLE
+    10 0
+    20 0
+    40 1
+    0 ENDBLK)";
+
+TEST_F(DxfScan, AnInsertPlacesAndTurnsItsBlock) {
+  const Records r = Scan(DxfWithEntities(R"(
+    0 INSERT
+    2 B1
+    10 100
+    20 50
+    50 90
+    0 INSERT
+    2 B1
+    10 -5
+    20 0
+    0 INSERT
+    2 NOSUCHBLOCK
+    10 0
+    20 0)",
+                                         kPlacedBlock));
+  ASSERT_EQ(r.size(), 6u) << "line, arc and text twice; no ellipse, nothing of the inner insert";
+  ExpectNear({r[0].Values[0], r[0].Values[1]}, {100, 50});
+  EXPECT_NEAR(r[0].Values[2], 100, 1e-9);
+  EXPECT_NEAR(r[0].Values[3], 60, 1e-9);
+  EXPECT_EQ(r[1].Kind, Arc);
+  EXPECT_NEAR(r[1].Values[0], 100, 1e-9);
+  EXPECT_NEAR(r[1].Values[1], 60, 1e-9);
+  EXPECT_EQ(r[1].Values[3], 30) << "300 + 90 passes 360 once";
+  EXPECT_EQ(r[1].Values[4], 180);
+  EXPECT_EQ(r[2].Kind, Text);
+  EXPECT_NEAR(r[2].Text.X, 99, 1e-9);
+  EXPECT_NEAR(r[2].Text.Y, 51, 1e-9);
+  EXPECT_EQ(r[2].Text.Rotation, 90);
+  ExpectNear(r[3].Values, {-5, 0, 5, 0});
+  EXPECT_EQ(r[4].Values[3], 300) << "no rotation, no change of the angles";
+
+  EXPECT_FALSE(ScanBytes(DxfText(R"(
+    0 SECTION
+    2 ENTITIES
+    0 INSERT
+    2 B1
+    0 ENDSEC
+    0 EOF)")))
+      << "an insertion before any BLOCKS section";
+}
+
+TEST_F(DxfScan, DimensionsComeFromTheirBlocksAtTheirCoordinates) {
+  const Records r = Scan(DxfWithEntities(R"(
+    0 DIMENSION
+    8 DIM
+    2 *D1
+    10 999
+    20 999
+    0 DIMENSION
+    2 *D2)",
+                                         R"(
+    0 BLOCK
+    2 *D1
+    0 LINE
+    8 DIM
+    10 0
+    20 0
+    11 0
+    21 10
+    0 LINE
+    10 50
+    20 0
+    11 50
+    21 10
+    0 SOLID
+    10 0
+    20 10
+    11 2
+    21 11
+    12 2
+    22 9
+    13 2
+    23 9
+    0 SOLID
+    10 50
+    20 10
+    11 48
+    21 11
+    12 48
+    22 9
+    13 48
+    23 9
+    0 MTEXT
+    1 50
+    10 25
+    20 12
+    40 2.5
+    0 ENDBLK
+    0 BLOCK
+    2 *D2
+    0 INSERT
+    2 _Arrow
+    10 50
+    20 0
+    50 180
+    0 LINE
+    10 0
+    20 0
+    11 50
+    21 0
+    0 DIMENSION
+    2 *D1
+    0 ENDBLK
+    0 BLOCK
+    2 _Arrow
+    0 SOLID
+    10 0
+    20 0
+    11 -2
+    21 1
+    12 -2
+    22 -1
+    0 ENDBLK)"));
+  ASSERT_EQ(r.size(), 7u);
+  EXPECT_EQ(r[0].Kind, Line);
+  EXPECT_EQ(r[0].Layer, Layer("DIM"));
+  ExpectNear(r[1].Values, {50, 0, 50, 10});
+  EXPECT_EQ(r[2].Kind, Solid);
+  EXPECT_EQ(r[3].Kind, Solid);
+  EXPECT_EQ(r[4].Kind, MText);
+  EXPECT_EQ(r[4].Text.X, 25) << "block coordinates stand as they are";
+  EXPECT_EQ(r[5].Kind, Solid);
+  EXPECT_NEAR(r[5].Values[0], 50, 1e-9) << "the arrowhead at its insertion point";
+  EXPECT_NEAR(r[5].Values[2], 52, 1e-9) << "and turned by 180";
+  EXPECT_EQ(r[6].Kind, Line);
+  ExpectNear(r[6].Values, {0, 0, 50, 0});
+}
+
+TEST_F(DxfScan, BlocksThatComeRoundAgainOrNestTooDeepAreReadErrors) {
+  // A holds a dimension whose block inserts A again.
+  EXPECT_FALSE(ScanBytes(DxfWithEntities("0 INSERT\n2 A\n10 0\n20 0", R"(
+    0 BLOCK
+    2 A
+    0 LINE
+    10 0
+    20 0
+    11 1
+    21 0
+    0 DIMENSION
+    2 *D
+    0 ENDBLK
+    0 BLOCK
+    2 *D
+    0 INSERT
+    2 A
+    10 5
+    20 5
+    0 ENDBLK)")));
+
+  // Block k holds a dimension whose block inserts block k + 1.
+  auto chain = [](int blocks) {
+    std::string s;
+    for (int k = 0; k < blocks; ++k) {
+      s += "0 BLOCK\n2 B" + std::to_string(k) + "\n0 LINE\n10 0\n20 0\n11 1\n21 0\n";
+      if (k + 1 < blocks) s += "0 DIMENSION\n2 D" + std::to_string(k) + "\n";
+      s += "0 ENDBLK\n0 BLOCK\n2 D" + std::to_string(k) + "\n0 INSERT\n2 B" + std::to_string(k + 1) +
+           "\n10 0\n20 0\n0 ENDBLK\n";
+    }
+    return DxfWithEntities("0 INSERT\n2 B0\n10 0\n20 0", s);
+  };
+  const Records r = Scan(chain(CNV::MaxBlockNesting / 2));
+  EXPECT_EQ(r.size(), std::size_t(CNV::MaxBlockNesting / 2)) << "one line from each block within the limit";
+  EXPECT_FALSE(ScanBytes(chain(CNV::MaxBlockNesting)));
+}
+
+TEST_F(DxfScan, BlocksThatMultiplyEachOtherStopAtTheRecordLimit) {
+  // Each level holds 20 references to the next: 20 to the 8th lines in the end.
+  std::string blocks;
+  for (int k = 0; k < 4; ++k) {
+    const std::string b = "B" + std::to_string(k), d = "D" + std::to_string(k);
+    blocks += "0 BLOCK\n2 " + b + "\n0 LINE\n10 0\n20 0\n11 1\n21 0\n";
+    for (int j = 0; j < 20; ++j) blocks += "0 DIMENSION\n2 " + d + "\n";
+    blocks += "0 ENDBLK\n0 BLOCK\n2 " + d + "\n";
+    for (int j = 0; j < 20; ++j)
+      blocks += "0 INSERT\n2 B" + std::to_string(k + 1) + "\n10 " + std::to_string(j) + "\n20 0\n";
+    blocks += "0 ENDBLK\n";
+  }
+  blocks += "0 BLOCK\n2 B4\n0 LINE\n10 0\n20 0\n11 1\n21 0\n0 ENDBLK";
+  const std::int32_t limit = CNV::ScanRecordLimit;
+  CNV::ScanRecordLimit = 5000;
+  EXPECT_TRUE(ScanBytes(DxfWithEntities("0 INSERT\n2 B0\n10 0\n20 0\n" + LineText(), blocks)));
+  EXPECT_EQ(CNV::ScanRecordCount, 5000) << "the line after the insertion is not reached";
+  CNV::ScanRecordLimit = limit;
+  EXPECT_GE(CNV::ScanRecordLimit, 4 * (Cad::InputEntityLimit + Cad::InputTextLimit)) << "far above the store";
+}
+
+TEST_F(DxfScan, OnlyACodeZeroPairStartsAnEntity) {
+  const Records r = Scan(DxfWithEntities(R"(
+    0 HATCH
+    8 0
+    2 SOLID
+    70 1
+    10 0
+    20 0
+    11 5
+    21 5
+    0 ATTRIB
+    2 TEXT
+    1 LINE
+    10 1
+    20 1
+    0 POINT
+    10 1
+    20 1
+    0 LINE
+    10 0
+    20 0
+    11 1
+    21 1)"));
+  ASSERT_EQ(r.size(), 1u) << "the hatch's pattern name and the attribute's tag and value import nothing";
+  EXPECT_EQ(r[0].Kind, Line);
+}
+
+TEST_F(DxfScan, TheReadEndsAtTheEndOfTheFileButNotInsideAnEntity) {
+  const std::string line = "0 LINE\n10 0\n20 0\n11 1\n21 1\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool ok;
+    std::size_t records;
+  } cases[] = {
+      {"no EOF after the last section", DxfText("0 SECTION\n2 ENTITIES\n" + line + "0 ENDSEC"), true, 1},
+      {"other sections passed over",
+       DxfText("0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1015\n0 ENDSEC\n0 SECTION\n2 TABLES\n0 TABLE\n2 LAYER\n0 LAYER\n"
+               "2 WALL\n0 ENDTAB\n0 ENDSEC\n0 SECTION\n2 CLASSES\n0 ENDSEC\n0 SECTION\n2 THUMBNAILIMAGE\n90 0\n"
+               "0 ENDSEC\n0 SECTION\n2 ENTITIES\n" +
+               line + "0 ENDSEC\n0 SECTION\n2 OBJECTS\n0 DICTIONARY\n0 ENDSEC\n0 EOF"),
+       true, 1},
+      {"line feeds alone",
+       [&] {
+         std::string s = DxfWithEntities(line);
+         std::string t;
+         for (char c : s)
+           if (c != '\r') t += c;
+         return t;
+       }(),
+       true, 1},
+      {"cut inside an entity", DxfText("0 SECTION\n2 ENTITIES\n0 LINE\n10 0\n20 0\n11 1"), false, 0},
+      {"cut after a code line", DxfText("0 SECTION\n2 ENTITIES\n" + line).append("0\r\n"), false, 0},
+      {"a code line that is no number", DxfText("0 SECTION\n2 ENTITIES\n" + line + "x ENDSEC"), false, 0},
+      {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), false, 0},
+      {"empty file", "", true, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScanBytes(c.bytes), c.ok) << c.what;
+    if (c.ok) {
+      EXPECT_EQ(Scan(c.bytes).size(), c.records) << c.what;
+    }
+  }
+
+  env.writeFile("Temp/Dxf.dat", "old");
+  EXPECT_FALSE(CNV::ScanDxf(env.file("Dxf/Missing.dxf").toStdString(), scanPath()));
+  EXPECT_EQ(pathutil::ReadWholeFile(scanPath()).value_or(""), "old") << "a missing file touches nothing";
+}
+
+// Every cut of a file with blocks, dimensions, polylines and texts, and the
+// same file with bytes overwritten, reads to an answer; what scans loads.
+TEST_F(DxfScan, DamagedFilesEndInAnAnswer) {
+  const std::string whole = DxfWithEntities(R"(
+    0 INSERT
+    2 B1
+    10 100
+    20 50
+    50 90
+    0 POLYLINE
+    70 1
+    0 VERTEX
+    10 0
+    20 0
+    42 1
+    0 VERTEX
+    10 5
+    20 0
+    0 SEQEND
+    0 MTEXT
+    1 {\fMS;日本}
+    10 0
+    20 0
+    40 1
+    0 LWPOLYLINE
+    90 2
+    10 0
+    20 0
+    42 -1
+    10 3
+    20 3)",
+                                            kPlacedBlock);
+  Cad::ResetStore();
+  std::uint32_t seed = 12345;
+  for (std::size_t cut = 0; cut < whole.size(); cut += 5) {
+    std::string bytes = whole.substr(0, cut);
+    if (cut % 2) {
+      std::string damaged = whole;
+      for (int k = 0; k < 4; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        damaged[(seed >> 8) % damaged.size()] = static_cast<char>(seed >> 24);
+      }
+      bytes = damaged;
+    }
+    if (ScanBytes(bytes)) {
+      Cad::EntityCount = Cad::TextCount = 0;
+      Cad::UseStandInLayerList();
+      CNV::LoadDxfData(scanPath());
+    }
+  }
+  EXPECT_TRUE(ScanBytes(whole));
+  EXPECT_TRUE(env.boxes->failures.empty());
+  Cad::UseStandInLayerList();
+  Cad::ResetStore();
+}
+
+TEST(DxfRotatePoint, TurnsCounterClockwiseAboutTheCentre) {
+  double x = 110, y = 50;
+  Cad::RotatePoint(100, 50, x, y, 90);
+  EXPECT_NEAR(x, 100, 1e-9);
+  EXPECT_NEAR(y, 60, 1e-9);
+  Cad::RotatePoint(100, 50, x, y, -180);
+  EXPECT_NEAR(x, 100, 1e-9);
+  EXPECT_NEAR(y, 40, 1e-9);
+}
+
+}  // namespace
