@@ -1,9 +1,10 @@
-// The control's state, its recording in user units and the synchronisation
-// of pen, brush, font and modes with the recording.
+// The control's state, its recording in user units, the synchronisation
+// of pen, brush, font and modes with the recording, groups and the
+// conversions between user units and pixels.
 #include "lumaret_control.h"
 
 #include <QApplication>
-#include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPalette>
 
@@ -34,9 +35,11 @@ Lumaret::Lumaret() {
 
 Lumaret::~Lumaret() {
   --liveInstances;
-  // Termination: a recording is closed into the picture, which then goes.
+  // Termination: a recording is closed into the picture, which then goes;
+  // so does the EPS file of a recording never ended.
   CloseRecording();
   picture_.clear();
+  eps_.Discard();
   if (font_) font_->Disconnect(fontCookie_);
   if (window_) {
     window_->Detach();
@@ -99,9 +102,13 @@ Error Lumaret::Device(double x, double y, metafile::PointL* out) const {
 }
 
 Error Lumaret::DeviceBox(double x1, double y1, double x2, double y2, metafile::RectL* out) const {
+  return BoxOf(&Lumaret::Device, x1, y1, x2, y2, out);
+}
+
+Error Lumaret::BoxOf(PointMapping point, double x1, double y1, double x2, double y2, metafile::RectL* out) const {
   metafile::PointL a, b;
-  if (Error e = Device(x1, y1, &a)) return e;
-  if (Error e = Device(x2, y2, &b)) return e;
+  if (Error e = (this->*point)(x1, y1, &a)) return e;
+  if (Error e = (this->*point)(x2, y2, &b)) return e;
   *out = {a.x, a.y, b.x, b.y};
   return {};
 }
@@ -116,6 +123,70 @@ Error Lumaret::PixelsFromY(double y, std::int32_t* out) const {
   return RoundToLong(y * double(pixelsPerUnitY_) / double(scaleFactor_), out);
 }
 
+// The conversions work in pixels of the window at scale 1: the scale
+// factor inside the pixels per unit is divided out again.
+float Lumaret::PixelsToX(std::int32_t pixels) const {
+  return pixelsPerUnitX_ == 0 ? 0.0f : static_cast<float>(double(scaleFactor_) * pixels / double(pixelsPerUnitX_));
+}
+
+float Lumaret::PixelsToY(std::int32_t pixels) const {
+  return pixelsPerUnitY_ == 0 ? 0.0f : static_cast<float>(double(scaleFactor_) * pixels / double(pixelsPerUnitY_));
+}
+
+float Lumaret::IsotropicX(float y) const {
+  return pixelsPerUnitX_ == 0 ? 0.0f : static_cast<float>(double(y) / double(pixelsPerUnitX_) * double(pixelsPerUnitY_));
+}
+
+float Lumaret::IsotropicY(float x) const {
+  return pixelsPerUnitY_ == 0 ? 0.0f : static_cast<float>(double(x) / double(pixelsPerUnitY_) * double(pixelsPerUnitX_));
+}
+
+double Lumaret::WindowUnits(double px, bool alongX) const {
+  const double dpi = window_ ? (alongX ? window_->logicalDpiX() : window_->logicalDpiY()) : 96;
+  const double twips = px * 1440 / dpi;
+  switch (scaleMode_) {
+    case 2: return twips / 20;                    // points
+    case 3: return px;                            // pixels
+    case 4: return twips / (alongX ? 120 : 240);  // characters
+    case 5: return twips / 1440;                  // inches
+    case 6: return twips / 1440 * 25.4;           // millimetres
+    case 7: return twips / 1440 * 2.54;           // centimetres
+    default: return twips;                        // twips, and a user scale of its own
+  }
+}
+
+Error Lumaret::TextExtent(const QString& text, bool width, float* out) const {
+  // Measured with the control's font at its own size, not the recording's.
+  const QFont f = font_ ? font_->ToQFont(font_->Size()) : QApplication::font();
+  const QFontMetricsF fm(f, window_.data());
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  double extent = 0;
+  if (width) {
+    // A text of several lines is as wide as its widest line, as high as all.
+    for (const QString& line : lines) extent = std::max(extent, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
+  } else {
+    extent = fm.height() * lines.size();
+  }
+  // The window's own unit back in pixels: the pixels measured.
+  std::int32_t px = 0;
+  if (Error e = RoundToLong(extent, &px)) return e;
+  *out = width ? PixelsToX(px) : PixelsToY(px);
+  return {};
+}
+
+void Lumaret::WriteGroupComment(std::uint32_t type) {
+  if (!recording_) return;
+  metafile::ByteSink b;
+  b.U32(metafile::kGdiCommentId);
+  b.U32(type);
+  if (type == metafile::kCommentBeginGroup) {
+    // The frame of the recording in 0.01 mm, and no description.
+    b.I32(frameRect_.left), b.I32(frameRect_.top), b.I32(frameRect_.right), b.I32(frameRect_.bottom);
+    b.U32(0);
+  }
+  recording_->Comment(QByteArray::fromStdString(b.s));
+}
+
 // --- Recording -------------------------------------------------------------
 
 void Lumaret::CloseRecording() {
@@ -127,22 +198,28 @@ void Lumaret::CloseRecording() {
 
 Error Lumaret::StartDraw(float x1, float y1, float x2, float y2, float scaleFactor) {
   // An unfinished recording is closed with its objects put back, so that
-  // nothing it created is left behind.
+  // nothing it created is left behind; its EPS file is dropped, like its
+  // picture, and an old file of that name stays as it was.
   if (recording_) {
     RestoreObjects();
     CloseRecording();
   }
   picture_.clear();
+  eps_.Discard();
+  pathDc_.Abort();
+  pathOpen_ = strokePending_ = false;
   scaleFactor_ = scaleFactor;
   frameRect_ = ScaledClient(scaleFactor);
   scaleBottom_ = y2;
   if (Error e = StoreMapping(x1, y1, x2, y2, frameRect_)) return e;
   const double dpiX = window_ ? window_->logicalDpiX() : 96, dpiY = window_ ? window_->logicalDpiY() : 96;
-  pixelsPerPointX_ = static_cast<float>(dpiX / 72);
-  pixelsPerPointY_ = static_cast<float>(dpiY / 72);
+  pixelsPerPointX_ = dpiX / 72;
+  pixelsPerPointY_ = dpiY / 72;
 
   OpenRecording(frameRect_);
-  // EPS output of the recording opens here once it is built.
+  if (!epsFileName_.isEmpty()) EpsOpenFile();
+  if (EpsOn())
+    if (Error e = EpsHeader(x1, y1, x2, y2)) return e;
 
   if (backFill_) {
     metafile::RectL box;
@@ -155,18 +232,23 @@ Error Lumaret::StartDraw(float x1, float y1, float x2, float y2, float scaleFact
     recording_->SelectObject(Stock::WhiteBrush);
     recording_->SelectObject(Stock::BlackPen);
     recording_->DeleteObject(brush);
+    if (EpsOn())
+      if (Error e = EpsBackground(x1, y1, x2, y2)) return e;
   }
   savedPen_ = savedBrush_ = savedFont_ = 0;
   SyncAll();
   return {};
 }
 
-void Lumaret::EndDraw() {
+Error Lumaret::EndDraw() {
+  Error e;
   if (recording_) {
     RestoreObjects();
     CloseRecording();
+    if (EpsOn()) e = EpsEnd();
   }
   if (window_) window_->update();
+  return e;
 }
 
 Error Lumaret::AppendDraw(float x1, float y1, float x2, float y2, float scaleFactor) {
@@ -234,6 +316,7 @@ void Lumaret::SyncAll() {
 
 void Lumaret::SyncPen() {
   if (!recording_) return;
+  if (EpsOn()) EpsPen();
   const std::uint32_t pen = recording_->CreatePen(std::uint32_t(drawStyle_), drawWidth_, Translate(foreColor_));
   Select(pen, Stock::BlackPen, savedPen_, currentPen_);
   recording_->SetTextColor(Translate(foreColor_));
@@ -272,6 +355,7 @@ metafile::LogFont Lumaret::RecordingFont() const {
 
 void Lumaret::SyncFont() {
   if (!recording_) return;
+  if (EpsOn()) EpsFont();
   const std::uint32_t font = recording_->CreateFont(RecordingFont());
   Select(font, Stock::SystemFont, savedFont_, currentFont_);
 }
@@ -292,8 +376,13 @@ void Lumaret::SyncDrawMode() {
   if (recording_) recording_->SetRop2(std::uint32_t(drawMode_));
 }
 
+std::uint32_t Lumaret::PathTextAlign() const {
+  return std::uint32_t(textAlign_) + (textUseCP_ ? std::uint32_t(Gdi::TaUpdateCp) : 0u);
+}
+
 void Lumaret::SyncTextAlign() {
-  if (recording_) recording_->SetTextAlign(std::uint32_t(textAlign_) + (textUseCP_ ? std::uint32_t(Gdi::TaUpdateCp) : 0u));
+  // The path's device context takes the same flags when its text is drawn.
+  if (recording_) recording_->SetTextAlign(PathTextAlign());
 }
 
 void Lumaret::RestoreObjects() {
@@ -377,31 +466,14 @@ void Lumaret::PaintPicture(QPainter& painter, const QRect& client) const {
   if (!picture_.isEmpty()) metafile::PlayEmf(painter, picture_, QRectF(client));
 }
 
-LumaretWindow::LumaretWindow(Lumaret* control) : control_(control) {}
+LumaretWindow::LumaretWindow(Lumaret* control) : control_(control) {
+  setMouseTracking(true);  // moves without a button raise MouseMove too
+  setFocusPolicy(Qt::StrongFocus);
+}
 
 void LumaretWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (control_) control_->PaintPicture(p, rect());
-}
-
-void LumaretWindow::mousePressEvent(QMouseEvent* e) {
-  pressed_ = e->button() == Qt::LeftButton;
-  // Mouse and drag events of their own join here in the next step.
-}
-
-void LumaretWindow::mouseReleaseEvent(QMouseEvent* e) {
-  const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-  pressed_ = false;
-  if (click && control_) {
-    std::vector<Variant> none;
-    control_->RaiseEvent(EventId::Click, none);  // a host may unload its window here
-  }
-}
-
-void LumaretWindow::mouseDoubleClickEvent(QMouseEvent*) {
-  if (!control_) return;
-  std::vector<Variant> none;
-  control_->RaiseEvent(EventId::DblClick, none);
 }
 
 }  // namespace lumaret

@@ -1,6 +1,8 @@
 // The metafile drawing control Lumaret: records drawing calls in user units
-// into an enhanced metafile, shows, plays, copies, saves and loads it. Hosts
-// reach it only through its dispatch interface (class LumaretControl.Lumaret).
+// into an enhanced metafile (and, while an EPS file name is set, into an EPS
+// file beside it), shows, plays, copies, saves and loads it, and raises the
+// mouse, key and drag events of its window. Hosts reach it only through its
+// dispatch interface (class LumaretControl.Lumaret).
 #pragma once
 
 #include <QByteArray>
@@ -11,6 +13,8 @@
 
 #include "com_objects.h"
 #include "emf_writer.h"
+#include "gdi_path.h"
+#include "lumaret_eps.h"
 
 namespace lumaret {
 
@@ -49,11 +53,14 @@ class Lumaret : public platform::com::Dispatch, public platform::com::PersistPro
   void RaiseEvent(int dispid, std::vector<Variant>& args) { events_.Fire(dispid, args); }
 
  private:
-  friend class Dispatcher;
+  friend class LumaretWindow;
+
+  // The members by identifier, before the EPS file's write errors join in.
+  Error Member(int dispid, platform::com::InvokeKind kind, std::vector<Variant>& args, Variant& result);
 
   // Recording and user units.
   Error StartDraw(float x1, float y1, float x2, float y2, float scaleFactor);
-  void EndDraw();
+  Error EndDraw();
   Error AppendDraw(float x1, float y1, float x2, float y2, float scaleFactor);
   Error ChangeScale(float x1, float y1, float x2, float y2);
   // The user rectangle onto the given pixels; division by zero for an empty one.
@@ -63,8 +70,20 @@ class Lumaret : public platform::com::Dispatch, public platform::com::PersistPro
   Error UserToPixelY(double y, std::int32_t* out) const;
   Error Device(double x, double y, metafile::PointL* out) const;
   Error DeviceBox(double x1, double y1, double x2, double y2, metafile::RectL* out) const;
+  // The two corners of a box through one of the point mappings.
+  using PointMapping = Error (Lumaret::*)(double x, double y, metafile::PointL* out) const;
+  Error BoxOf(PointMapping point, double x1, double y1, double x2, double y2, metafile::RectL* out) const;
   Error PixelsFromX(double x, std::int32_t* out) const;
   Error PixelsFromY(double y, std::int32_t* out) const;
+  // Groups, unit conversions and text extents.
+  void WriteGroupComment(std::uint32_t type);
+  float PixelsToX(std::int32_t pixels) const;
+  float PixelsToY(std::int32_t pixels) const;
+  float IsotropicX(float y) const;
+  float IsotropicY(float x) const;
+  Error TextExtent(const QString& text, bool width, float* out) const;
+  // Window pixels in the unit of ScaleMode, along x or y.
+  double WindowUnits(double pixels, bool alongX) const;
   QSize ClientSize() const;
   metafile::RectL ScaledClient(double factor) const;
   void CloseRecording();
@@ -96,6 +115,58 @@ class Lumaret : public platform::com::Dispatch, public platform::com::PersistPro
   Error DrawMarker(float x, float y, float sizeX, std::int32_t type);
   Error DrawMarkers(float sizeX, std::int32_t type);
   Error DrawPointsPolygon(const std::vector<float>& xs, const std::vector<float>& ys);
+  std::uint32_t PathTextAlign() const;
+
+  // The point list and the figures drawn over it.
+  void ClearData();
+  Error AddData(const std::vector<Variant>& values);
+  void InsertData(std::int32_t index, float x, float y);
+  void RemoveData(std::int32_t index);
+  void GrowPoints();
+  Error DrawPointList(std::uint32_t kind);
+
+  // Paths.
+  void BeginPath();
+  void EndPath();
+  void CloseFigure();
+  void FlattenPath();
+  enum PathOperation { Stroke = 1, Fill = 2, Clip = 4 };
+  Error PathOperation(int operations, std::int32_t mode = 0);
+  Error SelectClipPath(std::int32_t mode);
+  Error EpsReplayPath(int operations, std::int32_t mode);
+
+  // EPS output.
+  bool EpsOn() const { return eps_.IsOpen(); }
+  Error UserToEpsY(double y, std::int32_t* out) const;
+  Error EpsPoint(double x, double y, metafile::PointL* out) const;
+  Error EpsBox(double x1, double y1, double x2, double y2, metafile::RectL* out) const;
+  metafile::PointL EpsOfDevice(metafile::PointL p) const;
+  void EpsOpenFile();
+  Error EpsHeader(float x1, float y1, float x2, float y2);
+  Error EpsBackground(float x1, float y1, float x2, float y2);
+  Error EpsEnd();
+  void EpsFlush();
+  void EpsOpenPath();
+  void EpsContinueFrom(metafile::PointL deviceFrom);
+  void EpsSetColor(std::int32_t color);
+  void EpsPen();
+  void EpsFill();
+  void EpsFillAndStroke();
+  void EpsFont();
+  double EpsFontSize() const;
+  void EpsBoxPath(const metafile::RectL& box);
+  void EpsRectangle(const metafile::RectL& box);
+  void EpsPolygon(const std::vector<metafile::PointL>& points);
+  enum class ArcKind { Open, Chord, Pie };
+  void EpsArc(const metafile::RectL& box, metafile::PointL start, metafile::PointL end, bool continued, ArcKind kind);
+  void EpsCurves(const std::vector<QPointF>& points, int segments, float cx, float cy);
+  void EpsEllipse(const metafile::RectL& box);
+  void EpsRoundRect(metafile::RectL box, std::int32_t w, std::int32_t h);
+  Error EpsText(float x, float y, const QString& text);
+
+  // Events of the window and drag and drop.
+  void StartOleDrag();
+  void ApplyOleDropMode();
 
   // Playback, clipboard and picture files.
   void Play(const Variant& target);
@@ -127,7 +198,8 @@ class Lumaret : public platform::com::Dispatch, public platform::com::PersistPro
   std::unique_ptr<metafile::EmfWriter> recording_;     // open while recording
   float scaleLeft_ = 0, scaleTop_ = 0, scaleBottom_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;
   float pixelsPerUnitX_ = 0, pixelsPerUnitY_ = 0, scaleFactor_ = 0;
-  float pixelsPerPointX_ = 0, pixelsPerPointY_ = 0;
+  // Kept in double precision so that the EPS sizes carry no rounding noise.
+  double pixelsPerPointX_ = 0, pixelsPerPointY_ = 0;
   metafile::RectL frameRect_;
   std::int32_t playRect_[4] = {0, 0, 0, 0};
   std::int32_t textAlign_ = 0;
@@ -142,6 +214,19 @@ class Lumaret : public platform::com::Dispatch, public platform::com::PersistPro
   int fontCookie_ = 0;
   // The point list the point-list primitives and markers draw from.
   std::vector<float> pointX_, pointY_;
+  // EPS output: the file, whether line drawing still owes its stroke (and
+  // under which pen style it was drawn), whether a path bracket is open, and
+  // the state last written.
+  EpsFile eps_;
+  bool strokePending_ = false, pathOpen_ = false;
+  std::int32_t strokeStyle_ = 0;
+  struct {
+    std::int32_t lineWidth = -1, drawStyle = -1, color = -1;
+    QByteArray fontLine;
+  } epsCache_;
+  // The path the EPS output reads back, drawn beside the recording's.
+  metafile::GdiPath pathDc_;
+  bool dragPending_ = false;
 
   // The window's properties.
   std::int32_t foreColor_ = 0, fillColor_ = 0, backColor_ = 0xFFFFFF;
@@ -159,12 +244,28 @@ class LumaretWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dragLeaveEvent(QDragLeaveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
+  // Raises a mouse event with the button, the shift state and the position
+  // in the window's unit.
+  void RaiseMouse(int event, int button, Qt::KeyboardModifiers modifiers, QPointF position);
+  // Raises a drag-over or drop event and answers the drop with the effect
+  // the host leaves.
+  void RaiseDrop(QDropEvent* e, int state);
+
   Lumaret* control_;
   bool pressed_ = false;
+  std::shared_ptr<platform::com::DataObject> dropData_;  // what is being dragged over the window
+  QPointF dropPosition_;
 };
 
 }  // namespace lumaret

@@ -54,7 +54,6 @@ const MemberNames& Names() {
   return names;
 }
 
-Error NotBuilt() { return {445, QStringLiteral("Object doesn't support this action")}; }
 Error MissingArgument() { return {449, QStringLiteral("Argument not optional")}; }
 Error NoMember() { return {ErrorNumber::MemberNotFound, QStringLiteral("Object doesn't support this property or method")}; }
 
@@ -79,6 +78,14 @@ Variant Lumaret::Invoke(int dispid, InvokeKind kind, const std::vector<Variant>&
 }
 
 Error Lumaret::InvokeEx(int id, InvokeKind kind, std::vector<Variant>& a, Variant& r) {
+  Error e = Member(id, kind, a, r);
+  // A failed write of the EPS file fails the member that wrote.
+  if (!e) e = eps_.TakeError();
+  if (e) r = Variant();
+  return e;
+}
+
+Error Lumaret::Member(int id, InvokeKind kind, std::vector<Variant>& a, Variant& r) {
   r = Variant();
   const Access access = kind == InvokeKind::Method        ? Access::Method
                         : kind == InvokeKind::PropertyGet ? Access::Get
@@ -132,7 +139,7 @@ Error Lumaret::InvokeEx(int id, InvokeKind kind, std::vector<Variant>& a, Varian
       return id == DispId::StartDraw ? StartDraw(f(0), f(1), f(2), f(3), factor)
                                      : AppendDraw(f(0), f(1), f(2), f(3), factor);
     }
-    case DispId::EndDraw: EndDraw(); return {};
+    case DispId::EndDraw: return EndDraw();
     case DispId::ChangeScale:
       if (!need(4)) return MissingArgument();
       return ChangeScale(f(0), f(1), f(2), f(3));
@@ -189,7 +196,41 @@ Error Lumaret::InvokeEx(int id, InvokeKind kind, std::vector<Variant>& a, Varian
     case DispId::DrawMarker: if (!need(4)) return MissingArgument(); return DrawMarker(f(0), f(1), f(2), a[3].toInt());
     case DispId::DrawMarkers: if (!need(2)) return MissingArgument(); return DrawMarkers(f(0), a[1].toInt());
 
-    // Unit conversions the hosts need.
+    // Point lists and the figures over them.
+    case DispId::ClearData: ClearData(); return {};
+    case DispId::AddData: return AddData(a);
+    case DispId::InsertData: if (!need(3)) return MissingArgument(); InsertData(a[0].toInt(), f(1), f(2)); return {};
+    case DispId::RemoveData: if (!need(1)) return MissingArgument(); RemoveData(a[0].toInt()); return {};
+    case DispId::DataX: case DispId::DataY: {
+      std::vector<float>& list = id == DispId::DataX ? pointX_ : pointY_;
+      if (a.empty()) return MissingArgument();
+      const std::int32_t index = a[0].toInt();
+      const bool inside = index >= 0 && std::size_t(index) < list.size();
+      if (access == Access::Get) return r = inside ? list[std::size_t(index)] : 0.0f, Error{};
+      if (a.size() < 2) return MissingArgument();
+      if (inside) list[std::size_t(index)] = value.toSingle();
+      return {};
+    }
+    case DispId::DataCount: return readOnly(std::int32_t(pointX_.size()));
+    case DispId::DrawPolyline: return DrawPointList(Emr::Polyline);
+    case DispId::DrawPolylineTo: return DrawPointList(Emr::PolylineTo);
+    case DispId::DrawPolyBezier: return DrawPointList(Emr::PolyBezier);
+    case DispId::DrawPolyBezierTo: return DrawPointList(Emr::PolyBezierTo);
+    case DispId::DrawPolygon: return DrawPointList(Emr::Polygon);
+
+    // Paths.
+    case DispId::BeginPath: BeginPath(); return {};
+    case DispId::EndPath: EndPath(); return {};
+    case DispId::CloseFigure: CloseFigure(); return {};
+    case DispId::FlattenPath: FlattenPath(); return {};
+    case DispId::StrokePath: return PathOperation(Stroke);
+    case DispId::FillPath: return PathOperation(Fill);
+    case DispId::StrokeAndFillPath: return PathOperation(Stroke | Fill);
+    case DispId::SelectClipPath: if (!need(1)) return MissingArgument(); return SelectClipPath(a[0].toInt());
+
+    // Groups, unit conversions and text extents.
+    case DispId::BeginGroup: WriteGroupComment(metafile::kCommentBeginGroup); return {};
+    case DispId::EndGroup: WriteGroupComment(metafile::kCommentEndGroup); return {};
     case DispId::PixelsFromX: case DispId::PixelsFromY: {
       if (!need(1)) return MissingArgument();
       std::int32_t px = 0;
@@ -197,6 +238,18 @@ Error Lumaret::InvokeEx(int id, InvokeKind kind, std::vector<Variant>& a, Varian
       if (!e) r = px;
       return e;
     }
+    case DispId::PixelsToX: if (!need(1)) return MissingArgument(); r = PixelsToX(a[0].toInt()); return {};
+    case DispId::PixelsToY: if (!need(1)) return MissingArgument(); r = PixelsToY(a[0].toInt()); return {};
+    case DispId::IsotropicX: if (!need(1)) return MissingArgument(); r = IsotropicX(f(0)); return {};
+    case DispId::IsotropicY: if (!need(1)) return MissingArgument(); r = IsotropicY(f(0)); return {};
+    case DispId::TextWidth: case DispId::TextHeight: {
+      if (!need(1)) return MissingArgument();
+      float extent = 0;
+      Error e = TextExtent(a[0].toString(), id == DispId::TextWidth, &extent);
+      if (!e) r = extent;
+      return e;
+    }
+    case DispId::OLEDrag: StartOleDrag(); return {};
 
     // Properties.
     case DispId::ForeColor: return colorProp(foreColor_, &Lumaret::SyncPen);
@@ -222,7 +275,11 @@ Error Lumaret::InvokeEx(int id, InvokeKind kind, std::vector<Variant>& a, Varian
       backColor_ = back;
       return e;
     }
-    case DispId::OLEDropMode: return shortProp(oleDropMode_, 0, 1, nullptr, true);
+    case DispId::OLEDropMode: {
+      Error e = shortProp(oleDropMode_, 0, 1, nullptr, true);
+      ApplyOleDropMode();
+      return e;
+    }
     case DispId::ScaleMode: return shortProp(scaleMode_, 0, 7, nullptr, false);
     case DispId::FontTransparent: return boolProp(fontTransparent_, &Lumaret::SyncBackMode);
     case DispId::PolyFillWinding: return boolProp(polyFillWinding_, &Lumaret::SyncPolyFillMode);
@@ -272,16 +329,6 @@ Error Lumaret::InvokeEx(int id, InvokeKind kind, std::vector<Variant>& a, Varian
     case DispId::Height:
       return twips(window_ ? window_->height() : 0, [this](int px) { window_->resize(window_->width(), std::max(0, px)); });
 
-    // Point lists, paths, groups, text extents and drag and drop come next.
-    case DispId::DrawPolyline: case DispId::DrawPolylineTo: case DispId::DrawPolygon:
-    case DispId::DrawPolyBezier: case DispId::DrawPolyBezierTo: case DispId::ClearData: case DispId::AddData:
-    case DispId::InsertData: case DispId::RemoveData: case DispId::DataX: case DispId::DataY:
-    case DispId::DataCount: case DispId::BeginGroup: case DispId::EndGroup: case DispId::PixelsToX:
-    case DispId::PixelsToY: case DispId::IsotropicX: case DispId::IsotropicY: case DispId::TextWidth:
-    case DispId::TextHeight: case DispId::BeginPath: case DispId::EndPath: case DispId::StrokePath:
-    case DispId::StrokeAndFillPath: case DispId::FillPath: case DispId::CloseFigure: case DispId::FlattenPath:
-    case DispId::SelectClipPath: case DispId::OLEDrag:
-      return NotBuilt();
     default: return NoMember();
   }
 }
@@ -348,6 +395,7 @@ Error Lumaret::Load(PropertyBag& bag) {
   readShort("ScaleMode", scaleMode_);
   epsFileName_ = bag.Read("EPSFileName", QString()).toString();
   if (window_) window_->setEnabled(enabled_);
+  ApplyOleDropMode();
   return {};
 }
 

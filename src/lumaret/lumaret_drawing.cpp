@@ -1,5 +1,6 @@
 // The control's line and shape primitives, texts and markers: user
-// coordinates to recording pixels, one metafile record each.
+// coordinates to recording pixels, one metafile record each; with EPS output
+// on, the same figure into the open path or as PostScript.
 #include <QFontMetricsF>
 
 #include <cmath>
@@ -13,69 +14,123 @@ using namespace platform::com;
 namespace Gdi = metafile::Gdi;
 namespace Emr = metafile::Emr;
 
-// EPS output and path brackets add their own transcription of each figure
-// here once they are built; the metafile record is the whole figure today.
+// Each member converts all its points first, so that a coordinate out of
+// range fails the member before anything is drawn anywhere.
 
 Error Lumaret::DrawLine(float x1, float y1, float x2, float y2) {
   if (!recording_) return {};
-  metafile::PointL a, b;
+  metafile::PointL a, b, ea, eb;
   if (Error e = Device(x1, y1, &a)) return e;
   if (Error e = Device(x2, y2, &b)) return e;
+  if (Error e = EpsPoint(x1, y1, &ea)) return e;
+  if (Error e = EpsPoint(x2, y2, &eb)) return e;
   recording_->MoveTo(a);
   recording_->LineTo(b);
+  if (!EpsOn()) return {};
+  if (pathOpen_) {
+    pathDc_.MoveTo(a);
+    pathDc_.LineTo(b);
+    return {};
+  }
+  EpsOpenPath();
+  eps_.Write(ea.x, ea.y, "moveto");
+  eps_.Write(eb.x, eb.y, "lineto");
   return {};
 }
 
 Error Lumaret::DrawLineTo(float x, float y) {
   if (!recording_) return {};
-  metafile::PointL p;
+  metafile::PointL p, ep;
   if (Error e = Device(x, y, &p)) return e;
+  if (Error e = EpsPoint(x, y, &ep)) return e;
+  const metafile::PointL from = recording_->Current();
   recording_->LineTo(p);
+  if (!EpsOn()) return {};
+  if (pathOpen_) {
+    // The path continues from where the recording stood.
+    pathDc_.SetCurrent(from);
+    pathDc_.LineTo(p);
+    return {};
+  }
+  EpsContinueFrom(from);
+  eps_.Write(ep.x, ep.y, "lineto");
   return {};
 }
 
 Error Lumaret::DrawMoveTo(float x, float y) {
   if (!recording_) return {};
-  metafile::PointL p;
+  metafile::PointL p, ep;
   if (Error e = Device(x, y, &p)) return e;
+  if (Error e = EpsPoint(x, y, &ep)) return e;
   recording_->MoveTo(p);
+  if (!EpsOn()) return {};
+  if (pathOpen_) return pathDc_.MoveTo(p), Error{};
+  EpsOpenPath();
+  eps_.Write(ep.x, ep.y, "moveto");
   return {};
 }
 
 Error Lumaret::DrawBox(std::uint32_t kind, float x1, float y1, float x2, float y2) {
   if (!recording_) return {};
-  metafile::RectL box;
+  metafile::RectL box, ebox;
   if (Error e = DeviceBox(x1, y1, x2, y2, &box)) return e;
+  if (Error e = EpsBox(x1, y1, x2, y2, &ebox)) return e;
   if (kind == Emr::Rectangle) recording_->Rectangle(box);
   else recording_->Ellipse(box);
+  if (!EpsOn()) return {};
+  if (pathOpen_) {
+    if (kind == Emr::Rectangle) pathDc_.Rectangle(box);
+    else pathDc_.Ellipse(box);
+  } else if (kind == Emr::Rectangle) {
+    EpsRectangle(ebox);
+  } else {
+    EpsEllipse(ebox);
+  }
   return {};
 }
 
 Error Lumaret::DrawRoundRect(float x1, float y1, float x2, float y2, float x3, float y3) {
   if (!recording_) return {};
-  metafile::RectL box;
+  metafile::RectL box, ebox;
   if (Error e = DeviceBox(x1, y1, x2, y2, &box)) return e;
+  if (Error e = EpsBox(x1, y1, x2, y2, &ebox)) return e;
   std::int32_t w = 0, h = 0;
   if (Error e = RoundToLong(std::abs(double(x3) * double(pixelsPerUnitX_)), &w)) return e;
   if (Error e = RoundToLong(std::abs(double(y3) * double(pixelsPerUnitY_)), &h)) return e;
   recording_->RoundRect(box, w, h);
+  if (!EpsOn()) return {};
+  if (pathOpen_) pathDc_.RoundRect(box, w, h);
+  else EpsRoundRect(ebox, w, h);
   return {};
 }
 
 Error Lumaret::DrawArcFamily(std::uint32_t kind, float x1, float y1, float x2, float y2, float xr1, float yr1,
                              float xr2, float yr2) {
   if (!recording_) return {};
-  metafile::RectL box;
-  metafile::PointL s, e;
+  metafile::RectL box, ebox;
+  metafile::PointL s, e, es, ee;
   if (Error err = DeviceBox(x1, y1, x2, y2, &box)) return err;
   if (Error err = Device(xr1, yr1, &s)) return err;
   if (Error err = Device(xr2, yr2, &e)) return err;
+  if (Error err = EpsBox(x1, y1, x2, y2, &ebox)) return err;
+  if (Error err = EpsPoint(xr1, yr1, &es)) return err;
+  if (Error err = EpsPoint(xr2, yr2, &ee)) return err;
+  const metafile::PointL from = recording_->Current();
   switch (kind) {
     case Emr::Arc: recording_->Arc(box, s, e); break;
     case Emr::Chord: recording_->Chord(box, s, e); break;
     case Emr::ArcTo: recording_->ArcTo(box, s, e); break;
     default: recording_->Pie(box, s, e); break;
   }
+  if (!EpsOn()) return {};
+  if (pathOpen_) {
+    pathDc_.SetCurrent(from);
+    pathDc_.Arc(kind, box, s, e);
+    return {};
+  }
+  const ArcKind shape = kind == Emr::Chord ? ArcKind::Chord : kind == Emr::Pie ? ArcKind::Pie : ArcKind::Open;
+  if (kind == Emr::ArcTo) EpsContinueFrom(from);
+  EpsArc(ebox, es, ee, kind == Emr::ArcTo, shape);
   return {};
 }
 
@@ -120,17 +175,32 @@ Error Lumaret::DrawText(float x, float y, const QString& text) {
   QFont f = font_ ? font_->ToQFont(0) : QFont();
   f.setPixelSize(std::max(1, std::abs(lf.height)));
   const QFontMetricsF fm(f);
+  const metafile::PointL from = recording_->Current();
   recording_->TextOut(p, text, static_cast<std::int32_t>(std::ceil(fm.horizontalAdvance(text))),
                       static_cast<std::int32_t>(std::ceil(fm.height())));
-  return {};
+  if (!EpsOn()) return {};
+  if (pathOpen_) {
+    // The text's outline joins the path, in the window's font turned by the rotation.
+    const std::uint32_t align = PathTextAlign();
+    const metafile::PointL at = (align & Gdi::TaUpdateCp) ? from : p;
+    pathDc_.AddOutline(metafile::TextOutline(metafile::FontOfLogFont(lf, std::abs(lf.height)), text,
+                                             QPointF(at.x, at.y), align, lf.escapement));
+    return {};
+  }
+  return EpsText(x, y, text);
 }
 
 Error Lumaret::DrawPointsPolygon(const std::vector<float>& xs, const std::vector<float>& ys) {
   if (!recording_) return {};
-  std::vector<metafile::PointL> pts(xs.size());
-  for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i)
+  std::vector<metafile::PointL> pts(xs.size()), eps(xs.size());
+  for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
     if (Error e = Device(xs[i], ys[i], &pts[i])) return e;
+    if (Error e = EpsPoint(xs[i], ys[i], &eps[i])) return e;
+  }
   recording_->Polygon(pts);
+  if (!EpsOn()) return {};
+  if (pathOpen_) pathDc_.Polygon(pts);
+  else EpsPolygon(eps);
   return {};
 }
 

@@ -69,6 +69,7 @@ struct Error {
 // Error numbers the controls raise.
 namespace ErrorNumber {
 inline constexpr std::int32_t InvalidCall = 5;
+inline constexpr std::int32_t SubscriptOutOfRange = 9;
 inline constexpr std::int32_t Overflow = 6;
 inline constexpr std::int32_t OutOfMemory = 7;
 inline constexpr std::int32_t DivisionByZero = 11;
@@ -81,6 +82,9 @@ inline constexpr std::int32_t InvalidPicture = 481;
 inline constexpr std::int32_t InvalidPictureType = 485;
 inline constexpr std::int32_t CannotCreateObject = 429;
 inline constexpr std::int32_t ObjectNotSet = 91;
+inline constexpr std::int32_t WrongArguments = 450;
+inline constexpr std::int32_t BadFileNameOrNumber = 52;
+inline constexpr std::int32_t DeviceIo = 57;
 }  // namespace ErrorNumber
 
 // Identifier answered for a name an object does not know.
@@ -88,7 +92,7 @@ inline constexpr int kUnknownDispId = -1;
 
 // What an object may offer besides its dispatch members (see com_objects.h
 // and com_registry.h for the interfaces behind each identifier).
-enum class Iid { Widget, Painter, Font, Picture, ConnectionPoint, PersistPropertyBag };
+enum class Iid { Widget, Painter, Font, Picture, ConnectionPoint, PersistPropertyBag, DataObject };
 
 // A control or one of its objects, called by dispatch identifier. A member
 // the object does not have answers an empty Variant and does nothing.
@@ -278,6 +282,31 @@ inline constexpr int Type = 5;
 inline constexpr int Width = 4;
 inline constexpr int Height = 6;
 }  // namespace PictureDispId
+
+// The drag data object's members.
+namespace DataObjectDispId {
+inline constexpr int GetData = 1;
+inline constexpr int GetFormat = 2;
+inline constexpr int SetData = 3;
+inline constexpr int Clear = 4;
+}  // namespace DataObjectDispId
+
+// Clipboard formats of the data object.
+namespace ClipFormat {
+inline constexpr int Text = 1;
+inline constexpr int Bitmap = 2;
+inline constexpr int Metafile = 3;
+inline constexpr int Dib = 8;
+inline constexpr int EnhMetafile = 14;
+inline constexpr int Files = 15;
+}  // namespace ClipFormat
+
+// Drop effects of a drag: what the target does with the data.
+namespace DropEffect {
+inline constexpr int None = 0;
+inline constexpr int Copy = 1;
+inline constexpr int Move = 2;
+}  // namespace DropEffect
 
 // Events of the control's event interface.
 namespace EventId {

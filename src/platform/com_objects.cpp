@@ -1,7 +1,11 @@
 #include "com_objects.h"
 
+#include <QBuffer>
+#include <QDrag>
 #include <QFont>
+#include <QMimeData>
 #include <QPainter>
+#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
@@ -38,7 +42,191 @@ class NativeObject : public Dispatch {
   void* native_;
 };
 
+// The MIME types a clipboard format travels as; the first is its own.
+QStringList MimeTypesOf(int format) {
+  switch (format) {
+    case ClipFormat::Text: return {QStringLiteral("text/plain")};
+    case ClipFormat::Bitmap: case ClipFormat::Dib: return {QStringLiteral("application/x-qt-image"), QStringLiteral("image/png")};
+    case ClipFormat::Metafile: return {QStringLiteral("image/x-wmf")};
+    case ClipFormat::EnhMetafile: return {QStringLiteral("image/x-emf")};
+    case ClipFormat::Files: return {QStringLiteral("text/uri-list")};
+    default: return {QStringLiteral("application/x-lumaret-format-%1").arg(format)};
+  }
+}
+
+QImage ImageOf(const Variant& v) {
+  const Picture* p = Query<Picture>(v.toObject().get());
+  return p && p->type() == Picture::Bitmap ? p->image() : QImage();
+}
+
+QByteArray MetafileBytesOf(const Variant& v) {
+  const Picture* p = Query<Picture>(v.toObject().get());
+  return p && (p->type() == Picture::Metafile || p->type() == Picture::EnhMetafile) ? p->bytes() : QByteArray();
+}
+
+// A value of a format as one MIME type wants it.
+QVariant MimeValue(int format, const Variant& v, const QString& mime) {
+  switch (format) {
+    case ClipFormat::Bitmap: case ClipFormat::Dib: {
+      const QImage img = ImageOf(v);
+      if (mime == QLatin1String("application/x-qt-image")) return img;
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      img.save(&buffer, "PNG");
+      return png;
+    }
+    case ClipFormat::Metafile: case ClipFormat::EnhMetafile: return MetafileBytesOf(v);
+    case ClipFormat::Files: {
+      QByteArray list;
+      for (const QString& f : v.toString().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        list += QUrl::fromLocalFile(f).toEncoded() + "\r\n";
+      return list;
+    }
+    case ClipFormat::Text: return v.toString();
+    default: return v.toString().toUtf8();
+  }
+}
+
+// The data of a drag, read from its data object when a target asks.
+class DataObjectMime : public QMimeData {
+ public:
+  DataObjectMime(std::shared_ptr<DataObject> data, std::function<void(int)> onRequest)
+      : data_(std::move(data)), onRequest_(std::move(onRequest)) {}
+
+  QStringList formats() const override {
+    QStringList out;
+    for (int f : data_->Formats()) out += MimeTypesOf(f);
+    return out;
+  }
+  bool hasFormat(const QString& mime) const override { return FormatOf(mime) != 0; }
+
+ protected:
+  QVariant retrieveData(const QString& mime, QMetaType) const override {
+    const int format = FormatOf(mime);
+    if (!format) return {};
+    if (data_->GetData(format).isEmpty() && onRequest_) onRequest_(format);
+    return MimeValue(format, data_->GetData(format), mime);
+  }
+
+ private:
+  int FormatOf(const QString& mime) const {
+    for (int f : data_->Formats())
+      if (MimeTypesOf(f).contains(mime)) return f;
+    return 0;
+  }
+  std::shared_ptr<DataObject> data_;
+  std::function<void(int)> onRequest_;
+};
+
+int EffectOf(Qt::DropAction a) {
+  return a == Qt::CopyAction ? DropEffect::Copy : a == Qt::MoveAction ? DropEffect::Move : DropEffect::None;
+}
+
+int QtRunDrag(QWidget* source, QMimeData* data, int allowed, const DragFeedback& feedback) {
+  if (!source || !(allowed & (DropEffect::Copy | DropEffect::Move))) {
+    delete data;
+    return DropEffect::None;
+  }
+  auto* drag = new QDrag(source);
+  drag->setMimeData(data);
+  if (feedback) QObject::connect(drag, &QDrag::actionChanged, [feedback](Qt::DropAction a) { feedback(EffectOf(a)); });
+  Qt::DropActions actions;
+  if (allowed & DropEffect::Copy) actions |= Qt::CopyAction;
+  if (allowed & DropEffect::Move) actions |= Qt::MoveAction;
+  const Qt::DropAction result = drag->exec(actions, (allowed & DropEffect::Copy) ? Qt::CopyAction : Qt::MoveAction);
+  drag->deleteLater();
+  return EffectOf(result);
+}
+
+DragRunner& CurrentDragRunner() {
+  static DragRunner runner;
+  return runner;
+}
+
 }  // namespace
+
+void DataObject::SetData(const Variant& value, int format) {
+  if (format == 0) {
+    // The format of the value's own kind.
+    const Picture* p = Query<Picture>(value.toObject().get());
+    format = p ? (p->type() == Picture::EnhMetafile ? ClipFormat::EnhMetafile
+                  : p->type() == Picture::Metafile  ? ClipFormat::Metafile
+                                                    : ClipFormat::Bitmap)
+               : ClipFormat::Text;
+  }
+  for (auto& [f, v] : values_)
+    if (f == format) return void(v = value);
+  values_.emplace_back(format, value);
+}
+
+Variant DataObject::GetData(int format) const {
+  for (const auto& [f, v] : values_)
+    if (f == format) return v;
+  return {};
+}
+
+bool DataObject::GetFormat(int format) const {
+  return std::any_of(values_.begin(), values_.end(), [format](const auto& e) { return e.first == format; });
+}
+
+std::vector<int> DataObject::Formats() const {
+  std::vector<int> out;
+  for (const auto& e : values_) out.push_back(e.first);
+  return out;
+}
+
+std::shared_ptr<DataObject> DataObject::FromMimeData(const QMimeData* m) {
+  auto d = Create();
+  if (!m) return d;
+  if (m->hasText()) d->SetData(m->text(), ClipFormat::Text);
+  if (m->hasImage()) d->SetData(std::static_pointer_cast<Dispatch>(Picture::FromImage(qvariant_cast<QImage>(m->imageData()))), ClipFormat::Bitmap);
+  if (m->hasFormat(QStringLiteral("image/x-emf")))
+    d->SetData(std::static_pointer_cast<Dispatch>(Picture::FromMetafile(Picture::EnhMetafile, m->data(QStringLiteral("image/x-emf")))),
+               ClipFormat::EnhMetafile);
+  if (m->hasUrls()) {
+    QStringList files;
+    for (const QUrl& u : m->urls())
+      if (u.isLocalFile()) files << u.toLocalFile();
+    if (!files.isEmpty()) d->SetData(files.join(QStringLiteral("\r\n")), ClipFormat::Files);
+  }
+  return d;
+}
+
+QMimeData* DataObject::ToMimeData(std::shared_ptr<DataObject> data, std::function<void(int)> onRequest) {
+  return new DataObjectMime(data ? std::move(data) : Create(), std::move(onRequest));
+}
+
+Variant DataObject::Invoke(int dispid, InvokeKind kind, const std::vector<Variant>& args) {
+  return InvokeThroughEx(dispid, kind, args);
+}
+
+Error DataObject::InvokeEx(int dispid, InvokeKind kind, std::vector<Variant>& args, Variant& result) {
+  result = Variant();
+  if (kind != InvokeKind::Method)
+    return {ErrorNumber::MemberNotFound, QStringLiteral("Object doesn't support this property or method")};
+  auto format = [&](std::size_t i) { return i < args.size() && !args[i].isEmpty() ? args[i].toInt() : 0; };
+  switch (dispid) {
+    case DataObjectDispId::Clear: Clear(); return {};
+    case DataObjectDispId::SetData: SetData(args.empty() ? Variant() : args[0], format(1)); return {};
+    case DataObjectDispId::GetData: result = GetData(format(0)); return {};
+    case DataObjectDispId::GetFormat: result = GetFormat(format(0)); return {};
+    default: return {ErrorNumber::MemberNotFound, QStringLiteral("Object doesn't support this property or method")};
+  }
+}
+
+int DataObject::GetIdOfName(const QString& name) const {
+  static const MemberNames names{{"GetData", DataObjectDispId::GetData}, {"GetFormat", DataObjectDispId::GetFormat},
+                                 {"SetData", DataObjectDispId::SetData}, {"Clear", DataObjectDispId::Clear}};
+  return names.Find(name);
+}
+
+int RunDrag(QWidget* source, QMimeData* data, int allowedEffects, const DragFeedback& feedback) {
+  const DragRunner& runner = CurrentDragRunner();
+  return runner ? runner(source, data, allowedEffects, feedback) : QtRunDrag(source, data, allowedEffects, feedback);
+}
+
+void SetDragRunner(DragRunner runner) { CurrentDragRunner() = std::move(runner); }
 
 std::shared_ptr<Font> Font::Create(const QString& name, double size, bool bold, bool italic, std::int16_t charset) {
   auto f = std::make_shared<Font>();

@@ -14,6 +14,7 @@
 #include "com_dispatch.h"
 
 class QFont;
+class QMimeData;
 class QPainter;
 class QWidget;
 
@@ -100,6 +101,49 @@ class Picture : public Dispatch {
   QByteArray bytes_;
   QImage image_;
 };
+
+// The data object of a drag and drop: values by clipboard format
+// (ClipFormat), in the order they were set. A format may be offered without
+// a value; its value is asked for when a drop target wants it.
+class DataObject : public Dispatch {
+ public:
+  static constexpr Iid kIid = Iid::DataObject;
+
+  static std::shared_ptr<DataObject> Create() { return std::make_shared<DataObject>(); }
+  // What a drop offers: text, image, enhanced metafile and files.
+  static std::shared_ptr<DataObject> FromMimeData(const QMimeData* data);
+
+  void Clear() { values_.clear(); }
+  // A value without a format takes the format of its kind (text, bitmap,
+  // metafile); an empty value with a format offers the format.
+  void SetData(const Variant& value, int format = 0);
+  // Empty when the format is not there or has no value yet.
+  Variant GetData(int format) const;
+  bool GetFormat(int format) const;
+  std::vector<int> Formats() const;
+
+  // The data as a drag carries it; onRequest runs when a target asks for a
+  // format that was offered without a value, before the value is read.
+  static QMimeData* ToMimeData(std::shared_ptr<DataObject> data, std::function<void(int format)> onRequest);
+
+  Variant Invoke(int dispid, InvokeKind kind, const std::vector<Variant>& args) override;
+  Error InvokeEx(int dispid, InvokeKind kind, std::vector<Variant>& args, Variant& result) override;
+  int GetIdOfName(const QString& name) const override;
+  void* QueryInterface(Iid iid) override { return iid == kIid ? this : nullptr; }
+
+ private:
+  std::vector<std::pair<int, Variant>> values_;
+};
+
+// Runs a drag of data from a source window with the allowed effects
+// (DropEffect bits) and answers the effect of the drop, None when it was
+// cancelled; feedback hears each effect the drag offers on its way. The
+// runner takes the data. Qt's drag unless a host or a test put its own.
+using DragFeedback = std::function<void(int effect)>;
+using DragRunner = std::function<int(QWidget* source, QMimeData* data, int allowedEffects, const DragFeedback& feedback)>;
+int RunDrag(QWidget* source, QMimeData* data, int allowedEffects, const DragFeedback& feedback);
+// An empty runner puts Qt's back.
+void SetDragRunner(DragRunner runner);
 
 // Events of a control: each connected sink receives every event by its
 // identifier, with the arguments by reference (a sink may change them).

@@ -8,6 +8,8 @@
 
 #include <map>
 
+#include "message_box.h"
+
 namespace platform::com {
 namespace {
 
@@ -63,7 +65,37 @@ Error CallRegistration(const QString& libraryPath, const char* exportName) {
   return {};
 }
 
+int HostMessageBox(const QString& text, int style, const QString& title) {
+  return platform::MessageBoxes().Show(text, style, title);
+}
+
+int HostRunDrag(QWidget* source, QMimeData* data, int allowedEffects, const DragFeedback& feedback) {
+  return RunDrag(source, data, allowedEffects, feedback);
+}
+
+// The host's message boxes, for a library's own code.
+class LentMessageBoxes : public platform::MessageBoxService {
+ public:
+  explicit LentMessageBoxes(decltype(HostServices::messageBox) show) : show_(show) {}
+  int Show(const QString& text, int style, const QString& title) override { return show_(text, style, title); }
+
+ private:
+  decltype(HostServices::messageBox) show_;
+};
+
 }  // namespace
+
+HostServices ThisHost() { return {&HostMessageBox, &HostRunDrag}; }
+
+void AdoptHost(const HostServices& host) {
+  // In the host itself the services are already its own.
+  if (host.messageBox && host.messageBox != &HostMessageBox)
+    platform::SetMessageBoxService(std::make_shared<LentMessageBoxes>(host.messageBox));
+  if (host.runDrag && host.runDrag != &HostRunDrag)
+    SetDragRunner([run = host.runDrag](QWidget* source, QMimeData* data, int allowed, const DragFeedback& feedback) {
+      return run(source, data, allowed, feedback);
+    });
+}
 
 QString ClassRegistryPath() {
   QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -137,6 +169,7 @@ std::shared_ptr<Dispatch> CreateObject(const QString& name, Error* error) {
     err = CannotCreate(entry->library + " offers no " + entry->progId);
     return nullptr;
   }
+  factory->AttachHost(ThisHost());
   std::shared_ptr<Dispatch> object = factory->CreateInstance(&err);
   if (!object && !err) err = CannotCreate(entry->progId);
   return object;

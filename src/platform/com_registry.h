@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "com_dispatch.h"
+#include "com_objects.h"
 
 namespace platform::com {
 
@@ -20,11 +21,28 @@ inline constexpr std::int32_t ClassNotAvailable = static_cast<std::int32_t>(0x80
 inline constexpr std::int32_t SelfRegClass = static_cast<std::int32_t>(0x80040201u);
 }  // namespace HResult
 
+// What a host lends the controls it creates: its message boxes and its way
+// of running a drag. A control library carries its own copy of this layer,
+// so the services reach it through its class factory (as a container's
+// site reaches its controls).
+struct HostServices {
+  int (*messageBox)(const QString& text, int style, const QString& title) = nullptr;
+  int (*runDrag)(QWidget* source, QMimeData* data, int allowedEffects, const DragFeedback& feedback) = nullptr;
+};
+
+// The services of this program, each call going to the service it has in
+// place at that moment.
+HostServices ThisHost();
+// In a control library: the host's services take the place of its own.
+void AdoptHost(const HostServices& host);
+
 // What a control library hands out for one class.
 class ClassFactory {
  public:
   virtual ~ClassFactory() = default;
   virtual std::shared_ptr<Dispatch> CreateInstance(Error* error) = 0;
+  // Called by CreateObject before the first instance is made.
+  virtual void AttachHost(const HostServices& host) { AdoptHost(host); }
 };
 
 // The four exports of a control library (our own C ABI):

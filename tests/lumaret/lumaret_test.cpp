@@ -467,9 +467,9 @@ TEST_F(LumaretTest, AClickOnTheWindowRaisesClickToTheHost) {
   ASSERT_GT(cookie, 0);
   host.show();
   QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, 5));
-  EXPECT_EQ(events, std::vector<int>{EventId::Click});
+  EXPECT_EQ(events, (std::vector<int>{EventId::MouseDown, EventId::MouseUp, EventId::Click}));
   Unadvise(control.get(), cookie);
   QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, 5));
-  EXPECT_EQ(events.size(), 1u);
+  EXPECT_EQ(events.size(), 3u);
   window->setParent(nullptr);
 }

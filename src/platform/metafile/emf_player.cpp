@@ -13,6 +13,7 @@
 #include "binary_io.h"
 #include "cp932.h"
 #include "emf_reader.h"
+#include "gdi_path.h"
 
 namespace metafile {
 namespace {
@@ -37,7 +38,8 @@ struct DcState {
   QSizeF winExt{1, 1}, vpExt{1, 1};
   QTransform world;
   QPointF current;
-  QRectF clip;  // in device pixels of the target; empty for none
+  bool clipped = false;
+  QPainterPath clip;  // in the target painter's own coordinates
 };
 
 // The three rectangles of a box record, as GDI takes them: the right and
@@ -135,22 +137,45 @@ class Player {
     p_.setCompositionMode(mode);
     p_.setPen(pen);
     p_.setBrush(brush);
-    if (!dc_.clip.isEmpty()) {
-      p_.setClipping(false);
-      const QTransform inv = Full().inverted();
-      p_.setClipRect(inv.mapRect(dc_.clip));
+    if (dc_.clipped) {
+      // The clip is kept in target coordinates: set it before the mapping.
+      p_.resetTransform();
+      p_.setClipPath(dc_.clip);
+      p_.setTransform(Full());
     } else {
       p_.setClipping(false);
     }
     return true;
   }
 
-  // Every figure goes here: into the open path, or drawn at once.
-  void Figure(const QPainterPath& path, bool filled) {
-    if (inPath_) {
-      path_.addPath(path);
-      return;
+  // What the clipping region is while there is none: the whole target.
+  QPainterPath Whole() const {
+    QPainterPath whole;
+    const QPaintDevice* d = p_.device();
+    whole.addRect(QRectF(-1, -1, (d ? d->width() : 1) + 2.0, (d ? d->height() : 1) + 2.0));
+    return whole;
+  }
+
+  // The clipping region combined with a region by the device's modes.
+  void CombineClip(QPainterPath region, std::uint32_t mode) {
+    const QPainterPath current = dc_.clipped ? dc_.clip : Whole();
+    switch (mode) {
+      case Gdi::RgnAnd: region = dc_.clipped ? current.intersected(region) : region; break;
+      case Gdi::RgnOr: region = current.united(region); break;
+      case Gdi::RgnXor: region = current.united(region).subtracted(current.intersected(region)); break;
+      case Gdi::RgnDiff: region = current.subtracted(region); break;
+      case Gdi::RgnCopy: break;
+      default: return;
     }
+    dc_.clip = region;
+    dc_.clipped = true;
+  }
+
+  // A figure of the open path continues from the current position.
+  void SyncPath() { path_.SetCurrent({std::int32_t(std::lround(dc_.current.x())), std::int32_t(std::lround(dc_.current.y()))}); }
+
+  // Every figure outside a path bracket is drawn here.
+  void Figure(const QPainterPath& path, bool filled) {
     QBrush brush = filled ? dc_.brush : QBrush(Qt::NoBrush);
     QPainterPath pp = path;
     pp.setFillRule(dc_.polyFill == Gdi::Winding ? Qt::WindingFill : Qt::OddEvenFill);
@@ -184,35 +209,21 @@ class Player {
     return path;
   }
 
-  QFont FontFor(const LogFont& f, double* emPixels) const {
-    std::u16string face;
-    for (char16_t c : f.faceName) {
-      if (!c) break;
-      face.push_back(c);
-    }
-    QFont font(QString::fromStdU16String(face));
+  QFont FontFor(const LogFont& f) const {
     double em = std::abs(double(f.height));
     if (f.height > 0) em *= 0.86;  // a cell height holds the internal leading as well
     if (em <= 0) em = 12;
-    const double scale = std::hypot(Full().m21(), Full().m22());
-    const double px = std::clamp(em * scale, 1.0, 4000.0);
-    font.setPixelSize(std::max(1, int(std::lround(px))));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight ? f.weight : 400, 100, 900)));
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    font.setStrikeOut(f.strikeOut);
-    if (emPixels) *emPixels = px;
-    return font;
+    return FontOfLogFont(f, em * std::hypot(Full().m21(), Full().m22()));
   }
 
   void Text(QPointF ref, const QString& text) {
     if (dc_.textAlign & Gdi::TaUpdateCp) ref = dc_.current;
-    const QFont font = FontFor(dc_.font, nullptr);
+    const QFont font = FontFor(dc_.font);
     const QFontMetricsF fm(font);
     const double width = fm.horizontalAdvance(text);
-    const std::uint32_t h = dc_.textAlign & 6, v = dc_.textAlign & 24;
-    const double dx = h == Gdi::TaCenter ? -width / 2 : h == Gdi::TaRight ? -width : 0;
-    const double dy = v == Gdi::TaBaseline ? 0 : v == Gdi::TaBottom ? -fm.descent() : fm.ascent();
+    const std::uint32_t h = dc_.textAlign & 6;
+    const QPointF offset = TextOffset(fm, width, dc_.textAlign);
+    const double dx = offset.x(), dy = offset.y();
     if (dc_.textAlign & Gdi::TaUpdateCp) {
       // The current position moves along the text's advance, in logical units.
       const double scale = std::hypot(Full().m11(), Full().m12());
@@ -221,12 +232,7 @@ class Player {
     const QPointF at = Full().map(ref);
     const double angle = -dc_.font.escapement / 10.0;
     if (inPath_) {
-      QPainterPath tp;
-      tp.addText(dx, dy, font, text);
-      QTransform t;
-      t.translate(at.x(), at.y());
-      t.rotate(angle);
-      path_.addPath((t * Full().inverted()).map(tp));
+      path_.AddOutline(Full().inverted().map(TextOutline(font, text, at, dc_.textAlign, dc_.font.escapement)));
       return;
     }
     if (!Prepare(QPen(Color(dc_.textColor)), Qt::NoBrush)) return;
@@ -261,6 +267,20 @@ class Player {
     const std::uint32_t n = r.U32();
     const std::vector<QPointF> pts = Points(r, n, small);
     if (pts.empty()) return;
+    if (inPath_) {
+      std::vector<PointL> dev;
+      for (const QPointF& q : pts) dev.push_back({std::int32_t(q.x()), std::int32_t(q.y())});
+      SyncPath();
+      switch (base) {
+        case Emr::PolyBezier: path_.PolyBezier(dev); break;
+        case Emr::Polygon: path_.Polygon(dev); break;
+        case Emr::Polyline: path_.Polyline(dev); break;
+        case Emr::PolyBezierTo: path_.PolyBezierTo(dev); break;
+        default: path_.PolylineTo(dev); break;
+      }
+      if (base == Emr::PolylineTo || base == Emr::PolyBezierTo) dc_.current = pts.back();
+      return;
+    }
     QPainterPath path;
     const bool fromCurrent = base == Emr::PolylineTo || base == Emr::PolyBezierTo;
     std::size_t i = 0;
@@ -288,11 +308,18 @@ class Player {
     for (std::uint32_t c : counts) {
       const std::vector<QPointF> pts = Points(r, c, small);
       if (pts.empty()) continue;
+      if (inPath_) {
+        std::vector<PointL> dev;
+        for (const QPointF& q : pts) dev.push_back({std::int32_t(q.x()), std::int32_t(q.y())});
+        if (polygon) path_.Polygon(dev);
+        else path_.Polyline(dev);
+        continue;
+      }
       path.moveTo(pts[0]);
       for (std::size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i]);
       if (polygon) path.closeSubpath();
     }
-    Figure(path, polygon);
+    if (!inPath_) Figure(path, polygon);
   }
 
   QPen MakePen(std::uint32_t style, std::int32_t width, ColorRef color) const {
@@ -442,9 +469,28 @@ class Player {
       }
       case Emr::IntersectClipRect: {
         const RectL c{r.I32(), r.I32(), r.I32(), r.I32()};
-        const QRectF dev = Full().mapRect(QRectF(QPointF(c.left, c.top), QPointF(c.right, c.bottom)).normalized());
-        dc_.clip = dc_.clip.isEmpty() ? dev : dc_.clip.intersected(dev);
-        if (dc_.clip.isEmpty()) dc_.clip = QRectF(-2, -2, 1, 1);  // nothing stays visible
+        QPainterPath box;
+        box.addRect(QRectF(QPointF(c.left, c.top), QPointF(c.right, c.bottom)).normalized());
+        CombineClip(Full().map(box), Gdi::RgnAnd);
+        break;
+      }
+      case Emr::ExtSelectClipRgn: {
+        const std::uint32_t size = r.U32(), mode = r.U32();
+        if (size == 0) {
+          if (mode == Gdi::RgnCopy) dc_.clipped = false;  // no region: clipping removed
+          break;
+        }
+        // The region's rectangles, in device units of the recording.
+        binio::Reader rr(rec.bytes.substr(16, size));
+        rr.Skip(8);
+        const std::uint32_t count = rr.U32();
+        rr.Skip(20);
+        QPainterPath region;
+        for (std::uint32_t i = 0; i < count && rr.ok(); ++i) {
+          const double l = rr.I32(), t = rr.I32(), rt = rr.I32(), b = rr.I32();
+          if (rr.ok()) region.addRect(QRectF(QPointF(l, t), QPointF(rt, b)).normalized());
+        }
+        CombineClip(output_.map(region), mode);
         break;
       }
       case Emr::CreatePen: {
@@ -508,26 +554,31 @@ class Player {
         break;
       }
       case Emr::MoveToEx: {
-        const double x = r.I32(), y = r.I32();
-        dc_.current = {x, y};
-        if (inPath_) path_.moveTo(dc_.current);
+        const std::int32_t x = r.I32(), y = r.I32();
+        dc_.current = QPointF(x, y);
+        path_.MoveTo({x, y});
         break;
       }
       case Emr::LineTo: {
-        const double x = r.I32(), y = r.I32();
+        const std::int32_t x = r.I32(), y = r.I32();
         if (inPath_) {
-          if (path_.elementCount() == 0) path_.moveTo(dc_.current);
-          path_.lineTo(x, y);
+          SyncPath();
+          path_.LineTo({x, y});
         } else {
           QPainterPath line(dc_.current);
           line.lineTo(x, y);
           Figure(line, false);
         }
-        dc_.current = {x, y};
+        dc_.current = QPointF(x, y);
         break;
       }
       case Emr::Rectangle: case Emr::Ellipse: {
         const RectL b{r.I32(), r.I32(), r.I32(), r.I32()};
+        if (inPath_) {
+          if (rec.type == Emr::Rectangle) path_.Rectangle(b);
+          else path_.Ellipse(b);
+          break;
+        }
         QPainterPath path;
         if (rec.type == Emr::Rectangle) path.addRect(BoxOf(b));
         else path.addEllipse(BoxOf(b));
@@ -536,7 +587,12 @@ class Player {
       }
       case Emr::RoundRect: {
         const RectL b{r.I32(), r.I32(), r.I32(), r.I32()};
-        const double w = std::abs(r.I32()), h = std::abs(r.I32());
+        const std::int32_t cw = r.I32(), ch = r.I32();
+        if (inPath_) {
+          path_.RoundRect(b, cw, ch);
+          break;
+        }
+        const double w = std::abs(double(cw)), h = std::abs(double(ch));
         QPainterPath path;
         path.addRoundedRect(BoxOf(b), w / 2, h / 2);
         Figure(path, true);
@@ -545,6 +601,12 @@ class Player {
       case Emr::Arc: case Emr::Chord: case Emr::Pie: case Emr::ArcTo: {
         const RectL b{r.I32(), r.I32(), r.I32(), r.I32()};
         const PointL s{r.I32(), r.I32()}, e{r.I32(), r.I32()};
+        if (inPath_) {
+          SyncPath();
+          path_.Arc(rec.type, b, s, e);
+          if (rec.type == Emr::ArcTo) dc_.current = QPointF(path_.Current().x, path_.Current().y);
+          break;
+        }
         QPointF start, end;
         QPainterPath arc = ArcPath(b, s, e, rec.type, &start, &end);
         if (rec.type == Emr::ArcTo) {
@@ -615,20 +677,34 @@ class Player {
       }
       case Emr::BeginPath:
         inPath_ = true;
-        path_ = QPainterPath();
+        path_.Begin();
         break;
-      case Emr::EndPath: inPath_ = false; break;
-      case Emr::CloseFigure:
-        if (inPath_) path_.closeSubpath();
-        break;
-      case Emr::StrokePath: case Emr::FillPath: case Emr::StrokeAndFillPath: {
+      case Emr::EndPath:
         inPath_ = false;
-        QPainterPath pp = path_;
+        path_.End();
+        break;
+      case Emr::AbortPath:
+        inPath_ = false;
+        path_.Abort();
+        break;
+      case Emr::CloseFigure: path_.CloseFigure(); break;
+      case Emr::FlattenPath: path_.Flatten(); break;
+      case Emr::StrokePath: case Emr::FillPath: case Emr::StrokeAndFillPath: case Emr::SelectClipPath: {
+        // Each operation takes the closed path and consumes it; with the
+        // bracket still open the device refuses it.
+        if (path_.Count() < 0) break;
+        QPainterPath pp = path_.ToPainterPath();
         pp.setFillRule(dc_.polyFill == Gdi::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+        const bool hadPath = path_.Count() > 0;
+        path_.Abort();
+        if (rec.type == Emr::SelectClipPath) {
+          const std::uint32_t mode = r.U32();
+          if (hadPath) CombineClip(Full().map(pp), mode);
+          break;
+        }
         const QPen pen = rec.type == Emr::FillPath ? QPen(Qt::NoPen) : dc_.pen;
         const QBrush brush = rec.type == Emr::StrokePath ? QBrush(Qt::NoBrush) : dc_.brush;
-        if (Prepare(pen, brush)) p_.drawPath(pp);
-        path_ = QPainterPath();
+        if (hadPath && Prepare(pen, brush)) p_.drawPath(pp);
         break;
       }
       default: break;  // records without a figure of their own
@@ -644,7 +720,7 @@ class Player {
   std::vector<DcState> saved_;
   std::vector<Object> objects_;
   bool inPath_ = false;
-  QPainterPath path_;
+  GdiPath path_;
 };
 
 }  // namespace

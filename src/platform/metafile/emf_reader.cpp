@@ -14,10 +14,12 @@ constexpr std::uint64_t kMaxDibPixels = 32u * 1024u * 1024u;
 std::uint32_t MinimumSize(std::uint32_t type) {
   switch (type) {
     case Emr::Eof: return 20;
-    case Emr::SaveDC: case Emr::BeginPath: case Emr::EndPath: case Emr::CloseFigure: return 8;
+    case Emr::SaveDC: case Emr::BeginPath: case Emr::EndPath: case Emr::CloseFigure: case Emr::FlattenPath:
+    case Emr::AbortPath: return 8;
     case Emr::SetMapMode: case Emr::SetBkMode: case Emr::SetPolyFillMode: case Emr::SetRop2:
     case Emr::SetStretchBltMode: case Emr::SetTextAlign: case Emr::SetTextColor: case Emr::SetBkColor:
-    case Emr::RestoreDC: case Emr::SelectObject: case Emr::DeleteObject: return 12;
+    case Emr::RestoreDC: case Emr::SelectObject: case Emr::DeleteObject: case Emr::SelectClipPath: return 12;
+    case Emr::ExtSelectClipRgn: return 16;
     case Emr::SetWindowExtEx: case Emr::SetWindowOrgEx: case Emr::SetViewportExtEx: case Emr::SetViewportOrgEx:
     case Emr::MoveToEx: case Emr::LineTo: return 16;
     case Emr::SetPixelV: return 20;
@@ -73,6 +75,10 @@ bool CheckRecord(std::uint32_t type, std::string_view rec) {
     case Emr::GdiComment: {
       const std::uint64_t n = r.U32();
       return r.ok() && n <= size - 12;
+    }
+    case Emr::ExtSelectClipRgn: {
+      const std::uint64_t n = r.U32();
+      return r.ok() && n <= size - 16;
     }
     case Emr::ExtTextOutA: case Emr::ExtTextOutW: {
       r.Skip(16 + 4 + 8 + 8);

@@ -22,6 +22,8 @@ using ColorRef = std::uint32_t;
 inline constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 inline constexpr std::uint32_t kEmfVersion = 0x00010000;
 inline constexpr std::uint32_t kGdiCommentId = 0x43494447;  // "GDIC"
+// Public comments: a group of records begins and ends.
+inline constexpr std::uint32_t kCommentBeginGroup = 2, kCommentEndGroup = 3;
 inline constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 
 // Enhanced-metafile record types.
@@ -36,7 +38,8 @@ enum : std::uint32_t {
   SelectObject = 37, CreatePen = 38, CreateBrushIndirect = 39, DeleteObject = 40, Ellipse = 42,
   Rectangle = 43, RoundRect = 44, Arc = 45, Chord = 46, Pie = 47, ExtFloodFill = 53, LineTo = 54, ArcTo = 55,
   BeginPath = 59, EndPath = 60, CloseFigure = 61, FillPath = 62, StrokeAndFillPath = 63, StrokePath = 64,
-  GdiComment = 70, StretchDIBits = 81, ExtCreateFontIndirectW = 82, ExtTextOutA = 83, ExtTextOutW = 84,
+  FlattenPath = 65, WidenPath = 66, SelectClipPath = 67, AbortPath = 68, GdiComment = 70, ExtSelectClipRgn = 75,
+  StretchDIBits = 81, ExtCreateFontIndirectW = 82, ExtTextOutA = 83, ExtTextOutW = 84,
   PolyBezier16 = 85, Polygon16 = 86, Polyline16 = 87, PolyBezierTo16 = 88, PolylineTo16 = 89,
   PolyPolyline16 = 90, PolyPolygon16 = 91, CreateDibPatternBrushPt = 94, ExtCreatePen = 95,
 };
@@ -82,6 +85,7 @@ enum : std::uint32_t {
   MmText = 1, MmLoMetric = 2, MmHiMetric = 3, MmLoEnglish = 4, MmHiEnglish = 5, MmTwips = 6,
   MmIsotropic = 7, MmAnisotropic = 8,
   FloodFillBorder = 1, FloodFillSurface = 2,
+  RgnAnd = 1, RgnOr = 2, RgnXor = 3, RgnDiff = 4, RgnCopy = 5,
   SrcCopy = 0x00CC0020, DibRgbColors = 0,
 };
 }  // namespace Gdi

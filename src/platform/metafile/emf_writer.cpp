@@ -196,6 +196,9 @@ void EmfWriter::Include(std::int64_t l, std::int64_t t, std::int64_t r, std::int
   if (t > b) std::swap(t, b);
   const std::int64_t grow = stroked ? penWidth_ / 2 : 0;
   l -= grow, t -= grow, r += grow, b += grow;
+  if (!havePathBounds_) pl_ = l, pt_ = t, pr_ = r, pb_ = b;
+  else pl_ = std::min(pl_, l), pt_ = std::min(pt_, t), pr_ = std::max(pr_, r), pb_ = std::max(pb_, b);
+  havePathBounds_ = true;
   if (!haveBounds_) {
     bl_ = l, bt_ = t, br_ = r, bb_ = b;
     haveBounds_ = true;
@@ -278,9 +281,15 @@ void EmfWriter::ExtFloodFill(PointL p, ColorRef c, std::uint32_t mode) {
 
 void EmfWriter::PolyRecord(std::uint32_t type, const std::vector<PointL>& pts) {
   if (pts.empty()) return;
+  const bool fromCurrent = type == Emr::PolylineTo || type == Emr::PolyBezierTo;
   std::int64_t l = pts[0].x, t = pts[0].y, r = l, b = t;
   for (const PointL& p : pts) l = std::min<std::int64_t>(l, p.x), t = std::min<std::int64_t>(t, p.y),
                                 r = std::max<std::int64_t>(r, p.x), b = std::max<std::int64_t>(b, p.y);
+  if (fromCurrent) {
+    l = std::min<std::int64_t>(l, current_.x), t = std::min<std::int64_t>(t, current_.y);
+    r = std::max<std::int64_t>(r, current_.x), b = std::max<std::int64_t>(b, current_.y);
+    current_ = pts.back();
+  }
   Include(l, t, r, b, true);
   Begin(type);
   PutRect(out_, {Clamp32(l), Clamp32(t), Clamp32(r), Clamp32(b)});
@@ -376,6 +385,29 @@ void EmfWriter::StretchDIBits(const RectL& dest, const QImage& image, std::uint3
   out_.I32(dest.right - dest.left);
   out_.I32(dest.bottom - dest.top);
   WriteDib(image, recordStart_, offField);
+  End();
+}
+
+void EmfWriter::Bare(std::uint32_t type) {
+  Begin(type);
+  End();
+}
+
+void EmfWriter::BeginPath() {
+  havePathBounds_ = false;
+  Bare(Emr::BeginPath);
+}
+
+void EmfWriter::PathOperation(std::uint32_t type) {
+  Begin(type);
+  PutRect(out_, havePathBounds_ ? RectL{Clamp32(pl_), Clamp32(pt_), Clamp32(pr_), Clamp32(pb_)} : RectL{0, 0, -1, -1});
+  End();
+}
+
+void EmfWriter::RemoveClip() {
+  Begin(Emr::ExtSelectClipRgn);
+  out_.U32(0);  // no region data
+  out_.U32(Gdi::RgnCopy);
   End();
 }
 

@@ -83,6 +83,10 @@ class EmfWriter {
   void ExtFloodFill(PointL p, ColorRef c, std::uint32_t mode);
   void Polygon(const std::vector<PointL>& points) { PolyRecord(Emr::Polygon, points); }
   void Polyline(const std::vector<PointL>& points) { PolyRecord(Emr::Polyline, points); }
+  void PolyBezier(const std::vector<PointL>& points) { PolyRecord(Emr::PolyBezier, points); }
+  // From the current position through the points, which it then ends on.
+  void PolylineTo(const std::vector<PointL>& points) { PolyRecord(Emr::PolylineTo, points); }
+  void PolyBezierTo(const std::vector<PointL>& points) { PolyRecord(Emr::PolyBezierTo, points); }
   void PolyPolygon(const std::vector<std::vector<PointL>>& polygons);
   // A record of 32-bit fields without figure bounds of its own (mapping
   // modes, saved states).
@@ -98,6 +102,24 @@ class EmfWriter {
   // A comment record carrying the given payload.
   void Comment(const QByteArray& payload);
 
+  // The path bracket and the operations on its path.
+  void BeginPath();
+  void EndPath() { Bare(Emr::EndPath); }
+  void AbortPath() { Bare(Emr::AbortPath); }
+  void CloseFigure() { Bare(Emr::CloseFigure); }
+  void FlattenPath() { Bare(Emr::FlattenPath); }
+  void StrokePath() { PathOperation(Emr::StrokePath); }
+  void FillPath() { PathOperation(Emr::FillPath); }
+  void StrokeAndFillPath() { PathOperation(Emr::StrokeAndFillPath); }
+  // The path combined with the clipping region by mode (Gdi::RgnAnd ..
+  // Gdi::RgnCopy).
+  void SelectClipPath(std::uint32_t mode) { Simple(Emr::SelectClipPath, mode); }
+  // No clipping region any more.
+  void RemoveClip();
+
+  // The recording's current position, as the last move or line left it.
+  PointL Current() const { return current_; }
+
   // Ends the recording and answers the file bytes; the writer is spent.
   QByteArray Finish();
   // Bounds of what was drawn so far, inclusive; empty (0, 0, -1, -1) when none.
@@ -110,6 +132,8 @@ class EmfWriter {
   void Box(std::uint32_t type, const RectL& box);
   void ArcRecord(std::uint32_t type, const RectL& box, PointL start, PointL end);
   void PolyRecord(std::uint32_t type, const std::vector<PointL>& points);
+  void Bare(std::uint32_t type);
+  void PathOperation(std::uint32_t type);
   std::uint32_t NewHandle();
   void Include(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, bool stroked);
   void WriteDib(const QImage& image, std::size_t recordStart, std::size_t offBmiField);
@@ -130,6 +154,9 @@ class EmfWriter {
   bool haveBounds_ = false;
   bool boundsFixed_ = false;
   std::int64_t bl_ = 0, bt_ = 0, br_ = 0, bb_ = 0;
+  // What the figures of the open path cover, for the path operations.
+  bool havePathBounds_ = false;
+  std::int64_t pl_ = 0, pt_ = 0, pr_ = 0, pb_ = 0;
 };
 
 }  // namespace metafile
