@@ -136,7 +136,15 @@ void frmDraw::DrawCommandStep(float px, float py) {
     s.DrawMode = 7;
     flag = value;
   };
-  auto allPoints = [&] { b.X1 = b.X2 = b.X3 = px, b.Y1 = b.Y2 = b.Y3 = py; };
+  // The first point of the commands whose bands need all three points.
+  auto firstOfThree = [&](i16& flag) {
+    b.X1 = b.X2 = b.X3 = px, b.Y1 = b.Y2 = b.Y3 = py;
+    s.DrawMode = 7;
+    flag = 1;
+    CmdStep = 1;
+    Undo(true);
+    PromptStep(1);
+  };
   switch (DrawCmd) {
     case 1:
     case 9:
@@ -257,13 +265,8 @@ void frmDraw::DrawCommandStep(float px, float py) {
       break;
     case 6:
       if (CmdStep == 0) {
-        allPoints();
-        s.DrawMode = 7;
         BandRadius = 0;
-        EllipseBandOn = 1;
-        CmdStep = 1;
-        Undo(true);
-        PromptStep(1);
+        firstOfThree(EllipseBandOn);
       } else if (CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
         if (std::fabs(py - b.Y1) >= std::fabs(px - b.X1)) b.X2 = b.X1, b.Y2 = py;
@@ -293,13 +296,8 @@ void frmDraw::DrawCommandStep(float px, float py) {
     case 7:
     case 8:
       if (CmdStep == 0) {
-        allPoints();
-        s.DrawMode = 7;
-        LineBandOn = 1;
-        CmdStep = 1;
         DimBandDrawn = 0;
-        Undo(true);
-        PromptStep(1);
+        firstOfThree(LineBandOn);
       } else if (CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
         b.X2 = b.X3 = px;
@@ -334,13 +332,8 @@ void frmDraw::DrawCommandStep(float px, float py) {
     }
     case 11:
       if (CmdStep == 0) {
-        allPoints();
-        s.DrawMode = 7;
-        LineBandOn = 1;
-        CmdStep = 1;
         DimBandDrawn = 0;
-        Undo(true);
-        PromptStep(1);
+        firstOfThree(LineBandOn);
       } else if (CmdStep == 1) {
         b.X2 = b.X3 = px;
         b.Y2 = b.Y3 = py;
