@@ -4,7 +4,7 @@
 // whole, figures only and texts only.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "cad_state.h"
+#include "canvas.h"
+#include "frm_draw.h"
+#include "view.h"
 #include "cad_store.h"
 #include "geometry.h"
 #include "output_primitives.h"
@@ -242,16 +245,70 @@ void BM_BareQPainter(benchmark::State& state) {
 }
 BENCHMARK(BM_BareQPainter)->Arg(kAll)->Arg(kFiguresOnly)->Arg(kTextsOnly)->Unit(benchmark::kMillisecond);
 
-// BM_RedrawAll belongs here once the canvas redraw can run on its own: fill
-// Cad::Entities, Cad::EntityGeom and Cad::Texts from TheScene() (kinds 1 to
-// 6, 10 and chains of kind 3), give the canvas the same 1920 x 1080 surface
-// and view, and time Cad::RedrawAll().
+// The store filled from the scene: a record per figure, the chains as three
+// stored segments with the closing mark.
+void FillStore(const Scene& scene) {
+  Cad::ResetStore();
+  int n = 0;
+  auto add = [&](i16 kind, std::uint32_t, EntityGeometry g) {
+    ++n;
+    Cad::Entities[n].Kind = kind;
+    Cad::Entities[n].LayerNo = 1;
+    Cad::Entities[n].Color = static_cast<i16>(1 + n % 16);
+    Cad::Entities[n].LineWidth = 1;
+    Cad::EntityGeom[n] = g;
+  };
+  for (const Figure& f : scene.figures) {
+    if (n + 4 > Cad::MaxEntitySlots) break;
+    switch (f.kind) {
+      case Kind::Line: add(1, f.color, {f.x1, f.y1, f.x2, f.y2, 0, 0}); break;
+      case Kind::Band: add(2, f.color, {f.x1, f.y1, f.x2, f.y2, f.x3, 0}); break;
+      case Kind::Circle: add(4, f.color, {f.x1, f.y1, f.x3, 0, 0, 0}); break;
+      case Kind::Arc3P: add(5, f.color, {f.x1, f.y1, (f.x1 + f.x2) / 2 + f.x3, (f.y1 + f.y2) / 2, f.x2, f.y2}); break;
+      case Kind::CentreArc: add(10, f.color, {f.x1, f.y1, f.x3, 0, f.y3 * 30, f.y3 * 50}); break;
+      case Kind::Ellipse: add(6, f.color, {f.x1, f.y1, f.x3, 0.5f, 0, 0}); break;
+      case Kind::TurnedEllipse: add(6, f.color, {f.x1, f.y1, f.x3, 0.5f, f.y3, 0}); break;
+      case Kind::Chain:
+        add(3, f.color, {f.x1, f.y1, f.x2, f.y1, 1, 0});
+        add(3, f.color, {f.x2, f.y1, f.x2, f.y2, 2, 0});
+        add(3, f.color, {f.x2, f.y2, f.x1 + f.x3, f.y2, 3, 1});
+        break;
+    }
+  }
+  Cad::EntityCount = static_cast<i16>(n);
+  int t = 0;
+  for (const TextRecord& r : scene.texts) Cad::Texts[++t] = r;
+  Cad::TextCount = static_cast<i16>(t);
+}
+
+// The whole canvas redraw of the editor: paper outline, every entity of the
+// store (the chains as stored segments) and every text, on the drawing
+// window's 1920 x 1080 surface.
+void BM_RedrawAll(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  FillStore(scene);
+  frmDraw canvas;
+  DrawForm = &canvas;
+  canvas.surface().Resize(kWidth, kHeight);
+  Cad::SetTargetSurface(1, &canvas.surface());
+  Cad::ViewRects[1] = {0, 0, kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel};
+  Cad::SetView(0, 0, kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel);
+  for (auto _ : state) {
+    Cad::RedrawAll();
+    benchmark::DoNotOptimize(canvas.surface().Image().constBits());
+  }
+  state.counters["entities"] = Cad::EntityCount;
+  state.counters["texts"] = Cad::TextCount;
+  Cad::ResetOutputTargets();
+  DrawForm = nullptr;
+}
+BENCHMARK(BM_RedrawAll)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
