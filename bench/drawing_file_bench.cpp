@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "cad_store.h"
-#include "drawing_file.h"
-#include "path_util.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/store/drawing_file.h"
+#include "common/path_util.h"
 
 namespace {
 

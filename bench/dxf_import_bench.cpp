@@ -14,13 +14,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app_globals.h"
-#include "cad_store.h"
-#include "cp932.h"
-#include "dxf_load.h"
-#include "dxf_scan.h"
-#include "layer_list.h"
-#include "path_util.h"
+#include "tessaly/store/app_globals.h"
+#include "tessaly/store/cad_store.h"
+#include "common/cp932.h"
+#include "tessaly/store/dxf_load.h"
+#include "tessaly/store/dxf_scan.h"
+#include "tessaly/store/layer_list.h"
+#include "common/path_util.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <random>
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "frm_draw.h"
-#include "output_targets.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/output/output_targets.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <random>
 #include <vector>
 
-#include "cad_state.h"
-#include "canvas.h"
-#include "frm_draw.h"
-#include "view.h"
-#include "cad_store.h"
-#include "geometry.h"
-#include "output_primitives.h"
-#include "output_targets.h"
-#include "surface.h"
-#include "text_output.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/engine/view.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/store/geometry.h"
+#include "tessaly/output/output_primitives.h"
+#include "tessaly/output/output_targets.h"
+#include "platform/surface.h"
+#include "tessaly/output/text_output.h"
 
 namespace {
 

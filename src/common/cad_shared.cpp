@@ -1,10 +1,10 @@
-#include "cad_shared.h"
+#include "common/cad_shared.h"
 
 #include <cmath>
 
-#include "calsub.h"
-#include "module1_routines.h"
-#include "plane_constants.h"
+#include "common/calsub.h"
+#include "common/module1_routines.h"
+#include "common/plane_constants.h"
 
 namespace Cad {
 

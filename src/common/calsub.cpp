@@ -1,4 +1,4 @@
-#include "calsub.h"
+#include "common/calsub.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
-#include "dxf_shared.h"
+#include "common/dxf_shared.h"
 
 #include <charconv>
 
-#include "cp932.h"
-#include "path_util.h"
+#include "common/cp932.h"
+#include "common/path_util.h"
 
 namespace CNV {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cp932.h"
+#include "common/cp932.h"
 
 template <std::size_t N>
 class FixedString {

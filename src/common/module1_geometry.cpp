@@ -1,9 +1,9 @@
 // Module1's plane geometry in double precision.
 #include <cmath>
 
-#include "calsub.h"
-#include "module1_routines.h"
-#include "plane_constants.h"
+#include "common/calsub.h"
+#include "common/module1_routines.h"
+#include "common/plane_constants.h"
 
 namespace Module1 {
 namespace {

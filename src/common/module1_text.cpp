@@ -5,9 +5,9 @@
 #include <system_error>
 #include <utility>
 
-#include "calsub.h"
-#include "module1_routines.h"
-#include "path_util.h"
+#include "common/calsub.h"
+#include "common/module1_routines.h"
+#include "common/path_util.h"
 
 namespace Module1 {
 namespace {

@@ -1,4 +1,4 @@
-#include "path_util.h"
+#include "common/path_util.h"
 
 #include <unistd.h>
 

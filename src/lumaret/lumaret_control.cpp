@@ -1,7 +1,7 @@
 // The control's state, its recording in user units, the synchronisation
 // of pen, brush, font and modes with the recording, groups and the
 // conversions between user units and pixels.
-#include "lumaret_control.h"
+#include "lumaret/lumaret_control.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -11,8 +11,8 @@
 #include <cmath>
 #include <limits>
 
-#include "emf_player.h"
-#include "lumaret_errors.h"
+#include "platform/metafile/emf_player.h"
+#include "lumaret/lumaret_errors.h"
 
 namespace lumaret {
 

@@ -11,10 +11,10 @@
 
 #include <memory>
 
-#include "com_objects.h"
-#include "emf_writer.h"
-#include "gdi_path.h"
-#include "lumaret_eps.h"
+#include "platform/com_objects.h"
+#include "platform/metafile/emf_writer.h"
+#include "platform/metafile/gdi_path.h"
+#include "lumaret/lumaret_eps.h"
 
 namespace lumaret {
 

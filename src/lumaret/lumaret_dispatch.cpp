@@ -1,8 +1,8 @@
 // The control's dispatch interface: members by dispatch identifier and by
 // name, and the saving and loading of its properties in a host's bag.
-#include "lumaret_control.h"
-#include "lumaret_errors.h"
-#include "twips.h"
+#include "lumaret/lumaret_control.h"
+#include "lumaret/lumaret_errors.h"
+#include "platform/twips.h"
 
 namespace lumaret {
 

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "lumaret_control.h"
-#include "lumaret_errors.h"
+#include "lumaret/lumaret_control.h"
+#include "lumaret/lumaret_errors.h"
 
 namespace lumaret {
 

@@ -2,18 +2,18 @@
 // graphics state it mirrors (line width, dash, colour, font), the pending
 // stroke of line drawing, and the PostScript forms of closed shapes, arcs,
 // ellipses and texts.
-#include "lumaret_eps.h"
+#include "lumaret/lumaret_eps.h"
 
 #include <QFontMetrics>
 
 #include <algorithm>
 #include <cmath>
 
-#include "cp932.h"
-#include "gdi_path.h"
-#include "lumaret_control.h"
-#include "lumaret_errors.h"
-#include "message_box.h"
+#include "common/cp932.h"
+#include "platform/metafile/gdi_path.h"
+#include "lumaret/lumaret_control.h"
+#include "lumaret/lumaret_errors.h"
+#include "platform/message_box.h"
 
 namespace lumaret {
 

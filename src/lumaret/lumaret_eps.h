@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "com_dispatch.h"
+#include "platform/com_dispatch.h"
 
 namespace lumaret {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "com_dispatch.h"
+#include "platform/com_dispatch.h"
 
 namespace lumaret {
 

@@ -7,10 +7,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-#include "clipboard.h"
-#include "cp932.h"
-#include "lumaret_control.h"
-#include "vb_controls.h"
+#include "platform/clipboard.h"
+#include "common/cp932.h"
+#include "lumaret/lumaret_control.h"
+#include "platform/vb_controls.h"
 
 namespace lumaret {
 

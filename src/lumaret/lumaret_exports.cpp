@@ -2,8 +2,8 @@
 // the class factory of Lumaret, and whether the library may be unloaded.
 #include <QApplication>
 
-#include "com_registry.h"
-#include "lumaret_control.h"
+#include "platform/com_registry.h"
+#include "lumaret/lumaret_control.h"
 
 namespace {
 

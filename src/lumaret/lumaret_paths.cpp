@@ -4,8 +4,8 @@
 // and writes as PostScript path operators.
 #include <QString>
 
-#include "lumaret_control.h"
-#include "lumaret_errors.h"
+#include "lumaret/lumaret_control.h"
+#include "lumaret/lumaret_errors.h"
 
 namespace lumaret {
 

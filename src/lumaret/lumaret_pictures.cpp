@@ -6,12 +6,12 @@
 #include <QPainter>
 #include <QSaveFile>
 
-#include "clipboard.h"
-#include "emf_player.h"
-#include "emf_reader.h"
-#include "lumaret_control.h"
-#include "lumaret_errors.h"
-#include "wmf_reader.h"
+#include "platform/clipboard.h"
+#include "platform/metafile/emf_player.h"
+#include "platform/metafile/emf_reader.h"
+#include "lumaret/lumaret_control.h"
+#include "lumaret/lumaret_errors.h"
+#include "platform/metafile/wmf_reader.h"
 
 namespace lumaret {
 

@@ -1,8 +1,8 @@
-#include "app_paths.h"
+#include "platform/app_paths.h"
 
 #include <QFileInfo>
 
-#include "path_util.h"
+#include "common/path_util.h"
 
 namespace platform {
 

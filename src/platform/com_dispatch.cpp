@@ -1,4 +1,4 @@
-#include "com_dispatch.h"
+#include "platform/com_dispatch.h"
 
 #include <cmath>
 #include <limits>

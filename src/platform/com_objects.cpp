@@ -1,4 +1,4 @@
-#include "com_objects.h"
+#include "platform/com_objects.h"
 
 #include <QBuffer>
 #include <QDrag>

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "com_dispatch.h"
+#include "platform/com_dispatch.h"
 
 class QFont;
 class QMimeData;

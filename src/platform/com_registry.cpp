@@ -1,4 +1,4 @@
-#include "com_registry.h"
+#include "platform/com_registry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 
 #include <map>
 
-#include "message_box.h"
+#include "platform/message_box.h"
 
 namespace platform::com {
 namespace {

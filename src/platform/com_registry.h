@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "com_dispatch.h"
-#include "com_objects.h"
+#include "platform/com_dispatch.h"
+#include "platform/com_objects.h"
 
 namespace platform::com {
 

@@ -1,4 +1,4 @@
-#include "help.h"
+#include "platform/help.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,7 +7,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "app_paths.h"
+#include "platform/app_paths.h"
 
 namespace platform {
 namespace {

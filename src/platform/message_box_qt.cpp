@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "message_box.h"
+#include "platform/message_box.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 // The drawing model on QImage (a window or picture box: persistent image,
 // screen image, XOR by a figure mask) and on a paint device (printer, PDF).
-#include "surface.h"
+#include "platform/surface.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

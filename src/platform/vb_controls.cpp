@@ -1,4 +1,4 @@
-#include "vb_controls.h"
+#include "platform/vb_controls.h"
 
 #include <QAction>
 #include <QEvent>

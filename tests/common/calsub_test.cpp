@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "calsub.h"
+#include "common/calsub.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The CP932 codec and fixed-length fields.
 #include <gtest/gtest.h>
 
-#include "cp932.h"
-#include "fixed_string.h"
+#include "common/cp932.h"
+#include "common/fixed_string.h"
 
 TEST(Cp932, RoundTripsJapaneseAndHalfWidthKana) {
   const std::string text = "構造物ｿｸｺﾞ 側溝 表示①";

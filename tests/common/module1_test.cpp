@@ -6,8 +6,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "module1_routines.h"
-#include "plane_constants.h"
+#include "common/module1_routines.h"
+#include "common/plane_constants.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "binary_io.h"
-#include "path_util.h"
+#include "common/binary_io.h"
+#include "common/path_util.h"
 
 namespace fs = std::filesystem;
 

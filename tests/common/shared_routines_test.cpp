@@ -2,8 +2,8 @@
 // skip and the figure extent.
 #include <gtest/gtest.h>
 
-#include "cad_shared.h"
-#include "dxf_shared.h"
+#include "common/cad_shared.h"
+#include "common/dxf_shared.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <csignal>
 
 #include "lumaret_fixture.h"
-#include "message_box.h"
+#include "platform/message_box.h"
 
 using namespace platform::com;
 

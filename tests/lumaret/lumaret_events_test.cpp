@@ -8,7 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-#include "binary_io.h"
+#include "common/binary_io.h"
 #include "lumaret_fixture.h"
 
 using namespace platform::com;

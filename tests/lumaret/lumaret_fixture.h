@@ -15,10 +15,10 @@
 #include <memory>
 #include <vector>
 
-#include "com_objects.h"
-#include "com_registry.h"
-#include "emf_player.h"
-#include "emf_reader.h"
+#include "platform/com_objects.h"
+#include "platform/com_registry.h"
+#include "platform/metafile/emf_player.h"
+#include "platform/metafile/emf_reader.h"
 
 class LumaretFixture : public ::testing::Test {
  protected:

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "binary_io.h"
+#include "common/binary_io.h"
 #include "lumaret_fixture.h"
 
 using namespace platform::com;

@@ -16,12 +16,12 @@
 
 #include <cmath>
 
-#include "binary_io.h"
-#include "com_objects.h"
-#include "com_registry.h"
-#include "emf_player.h"
-#include "emf_reader.h"
-#include "emf_writer.h"
+#include "common/binary_io.h"
+#include "platform/com_objects.h"
+#include "platform/com_registry.h"
+#include "platform/metafile/emf_player.h"
+#include "platform/metafile/emf_reader.h"
+#include "platform/metafile/emf_writer.h"
 
 using namespace platform::com;
 

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "clock.h"
+#include "platform/clock.h"
 
 class ClockTest : public ::testing::Test {
  protected:

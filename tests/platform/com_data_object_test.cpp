@@ -5,9 +5,9 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "com_objects.h"
-#include "com_registry.h"
-#include "message_box.h"
+#include "platform/com_objects.h"
+#include "platform/com_registry.h"
+#include "platform/message_box.h"
 
 using namespace platform::com;
 

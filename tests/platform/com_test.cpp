@@ -4,8 +4,8 @@
 
 #include <QFile>
 
-#include "com_objects.h"
-#include "com_registry.h"
+#include "platform/com_objects.h"
+#include "platform/com_registry.h"
 
 using namespace platform::com;
 

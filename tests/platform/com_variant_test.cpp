@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "com_dispatch.h"
+#include "platform/com_dispatch.h"
 #include "recording_dispatch.h"
 
 using platform::com::Variant;

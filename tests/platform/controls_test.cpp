@@ -3,8 +3,8 @@
 
 #include <QAction>
 
-#include "message_box.h"
-#include "vb_controls.h"
+#include "platform/message_box.h"
+#include "platform/vb_controls.h"
 
 using platform::VbToolbar;
 

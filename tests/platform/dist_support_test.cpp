@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "binary_io.h"
-#include "cp932.h"
+#include "common/binary_io.h"
+#include "common/cp932.h"
 
 namespace {
 

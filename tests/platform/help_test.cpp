@@ -8,7 +8,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "help.h"
+#include "platform/help.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QProcess>
 
-#include "settings.h"
+#include "platform/settings.h"
 
 class SettingsTest : public ::testing::Test {
  protected:

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "surface.h"
+#include "platform/surface.h"
 
 using platform::MakeRgb;
 using platform::RgbColor;

@@ -15,8 +15,8 @@
 #include <memory>
 #include <set>
 
-#include "clock.h"
-#include "settings.h"
+#include "platform/clock.h"
+#include "platform/settings.h"
 
 namespace dialogs_test {
 

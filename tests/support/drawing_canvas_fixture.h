@@ -4,10 +4,10 @@
 
 #include <QApplication>
 
-#include "canvas.h"
+#include "tessaly/output/canvas.h"
 #include "editor_fixture.h"
-#include "file_commands.h"
-#include "view.h"
+#include "tessaly/shell/file_commands.h"
+#include "tessaly/engine/view.h"
 
 class DrawingCanvasTest : public EditorTest {
  protected:

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cp932.h"
+#include "common/cp932.h"
 
 // Blanks before the code are dropped; the value is the rest of the line
 // after the one blank that follows the code (it may be empty).

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "cp932.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "module1.h"
-#include "pendrex.h"
-#include "single_instance.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "common/cp932.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/shell/pendrex.h"
+#include "platform/single_instance.h"
 #include "test_env.h"
 
 class EditorTest : public ::testing::Test {

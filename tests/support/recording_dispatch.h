@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "com_dispatch.h"
+#include "platform/com_dispatch.h"
 
 struct DispatchCall {
   std::string object;  // "control" or "font"

@@ -2,7 +2,7 @@
 // layer 1, red, width 1, no mark.
 #pragma once
 
-#include "cad_store.h"
+#include "tessaly/store/cad_store.h"
 
 inline int AddTestEntity(i16 kind, float x1, float y1, float x2, float y2, float x3 = 0, float y3 = 0) {
   const int i = ++Cad::EntityCount;

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "clock.h"
-#include "file_dialog.h"
-#include "message_box.h"
-#include "settings.h"
+#include "platform/clock.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "platform/settings.h"
 
 class TestEnv {
  public:

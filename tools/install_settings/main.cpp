@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include "com_registry.h"
-#include "settings.h"
+#include "platform/com_registry.h"
+#include "platform/settings.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

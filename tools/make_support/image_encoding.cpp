@@ -2,7 +2,7 @@
 // ICO and CUR containers written from their published layout.
 #include "support_files.h"
 
-#include <binary_io.h>
+#include "common/binary_io.h"
 
 #include <QBuffer>
 #include <QImageWriter>

@@ -2,7 +2,7 @@
 // with CR LF, checked against the 12-byte name field and the 300-entry table.
 #include "support_files.h"
 
-#include <cp932.h>
+#include "common/cp932.h"
 
 #include <QFile>
 

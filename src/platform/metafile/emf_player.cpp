@@ -1,4 +1,4 @@
-#include "emf_player.h"
+#include "platform/metafile/emf_player.h"
 
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -10,10 +10,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "binary_io.h"
-#include "cp932.h"
-#include "emf_reader.h"
-#include "gdi_path.h"
+#include "common/binary_io.h"
+#include "common/cp932.h"
+#include "platform/metafile/emf_reader.h"
+#include "platform/metafile/gdi_path.h"
 
 namespace metafile {
 namespace {

@@ -1,8 +1,8 @@
-#include "emf_reader.h"
+#include "platform/metafile/emf_reader.h"
 
 #include <QImage>
 
-#include "binary_io.h"
+#include "common/binary_io.h"
 
 namespace metafile {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "emf_records.h"
+#include "platform/metafile/emf_records.h"
 
 namespace metafile {
 

@@ -1,4 +1,4 @@
-#include "emf_writer.h"
+#include "platform/metafile/emf_writer.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "gdi_path.h"
+#include "platform/metafile/gdi_path.h"
 
 #include <QTransform>
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "emf_records.h"
+#include "platform/metafile/emf_records.h"
 
 namespace metafile {
 

@@ -1,12 +1,12 @@
-#include "wmf_reader.h"
+#include "platform/metafile/wmf_reader.h"
 
 #include <cmath>
 #include <string_view>
 #include <vector>
 
-#include "binary_io.h"
-#include "cp932.h"
-#include "emf_reader.h"
+#include "common/binary_io.h"
+#include "common/cp932.h"
+#include "platform/metafile/emf_reader.h"
 
 namespace metafile {
 namespace {

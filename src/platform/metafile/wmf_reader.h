@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "emf_writer.h"
+#include "platform/metafile/emf_writer.h"
 
 namespace metafile {
 

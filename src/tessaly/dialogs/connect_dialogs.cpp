@@ -1,13 +1,13 @@
-#include "connect_dialogs.h"
+#include "tessaly/dialogs/connect_dialogs.h"
 
 #include <QPointer>
 
-#include "cad_state.h"
-#include "clock.h"
-#include "frm_font.h"
-#include "frm_main.h"
-#include "module1.h"
-#include "text_bar.h"
+#include "tessaly/engine/cad_state.h"
+#include "platform/clock.h"
+#include "tessaly/dialogs/frm_font.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/dialogs/text_bar.h"
 
 void ShowTextBarForChange() {
   if (FontForm) return;  // one bar at a time

@@ -1,4 +1,4 @@
-#include "dialog_form.h"
+#include "tessaly/dialogs/dialog_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,10 +13,10 @@
 #include <limits>
 #include <utility>
 
-#include "calsub.h"
-#include "message_box.h"
-#include "settings.h"
-#include "twips.h"
+#include "common/calsub.h"
+#include "platform/message_box.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
 
 namespace dlg {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <utility>
 
-#include "cad_state.h"
-#include "dimension_output.h"
-#include "drawing_file.h"
-#include "frm_file_open.h"
-#include "message_box.h"
-#include "output_primitives.h"
-#include "text_output.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/output/dimension_output.h"
+#include "tessaly/store/drawing_file.h"
+#include "tessaly/dialogs/frm_file_open.h"
+#include "platform/message_box.h"
+#include "tessaly/output/output_primitives.h"
+#include "tessaly/output/text_output.h"
 
 namespace {
 

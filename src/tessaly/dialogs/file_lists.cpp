@@ -1,4 +1,4 @@
-#include "file_lists.h"
+#include "tessaly/dialogs/file_lists.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
-#include "font_size_file.h"
+#include "tessaly/dialogs/font_size_file.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
-#include "app_globals.h"
-#include "calsub.h"
-#include "cp932.h"
-#include "path_util.h"
+#include "tessaly/store/app_globals.h"
+#include "common/calsub.h"
+#include "common/cp932.h"
+#include "common/path_util.h"
 
 std::string FontSizeFilePath() { return pathutil::Resolve(AppPath + "temp\\FontSize.tmp"); }
 

@@ -1,9 +1,9 @@
-#include "font_style_frame.h"
+#include "tessaly/dialogs/font_style_frame.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
-#include "settings.h"
+#include "platform/settings.h"
 
 FontStyleFrame::FontStyleFrame(QWidget* parent, const QString& colon) {
   fontFrame = new QGroupBox("フォント", parent);

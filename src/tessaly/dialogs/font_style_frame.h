@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 
-#include "dialog_form.h"
+#include "tessaly/dialogs/dialog_form.h"
 
 struct FontStyleFrame {
   // `colon` ends the labels: "：" in the text style dialog, ":" in the dimension one.

@@ -1,4 +1,4 @@
-#include "frm_dlg_arrow.h"
+#include "tessaly/dialogs/frm_dlg_arrow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -7,12 +7,12 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "cad_state.h"
-#include "canvas.h"
-#include "frm_main.h"
-#include "module1.h"
-#include "settings.h"
-#include "twips.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
 
 using platform::TwipsToPx;
 

@@ -5,7 +5,7 @@
 #include <QLine>
 #include <QRadioButton>
 
-#include "dialog_form.h"
+#include "tessaly/dialogs/dialog_form.h"
 
 // The sketch of the chosen placement: a shaft and the two heads, in twips
 // inside its frame.

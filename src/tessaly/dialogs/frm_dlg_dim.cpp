@@ -1,4 +1,4 @@
-#include "frm_dlg_dim.h"
+#include "tessaly/dialogs/frm_dlg_dim.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-#include "cad_state.h"
-#include "canvas.h"
-#include "frm_main.h"
-#include "module1.h"
-#include "property_combos.h"
-#include "settings.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/engine/property_combos.h"
+#include "platform/settings.h"
 
 frmDlgDim::frmDlgDim(QWidget* parent)
     : DialogForm(parent, "frmDlgDim", "寸法スタイル管理", true), FontStyleFrame(this, ":") {

@@ -3,8 +3,8 @@
 // OK puts them into the engine and redraws the open drawing.
 #pragma once
 
-#include "dialog_form.h"
-#include "font_style_frame.h"
+#include "tessaly/dialogs/dialog_form.h"
+#include "tessaly/dialogs/font_style_frame.h"
 
 // The font frame's controls are the dialog's own (cmbFontName, cmbFontStyle, txtSize).
 class frmDlgDim : public dlg::DialogForm, public FontStyleFrame {

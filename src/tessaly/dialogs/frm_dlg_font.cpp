@@ -1,10 +1,10 @@
-#include "frm_dlg_font.h"
+#include "tessaly/dialogs/frm_dlg_font.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "settings.h"
+#include "platform/settings.h"
 
 frmDlgFont::frmDlgFont(QWidget* parent)
     : DialogForm(parent, "frmDlgFont", "文字スタイル管理", true), FontStyleFrame(this, "：") {

@@ -2,8 +2,8 @@
 // and the size at which texts go into DXF files (section Font).
 #pragma once
 
-#include "dialog_form.h"
-#include "font_style_frame.h"
+#include "tessaly/dialogs/dialog_form.h"
+#include "tessaly/dialogs/font_style_frame.h"
 
 // The font frame's controls are the dialog's own (cmbFontName, cmbFontStyle, txtSize).
 class frmDlgFont : public dlg::DialogForm, public FontStyleFrame {

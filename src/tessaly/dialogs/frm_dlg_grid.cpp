@@ -1,4 +1,4 @@
-#include "frm_dlg_grid.h"
+#include "tessaly/dialogs/frm_dlg_grid.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cad_state.h"
-#include "canvas.h"
-#include "frm_main.h"
-#include "module1.h"
-#include "settings.h"
-#include "view.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "platform/settings.h"
+#include "tessaly/engine/view.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Scale); OK puts them into the engine and repaints a shown grid.
 #pragma once
 
-#include "dialog_form.h"
+#include "tessaly/dialogs/dialog_form.h"
 
 class frmDlgGrid : public dlg::DialogForm {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "frm_file_open.h"
+#include "tessaly/dialogs/frm_file_open.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,11 +9,11 @@
 
 #include <cmath>
 
-#include "edition.h"
-#include "file_commands.h"
-#include "message_box.h"
-#include "output_targets.h"
-#include "settings.h"
+#include "tessaly/shell/edition.h"
+#include "tessaly/shell/file_commands.h"
+#include "platform/message_box.h"
+#include "tessaly/output/output_targets.h"
+#include "platform/settings.h"
 
 frmFileOpen* FileOpenForm = nullptr;
 

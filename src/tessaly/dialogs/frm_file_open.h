@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 
-#include "file_lists.h"
-#include "form_window.h"
-#include "surface.h"
+#include "tessaly/dialogs/file_lists.h"
+#include "tessaly/dialogs/form_window.h"
+#include "platform/surface.h"
 
 // The preview picture: a white surface with a persistent image, no border.
 class PreviewPicture : public QWidget {

@@ -1,26 +1,26 @@
-#include "frm_font.h"
+#include "tessaly/dialogs/frm_font.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "cad_shared.h"
-#include "cad_state.h"
-#include "cad_store.h"
-#include "calsub.h"
-#include "cp932.h"
-#include "dialog_form.h"
-#include "edition.h"
-#include "font_size_file.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "module1.h"
-#include "module1_routines.h"
-#include "property_combos.h"
-#include "settings.h"
-#include "text_change.h"
-#include "text_output.h"
-#include "twips.h"
+#include "common/cad_shared.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "common/calsub.h"
+#include "common/cp932.h"
+#include "tessaly/dialogs/dialog_form.h"
+#include "tessaly/shell/edition.h"
+#include "tessaly/dialogs/font_size_file.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "common/module1_routines.h"
+#include "tessaly/engine/property_combos.h"
+#include "platform/settings.h"
+#include "tessaly/engine/text_change.h"
+#include "tessaly/output/text_output.h"
+#include "platform/twips.h"
 
 frmFont* FontForm = nullptr;
 

@@ -10,9 +10,9 @@
 
 #include <cstddef>
 
-#include "form_window.h"
-#include "records.h"
-#include "vb_controls.h"
+#include "tessaly/dialogs/form_window.h"
+#include "tessaly/store/records.h"
+#include "platform/vb_controls.h"
 
 class frmFont : public FormWindow {
   Q_OBJECT

@@ -1,7 +1,7 @@
 // The numeric input of a circle: centre and radius.
 #pragma once
 
-#include "numeric_input.h"
+#include "tessaly/dialogs/numeric_input.h"
 
 class frmNumCircle : public NumericForm {
   Q_OBJECT

@@ -1,12 +1,12 @@
-#include "frm_num_line.h"
+#include "tessaly/dialogs/frm_num_line.h"
 
 #include <cmath>
 
-#include "cad_shared.h"
-#include "cad_state.h"
-#include "calsub.h"
-#include "frm_main.h"
-#include "module1.h"
+#include "common/cad_shared.h"
+#include "tessaly/engine/cad_state.h"
+#include "common/calsub.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
 
 using dlg::Keys;
 using dlg::TextBox;

@@ -3,7 +3,7 @@
 // the start point, or as angle and length, the three kept in step.
 #pragma once
 
-#include "numeric_input.h"
+#include "tessaly/dialogs/numeric_input.h"
 
 class NumLineForm : public NumericForm {
   Q_OBJECT

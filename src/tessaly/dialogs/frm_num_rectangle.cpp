@@ -1,10 +1,10 @@
-#include "frm_num_rectangle.h"
+#include "tessaly/dialogs/frm_num_rectangle.h"
 
 #include <utility>
 
-#include "cad_state.h"
-#include "frm_main.h"
-#include "module1.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
 
 using dlg::Keys;
 using dlg::TextBox;

@@ -2,7 +2,7 @@
 // and height.
 #pragma once
 
-#include "numeric_input.h"
+#include "tessaly/dialogs/numeric_input.h"
 
 class frmNumRectangle : public NumericForm {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "frm_option.h"
+#include "tessaly/dialogs/frm_option.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -7,13 +7,13 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "cad_state.h"
-#include "canvas.h"
-#include "file_dialog.h"
-#include "frm_main.h"
-#include "module1.h"
-#include "property_combos.h"
-#include "settings.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/output/canvas.h"
+#include "platform/file_dialog.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/engine/property_combos.h"
+#include "platform/settings.h"
 
 MonitorPicture::MonitorPicture(QWidget* parent) : QWidget(parent) {
   setObjectName("imgBack");

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "dialog_form.h"
+#include "tessaly/dialogs/dialog_form.h"
 
 // A monitor showing the editor's window with a white canvas.
 class MonitorPicture : public QWidget {

@@ -1,4 +1,4 @@
-#include "numeric_input.h"
+#include "tessaly/dialogs/numeric_input.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,18 +7,18 @@
 
 #include <memory>
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "calsub.h"
-#include "canvas.h"
-#include "clock.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "frm_num_circle.h"
-#include "frm_num_line.h"
-#include "frm_num_rectangle.h"
-#include "module1.h"
-#include "store_ops.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "common/calsub.h"
+#include "tessaly/output/canvas.h"
+#include "platform/clock.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/dialogs/frm_num_circle.h"
+#include "tessaly/dialogs/frm_num_line.h"
+#include "tessaly/dialogs/frm_num_rectangle.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/store/store_ops.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "dialog_form.h"
+#include "tessaly/dialogs/dialog_form.h"
 
 namespace Cad {
 // Called by Cad::ShowNumericInput while drawing command 1 .. 4 runs.

@@ -1,12 +1,12 @@
-#include "boundary_shapes.h"
+#include "tessaly/engine/boundary_shapes.h"
 
 #include <cmath>
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "geometry.h"
-#include "plane_constants.h"
-#include "store_ops.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/store/geometry.h"
+#include "common/plane_constants.h"
+#include "tessaly/store/store_ops.h"
 
 namespace Cad {
 namespace {

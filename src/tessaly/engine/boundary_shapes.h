@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "trim.h"
+#include "tessaly/engine/trim.h"
 
 namespace Cad {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "records.h"
-#include "view_state.h"
+#include "tessaly/store/records.h"
+#include "tessaly/store/view_state.h"
 
 // Current commands (see the command tables of the main window).
 extern i16 DrawCmd;

@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "tessaly/engine/commands.h"
 
 #include <QCursor>
 #include <QFile>
@@ -7,16 +7,16 @@
 
 #include <functional>
 
-#include "app_globals.h"
-#include "app_paths.h"
-#include "cad_state.h"
-#include "cad_store.h"
-#include "canvas.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "module1.h"
-#include "property_combos.h"
-#include "settings.h"
+#include "tessaly/store/app_globals.h"
+#include "platform/app_paths.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/engine/property_combos.h"
+#include "platform/settings.h"
 
 namespace Cad {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "view.h"  // LeavePanMode and ZoomExtents, which the command ends and the canvas call
+#include "tessaly/engine/view.h"  // LeavePanMode and ZoomExtents, which the command ends and the canvas call
 
 namespace Cad {
 

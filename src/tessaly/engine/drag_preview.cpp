@@ -6,18 +6,18 @@
 #include <utility>
 #include <vector>
 
-#include "cad_shared.h"
-#include "cad_state.h"
-#include "cad_store.h"
-#include "dimension_output.h"
-#include "geometry.h"
-#include "move_copy_rotate.h"
-#include "output_primitives.h"
-#include "output_targets.h"
-#include "plane_constants.h"
-#include "selection_transform.h"
-#include "surface.h"
-#include "text_output.h"
+#include "common/cad_shared.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/dimension_output.h"
+#include "tessaly/store/geometry.h"
+#include "tessaly/engine/move_copy_rotate.h"
+#include "tessaly/output/output_primitives.h"
+#include "tessaly/output/output_targets.h"
+#include "common/plane_constants.h"
+#include "tessaly/engine/selection_transform.h"
+#include "platform/surface.h"
+#include "tessaly/output/text_output.h"
 
 namespace Cad {
 namespace {

@@ -2,11 +2,11 @@
 // Layers are only hidden here, never shown, and the drawing stays unmodified.
 #include <array>
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "canvas.h"
-#include "commands.h"
-#include "property_combos.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/engine/commands.h"
+#include "tessaly/engine/property_combos.h"
 
 namespace Cad {
 namespace {

@@ -1,14 +1,14 @@
-#include "move_copy_rotate.h"
+#include "tessaly/engine/move_copy_rotate.h"
 
 #include <QString>
 
-#include "app_globals.h"
-#include "cad_state.h"
-#include "cad_store.h"
-#include "message_box.h"
-#include "selection_redraw.h"
-#include "selection_transform.h"
-#include "store_ops.h"
+#include "tessaly/store/app_globals.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "platform/message_box.h"
+#include "tessaly/engine/selection_redraw.h"
+#include "tessaly/engine/selection_transform.h"
+#include "tessaly/store/store_ops.h"
 
 namespace Cad {
 namespace {

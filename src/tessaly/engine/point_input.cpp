@@ -2,15 +2,15 @@
 // the polyline being drawn.
 #include <QString>
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "commands.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "geometry.h"
-#include "module1.h"
-#include "output_primitives.h"
-#include "store_ops.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/engine/commands.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/store/geometry.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/output/output_primitives.h"
+#include "tessaly/store/store_ops.h"
 
 namespace Cad {
 namespace {

@@ -1,13 +1,13 @@
 // The property change: a picked item's properties shown in the combos, and
 // the changed combos applied to every selected entity and text.
-#include "cad_state.h"
-#include "cad_store.h"
-#include "commands.h"
-#include "frm_main.h"
-#include "module1.h"
-#include "property_combos.h"
-#include "selection_redraw.h"
-#include "selection_transform.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/engine/commands.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/engine/property_combos.h"
+#include "tessaly/engine/selection_redraw.h"
+#include "tessaly/engine/selection_transform.h"
 
 namespace Cad {
 namespace {

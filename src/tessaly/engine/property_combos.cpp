@@ -1,18 +1,18 @@
-#include "property_combos.h"
+#include "tessaly/engine/property_combos.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cmath>
 
-#include "app_globals.h"
-#include "app_paths.h"
-#include "cad_state.h"
-#include "cad_store.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "module1.h"
-#include "settings.h"
+#include "tessaly/store/app_globals.h"
+#include "platform/app_paths.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "platform/settings.h"
 
 namespace Cad {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "records.h"
+#include "tessaly/store/records.h"
 
 namespace Cad {
 

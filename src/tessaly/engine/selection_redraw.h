@@ -2,10 +2,10 @@
 // changes, and drawing it back afterwards, as the editing operations do.
 #pragma once
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "canvas.h"
-#include "text_output.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/output/text_output.h"
 
 namespace Cad {
 

@@ -1,12 +1,12 @@
-#include "selection_transform.h"
+#include "tessaly/engine/selection_transform.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "cad_shared.h"
-#include "cad_store.h"
-#include "geometry.h"
-#include "plane_constants.h"
+#include "common/cad_shared.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/store/geometry.h"
+#include "common/plane_constants.h"
 
 namespace Cad {
 

@@ -3,7 +3,7 @@
 // extent of a selected polyline chain.
 #pragma once
 
-#include "records.h"
+#include "tessaly/store/records.h"
 
 namespace Cad {
 

@@ -1,7 +1,7 @@
-#include "text_change.h"
+#include "tessaly/engine/text_change.h"
 
-#include "cad_store.h"
-#include "store_ops.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/store/store_ops.h"
 
 namespace Cad {
 

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <optional>
 
-#include "boundary_shapes.h"
-#include "cad_shared.h"
-#include "cad_store.h"
-#include "canvas.h"
-#include "geometry.h"
-#include "plane_constants.h"
-#include "store_ops.h"
-#include "trim.h"
+#include "tessaly/engine/boundary_shapes.h"
+#include "common/cad_shared.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/store/geometry.h"
+#include "common/plane_constants.h"
+#include "tessaly/store/store_ops.h"
+#include "tessaly/engine/trim.h"
 
 namespace Cad {
 namespace {

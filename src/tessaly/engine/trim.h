@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "records.h"
+#include "tessaly/store/records.h"
 
 namespace Cad {
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "boundary_shapes.h"
-#include "cad_store.h"
-#include "canvas.h"
-#include "geometry.h"
-#include "store_ops.h"
-#include "trim.h"
+#include "tessaly/engine/boundary_shapes.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/store/geometry.h"
+#include "tessaly/store/store_ops.h"
+#include "tessaly/engine/trim.h"
 
 namespace Cad {
 namespace {

@@ -1,20 +1,20 @@
-#include "view.h"
+#include "tessaly/engine/view.h"
 
 #include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "calsub.h"
-#include "canvas.h"
-#include "commands.h"
-#include "dimension_output.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "geometry.h"
-#include "module1.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "common/calsub.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/engine/commands.h"
+#include "tessaly/output/dimension_output.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/store/geometry.h"
+#include "tessaly/shell/module1.h"
 
 namespace Cad {
 

@@ -2,15 +2,15 @@
 #include <cmath>
 #include <functional>
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "canvas.h"
-#include "canvas_state.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "module1.h"
-#include "output_primitives.h"
-#include "text_output.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/output/canvas_state.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/output/output_primitives.h"
+#include "tessaly/output/text_output.h"
 
 namespace Cad {
 

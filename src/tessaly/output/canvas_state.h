@@ -2,7 +2,7 @@
 // a drawing routine, so nested routines each give back what they found.
 #pragma once
 
-#include "surface.h"
+#include "platform/surface.h"
 
 namespace Cad {
 

@@ -1,18 +1,18 @@
-#include "dimension_output.h"
+#include "tessaly/output/dimension_output.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
-#include "cad_shared.h"
-#include "cad_state.h"
-#include "calsub.h"
-#include "geometry.h"
-#include "output_primitives.h"
-#include "plane_constants.h"
-#include "store_ops.h"
-#include "text_output.h"
+#include "common/cad_shared.h"
+#include "tessaly/engine/cad_state.h"
+#include "common/calsub.h"
+#include "tessaly/store/geometry.h"
+#include "tessaly/output/output_primitives.h"
+#include "common/plane_constants.h"
+#include "tessaly/store/store_ops.h"
+#include "tessaly/output/text_output.h"
 
 namespace Cad {
 namespace {

@@ -1,4 +1,4 @@
-#include "dxf_export.h"
+#include "tessaly/output/dxf_export.h"
 
 #include <QString>
 
@@ -6,16 +6,16 @@
 #include <unordered_set>
 #include <vector>
 
-#include "cad_store.h"
-#include "dimension_output.h"
-#include "dxf_entity_writer.h"
-#include "layer_list.h"
-#include "message_box.h"
-#include "output_primitives.h"
-#include "path_util.h"
-#include "settings.h"
-#include "text_output.h"
-#include "view_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/dimension_output.h"
+#include "tessaly/store/dxf_entity_writer.h"
+#include "tessaly/store/layer_list.h"
+#include "platform/message_box.h"
+#include "tessaly/output/output_primitives.h"
+#include "common/path_util.h"
+#include "platform/settings.h"
+#include "tessaly/output/text_output.h"
+#include "tessaly/store/view_state.h"
 
 namespace CNV {
 namespace {

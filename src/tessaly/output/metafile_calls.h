@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "com_dispatch.h"
-#include "output_targets.h"
+#include "platform/com_dispatch.h"
+#include "tessaly/output/output_targets.h"
 
 namespace Cad {
 

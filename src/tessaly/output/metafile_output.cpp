@@ -1,22 +1,22 @@
-#include "metafile_output.h"
+#include "tessaly/output/metafile_output.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "app_globals.h"
-#include "cad_state.h"
-#include "cad_store.h"
-#include "clipboard.h"
-#include "com_dispatch.h"
-#include "dimension_output.h"
-#include "frm_draw.h"
-#include "frm_wmf.h"
-#include "message_box.h"
-#include "output_primitives.h"
-#include "output_targets.h"
-#include "paper_output.h"
-#include "text_output.h"
-#include "view_state.h"
+#include "tessaly/store/app_globals.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "platform/clipboard.h"
+#include "platform/com_dispatch.h"
+#include "tessaly/output/dimension_output.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_wmf.h"
+#include "platform/message_box.h"
+#include "tessaly/output/output_primitives.h"
+#include "tessaly/output/output_targets.h"
+#include "tessaly/output/paper_output.h"
+#include "tessaly/output/text_output.h"
+#include "tessaly/store/view_state.h"
 
 namespace Cad {
 namespace {

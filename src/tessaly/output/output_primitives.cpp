@@ -1,16 +1,16 @@
-#include "output_primitives.h"
+#include "tessaly/output/output_primitives.h"
 
 #include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "cad_state.h"
-#include "dxf_entity_writer.h"
-#include "geometry.h"
-#include "metafile_calls.h"
-#include "plane_constants.h"
-#include "surface.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/dxf_entity_writer.h"
+#include "tessaly/store/geometry.h"
+#include "tessaly/output/metafile_calls.h"
+#include "common/plane_constants.h"
+#include "platform/surface.h"
 
 namespace Cad {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "dimension_output.h"
-#include "output_targets.h"
-#include "records.h"
+#include "tessaly/output/dimension_output.h"
+#include "tessaly/output/output_targets.h"
+#include "tessaly/store/records.h"
 
 namespace Cad {
 

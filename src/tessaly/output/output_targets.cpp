@@ -1,4 +1,4 @@
-#include "output_targets.h"
+#include "tessaly/output/output_targets.h"
 
 #include <array>
 

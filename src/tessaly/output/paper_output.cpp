@@ -1,10 +1,10 @@
-#include "paper_output.h"
+#include "tessaly/output/paper_output.h"
 
 #include <algorithm>
 
-#include "cad_store.h"
-#include "dimension_output.h"
-#include "output_primitives.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/dimension_output.h"
+#include "tessaly/output/output_primitives.h"
 
 namespace Cad {
 

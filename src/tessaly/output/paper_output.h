@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "records.h"
+#include "tessaly/store/records.h"
 
 namespace Cad {
 

@@ -1,4 +1,4 @@
-#include "text_output.h"
+#include "tessaly/output/text_output.h"
 
 #include <QString>
 
@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "cad_shared.h"
-#include "cad_state.h"
-#include "cad_store.h"
-#include "canvas_state.h"
-#include "dxf_entity_writer.h"
-#include "metafile_calls.h"
-#include "output_targets.h"
-#include "plane_constants.h"
-#include "surface.h"
+#include "common/cad_shared.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/canvas_state.h"
+#include "tessaly/store/dxf_entity_writer.h"
+#include "tessaly/output/metafile_calls.h"
+#include "tessaly/output/output_targets.h"
+#include "common/plane_constants.h"
+#include "platform/surface.h"
 
 namespace Cad {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "cad_shared.h"
-#include "cad_state.h"
-#include "calsub.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "module1.h"
+#include "common/cad_shared.h"
+#include "tessaly/engine/cad_state.h"
+#include "common/calsub.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
 
 namespace {
 

@@ -5,21 +5,21 @@
 
 #include <cmath>
 
-#include "app_globals.h"
-#include "cad_state.h"
-#include "cad_store.h"
-#include "calsub.h"
-#include "canvas.h"
-#include "commands.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "geometry.h"
-#include "message_box.h"
-#include "module1.h"
-#include "output_primitives.h"
-#include "store_ops.h"
-#include "text_output.h"
-#include "view.h"
+#include "tessaly/store/app_globals.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "common/calsub.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/engine/commands.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/store/geometry.h"
+#include "platform/message_box.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/output/output_primitives.h"
+#include "tessaly/store/store_ops.h"
+#include "tessaly/output/text_output.h"
+#include "tessaly/engine/view.h"
 
 namespace Cad {
 std::function<void()> ShowNewTextBar;

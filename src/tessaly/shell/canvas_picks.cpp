@@ -7,21 +7,21 @@
 #include <cmath>
 #include <functional>
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "canvas.h"
-#include "clock.h"
-#include "commands.h"
-#include "move_copy_rotate.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "message_box.h"
-#include "module1.h"
-#include "property_combos.h"
-#include "text_bar.h"
-#include "text_output.h"
-#include "trim.h"
-#include "view.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/canvas.h"
+#include "platform/clock.h"
+#include "tessaly/engine/commands.h"
+#include "tessaly/engine/move_copy_rotate.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "platform/message_box.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/engine/property_combos.h"
+#include "tessaly/dialogs/text_bar.h"
+#include "tessaly/output/text_output.h"
+#include "tessaly/engine/trim.h"
+#include "tessaly/engine/view.h"
 
 namespace {
 

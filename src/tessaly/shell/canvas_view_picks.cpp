@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "cad_state.h"
-#include "canvas.h"
-#include "commands.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "message_box.h"
-#include "module1.h"
-#include "view.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/engine/commands.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "platform/message_box.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/engine/view.h"
 
 namespace {
 void Prompt(const QString& text) {

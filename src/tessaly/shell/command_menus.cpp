@@ -1,15 +1,15 @@
-#include "command_menus.h"
+#include "tessaly/shell/command_menus.h"
 
 #include <QAction>
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "canvas.h"
-#include "commands.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "module1.h"
-#include "property_combos.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/engine/commands.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/engine/property_combos.h"
 
 namespace Cad {
 void ShowNumericInput();

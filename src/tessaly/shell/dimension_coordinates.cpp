@@ -3,10 +3,10 @@
 // extension lines, for picking, window selection and snap.
 #include <cmath>
 
-#include "cad_state.h"
-#include "dimension_output.h"
-#include "frm_draw.h"
-#include "geometry.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/output/dimension_output.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/store/geometry.h"
 
 namespace {
 

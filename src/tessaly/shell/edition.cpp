@@ -1,8 +1,8 @@
-#include "edition.h"
+#include "tessaly/shell/edition.h"
 
 #include <QFileInfo>
 
-#include "app_paths.h"
+#include "platform/app_paths.h"
 
 namespace {
 

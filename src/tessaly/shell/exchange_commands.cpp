@@ -1,26 +1,26 @@
-#include "exchange_commands.h"
+#include "tessaly/shell/exchange_commands.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include "app_globals.h"
-#include "app_paths.h"
-#include "cad_store.h"
-#include "dxf_export.h"
-#include "dxf_load.h"
-#include "dxf_scan.h"
-#include "file_commands.h"
-#include "file_dialog.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "layer_list.h"
-#include "message_box.h"
-#include "module1.h"
-#include "process.h"
-#include "settings.h"
-#include "view.h"
+#include "tessaly/store/app_globals.h"
+#include "platform/app_paths.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/dxf_export.h"
+#include "tessaly/store/dxf_load.h"
+#include "tessaly/store/dxf_scan.h"
+#include "tessaly/shell/file_commands.h"
+#include "platform/file_dialog.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/store/layer_list.h"
+#include "platform/message_box.h"
+#include "tessaly/shell/module1.h"
+#include "platform/process.h"
+#include "platform/settings.h"
+#include "tessaly/engine/view.h"
 
 namespace {
 

@@ -1,23 +1,23 @@
-#include "file_commands.h"
+#include "tessaly/shell/file_commands.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QPointer>
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "canvas.h"
-#include "clock.h"
-#include "commands.h"
-#include "drawing_file.h"
-#include "frm_draw.h"
-#include "frm_file_open.h"
-#include "frm_main.h"
-#include "module1.h"
-#include "property_combos.h"
-#include "settings.h"
-#include "twips.h"
-#include "view.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/canvas.h"
+#include "platform/clock.h"
+#include "tessaly/engine/commands.h"
+#include "tessaly/store/drawing_file.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/dialogs/frm_file_open.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/engine/property_combos.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "tessaly/engine/view.h"
 
 bool FileNew() {
   if (DrawForm && !DrawForm->CloseDrawing()) return false;

@@ -1,4 +1,4 @@
-#include "frm_draw.h"
+#include "tessaly/shell/frm_draw.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -7,22 +7,22 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 
-#include "app_globals.h"
-#include "app_paths.h"
-#include "cad_state.h"
-#include "cad_store.h"
-#include "canvas.h"
-#include "commands.h"
-#include "file_commands.h"
-#include "frm_main.h"
-#include "message_box.h"
-#include "output_targets.h"
-#include "module1.h"
-#include "property_combos.h"
-#include "settings.h"
-#include "twips.h"
-#include "vb_controls.h"
-#include "view.h"
+#include "tessaly/store/app_globals.h"
+#include "platform/app_paths.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/engine/commands.h"
+#include "tessaly/shell/file_commands.h"
+#include "tessaly/shell/frm_main.h"
+#include "platform/message_box.h"
+#include "tessaly/output/output_targets.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/engine/property_combos.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "platform/vb_controls.h"
+#include "tessaly/engine/view.h"
 
 frmDraw* DrawForm = nullptr;
 

@@ -8,9 +8,9 @@
 #include <array>
 #include <memory>
 
-#include "clock.h"
-#include "records.h"
-#include "surface.h"
+#include "platform/clock.h"
+#include "tessaly/store/records.h"
+#include "platform/surface.h"
 
 class QMdiSubWindow;
 class frmDraw;

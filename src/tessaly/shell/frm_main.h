@@ -10,8 +10,8 @@
 
 #include <functional>
 
-#include "records.h"
-#include "vb_controls.h"
+#include "tessaly/store/records.h"
+#include "platform/vb_controls.h"
 
 class QMdiArea;
 class QMenu;

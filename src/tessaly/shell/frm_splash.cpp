@@ -1,14 +1,14 @@
-#include "frm_splash.h"
+#include "tessaly/shell/frm_splash.h"
 
 #include <QFile>
 #include <QFrame>
 #include <QPainter>
 
-#include "app_globals.h"
-#include "app_paths.h"
-#include "clock.h"
-#include "edition.h"
-#include "twips.h"
+#include "tessaly/store/app_globals.h"
+#include "platform/app_paths.h"
+#include "platform/clock.h"
+#include "tessaly/shell/edition.h"
+#include "platform/twips.h"
 
 using platform::TwipsRect;
 using platform::TwipsToPx;

@@ -1,4 +1,4 @@
-#include "frm_title.h"
+#include "tessaly/shell/frm_title.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -7,10 +7,10 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include "app_globals.h"
-#include "app_paths.h"
-#include "edition.h"
-#include "twips.h"
+#include "tessaly/store/app_globals.h"
+#include "platform/app_paths.h"
+#include "tessaly/shell/edition.h"
+#include "platform/twips.h"
 
 using platform::TwipsRect;
 using platform::TwipsToPx;

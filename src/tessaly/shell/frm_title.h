@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 
-#include "clock.h"
+#include "platform/clock.h"
 
 class frmTITLE : public QDialog {
   Q_OBJECT

@@ -1,17 +1,17 @@
-#include "frm_wmf.h"
+#include "tessaly/shell/frm_wmf.h"
 
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
 
-#include "cad_state.h"
-#include "com_objects.h"
-#include "com_registry.h"
-#include "frm_draw.h"
-#include "message_box.h"
-#include "output_targets.h"
-#include "twips.h"
-#include "view_state.h"
+#include "tessaly/engine/cad_state.h"
+#include "platform/com_objects.h"
+#include "platform/com_registry.h"
+#include "tessaly/shell/frm_draw.h"
+#include "platform/message_box.h"
+#include "tessaly/output/output_targets.h"
+#include "platform/twips.h"
+#include "tessaly/store/view_state.h"
 
 frmWMF* WmfForm = nullptr;
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "com_dispatch.h"
+#include "platform/com_dispatch.h"
 
 class frmWMF : public QWidget {
   Q_OBJECT

@@ -9,14 +9,14 @@
 #include <string_view>
 #include <utility>
 
-#include "cad_shared.h"
-#include "cad_state.h"
-#include "cad_store.h"
-#include "canvas.h"
-#include "frm_draw.h"
-#include "geometry.h"
-#include "pick_outline.h"
-#include "text_output.h"
+#include "common/cad_shared.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/store/geometry.h"
+#include "tessaly/shell/pick_outline.h"
+#include "tessaly/output/text_output.h"
 
 namespace {
 

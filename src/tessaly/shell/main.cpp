@@ -1,7 +1,7 @@
 // Tessaly, the drafting editor.
 #include <QApplication>
 
-#include "pendrex.h"
+#include "tessaly/shell/pendrex.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

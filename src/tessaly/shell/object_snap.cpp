@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "commands.h"
-#include "frm_draw.h"
-#include "geometry.h"
-#include "pick_outline.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/engine/commands.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/store/geometry.h"
+#include "tessaly/shell/pick_outline.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "output_commands.h"
+#include "tessaly/shell/output_commands.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "file_dialog.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "message_box.h"
-#include "metafile_output.h"
-#include "path_util.h"
-#include "printer.h"
-#include "printing.h"
+#include "platform/file_dialog.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "platform/message_box.h"
+#include "tessaly/output/metafile_output.h"
+#include "common/path_util.h"
+#include "platform/printer.h"
+#include "tessaly/shell/printing.h"
 
 namespace {
 

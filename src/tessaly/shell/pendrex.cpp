@@ -1,16 +1,16 @@
-#include "pendrex.h"
+#include "tessaly/shell/pendrex.h"
 
 #include <QApplication>
 
-#include "app_globals.h"
-#include "edition.h"
-#include "frm_main.h"
-#include "frm_title.h"
-#include "message_box.h"
-#include "module1.h"
-#include "property_combos.h"
-#include "settings.h"
-#include "single_instance.h"
+#include "tessaly/store/app_globals.h"
+#include "tessaly/shell/edition.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/frm_title.h"
+#include "platform/message_box.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/engine/property_combos.h"
+#include "platform/settings.h"
+#include "platform/single_instance.h"
 
 namespace Pendrex {
 

@@ -1,11 +1,11 @@
-#include "pick_outline.h"
+#include "tessaly/shell/pick_outline.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "frm_main.h"
-#include "geometry.h"
-#include "module1.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/store/geometry.h"
+#include "tessaly/shell/module1.h"
 
 namespace pick {
 namespace {

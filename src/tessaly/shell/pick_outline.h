@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "cad_store.h"
-#include "records.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/store/records.h"
 
 namespace pick {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cad_state.h"
-#include "frm_draw.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/shell/frm_draw.h"
 
 void frmDraw::ApplyOrtho(float& x, float& y) const {
   if (CrossMode == 0) return;

@@ -1,22 +1,22 @@
-#include "printing.h"
+#include "tessaly/shell/printing.h"
 
 #include <QRectF>
 
-#include "app_globals.h"
-#include "app_paths.h"
-#include "cad_store.h"
-#include "calsub.h"
-#include "emf_player.h"
-#include "frm_main.h"
-#include "message_box.h"
-#include "metafile_output.h"
-#include "module1.h"
-#include "output_targets.h"
-#include "paper_output.h"
-#include "path_util.h"
-#include "printer.h"
-#include "surface.h"
-#include "view_state.h"
+#include "tessaly/store/app_globals.h"
+#include "platform/app_paths.h"
+#include "tessaly/store/cad_store.h"
+#include "common/calsub.h"
+#include "platform/metafile/emf_player.h"
+#include "tessaly/shell/frm_main.h"
+#include "platform/message_box.h"
+#include "tessaly/output/metafile_output.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/output/output_targets.h"
+#include "tessaly/output/paper_output.h"
+#include "common/path_util.h"
+#include "platform/printer.h"
+#include "platform/surface.h"
+#include "tessaly/store/view_state.h"
 
 namespace {
 

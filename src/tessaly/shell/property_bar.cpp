@@ -1,19 +1,19 @@
-#include "property_bar.h"
+#include "tessaly/shell/property_bar.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "canvas.h"
-#include "commands.h"
-#include "drawing_file.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "module1.h"
-#include "property_combos.h"
-#include "settings.h"
-#include "view.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/engine/commands.h"
+#include "tessaly/store/drawing_file.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/engine/property_combos.h"
+#include "platform/settings.h"
+#include "tessaly/engine/view.h"
 
 namespace {
 

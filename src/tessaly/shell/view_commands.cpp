@@ -1,14 +1,14 @@
-#include "view_commands.h"
+#include "tessaly/shell/view_commands.h"
 
 #include <QAction>
 
 #include <functional>
 
-#include "cad_state.h"
-#include "canvas.h"
-#include "commands.h"
-#include "frm_main.h"
-#include "view.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/engine/commands.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/engine/view.h"
 
 void mnuViewExpand_Click() {
   Cad::ResetViewModeUI();

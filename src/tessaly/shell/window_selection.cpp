@@ -4,16 +4,16 @@
 
 #include <cmath>
 
-#include "cad_state.h"
-#include "cad_store.h"
-#include "canvas.h"
-#include "frm_draw.h"
-#include "frm_main.h"
-#include "geometry.h"
-#include "module1.h"
-#include "module1_routines.h"
-#include "pick_outline.h"
-#include "text_output.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/store/geometry.h"
+#include "tessaly/shell/module1.h"
+#include "common/module1_routines.h"
+#include "tessaly/shell/pick_outline.h"
+#include "tessaly/output/text_output.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app_globals.h"
+#include "tessaly/store/app_globals.h"
 
 std::string AppPath;
 std::string EditionName = "Tessaly";

@@ -1,4 +1,4 @@
-#include "cad_store.h"
+#include "tessaly/store/cad_store.h"
 
 namespace Cad {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "records.h"
+#include "tessaly/store/records.h"
 
 namespace Cad {
 

@@ -1,9 +1,9 @@
-#include "calsub_wait.h"
+#include "tessaly/store/calsub_wait.h"
 
 #include <cmath>
 #include <limits>
 
-#include "clock.h"
+#include "platform/clock.h"
 
 namespace CalSub {
 

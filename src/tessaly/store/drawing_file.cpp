@@ -1,14 +1,14 @@
-#include "drawing_file.h"
+#include "tessaly/store/drawing_file.h"
 
 #include <algorithm>
 
-#include "app_globals.h"
-#include "cad_store.h"
-#include "file_dialog.h"
-#include "message_box.h"
-#include "path_util.h"
-#include "settings.h"
-#include "view_state.h"
+#include "tessaly/store/app_globals.h"
+#include "tessaly/store/cad_store.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "common/path_util.h"
+#include "platform/settings.h"
+#include "tessaly/store/view_state.h"
 
 namespace Cad {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing_file_format.h"
+#include "tessaly/store/drawing_file_format.h"
 
 namespace Cad {
 

@@ -1,10 +1,10 @@
-#include "drawing_file_format.h"
+#include "tessaly/store/drawing_file_format.h"
 
 #include <cstring>
 #include <functional>
 
-#include "binary_io.h"
-#include "cp932.h"
+#include "common/binary_io.h"
+#include "common/cp932.h"
 
 namespace kzc {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records.h"
+#include "tessaly/store/records.h"
 
 namespace kzc {
 

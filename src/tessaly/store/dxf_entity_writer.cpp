@@ -1,14 +1,14 @@
-#include "dxf_entity_writer.h"
+#include "tessaly/store/dxf_entity_writer.h"
 
 #include <cmath>
 #include <vector>
 
-#include "app_globals.h"
-#include "cad_shared.h"
-#include "calsub.h"
-#include "cp932.h"
-#include "path_util.h"
-#include "plane_constants.h"
+#include "tessaly/store/app_globals.h"
+#include "common/cad_shared.h"
+#include "common/calsub.h"
+#include "common/cp932.h"
+#include "common/path_util.h"
+#include "common/plane_constants.h"
 
 namespace CNV {
 

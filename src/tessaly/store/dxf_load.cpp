@@ -1,23 +1,23 @@
-#include "dxf_load.h"
+#include "tessaly/store/dxf_load.h"
 
 #include <QString>
 
 #include <cmath>
 #include <unordered_map>
 
-#include "app_globals.h"
-#include "cad_shared.h"
-#include "calsub.h"
-#include "cp932.h"
-#include "dxf_scan_file.h"
-#include "geometry.h"
-#include "layer_list.h"
-#include "message_box.h"
-#include "module1_routines.h"
-#include "path_util.h"
-#include "plane_constants.h"
-#include "settings.h"
-#include "store_ops.h"
+#include "tessaly/store/app_globals.h"
+#include "common/cad_shared.h"
+#include "common/calsub.h"
+#include "common/cp932.h"
+#include "tessaly/store/dxf_scan_file.h"
+#include "tessaly/store/geometry.h"
+#include "tessaly/store/layer_list.h"
+#include "platform/message_box.h"
+#include "common/module1_routines.h"
+#include "common/path_util.h"
+#include "common/plane_constants.h"
+#include "platform/settings.h"
+#include "tessaly/store/store_ops.h"
 
 namespace CNV {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "records.h"
+#include "tessaly/store/records.h"
 
 namespace CNV {
 

@@ -1,4 +1,4 @@
-#include "dxf_scan.h"
+#include "tessaly/store/dxf_scan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,12 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cad_shared.h"
-#include "calsub.h"
-#include "dxf_scan_file.h"
-#include "dxf_shared.h"
-#include "path_util.h"
-#include "plane_constants.h"
+#include "common/cad_shared.h"
+#include "common/calsub.h"
+#include "tessaly/store/dxf_scan_file.h"
+#include "common/dxf_shared.h"
+#include "common/path_util.h"
+#include "common/plane_constants.h"
 
 namespace CNV {
 

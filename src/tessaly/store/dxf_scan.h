@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "records.h"
+#include "tessaly/store/records.h"
 
 namespace CNV {
 

@@ -1,9 +1,9 @@
-#include "dxf_scan_file.h"
+#include "tessaly/store/dxf_scan_file.h"
 
 #include <cmath>
 
-#include "binary_io.h"
-#include "cp932.h"
+#include "common/binary_io.h"
+#include "common/cp932.h"
 
 namespace CNV {
 namespace {

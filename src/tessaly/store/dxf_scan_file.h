@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "records.h"
+#include "tessaly/store/records.h"
 
 namespace CNV {
 

@@ -1,12 +1,12 @@
-#include "geometry.h"
+#include "tessaly/store/geometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "calsub.h"
-#include "plane_constants.h"
+#include "common/calsub.h"
+#include "common/plane_constants.h"
 
 namespace Cad {
 namespace {

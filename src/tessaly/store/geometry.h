@@ -8,8 +8,8 @@
 
 #include <span>
 
-#include "cad_shared.h"
-#include "records.h"
+#include "common/cad_shared.h"
+#include "tessaly/store/records.h"
 
 namespace Cad {
 

@@ -1,9 +1,9 @@
-#include "layer_list.h"
+#include "tessaly/store/layer_list.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "cad_store.h"
+#include "tessaly/store/cad_store.h"
 
 namespace Cad {
 namespace {

@@ -1,4 +1,4 @@
-#include "polyline_chain.h"
+#include "tessaly/store/polyline_chain.h"
 
 namespace Cad {
 namespace {

@@ -4,7 +4,7 @@
 // flag (y3 = 1 on the last segment) ends it.
 #pragma once
 
-#include "cad_store.h"
+#include "tessaly/store/cad_store.h"
 
 namespace Cad {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "fixed_string.h"
+#include "common/fixed_string.h"
 
 using i16 = std::int16_t;
 

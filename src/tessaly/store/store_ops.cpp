@@ -1,12 +1,12 @@
-#include "store_ops.h"
+#include "tessaly/store/store_ops.h"
 
 #include <QString>
 
 #include <cmath>
 
-#include "app_globals.h"
-#include "cp932.h"
-#include "message_box.h"
+#include "tessaly/store/app_globals.h"
+#include "common/cp932.h"
+#include "platform/message_box.h"
 
 namespace Cad {
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "cad_shared.h"
-#include "cad_store.h"
+#include "common/cad_shared.h"
+#include "tessaly/store/cad_store.h"
 
 namespace Cad {
 

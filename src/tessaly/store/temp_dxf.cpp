@@ -1,16 +1,16 @@
-#include "temp_dxf.h"
+#include "tessaly/store/temp_dxf.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 
-#include "app_globals.h"
-#include "cp932.h"
-#include "dxf_entity_writer.h"
-#include "module1_routines.h"
-#include "path_util.h"
-#include "settings.h"
+#include "tessaly/store/app_globals.h"
+#include "common/cp932.h"
+#include "tessaly/store/dxf_entity_writer.h"
+#include "common/module1_routines.h"
+#include "common/path_util.h"
+#include "platform/settings.h"
 
 i16 BlockKind = 0;
 std::string BlockFileName;

@@ -1,4 +1,4 @@
-#include "view_state.h"
+#include "tessaly/store/view_state.h"
 
 namespace Cad {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "records.h"
+#include "tessaly/store/records.h"
 
 namespace Cad {
 

@@ -5,9 +5,9 @@
 
 #include <QPainter>
 
-#include "emf_player.h"
-#include "emf_writer.h"
-#include "gdi_path.h"
+#include "platform/metafile/emf_player.h"
+#include "platform/metafile/emf_writer.h"
+#include "platform/metafile/gdi_path.h"
 
 using namespace metafile;
 namespace T = metafile::PathType;

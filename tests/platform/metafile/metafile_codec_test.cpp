@@ -7,10 +7,10 @@
 
 #include <random>
 
-#include "emf_player.h"
-#include "emf_reader.h"
-#include "emf_writer.h"
-#include "wmf_reader.h"
+#include "platform/metafile/emf_player.h"
+#include "platform/metafile/emf_reader.h"
+#include "platform/metafile/emf_writer.h"
+#include "platform/metafile/wmf_reader.h"
 
 using namespace metafile;
 

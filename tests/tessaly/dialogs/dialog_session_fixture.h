@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "connect_dialogs.h"
+#include "tessaly/dialogs/connect_dialogs.h"
 #include "dialog_driver.h"
-#include "drawing_file_format.h"
+#include "tessaly/store/drawing_file_format.h"
 #include "editor_fixture.h"
-#include "path_util.h"
-#include "surface.h"
+#include "common/path_util.h"
+#include "platform/surface.h"
 
 class DialogSessionTest : public EditorTest {
  protected:

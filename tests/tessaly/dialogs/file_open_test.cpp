@@ -9,12 +9,12 @@
 #include <cmath>
 #include <limits>
 
-#include "cad_state.h"
+#include "tessaly/engine/cad_state.h"
 #include "dialog_session_fixture.h"
-#include "file_commands.h"
-#include "frm_file_open.h"
-#include "output_targets.h"
-#include "settings.h"
+#include "tessaly/shell/file_commands.h"
+#include "tessaly/dialogs/frm_file_open.h"
+#include "tessaly/output/output_targets.h"
+#include "platform/settings.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <QTest>
 
-#include "cad_state.h"
-#include "canvas.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/output/canvas.h"
 #include "dialog_driver.h"
 #include "editor_fixture.h"
-#include "file_commands.h"
-#include "frm_dlg_grid.h"
-#include "view.h"
+#include "tessaly/shell/file_commands.h"
+#include "tessaly/dialogs/frm_dlg_grid.h"
+#include "tessaly/engine/view.h"
 
 using dialogs_test::Activate;
 using dialogs_test::AllSettings;

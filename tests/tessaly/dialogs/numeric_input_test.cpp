@@ -5,16 +5,16 @@
 
 #include <QTest>
 
-#include "cad_state.h"
-#include "command_menus.h"
-#include "commands.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/shell/command_menus.h"
+#include "tessaly/engine/commands.h"
 #include "dialog_driver.h"
-#include "frm_num_circle.h"
-#include "frm_num_line.h"
-#include "frm_num_rectangle.h"
-#include "menu_commands.h"
+#include "tessaly/dialogs/frm_num_circle.h"
+#include "tessaly/dialogs/frm_num_line.h"
+#include "tessaly/dialogs/frm_num_rectangle.h"
+#include "tessaly/shell/menu_commands.h"
 #include "drawing_canvas_fixture.h"
-#include "twips.h"
+#include "platform/twips.h"
 
 using dialogs_test::Activate;
 using dialogs_test::WhenShown;

@@ -4,14 +4,14 @@
 
 #include <QTest>
 
-#include "cad_state.h"
-#include "canvas.h"
-#include "store_ops.h"
-#include "view.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/store/store_ops.h"
+#include "tessaly/engine/view.h"
 #include "dialog_driver.h"
 #include "editor_fixture.h"
-#include "file_commands.h"
-#include "frm_option.h"
+#include "tessaly/shell/file_commands.h"
+#include "tessaly/dialogs/frm_option.h"
 
 using dialogs_test::Activate;
 using dialogs_test::AllSettings;

@@ -6,16 +6,16 @@
 #include <QFontDatabase>
 #include <QTest>
 
-#include "cad_state.h"
-#include "canvas.h"
-#include "store_ops.h"
-#include "view.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/store/store_ops.h"
+#include "tessaly/engine/view.h"
 #include "dialog_driver.h"
 #include "editor_fixture.h"
-#include "file_commands.h"
-#include "frm_dlg_arrow.h"
-#include "frm_dlg_dim.h"
-#include "frm_dlg_font.h"
+#include "tessaly/shell/file_commands.h"
+#include "tessaly/dialogs/frm_dlg_arrow.h"
+#include "tessaly/dialogs/frm_dlg_dim.h"
+#include "tessaly/dialogs/frm_dlg_font.h"
 
 using dialogs_test::Activate;
 using dialogs_test::AllSettings;

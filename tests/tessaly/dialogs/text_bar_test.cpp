@@ -8,21 +8,21 @@
 #include <QPointer>
 #include <QTest>
 
-#include "cad_shared.h"
-#include "canvas.h"
-#include "command_menus.h"
-#include "cp932.h"
+#include "common/cad_shared.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/shell/command_menus.h"
+#include "common/cp932.h"
 #include "dialog_session_fixture.h"
-#include "drawing_file.h"
-#include "file_commands.h"
-#include "font_size_file.h"
-#include "property_combos.h"
-#include "frm_font.h"
-#include "settings.h"
-#include "store_ops.h"
-#include "text_bar.h"
-#include "twips.h"
-#include "view.h"
+#include "tessaly/store/drawing_file.h"
+#include "tessaly/shell/file_commands.h"
+#include "tessaly/dialogs/font_size_file.h"
+#include "tessaly/engine/property_combos.h"
+#include "tessaly/dialogs/frm_font.h"
+#include "platform/settings.h"
+#include "tessaly/store/store_ops.h"
+#include "tessaly/dialogs/text_bar.h"
+#include "platform/twips.h"
+#include "tessaly/engine/view.h"
 
 namespace {
 

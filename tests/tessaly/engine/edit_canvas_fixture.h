@@ -3,7 +3,7 @@
 #pragma once
 
 #include "open_drawing_fixture.h"
-#include "store_ops.h"
+#include "tessaly/store/store_ops.h"
 
 class EditCanvasTest : public OpenDrawingTest {
  protected:

@@ -1,9 +1,9 @@
 // Ending the drawing and editing commands, Esc on the canvas, and the View
 // menu's zoom, fit, previous-view and redraw items with their buttons.
-#include "commands.h"
+#include "tessaly/engine/commands.h"
 #include "open_drawing_fixture.h"
-#include "property_combos.h"
-#include "view_commands.h"
+#include "tessaly/engine/property_combos.h"
+#include "tessaly/shell/view_commands.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // after a move and the dragged previews.
 #include <cmath>
 
-#include "app_globals.h"
-#include "move_copy_rotate.h"
+#include "tessaly/store/app_globals.h"
+#include "tessaly/engine/move_copy_rotate.h"
 #include "edit_canvas_fixture.h"
-#include "selection_transform.h"
+#include "tessaly/engine/selection_transform.h"
 
 namespace {
 

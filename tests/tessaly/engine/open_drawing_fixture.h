@@ -2,11 +2,11 @@
 // and helpers to read the view.
 #pragma once
 
-#include "canvas.h"
+#include "tessaly/output/canvas.h"
 #include "editor_fixture.h"
-#include "file_commands.h"
+#include "tessaly/shell/file_commands.h"
 #include "store_entities.h"
-#include "view.h"
+#include "tessaly/engine/view.h"
 
 class OpenDrawingTest : public EditorTest {
  protected:

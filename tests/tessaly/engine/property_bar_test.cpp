@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "edit_canvas_fixture.h"
-#include "property_bar.h"
-#include "property_combos.h"
-#include "settings.h"
+#include "tessaly/shell/property_bar.h"
+#include "tessaly/engine/property_combos.h"
+#include "platform/settings.h"
 
 namespace {
 

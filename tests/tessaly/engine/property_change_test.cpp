@@ -1,10 +1,10 @@
 // The property combos in the engine: a picked item's properties shown, the
 // property change of a mixed selection, the colour and dimension settings,
 // layers found by name and hidden by pick.
-#include "commands.h"
+#include "tessaly/engine/commands.h"
 #include "edit_canvas_fixture.h"
-#include "property_combos.h"
-#include "settings.h"
+#include "tessaly/engine/property_combos.h"
+#include "platform/settings.h"
 
 namespace {
 

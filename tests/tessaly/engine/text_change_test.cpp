@@ -1,6 +1,6 @@
 // Writing a picked text back after the text bar has edited it.
 #include "open_drawing_fixture.h"
-#include "text_change.h"
+#include "tessaly/engine/text_change.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "open_drawing_fixture.h"
-#include "trim.h"
+#include "tessaly/engine/trim.h"
 
 // An entity as the tables write it: a line or open chain as its points, any
 // other kind as its six values.

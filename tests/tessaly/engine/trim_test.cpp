@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "app_globals.h"
-#include "store_ops.h"
+#include "tessaly/store/app_globals.h"
+#include "tessaly/store/store_ops.h"
 #include "trim_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "commands.h"
+#include "tessaly/engine/commands.h"
 #include "open_drawing_fixture.h"
 
 namespace {

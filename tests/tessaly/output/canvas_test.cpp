@@ -2,12 +2,12 @@
 // the trim result, on a real drawing window offscreen.
 #include <gtest/gtest.h>
 
-#include "canvas.h"
+#include "tessaly/output/canvas.h"
 #include "editor_fixture.h"
-#include "file_commands.h"
+#include "tessaly/shell/file_commands.h"
 #include "store_entities.h"
-#include "store_ops.h"
-#include "view.h"
+#include "tessaly/store/store_ops.h"
+#include "tessaly/engine/view.h"
 
 namespace {
 

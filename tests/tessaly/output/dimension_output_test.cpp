@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "output_fixture.h"
-#include "output_primitives.h"
-#include "store_ops.h"
+#include "tessaly/output/output_primitives.h"
+#include "tessaly/store/store_ops.h"
 
 namespace {
 

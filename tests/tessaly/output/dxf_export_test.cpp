@@ -13,15 +13,15 @@
 #include <map>
 #include <vector>
 
-#include "cp932.h"
-#include "dxf_export.h"
-#include "dxf_load.h"
-#include "dxf_scan.h"
-#include "geometry.h"
-#include "layer_list.h"
+#include "common/cp932.h"
+#include "tessaly/output/dxf_export.h"
+#include "tessaly/store/dxf_load.h"
+#include "tessaly/store/dxf_scan.h"
+#include "tessaly/store/geometry.h"
+#include "tessaly/store/layer_list.h"
 #include "output_fixture.h"
-#include "path_util.h"
-#include "settings.h"
+#include "common/path_util.h"
+#include "platform/settings.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app_globals.h"
-#include "cad_state.h"
-#include "cad_store.h"
-#include "dxf_entity_writer.h"
-#include "output_targets.h"
+#include "tessaly/store/app_globals.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/store/dxf_entity_writer.h"
+#include "tessaly/output/output_targets.h"
 #include "recording_dispatch.h"
-#include "surface.h"
+#include "platform/surface.h"
 #include "test_env.h"
 
 class OutputTest : public ::testing::Test {

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "output_fixture.h"
-#include "output_primitives.h"
+#include "tessaly/output/output_primitives.h"
 
 namespace {
 

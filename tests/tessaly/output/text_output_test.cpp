@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "output_fixture.h"
-#include "store_ops.h"
-#include "text_output.h"
+#include "tessaly/store/store_ops.h"
+#include "tessaly/output/text_output.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // pan on its 500 ms timer, middle double-click and the wheel.
 #include <gtest/gtest.h>
 
-#include "command_menus.h"
-#include "commands.h"
+#include "tessaly/shell/command_menus.h"
+#include "tessaly/engine/commands.h"
 #include "drawing_canvas_fixture.h"
-#include "file_commands.h"
+#include "tessaly/shell/file_commands.h"
 #include "store_entities.h"
-#include "view.h"
+#include "tessaly/engine/view.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // offset point and the extension lines' outer ends, for every direction.
 #include <gtest/gtest.h>
 
-#include "cad_state.h"
-#include "frm_draw.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/shell/frm_draw.h"
 
 namespace {
 

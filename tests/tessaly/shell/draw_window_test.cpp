@@ -5,8 +5,8 @@
 #include <QMdiSubWindow>
 
 #include "editor_fixture.h"
-#include "file_commands.h"
-#include "message_box.h"
+#include "tessaly/shell/file_commands.h"
+#include "platform/message_box.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <QTest>
 
-#include "command_menus.h"
-#include "commands.h"
+#include "tessaly/shell/command_menus.h"
+#include "tessaly/engine/commands.h"
 #include "drawing_canvas_fixture.h"
-#include "file_commands.h"
-#include "canvas.h"
-#include "store_ops.h"
-#include "view.h"
+#include "tessaly/shell/file_commands.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/store/store_ops.h"
+#include "tessaly/engine/view.h"
 
 namespace {
 

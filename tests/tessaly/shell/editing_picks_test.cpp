@@ -2,12 +2,12 @@
 // the right button, copy, move, rotate and the trim's edge marks.
 #include <gtest/gtest.h>
 
-#include "canvas.h"
-#include "command_menus.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/shell/command_menus.h"
 #include "drawing_canvas_fixture.h"
-#include "file_commands.h"
+#include "tessaly/shell/file_commands.h"
 #include "store_entities.h"
-#include "view.h"
+#include "tessaly/engine/view.h"
 
 namespace {
 

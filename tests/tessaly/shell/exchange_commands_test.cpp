@@ -4,9 +4,9 @@
 #include <QFile>
 
 #include "editor_fixture.h"
-#include "exchange_commands.h"
-#include "file_commands.h"
-#include "process.h"
+#include "tessaly/shell/exchange_commands.h"
+#include "tessaly/shell/file_commands.h"
+#include "platform/process.h"
 #include "store_entities.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <QFile>
 #include <QTest>
 
-#include "app_globals.h"
-#include "command_menus.h"
-#include "commands.h"
+#include "tessaly/store/app_globals.h"
+#include "tessaly/shell/command_menus.h"
+#include "tessaly/engine/commands.h"
 #include "dialog_driver.h"
-#include "frm_dlg_grid.h"
-#include "help.h"
-#include "menu_commands.h"
+#include "tessaly/dialogs/frm_dlg_grid.h"
+#include "platform/help.h"
+#include "tessaly/shell/menu_commands.h"
 #include "drawing_canvas_fixture.h"
-#include "process.h"
+#include "platform/process.h"
 
 using dialogs_test::AtNextPump;
 using dialogs_test::WhenShown;

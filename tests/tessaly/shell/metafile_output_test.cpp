@@ -11,15 +11,15 @@
 
 #include <cmath>
 
-#include "app_paths.h"
-#include "cad_state.h"
-#include "calsub.h"
-#include "clipboard.h"
-#include "frm_wmf.h"
-#include "metafile_output.h"
+#include "platform/app_paths.h"
+#include "tessaly/engine/cad_state.h"
+#include "common/calsub.h"
+#include "platform/clipboard.h"
+#include "tessaly/shell/frm_wmf.h"
+#include "tessaly/output/metafile_output.h"
 #include "output_fixture.h"
-#include "output_targets.h"
-#include "twips.h"
+#include "tessaly/output/output_targets.h"
+#include "platform/twips.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "canvas.h"
-#include "command_menus.h"
-#include "commands.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/shell/command_menus.h"
+#include "tessaly/engine/commands.h"
 #include "pick_fixture.h"
 #include "store_entities.h"
 

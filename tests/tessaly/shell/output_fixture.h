@@ -14,16 +14,16 @@
 #include <string_view>
 #include <vector>
 
-#include "binary_io.h"
-#include "canvas.h"
-#include "com_registry.h"
+#include "common/binary_io.h"
+#include "tessaly/output/canvas.h"
+#include "platform/com_registry.h"
 #include "editor_fixture.h"
-#include "file_commands.h"
-#include "output_commands.h"
-#include "printer.h"
+#include "tessaly/shell/file_commands.h"
+#include "tessaly/shell/output_commands.h"
+#include "platform/printer.h"
 #include "store_entities.h"
-#include "store_ops.h"
-#include "view.h"
+#include "tessaly/store/store_ops.h"
+#include "tessaly/engine/view.h"
 
 struct EmfWalk {
   std::vector<std::uint32_t> types;

@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include "app_paths.h"
-#include "calsub.h"
+#include "platform/app_paths.h"
+#include "common/calsub.h"
 #include "output_fixture.h"
 
 namespace {

@@ -6,19 +6,19 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
-#include "app_globals.h"
-#include "cad_state.h"
-#include "cad_store.h"
-#include "cp932.h"
-#include "edition.h"
-#include "frm_main.h"
-#include "frm_splash.h"
-#include "frm_title.h"
-#include "module1.h"
-#include "pendrex.h"
-#include "single_instance.h"
+#include "tessaly/store/app_globals.h"
+#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_store.h"
+#include "common/cp932.h"
+#include "tessaly/shell/edition.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/frm_splash.h"
+#include "tessaly/shell/frm_title.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/shell/pendrex.h"
+#include "platform/single_instance.h"
 #include "test_env.h"
-#include "twips.h"
+#include "platform/twips.h"
 
 namespace {
 

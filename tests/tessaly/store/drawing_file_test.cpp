@@ -9,13 +9,13 @@
 #include <cstring>
 #include <functional>
 
-#include "app_globals.h"
-#include "cad_store.h"
-#include "drawing_file.h"
-#include "path_util.h"
-#include "settings.h"
+#include "tessaly/store/app_globals.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/store/drawing_file.h"
+#include "common/path_util.h"
+#include "platform/settings.h"
 #include "test_env.h"
-#include "view_state.h"
+#include "tessaly/store/view_state.h"
 
 namespace {
 

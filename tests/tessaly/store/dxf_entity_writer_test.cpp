@@ -7,10 +7,10 @@
 #include <cmath>
 #include <vector>
 
-#include "app_globals.h"
-#include "cp932.h"
-#include "dxf_entity_writer.h"
-#include "path_util.h"
+#include "tessaly/store/app_globals.h"
+#include "common/cp932.h"
+#include "tessaly/store/dxf_entity_writer.h"
+#include "common/path_util.h"
 #include "test_env.h"
 
 namespace {

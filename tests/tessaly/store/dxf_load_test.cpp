@@ -4,15 +4,15 @@
 
 #include <cmath>
 
-#include "app_globals.h"
-#include "cad_store.h"
-#include "dxf_load.h"
-#include "dxf_scan.h"
+#include "tessaly/store/app_globals.h"
+#include "tessaly/store/cad_store.h"
+#include "tessaly/store/dxf_load.h"
+#include "tessaly/store/dxf_scan.h"
 #include "dxf_text.h"
-#include "layer_list.h"
-#include "path_util.h"
-#include "plane_constants.h"
-#include "settings.h"
+#include "tessaly/store/layer_list.h"
+#include "common/path_util.h"
+#include "common/plane_constants.h"
+#include "platform/settings.h"
 #include "test_env.h"
 
 namespace {

@@ -6,18 +6,18 @@
 #include <optional>
 #include <vector>
 
-#include "app_globals.h"
-#include "binary_io.h"
-#include "cad_store.h"
-#include "cp932.h"
-#include "dxf_load.h"
-#include "dxf_scan.h"
-#include "dxf_scan_file.h"
-#include "dxf_shared.h"
+#include "tessaly/store/app_globals.h"
+#include "common/binary_io.h"
+#include "tessaly/store/cad_store.h"
+#include "common/cp932.h"
+#include "tessaly/store/dxf_load.h"
+#include "tessaly/store/dxf_scan.h"
+#include "tessaly/store/dxf_scan_file.h"
+#include "common/dxf_shared.h"
 #include "dxf_text.h"
-#include "layer_list.h"
-#include "path_util.h"
-#include "store_ops.h"
+#include "tessaly/store/layer_list.h"
+#include "common/path_util.h"
+#include "tessaly/store/store_ops.h"
 #include "test_env.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "geometry.h"
+#include "tessaly/store/geometry.h"
 
 namespace {
 

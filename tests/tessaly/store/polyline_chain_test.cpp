@@ -1,7 +1,7 @@
 // Where polyline chains begin and end in the store.
 #include <gtest/gtest.h>
 
-#include "polyline_chain.h"
+#include "tessaly/store/polyline_chain.h"
 
 namespace {
 

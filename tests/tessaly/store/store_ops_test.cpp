@@ -2,9 +2,9 @@
 // the polyline close, byte-counted fields and the width rule.
 #include <gtest/gtest.h>
 
-#include "app_globals.h"
-#include "cp932.h"
-#include "store_ops.h"
+#include "tessaly/store/app_globals.h"
+#include "common/cp932.h"
+#include "tessaly/store/store_ops.h"
 #include "test_env.h"
 
 namespace {

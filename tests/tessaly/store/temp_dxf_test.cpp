@@ -4,11 +4,11 @@
 
 #include <initializer_list>
 
-#include "app_globals.h"
-#include "cp932.h"
-#include "path_util.h"
-#include "settings.h"
-#include "temp_dxf.h"
+#include "tessaly/store/app_globals.h"
+#include "common/cp932.h"
+#include "common/path_util.h"
+#include "platform/settings.h"
+#include "tessaly/store/temp_dxf.h"
 #include "test_env.h"
 
 namespace {
