@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "tessaly/engine/cad_state.h"
-#include "tessaly/output/dimension_output.h"
+#include "tessaly/output/entity_output.h"
 #include "tessaly/store/drawing_file.h"
 #include "tessaly/dialogs/frm_file_open.h"
 #include "platform/message_box.h"
@@ -68,39 +68,12 @@ class BorrowedDimensionValues {
 
 void DrawFigures(platform::Surface& s, const kzc::DrawingFile& f) {
   // The start of the polyline chain being drawn, kept across the file.
-  float chainX = 0, chainY = 0;
+  Cad::ChainStart chain;
   for (std::size_t i = 0; i < f.Entities.size() && i < f.Geometry.size(); ++i) {
     const EntityRecord& e = f.Entities[i];
-    const EntityGeometry& g = f.Geometry[i];
     s.DrawStyle = e.LineType;
     s.DrawWidth = 1;
-    const std::uint32_t color = Cad::OutputColor(e.Color);
-    switch (e.Kind) {
-      case EntityKind::Line: Cad::OutLine(g.X1, g.Y1, g.X2, g.Y2, color, kPreview); break;
-      case EntityKind::Rectangle: Cad::OutBand(g.X1, g.Y1, g.X2, g.Y2, g.X3, color, kPreview); break;
-      case EntityKind::PolylineSegment:
-        if (g.X3 == 1.0f) {
-          chainX = g.X1;
-          chainY = g.Y1;
-        }
-        Cad::OutLine(g.X1, g.Y1, g.X2, g.Y2, color, kPreview);
-        if (g.Y3 == 1.0f) Cad::OutLine(g.X2, g.Y2, chainX, chainY, color, kPreview);
-        break;
-      case EntityKind::Circle: Cad::OutCircle(g.X1, g.Y1, g.X2, color, kPreview); break;
-      case EntityKind::Arc3P: Cad::OutArc3P(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3, color, kPreview); break;
-      case EntityKind::Ellipse: Cad::OutEllipse(g.X1, g.Y1, g.X2, g.Y2, g.X3, color, kPreview); break;
-      case EntityKind::DimensionLine:
-      case EntityKind::Dimension:
-      case EntityKind::Arrow:
-      case EntityKind::Leader: {
-        i16 placement = 0;
-        Cad::DrawDimension(e.Kind, g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3, placement, e.LineType, e.Color, e.Color,
-                           kPreview);
-        break;
-      }
-      case EntityKind::CenterArc: Cad::OutArc(g.X1, g.Y1, g.X2, g.X3, g.Y3, color, kPreview); break;
-      default: break;
-    }
+    Cad::OutEntity(e, f.Geometry[i], e.Color, kPreview, &chain);
   }
 }
 

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -6,6 +5,7 @@
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/output/canvas_state.h"
+#include "tessaly/output/entity_output.h"
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"
@@ -21,53 +21,19 @@ std::function<bool(float&, float&, float&, float&)> KnownPointSource;
 
 namespace {
 
-constexpr i16 kCanvas = 1;
-
-bool LayerShown(i16 layerNo) { return layerNo < 1 || layerNo > MaxLayers || Layers[layerNo].Visible != 0; }
+constexpr i16 kCanvas = OutputTarget::Canvas;
 
 bool IsChainStart(int i) { return Entities[i].Kind == EntityKind::PolylineSegment && EntityGeom[i].X3 == 1.0f; }
 
-std::uint32_t CanvasColor(int index) { return Colors[std::clamp(index, 0, 16)]; }
-
-// One entity on the canvas by its kind in a colour index; polyline segments
-// alone, without their chain.
-void DrawFigure(int i, i16 colorIndex) {
-  const std::uint32_t color = CanvasColor(colorIndex);
-  const EntityRecord& e = Entities[i];
-  const EntityGeometry& g = EntityGeom[i];
-  switch (e.Kind) {
-    case EntityKind::Line:
-    case EntityKind::PolylineSegment: OutLine(g.X1, g.Y1, g.X2, g.Y2, color, kCanvas); break;
-    case EntityKind::Rectangle: OutBand(g.X1, g.Y1, g.X2, g.Y2, g.X3, color, kCanvas); break;
-    case EntityKind::Circle: OutCircle(g.X1, g.Y1, g.X2, color, kCanvas); break;
-    case EntityKind::Arc3P: OutArc3P(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3, color, kCanvas); break;
-    case EntityKind::Ellipse: OutEllipse(g.X1, g.Y1, g.X2, g.Y2, g.X3, color, kCanvas); break;
-    case EntityKind::CenterArc: OutArc(g.X1, g.Y1, g.X2, g.X3, g.Y3, color, kCanvas); break;
-    case EntityKind::DimensionLine:
-    case EntityKind::Dimension:
-    case EntityKind::Arrow:
-    case EntityKind::Leader: {
-      i16 arrowMode = 0;
-      DrawDimension(e.Kind, g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3, arrowMode, e.LineType, colorIndex, colorIndex,
-                    kCanvas);
-      break;
-    }
-    default: break;
-  }
-}
-
 // The segments after a chain's first one, with the closing stroke; returns
 // the index of the chain's last segment.
-int DrawChainRest(int first, std::uint32_t color) {
+int DrawChainRest(int first, i16 colorIndex) {
+  ChainStart chain{EntityGeom[first].X1, EntityGeom[first].Y1};
   int i = first;
   while (i + 1 <= EntityCount && Entities[i + 1].Kind == EntityKind::PolylineSegment && !IsChainStart(i + 1)) {
     ++i;
-    const EntityGeometry& g = EntityGeom[i];
-    OutLine(g.X1, g.Y1, g.X2, g.Y2, color, kCanvas);
-    if (g.Y3 == 1.0f) {
-      OutLine(g.X2, g.Y2, EntityGeom[first].X1, EntityGeom[first].Y1, color, kCanvas);
-      break;
-    }
+    OutEntity(Entities[i], EntityGeom[i], colorIndex, kCanvas, &chain);
+    if (EntityGeom[i].Y3 == 1.0f) break;
   }
   return i;
 }
@@ -95,12 +61,11 @@ void RedrawAll() {
   const ViewRect& paper = ViewRects[1];
   s.Box(paper.X1, paper.Y1, paper.X2, paper.Y2, Rgb(0xC0, 0xC0, 0xC0));
 
-  float chainX = 0, chainY = 0;
+  ChainStart chain;
   for (int i = 1; i <= EntityCount; ++i) {
     const EntityRecord& e = Entities[i];
-    const EntityGeometry& g = EntityGeom[i];
     const std::string& mark = EntityFlags[i];
-    const bool shown = LayerShown(e.LayerNo);
+    const bool shown = EntityLayerShown(e.LayerNo);
     if (mark == "1" || mark == "3" || !shown) {
       if (shown && IsChainStart(i)) {
         // The rest of a skipped chain goes with it.
@@ -113,17 +78,7 @@ void RedrawAll() {
     }
     s.DrawStyle = e.LineType;
     s.DrawWidth = e.LineWidth;
-    const std::uint32_t color = CanvasColor(e.Color);
-    if (e.Kind == EntityKind::PolylineSegment) {
-      if (g.X3 == 1.0f) {
-        chainX = g.X1;
-        chainY = g.Y1;
-      }
-      OutLine(g.X1, g.Y1, g.X2, g.Y2, color, kCanvas);
-      if (g.Y3 == 1.0f) OutLine(g.X2, g.Y2, chainX, chainY, color, kCanvas);
-    } else {
-      DrawFigure(i, e.Color);
-    }
+    OutEntity(e, EntityGeom[i], e.Color, kCanvas, &chain);
   }
 
   for (int t = 1; t <= TextCount; ++t)
@@ -156,8 +111,9 @@ void DrawEntity(i16 index, i16 colorIndex, i16 persist, const std::string& style
     s.DrawStyle = 2;
     s.DrawWidth = 1;
   }
-  DrawFigure(index, colorIndex);
-  if (e.Kind == EntityKind::PolylineSegment) DrawChainRest(index, CanvasColor(colorIndex));
+  // A picked segment draws alone, with the rest of the chain after it.
+  OutEntity(e, EntityGeom[index], colorIndex, kCanvas);
+  if (e.Kind == EntityKind::PolylineSegment) DrawChainRest(index, colorIndex);
 }
 
 void DrawGrid(i16 colorIndex) {
@@ -177,7 +133,7 @@ void DrawGrid(i16 colorIndex) {
     return;
   const float x0 = std::floor(xL / gx + 0.5f) * gx;
   const float y0 = std::floor(yB / gy + 0.5f) * gy;
-  const std::uint32_t color = CanvasColor(colorIndex);
+  const std::uint32_t color = EntityColor(colorIndex, kCanvas);
   // Counted steps: at survey coordinates x + gx may equal x in single precision.
   for (int ix = 0; ix <= 301; ++ix) {
     const float x = x0 + static_cast<float>(ix) * gx;
@@ -205,7 +161,7 @@ void DrawKnownPointArrow(i16 colorIndex) {
   s.DrawStyle = 0;
   s.DrawWidth = 1;
   s.AutoRedraw = true;
-  const std::uint32_t color = CanvasColor(colorIndex);
+  const std::uint32_t color = EntityColor(colorIndex, kCanvas);
   s.Line(x1, y1, x2, y2, color);
   s.Line(x2, y2, bx - uy * wing, by + ux * wing, color);
   s.Line(x2, y2, bx + uy * wing, by - ux * wing, color);
@@ -232,8 +188,8 @@ void DrawSelection(i16 colorIndex, const std::string& style) {
       s.DrawWidth = e.LineWidth;
     }
     const i16 c = colorIndex == -1 ? e.Color : colorIndex;
-    DrawFigure(i, c);
-    if (e.Kind == EntityKind::PolylineSegment) i = DrawChainRest(i, CanvasColor(c));
+    OutEntity(e, EntityGeom[i], c, kCanvas);
+    if (e.Kind == EntityKind::PolylineSegment) i = DrawChainRest(i, c);
   }
 }
 

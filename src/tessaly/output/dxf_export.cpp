@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tessaly/store/cad_store.h"
-#include "tessaly/output/dimension_output.h"
+#include "tessaly/output/entity_output.h"
 #include "tessaly/store/dxf_entity_writer.h"
 #include "tessaly/store/layer_list.h"
 #include "platform/message_box.h"
@@ -31,10 +31,6 @@ std::string Trimmed(const std::string& s) {
   const std::size_t a = s.find_first_not_of(' ');
   if (a == std::string::npos) return std::string();
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-bool LayerShown(i16 layerNo) {
-  return layerNo < 1 || layerNo > Cad::MaxLayers || Cad::Layers[std::size_t(layerNo)].Visible != 0;
 }
 
 // The last segment of the polyline chain that starts at entity i (a
@@ -71,39 +67,12 @@ bool WriteRectangle(const EntityGeometry& g) {
   return WritePolylineRun();
 }
 
+// A figure other than a chain; a dimension writes its value as a text too.
 bool WriteEntity(int i) {
   const EntityRecord& e = Cad::Entities[std::size_t(i)];
   const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
-  switch (e.Kind) {
-    case EntityKind::Line:
-      Cad::OutLine(g.X1, g.Y1, g.X2, g.Y2, 0, kDxf);
-      break;
-    case EntityKind::Rectangle:
-      return WriteRectangle(g);
-    case EntityKind::Circle:
-      Cad::OutCircle(g.X1, g.Y1, g.X2, 0, kDxf);
-      break;
-    case EntityKind::Arc3P:
-      Cad::OutArc3P(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3, 0, kDxf);
-      break;
-    case EntityKind::Ellipse:
-      Cad::OutEllipse(g.X1, g.Y1, g.X2, g.Y2, g.X3, 0, kDxf);
-      break;
-    case EntityKind::CenterArc:
-      Cad::OutArc(g.X1, g.Y1, g.X2, g.X3, g.Y3, 0, kDxf);
-      break;
-    case EntityKind::DimensionLine:
-    case EntityKind::Dimension:
-    case EntityKind::Arrow:
-    case EntityKind::Leader: {
-      i16 placement = 0;
-      const i16 valueColor = e.Kind == EntityKind::Dimension ? e.Color : 0;
-      Cad::DrawDimension(e.Kind, g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3, placement, e.LineType, e.Color, valueColor, kDxf);
-      break;
-    }
-    default:
-      break;
-  }
+  if (e.Kind == EntityKind::Rectangle) return WriteRectangle(g);
+  Cad::OutEntity(e, g, e.Color, kDxf);
   return true;
 }
 
@@ -174,7 +143,7 @@ bool WriteEntities() {
     const EntityRecord& e = Cad::Entities[std::size_t(i)];
     // A chain goes whole, shown or hidden by its first segment.
     const int last = e.Kind == EntityKind::PolylineSegment ? ChainEnd(i) : i;
-    if (LayerShown(e.LayerNo)) {
+    if (Cad::EntityLayerShown(e.LayerNo)) {
       LayerName = Trimmed(e.LayerName.str());
       ColorNumber = e.Color - 1;
       if (!(e.Kind == EntityKind::PolylineSegment ? WriteChain(i, last) : WriteEntity(i))) return false;

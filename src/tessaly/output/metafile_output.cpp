@@ -8,7 +8,7 @@
 #include "tessaly/store/cad_store.h"
 #include "platform/clipboard.h"
 #include "platform/com_dispatch.h"
-#include "tessaly/output/dimension_output.h"
+#include "tessaly/output/entity_output.h"
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/shell/frm_wmf.h"
 #include "platform/message_box.h"
@@ -118,10 +118,7 @@ bool ExportTextMetafile(const QString& path) {
       if (e.Kind != EntityKind::Dimension || !EntityLayerShown(e.LayerNo)) continue;
       SetControlPen(e);
       // Only the value reaches the texts-only target.
-      const EntityGeometry& g = EntityGeom[std::size_t(i)];
-      i16 placement = 0;
-      DrawDimension(e.Kind, g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3, placement, e.LineType, e.Color, e.Color,
-                    OutputTarget::MetafileTexts);
+      OutEntity(e, EntityGeom[std::size_t(i)], e.Color, OutputTarget::MetafileTexts);
     }
     OutTexts();
   });

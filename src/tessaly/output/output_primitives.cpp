@@ -1,5 +1,6 @@
 #include "tessaly/output/output_primitives.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -157,6 +158,11 @@ std::uint32_t OutputColor(i16 index) {
   if (index < 0 || index > 16) return 0;
   if (index == 1) return Colors[1] != 0 ? Colors[8] : 0;
   return Colors[std::size_t(index)];
+}
+
+std::uint32_t EntityColor(i16 index, i16 target) {
+  if (target == OutputTarget::Canvas) return Colors[std::size_t(std::clamp<int>(index, 0, 16))];
+  return OutputColor(index);
 }
 
 }  // namespace Cad

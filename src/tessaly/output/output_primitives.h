@@ -30,5 +30,9 @@ void OutEllipse(float x, float y, float r, float aspect, float rotation, std::ui
 // printer: the foreground (index 1) is black whatever the canvas background;
 // black for an index outside the table.
 std::uint32_t OutputColor(i16 index);
+// The colour of an entity's colour index on the target: the canvas takes
+// the table as it stands (an index outside it as its nearer end), the other
+// devices the output colour.
+std::uint32_t EntityColor(i16 index, i16 target);
 
 }  // namespace Cad

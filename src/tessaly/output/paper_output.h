@@ -5,12 +5,10 @@
 
 #include <functional>
 
+#include "tessaly/output/entity_output.h"
 #include "tessaly/store/records.h"
 
 namespace Cad {
-
-// Layer numbers outside the table count as shown.
-bool EntityLayerShown(i16 layerNo);
 
 // Draws the entities in store order on the target; setPen gets each one
 // first, to give the device the entity's line style and width.
