@@ -246,7 +246,8 @@ void EraseRubberBand() {
   if (DimBandOn) {
     if (DimBandDrawn) {
       i16 arrowMode = 0;
-      DrawDimension(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, arrowMode, CurLineType, 7, ColorRoles[0], 1);
+      DrawDimension(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, arrowMode, CurLineType, 7, ColorRoles[0],
+                    OutputTarget::Canvas);
       DimBandDrawn = 0;
     }
     b.X3 = b.X1, b.Y3 = b.Y1;

@@ -152,8 +152,8 @@ bool ApplyTrimResult(i16 mode, i16 index, float x1, float y1, float x2, float y2
       if (mode == 0) {
         RemoveEntity(index);
       } else if (mode == 1) {
-        OutLine(g.X1, g.Y1, g.X2, g.Y2, Colors[ColorRoles[0]], 1);
-        OutLine(x1, y1, x2, y2, Colors[std::clamp<int>(Entities[index].Color, 0, 16)], 1);
+        OutLine(g.X1, g.Y1, g.X2, g.Y2, Colors[ColorRoles[0]], OutputTarget::Canvas);
+        OutLine(x1, y1, x2, y2, EntityColor(Entities[index].Color, OutputTarget::Canvas), OutputTarget::Canvas);
         g = {x1, y1, x2, y2, 0, 0};
       }
       break;
@@ -161,7 +161,7 @@ bool ApplyTrimResult(i16 mode, i16 index, float x1, float y1, float x2, float y2
     case EntityKind::PolylineSegment:
     case EntityKind::Ellipse: RemoveEntity(index); break;
     case EntityKind::Circle:
-      OutCircle(g.X1, g.Y1, g.X2, Colors[ColorRoles[0]], 1);
+      OutCircle(g.X1, g.Y1, g.X2, Colors[ColorRoles[0]], OutputTarget::Canvas);
       Entities[index].Kind = EntityKind::Arc3P;
       store6(g);
       DrawEntity(index, Entities[index].Color, 1, "");

@@ -14,18 +14,20 @@ class Dispatch;
 
 namespace Cad {
 
+// The output target codes every drawing routine is given; the numbers are
+// the ones the drawing routines have always passed.
 namespace OutputTarget {
 enum : i16 { Canvas = 1, Preview = 2, Sketch = 3, Metafile = 5, MetafileTexts = 6, Printer = 7, Dxf = 8 };
 }
 
-// Targets 1, 2, 3 and 7; null for any other code or while the window (the
-// print job) is not there. The owner sets its surface and clears it before
-// the surface goes.
+// The canvas, the preview, the sketch and the printer; null for any other
+// code or while the window (the print job) is not there. The owner sets its
+// surface and clears it before the surface goes.
 platform::Surface* TargetSurface(i16 target);
 void SetTargetSurface(i16 target, platform::Surface* surface);
 
-// The control on the metafile host window, for targets 5 and 6; set by the
-// host window while it is loaded.
+// The control on the metafile host window, for the two metafile targets;
+// set by the host window while it is loaded.
 platform::com::Dispatch* MetafileControl();
 void SetMetafileControl(platform::com::Dispatch* control);
 

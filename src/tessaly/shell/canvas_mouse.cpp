@@ -61,7 +61,8 @@ void AddAndDraw(i16 kind, float x1, float y1, float x2, float y2, float x3, floa
 void DrawDimensionBand(float x3, float y3, i16 textColor) {
   const Cad::Band& b = Cad::RubberBand;
   i16 arrowMode = 0;
-  Cad::DrawDimension(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, x3, y3, arrowMode, Cad::CurLineType, 7, textColor, 1);
+  Cad::DrawDimension(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, x3, y3, arrowMode, Cad::CurLineType, 7, textColor,
+                     Cad::OutputTarget::Canvas);
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ frmDraw::frmDraw(QWidget* parent) : QWidget(parent), surface_(std::make_unique<p
 }
 
 frmDraw::~frmDraw() {
-  if (Cad::TargetSurface(1) == surface_.get()) Cad::SetTargetSurface(1, nullptr);
+  if (Cad::TargetSurface(Cad::OutputTarget::Canvas) == surface_.get())
+    Cad::SetTargetSurface(Cad::OutputTarget::Canvas, nullptr);
   if (DrawForm == this) DrawForm = nullptr;
 }
 
@@ -128,7 +129,8 @@ void frmDraw::Form_Unload() {
 bool frmDraw::CloseDrawing() {
   if (!Form_QueryUnload()) return false;
   Form_Unload();
-  if (Cad::TargetSurface(1) == surface_.get()) Cad::SetTargetSurface(1, nullptr);
+  if (Cad::TargetSurface(Cad::OutputTarget::Canvas) == surface_.get())
+    Cad::SetTargetSurface(Cad::OutputTarget::Canvas, nullptr);
   if (DrawForm == this) DrawForm = nullptr;
   if (sub_) {
     sub_->setWidget(nullptr);
@@ -261,7 +263,7 @@ frmDraw* ShowDrawWindow(const QString& caption) {
                                                      Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     w->sub_->setAttribute(Qt::WA_DeleteOnClose, false);
   }
-  Cad::SetTargetSurface(1, &w->surface());
+  Cad::SetTargetSurface(Cad::OutputTarget::Canvas, &w->surface());
   w->SetCaption(caption);
   w->Form_Load();
   w->setFocus();
