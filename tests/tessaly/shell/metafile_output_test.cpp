@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cmath>
@@ -87,6 +90,29 @@ TEST_F(MetafileOutputTest, ViewGoesToAnEmfFileWithShownFiguresAndTextsInPaperCol
   EXPECT_EQ(WmfForm, nullptr);
   EXPECT_EQ(Cad::MetafileControl(), nullptr);
   EXPECT_EQ(Cad::WmfMode, 4);
+}
+
+// Another program's reader draws the ellipse only from a box the right way up.
+TEST_F(MetafileOutputTest, AnIndependentReaderFindsTheEllipseBoxTopAboveBottom) {
+  const QString printemf = QStandardPaths::findExecutable("printemf");
+  if (printemf.isEmpty()) GTEST_SKIP() << "printemf is not installed";
+  AddTestEntity(EntityKind::Ellipse, 200, 150, 60, 0.5f, 0);  // 120 across, 60 high
+  const QString path = env.file("ellipse.emf");
+  env.dialogs->Answer(path);
+  MainForm->mnuFileSaveOut->trigger();
+  QProcess p;
+  p.start(printemf, {path});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+  ASSERT_EQ(p.exitCode(), 0) << out.toStdString();
+  const QRegularExpressionMatch box =
+      QRegularExpression(R"(\*ELLIPSE\*\s+rclBox\s*:\s*\((-?\d+), (-?\d+)\) - \((-?\d+), (-?\d+)\))").match(out);
+  ASSERT_TRUE(box.hasMatch()) << out.toStdString();
+  // Five times the canvas, ten pixels a unit, y downward from 300.
+  EXPECT_EQ(box.captured(1).toInt(), 1400);
+  EXPECT_EQ(box.captured(2).toInt(), 1200);
+  EXPECT_EQ(box.captured(3).toInt(), 2600);
+  EXPECT_EQ(box.captured(4).toInt(), 1800);
 }
 
 TEST_F(MetafileOutputTest, CopyPutsTheViewOnTheClipboardAndEachExportSizesForItsMode) {
