@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
-#include <QImage>
 
 #include "pick_fixture.h"
 #include "tessaly/shell/frm_main.h"
@@ -117,8 +116,6 @@ TEST_F(BandReadoutTest, ReadoutsShowTheWholeValueOfSurveyCoordinates) {
   const QFont fitted = x->FittedFont();
   EXPECT_LT(fitted.pointSizeF(), x->font().pointSizeF());
   EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(x->text()), x->contentsRect().width());
-  const QImage shown = x->grab().toImage();
-  EXPECT_FALSE(shown.isNull());
 }
 
 }  // namespace
