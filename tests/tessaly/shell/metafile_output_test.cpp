@@ -64,7 +64,7 @@ TEST_F(MetafileOutputTest, ViewGoesToAnEmfFileWithShownFiguresAndTextsInPaperCol
   const platform::FileDialogRequest& r = env.dialogs->requests[0];
   EXPECT_TRUE(r.save);
   EXPECT_EQ(r.title, kOutTitle);
-  EXPECT_EQ(r.fileName, "Draw1");  // the caption without ".kzc"
+  EXPECT_EQ(r.fileName, "Draw1.emf");  // the caption with the first type's extension for ".kzc"
   EXPECT_EQ(r.filter, "メタファイル (*.emf)|*.emf|ビットマップファイル (*.bmp)|*.bmp");
 
   const EmfWalk w = WalkEmf(ReadFile(path));
@@ -192,10 +192,12 @@ TEST_F(MetafileOutputTest, OutputAsksBeforeOverwritingAndWritesTheCanvasAsBitmap
   EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
             DrawForm->surface().Image().convertToFormat(QImage::Format_RGB32));
 
-  // A name of neither kind writes nothing; a folder's ".emf" does not count.
+  // A name of neither kind is told and writes nothing; a folder's ".emf" does not count.
   QDir().mkpath(env.file("pics.emf"));
   for (const QString& name : {env.file("plain.txt"), env.file("pics.emf/plain")}) {
     env.dialogs->Answer(name);
+    env.boxes->Expect("ファイル名の拡張子は .emf (メタファイル) か .bmp (ビットマップファイル) にして下さい。\n" + name,
+                      platform::mb::OK, kOutTitle);
     mnuFileSaveOut_Click();
     EXPECT_FALSE(QFile::exists(name)) << name.toStdString();
   }
