@@ -71,6 +71,15 @@ Surface* Printer::Page() {
   return page_.get();
 }
 
+QRectF Printer::PrintableMillimetres() const {
+  // The page's pixels, not the layout's rounded millimetres, decide where a
+  // drawn figure lands.
+  const double mmPerPixelX = 25.4 / device_->logicalDpiX(), mmPerPixelY = 25.4 / device_->logicalDpiY();
+  const QRectF area = device_->pageRect(QPrinter::DevicePixel);
+  return QRectF(area.left() * mmPerPixelX, area.top() * mmPerPixelY, device_->width() * mmPerPixelX,
+                device_->height() * mmPerPixelY);
+}
+
 bool Printer::EndDoc() {
   if (!page_) return false;
   page_.reset();

@@ -4,6 +4,7 @@
 // Qt's dialog in the programs, a script in tests.
 #pragma once
 
+#include <QRectF>
 #include <QString>
 
 #include <deque>
@@ -41,6 +42,9 @@ class Printer {
   // The page's drawing model; the first call begins the document. Null when
   // the printer cannot begin it.
   Surface* Page();
+  // The part of the paper the page draws on, in millimetres from the paper's
+  // top-left corner, exactly as the page's pixels span it.
+  QRectF PrintableMillimetres() const;
   // Ends the document: the page goes to the printer or the file. False when
   // no document was begun or the printer reported an error.
   bool EndDoc();

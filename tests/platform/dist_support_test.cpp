@@ -113,14 +113,17 @@ TEST(DistSupport, PicturesLoadAtTheirSizes) {
   }
 }
 
-TEST(DistSupport, IconAndCursorFilesCarryTheirTypeAndCentredHotspot) {
+// The selection pointer is used with the pick offset, which counts from the
+// picture's top-left corner; the hand points where it is centred.
+TEST(DistSupport, IconAndCursorFilesCarryTheirTypeAndHotspot) {
   struct Case {
     const char* path;
     int type;
+    bool centred = true;
   };
-  for (const Case& c : {Case{"Support/SelectB.cur", 2}, Case{"Support/SelectW.cur", 2}, Case{"Support/HandB.cur", 2},
-                        Case{"Support/HandW.cur", 2}, Case{"Support/FontB.ico", 1}, Case{"Support/LyrOn.ico", 1},
-                        Case{"Support/Tessaly_16.ico", 1}}) {
+  for (const Case& c : {Case{"Support/SelectB.cur", 2, false}, Case{"Support/SelectW.cur", 2, false},
+                        Case{"Support/HandB.cur", 2}, Case{"Support/HandW.cur", 2}, Case{"Support/FontB.ico", 1},
+                        Case{"Support/LyrOn.ico", 1}, Case{"Support/Tessaly_16.ico", 1}}) {
     SCOPED_TRACE(c.path);
     int type = 0;
     std::vector<IconEntry> entries;
@@ -128,9 +131,12 @@ TEST(DistSupport, IconAndCursorFilesCarryTheirTypeAndCentredHotspot) {
     EXPECT_EQ(type, c.type);
     ASSERT_FALSE(entries.empty());
     for (const IconEntry& e : entries) {
-      if (c.type == 2) {
+      if (c.type == 2 && c.centred) {
         EXPECT_NEAR(e.planesOrHotX, e.width / 2, 1);
         EXPECT_NEAR(e.bitsOrHotY, e.height / 2, 1);
+      } else if (c.type == 2) {
+        EXPECT_EQ(e.planesOrHotX, 0);
+        EXPECT_EQ(e.bitsOrHotY, 0);
       } else {
         EXPECT_EQ(e.planesOrHotX, 1);
         EXPECT_EQ(e.bitsOrHotY, 32);

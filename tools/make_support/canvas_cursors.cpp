@@ -10,8 +10,12 @@ namespace make_support {
 namespace {
 
 constexpr int kPointerSize = 32;
-// Both pointers are drawn symmetric about this pixel, which is their hotspot.
+// The text and hand pointers are drawn symmetric about this pixel, which is
+// their hotspot.
 constexpr int kCentre = 15;
+// The selection pointer's hotspot is its top-left pixel and its pick box is
+// centred 16 pixels right of and below it, where the canvas tests for a hit.
+constexpr int kPickBoxCentre = 16;
 
 struct Variant {
   const char* suffix;
@@ -72,13 +76,15 @@ QImage TextPointerShape() {
 QImage SelectPointerShape() {
   QImage image = TransparentImage(kPointerSize);
   QPainter p(&image);
+  constexpr int c = kPickBoxCentre;
   constexpr int box = 4;  // half size of the pick box
+  constexpr int arm = c - box - 4;  // leaves the hotspot's corner clear and the arms symmetric
   p.setPen(Qt::black);
-  p.drawRect(kCentre - box, kCentre - box, 2 * box, 2 * box);
-  p.fillRect(kCentre, 2, 1, kCentre - box - 3, Qt::black);
-  p.fillRect(kCentre, kCentre + box + 2, 1, kCentre - box - 3, Qt::black);
-  p.fillRect(2, kCentre, kCentre - box - 3, 1, Qt::black);
-  p.fillRect(kCentre + box + 2, kCentre, kCentre - box - 3, 1, Qt::black);
+  p.drawRect(c - box, c - box, 2 * box, 2 * box);
+  p.fillRect(c, c - box - 2 - arm, 1, arm, Qt::black);
+  p.fillRect(c, c + box + 2 + 1, 1, arm, Qt::black);
+  p.fillRect(c - box - 2 - arm, c, arm, 1, Qt::black);
+  p.fillRect(c + box + 2 + 1, c, arm, 1, Qt::black);
   return image;
 }
 
@@ -143,7 +149,7 @@ void AddCanvasCursors(SupportFiles& out) {
   for (const Variant& v : kVariants) {
     const QString s = QString::fromLatin1(v.suffix);
     out.push_back({"Support/Font" + s + ".ico", EncodeIcon({{Outlined(text, v.ink, v.halo), hotspot}})});
-    out.push_back({"Support/Select" + s + ".cur", EncodeCursor({{Outlined(select, v.ink, v.halo), hotspot}})});
+    out.push_back({"Support/Select" + s + ".cur", EncodeCursor({{Outlined(select, v.ink, v.halo), QPoint(0, 0)}})});
     out.push_back({"Support/Hand" + s + ".cur", EncodeCursor({{HandPointer(v), hotspot}})});
   }
   for (bool shown : {true, false})

@@ -224,7 +224,11 @@ void EmfWriter::LineTo(PointL p) {
   End();
 }
 
-void EmfWriter::Box(std::uint32_t type, const RectL& box) {
+void EmfWriter::Box(std::uint32_t type, const RectL& given) {
+  // Readers draw an ellipse only from a box whose top lies above its bottom.
+  const RectL box = type != Emr::Ellipse ? given
+                                         : RectL{std::min(given.left, given.right), std::min(given.top, given.bottom),
+                                                 std::max(given.left, given.right), std::max(given.top, given.bottom)};
   Include(box.left, box.top, box.right - 1, box.bottom - 1, true);
   Begin(type);
   PutRect(out_, box);

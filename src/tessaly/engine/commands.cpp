@@ -9,6 +9,7 @@
 
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
+#include "platform/cursor_file.h"
 #include "tessaly/engine/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/canvas.h"
@@ -114,12 +115,7 @@ void SetCanvasCursor() {
     return platform::ResolvePath(QString::fromStdString(AppPath) + "Support\\" + file);
   };
   auto fileCursor = [&](const QString& b, const QString& w, Qt::CursorShape fallback) {
-    const QString path = support(white ? b : w);
-    if (!QFile::exists(path)) return QCursor(fallback);
-    QPixmap pm(path);
-    if (pm.isNull()) return QCursor(fallback);
-    // Our cursors keep their hot spot at the centre of the picture.
-    return QCursor(pm, pm.width() / 2, pm.height() / 2);
+    return platform::LoadCursorFile(support(white ? b : w)).value_or(QCursor(fallback));
   };
   QCursor cursor(Qt::ArrowCursor);
   const bool crossCmd = (DrawCmd >= 1 && DrawCmd <= 9) || DrawCmd == 11 || (DrawCmd >= 21 && DrawCmd <= 23);

@@ -33,6 +33,7 @@
 #include "tessaly/shell/frm_splash.h"
 #include "tessaly/shell/module1.h"
 #include "tessaly/shell/property_bar.h"
+#include "tessaly/shell/readout_label.h"
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 #include "tessaly/shell/toolbar_icons.h"
@@ -446,10 +447,22 @@ void frmMain::BuildMessageBar() {
       {&lblNumTitle2, "lblNumTitle2", "長さ:", 12960, 705, false, false, Qt::AlignRight},
       {&lblNum2, "lblNum2", "", 13680, 855, false, true, Qt::AlignHCenter},
   };
+  // The value read-outs widen to their longest value; the labels after each
+  // move along by as much.
+  const int readoutWidth = ReadoutLabel::WidthForLongestValue(picMsg->font());
+  int shift = 0;
   for (const L& l : labels) {
-    auto* label = new QLabel(QString::fromUtf8(l.caption), picMsg);
+    const bool readout = l.label == &lblX || l.label == &lblY || l.label == &lblNum1 || l.label == &lblNum2;
+    QLabel* label = readout ? new ReadoutLabel(QString::fromUtf8(l.caption), picMsg)
+                            : new QLabel(QString::fromUtf8(l.caption), picMsg);
     label->setObjectName(l.name);
-    label->setGeometry(TwipsRect(l.x, 30, l.w, 255));
+    QRect at = TwipsRect(l.x, 30, l.w, 255);
+    at.translate(shift, 0);
+    if (readout && at.width() < readoutWidth) {
+      shift += readoutWidth - at.width();
+      at.setWidth(readoutWidth);
+    }
+    label->setGeometry(at);
     label->setAlignment(l.align | Qt::AlignVCenter);
     if (l.bordered) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setVisible(l.visible);

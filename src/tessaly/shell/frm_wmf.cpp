@@ -23,6 +23,9 @@ namespace DispId = platform::com::DispId;
 constexpr const char* kClassName = "LumaretControl.Lumaret";
 // The window's design size, in twips.
 constexpr double kDesignWidth = 10740, kDesignHeight = 7605;
+// The longer side of the print-out's text picture, in pixels: about 0.05 mm
+// of A3 paper a pixel.
+constexpr int kPrintPixels = 8000;
 // The system's button-text colour as a stored colour value.
 constexpr std::int32_t kButtonText = static_cast<std::int32_t>(0x80000012u);
 
@@ -119,10 +122,14 @@ void frmWMF::Form_Load() {
       if (CanvasPlacement(p)) Place(lumaret_.get(), p);
       break;
     case 3: {
-      // The paper's proportions at this window's width.
+      // The paper's proportions, finely enough that the texts' whole-pixel
+      // heights keep their size on every paper and whatever the screen.
       const ViewRect& paper = Cad::ViewRects[1];
-      const double w = platform::PxToTwips(width());
-      if (paper.X2 > 0 && paper.Y2 > 0) Place(lumaret_.get(), {0, 0, w, w * paper.Y2 / paper.X2});
+      if (paper.X2 > 0 && paper.Y2 > 0) {
+        const double longer = platform::PxToTwips(kPrintPixels);
+        const double w = paper.X2 >= paper.Y2 ? longer : longer * paper.X2 / paper.Y2;
+        Place(lumaret_.get(), {0, 0, w, w * paper.Y2 / paper.X2});
+      }
       break;
     }
     case 4:

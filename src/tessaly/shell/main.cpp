@@ -1,12 +1,14 @@
 // Tessaly, the drafting editor.
 #include <QApplication>
 
+#include "platform/qt_translations.h"
 #include "tessaly/shell/pendrex.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tessaly");
   QApplication::setOrganizationName("QuendraCAD");
+  platform::LoadQtTranslations();
   if (!Pendrex::Main(QApplication::arguments().mid(1))) return 0;
   return QApplication::exec();
 }

@@ -15,6 +15,9 @@
 
 namespace {
 
+const QString kWrongExtension =
+    QString::fromUtf8("ファイル名の拡張子は .emf (メタファイル) か .bmp (ビットマップファイル) にして下さい。\n");
+
 // The extension of the file name alone (a folder's dots do not count), in upper case.
 QString NameExtension(const QString& path) { return QFileInfo(path).suffix().toUpper(); }
 
@@ -42,6 +45,9 @@ void mnuFileSaveOut_Click() {
     QString proposed = DrawForm->Caption();
     const int kzc = proposed.lastIndexOf(".kzc", -1, Qt::CaseInsensitive);
     if (kzc >= 0) proposed = proposed.left(kzc);
+    // With the first type's extension, which the dialog swaps when the user
+    // chooses the other type.
+    proposed += ".emf";
     platform::FileDialogRequest r;
     r.save = true;
     r.title = QString::fromUtf8("ファイルの保存");
@@ -58,6 +64,9 @@ void mnuFileSaveOut_Click() {
       const QString title = QString::fromUtf8("ビットマップファイルの保存");
       if (!AllowOverwrite(path, title)) continue;
       SaveCanvasBitmap(path, title);
+    } else {
+      // Neither type: the user learns why nothing was written.
+      platform::MsgBox(kWrongExtension + path, platform::mb::Exclamation | platform::mb::SetForeground, r.title);
     }
     return;
   }

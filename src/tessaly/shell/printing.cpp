@@ -71,10 +71,9 @@ void PrintDrawing() {
     return;
   }
 
-  // 8 mm of paper at 1/N: the page's printable area is the outline less that.
+  // A paper millimetre is N world units at 1/N.
   const int slash = scaleText.indexOf('/');
   const double n = CalSub::LeadingNumber(scaleText.mid(slash + 1).toStdString());
-  const float offset = static_cast<float>(n / 100 * 800);
   const ViewRect& paper = Cad::ViewRects[1];
 
   // The texts are recorded before the page begins, so that a recording that
@@ -89,11 +88,14 @@ void PrintDrawing() {
     Refuse(*row);
     return;
   }
+  // The paper outline lies on the paper itself, at true scale; the page shows
+  // the part of it within the printer's margins.
+  const QRectF area = printer.PrintableMillimetres();
   page->ScaleMode = 0;
-  page->ScaleTop = paper.Y2 - offset;
-  page->ScaleLeft = paper.X1;
-  page->ScaleHeight = -(paper.Y2 - offset);
-  page->ScaleWidth = paper.X2 - offset;
+  page->ScaleLeft = paper.X1 + area.left() * n;
+  page->ScaleTop = paper.Y2 - area.top() * n;
+  page->ScaleWidth = area.width() * n;
+  page->ScaleHeight = -area.height() * n;
 
   Cad::SetTargetSurface(Cad::OutputTarget::Printer, page);
   Cad::OutShownEntities(Cad::OutputTarget::Printer, [page](const EntityRecord& e) {

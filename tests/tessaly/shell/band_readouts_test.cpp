@@ -2,7 +2,11 @@
 // main window's two value labels, and how the values are written.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include "pick_fixture.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/readout_label.h"
 
 namespace {
 
@@ -73,6 +77,45 @@ TEST_F(BandReadoutTest, EllipseSecondAxisShowsTheAxisAcrossTheFirst) {
 TEST_F(BandReadoutTest, KeepsTheLengthItComputed) {
   Show(5, 0, 1, 1, 1, 4, 5);
   EXPECT_FLOAT_EQ(F().LastLength, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Survey coordinates in millimetres, far from the origin: every read-out shows
+// its whole value at its own size, and the labels keep clear of each other.
+TEST_F(BandReadoutTest, ReadoutsShowTheWholeValueOfSurveyCoordinates) {
+  Cad::SetView(-310000000, -310000000, -290000000, -290000000);
+  DrawCmd = 1;
+  CmdStep = 1;
+  Cad::RubberBand.X1 = Cad::RubberBand.Y1 = 0;
+  F().Form_MouseMove(0, 0, -299999968, -299999968);
+  QLabel* const readouts[] = {MainForm->lblX, MainForm->lblY, MainForm->lblNum1, MainForm->lblNum2};
+  EXPECT_EQ(MainForm->lblX->text(), "-299999968.000");
+  EXPECT_TRUE(MainForm->lblNum2->text().startsWith("424264")) << MainForm->lblNum2->text().toStdString();
+  for (QLabel* l : readouts) {
+    SCOPED_TRACE(l->objectName().toStdString());
+    auto* r = dynamic_cast<ReadoutLabel*>(l);
+    ASSERT_NE(r, nullptr);
+    l->setVisible(true);
+    EXPECT_EQ(r->FittedFont(), l->font()) << l->text().toStdString();
+    l->setText("-999999999.999");
+    EXPECT_EQ(r->FittedFont(), l->font());
+  }
+  // In their order along the bar, none over the next.
+  const QLabel* const order[] = {MainForm->lblSelectNum, MainForm->Label3, MainForm->lblX, MainForm->Label4,
+                                 MainForm->lblY, MainForm->lblNumTitle1, MainForm->lblNum1,
+                                 MainForm->lblNumTitle2, MainForm->lblNum2};
+  for (std::size_t i = 1; i < std::size(order); ++i)
+    EXPECT_LE(order[i - 1]->geometry().right(), order[i]->geometry().left()) << order[i]->objectName().toStdString();
+
+  // A value longer than any drawing holds is drawn smaller, never cut.
+  auto* x = dynamic_cast<ReadoutLabel*>(MainForm->lblX);
+  x->setText(QString::number(3.0e20, 'f', 3));
+  const QFont fitted = x->FittedFont();
+  EXPECT_LT(fitted.pointSizeF(), x->font().pointSizeF());
+  EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(x->text()), x->contentsRect().width());
 }
 
 }  // namespace

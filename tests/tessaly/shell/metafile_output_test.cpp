@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cmath>
@@ -61,7 +64,7 @@ TEST_F(MetafileOutputTest, ViewGoesToAnEmfFileWithShownFiguresAndTextsInPaperCol
   const platform::FileDialogRequest& r = env.dialogs->requests[0];
   EXPECT_TRUE(r.save);
   EXPECT_EQ(r.title, kOutTitle);
-  EXPECT_EQ(r.fileName, "Draw1");  // the caption without ".kzc"
+  EXPECT_EQ(r.fileName, "Draw1.emf");  // the caption with the first type's extension for ".kzc"
   EXPECT_EQ(r.filter, "メタファイル (*.emf)|*.emf|ビットマップファイル (*.bmp)|*.bmp");
 
   const EmfWalk w = WalkEmf(ReadFile(path));
@@ -87,6 +90,29 @@ TEST_F(MetafileOutputTest, ViewGoesToAnEmfFileWithShownFiguresAndTextsInPaperCol
   EXPECT_EQ(WmfForm, nullptr);
   EXPECT_EQ(Cad::MetafileControl(), nullptr);
   EXPECT_EQ(Cad::WmfMode, 4);
+}
+
+// Another program's reader draws the ellipse only from a box the right way up.
+TEST_F(MetafileOutputTest, AnIndependentReaderFindsTheEllipseBoxTopAboveBottom) {
+  const QString printemf = QStandardPaths::findExecutable("printemf");
+  if (printemf.isEmpty()) GTEST_SKIP() << "printemf is not installed";
+  AddTestEntity(EntityKind::Ellipse, 200, 150, 60, 0.5f, 0);  // 120 across, 60 high
+  const QString path = env.file("ellipse.emf");
+  env.dialogs->Answer(path);
+  MainForm->mnuFileSaveOut->trigger();
+  QProcess p;
+  p.start(printemf, {path});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+  ASSERT_EQ(p.exitCode(), 0) << out.toStdString();
+  const QRegularExpressionMatch box =
+      QRegularExpression(R"(\*ELLIPSE\*\s+rclBox\s*:\s*\((-?\d+), (-?\d+)\) - \((-?\d+), (-?\d+)\))").match(out);
+  ASSERT_TRUE(box.hasMatch()) << out.toStdString();
+  // Five times the canvas, ten pixels a unit, y downward from 300.
+  EXPECT_EQ(box.captured(1).toInt(), 1400);
+  EXPECT_EQ(box.captured(2).toInt(), 1200);
+  EXPECT_EQ(box.captured(3).toInt(), 2600);
+  EXPECT_EQ(box.captured(4).toInt(), 1800);
 }
 
 TEST_F(MetafileOutputTest, CopyPutsTheViewOnTheClipboardAndEachExportSizesForItsMode) {
@@ -166,10 +192,12 @@ TEST_F(MetafileOutputTest, OutputAsksBeforeOverwritingAndWritesTheCanvasAsBitmap
   EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
             DrawForm->surface().Image().convertToFormat(QImage::Format_RGB32));
 
-  // A name of neither kind writes nothing; a folder's ".emf" does not count.
+  // A name of neither kind is told and writes nothing; a folder's ".emf" does not count.
   QDir().mkpath(env.file("pics.emf"));
   for (const QString& name : {env.file("plain.txt"), env.file("pics.emf/plain")}) {
     env.dialogs->Answer(name);
+    env.boxes->Expect("ファイル名の拡張子は .emf (メタファイル) か .bmp (ビットマップファイル) にして下さい。\n" + name,
+                      platform::mb::OK, kOutTitle);
     mnuFileSaveOut_Click();
     EXPECT_FALSE(QFile::exists(name)) << name.toStdString();
   }

@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTransform>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/app_paths.h"
 #include "common/calsub.h"
@@ -14,6 +18,8 @@
 namespace {
 
 using PrintingTest = OutputCommandsTest;
+
+constexpr double kPointsPerMm = 72 / 25.4;
 
 QString Output(const QString& program, const QStringList& args) {
   QProcess p;
@@ -62,12 +68,10 @@ TEST_F(PrintingTest, A4LandscapeAtOneHundredPrintsItsPageWithTheTextsToPdf) {
   EXPECT_TRUE(text.contains("平面図")) << text.toStdString();
   EXPECT_TRUE(text.contains(QString::fromStdString(CalSub::FormatFixed(10000, Cad::DimDigit)))) << text.toStdString();
 
-  // The printable area shows x from 0 to 29700 - 800 and y from 0 up to
-  // 21000 - 800; the texts' picture covers the whole paper outline in the
-  // same scale, so figures and texts line up.
-  const QRectF area = platform::ThePrinter().Device().pageLayout().paintRectPoints();
-  auto pageX = [&](double x) { return area.left() + x / 28900 * area.width(); };
-  auto pageY = [&](double y) { return area.top() + (20200 - y) / 20200 * area.height(); };
+  // The paper outline lies on the paper at 1/100; the texts' picture covers
+  // it in the same scale, so figures and texts line up.
+  auto pageX = [&](double x) { return x / 100 * kPointsPerMm; };
+  auto pageY = [&](double y) { return (210 - y / 100) * kPointsPerMm; };
   const QRegularExpressionMatch word =
       QRegularExpression(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>PLAN</word>)re")
           .match(Output(pdftotext, {"-bbox", pdf, "-"}));
@@ -115,6 +119,96 @@ TEST_F(PrintingTest, LargePapersAndAPrinterThatCannotBeginAreRefused) {
     EXPECT_FALSE(QFile::exists(platform::ResolvePath(env.appPath() + "temp\\Print.emf"))) << c.file;
   }
   EXPECT_TRUE(env.boxes->AllSeen());
+}
+
+}  // namespace
+
+namespace {
+
+struct Segment {
+  QPointF from, to;  // points from the page's top-left corner
+};
+
+// The straight strokes of the page as poppler draws them, in points.
+std::vector<Segment> Strokes(const QString& pdf, const QString& svg) {
+  std::vector<Segment> out;
+  if (QProcess::execute(QStandardPaths::findExecutable("pdftocairo"), {"-svg", pdf, svg}) != 0) return out;
+  QFile f(svg);
+  if (!f.open(QIODevice::ReadOnly)) return out;
+  const QString text = QString::fromUtf8(f.readAll());
+  const QRegularExpression path(R"re(<path style="fill:none;[^"]*" d="M ([-\d.]+) ([-\d.]+) L ([-\d.]+) ([-\d.]+) "(?: transform="matrix\(([^)]*)\)")?)re");
+  for (auto m = path.globalMatch(text); m.hasNext();) {
+    const QRegularExpressionMatch p = m.next();
+    QTransform t;
+    if (!p.captured(5).isEmpty()) {
+      const QStringList v = p.captured(5).split(',');
+      if (v.size() != 6) continue;
+      t = QTransform(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble(), v[4].toDouble(),
+                     v[5].toDouble());
+    }
+    out.push_back({t.map(QPointF(p.captured(1).toDouble(), p.captured(2).toDouble())),
+                   t.map(QPointF(p.captured(3).toDouble(), p.captured(4).toDouble()))});
+  }
+  return out;
+}
+
+// A drawing printed at 1/N measures true 1/N on every paper, in x and y
+// alike, placed where it lies on the paper outline; its texts keep their
+// height from one paper to another.
+TEST_F(PrintingTest, LinesAndTextsPrintAtTrueScaleOnEveryPaper) {
+  for (const char* tool : {"pdftocairo", "pdftotext"})
+    if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+  const struct {
+    int paperIndex;
+    double width, height;  // the paper in millimetres
+  } papers[] = {{3, 420, 297}, {4, 297, 210}, {5, 210, 297}, {6, 210, 148}};
+  std::vector<double> textHeights;
+  int k = 0;
+  for (const auto& paper : papers) {
+    for (const char* scale : {"1/30", "1/500"}) {
+      MainForm->cmbPaperSize->SetListIndex(paper.paperIndex);
+      MainForm->cmbScale->SetListIndex(MainForm->cmbScale->findText(scale));
+      const QString name = MainForm->cmbPaperSize->Text() + " " + scale;
+      SCOPED_TRACE(name.toStdString());
+      Cad::SetPaperOutline();
+      Cad::EntityCount = Cad::TextCount = 0;
+      const double n = QString(scale).mid(2).toDouble();
+      // From 15 mm off the paper's lower-left corner, 60 % of the paper across and up.
+      const double x0 = 15 * n, y0 = 15 * n, across = 0.6 * paper.width * n, up = 0.6 * paper.height * n;
+      AddTestEntity(EntityKind::Line, float(x0), float(y0), float(x0 + across), float(y0));
+      AddTestEntity(EntityKind::Line, float(x0), float(y0), float(x0), float(y0 + up));
+      AddTestText("PLAN", float(40 * n), float(50 * n), float(5 * n));
+      const QString pdf = env.file(QString("scale%1.pdf").arg(k));
+      prints->AnswerPrintToFile(pdf);
+      MainForm->mnuFilePrint->trigger();
+      ASSERT_TRUE(QFile::exists(pdf));
+
+      const std::vector<Segment> strokes = Strokes(pdf, env.file(QString("scale%1.svg").arg(k++)));
+      ASSERT_EQ(strokes.size(), 2u);
+      // Millimetres from the paper's left and bottom edges.
+      auto mmX = [](double pt) { return pt / kPointsPerMm; };
+      auto mmY = [&](double pt) { return paper.height - pt / kPointsPerMm; };
+      for (const Segment& s : strokes) {
+        const QPointF a = s.from, b = s.to;
+        EXPECT_NEAR(mmX(std::min(a.x(), b.x())), 15, 0.1);
+        EXPECT_NEAR(mmY(std::max(a.y(), b.y())), 15, 0.1);
+        const double dx = std::abs(a.x() - b.x()) / kPointsPerMm, dy = std::abs(a.y() - b.y()) / kPointsPerMm;
+        if (dx > dy) {
+          EXPECT_NEAR(dx, across / n, 0.1);
+        } else {
+          EXPECT_NEAR(dy, up / n, 0.1);
+        }
+      }
+      const QRegularExpressionMatch word =
+          QRegularExpression(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">PLAN</word>)re")
+              .match(Output(QStandardPaths::findExecutable("pdftotext"), {"-bbox", pdf, "-"}));
+      ASSERT_TRUE(word.hasMatch());
+      EXPECT_NEAR(mmX(word.captured(1).toDouble()), 40, 0.3);
+      textHeights.push_back(word.captured(3).toDouble() - word.captured(2).toDouble());
+    }
+  }
+  const auto [low, high] = std::minmax_element(textHeights.begin(), textHeights.end());
+  EXPECT_LT(*high / *low, 1.02) << *low << " to " << *high << " points";
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+// Qt's own Japanese texts (the standard dialogs' buttons, labels and
+// messages), installed at start-up by every program.
+#pragma once
+
+namespace platform {
+
+// Installs them on the running application once; false when the
+// translation files are not installed (Qt's English texts remain).
+bool LoadQtTranslations();
+
+}  // namespace platform
