@@ -1,12 +1,9 @@
 #include "tessaly/shell/printing.h"
 
-#include <QRectF>
-
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
 #include "tessaly/store/cad_store.h"
 #include "common/calsub.h"
-#include "platform/metafile/emf_player.h"
 #include "tessaly/shell/frm_main.h"
 #include "platform/message_box.h"
 #include "tessaly/output/metafile_output.h"
@@ -74,7 +71,6 @@ void PrintDrawing() {
   // A paper millimetre is N world units at 1/N.
   const int slash = scaleText.indexOf('/');
   const double n = CalSub::LeadingNumber(scaleText.mid(slash + 1).toStdString());
-  const ViewRect& paper = Cad::ViewRects[1];
 
   // The texts are recorded before the page begins, so that a recording that
   // fails sends nothing to the printer.
@@ -88,32 +84,12 @@ void PrintDrawing() {
     Refuse(*row);
     return;
   }
-  // The paper outline lies on the paper itself, at true scale; the page shows
-  // the part of it within the printer's margins.
-  const QRectF area = printer.PrintableMillimetres();
-  page->ScaleMode = 0;
-  page->ScaleLeft = paper.X1 + area.left() * n;
-  page->ScaleTop = paper.Y2 - area.top() * n;
-  page->ScaleWidth = area.width() * n;
-  page->ScaleHeight = -area.height() * n;
-
-  Cad::SetTargetSurface(Cad::OutputTarget::Printer, page);
-  Cad::OutShownEntities(Cad::OutputTarget::Printer, [page](const EntityRecord& e) {
-    page->DrawStyle = e.LineType;
-    page->DrawWidth = 2 * e.LineWidth;
-  });
-  Cad::SetTargetSurface(Cad::OutputTarget::Printer, nullptr);
-
+  QByteArray bytes;
   if (texts) {
-    // Over the whole paper outline.
-    const std::optional<std::string> emf = pathutil::ReadWholeFile(textFile.toStdString());
-    if (emf) {
-      const QByteArray bytes = QByteArray::fromStdString(*emf);
-      const QRectF target(QPointF(page->ToPixelX(0), page->ToPixelY(paper.Y2)),
-                          QPointF(page->ToPixelX(paper.X2), page->ToPixelY(0)));
-      page->PaintWith([&](QPainter& p) { metafile::PlayEmf(p, bytes, target.normalized()); });
-    }
+    if (const std::optional<std::string> emf = pathutil::ReadWholeFile(textFile.toStdString()))
+      bytes = QByteArray::fromStdString(*emf);
     pathutil::KillFile(textFile.toStdString());
   }
+  Cad::OutPaperPage(*page, printer.PrintableMillimetres(), n, bytes);
   printer.EndDoc();
 }

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +16,6 @@
 #include "picture_compare.h"
 #include "platform/app_paths.h"
 #include "platform/com_registry.h"
-#include "platform/metafile/emf_player.h"
 #include "platform/settings.h"
 #include "platform/surface.h"
 #include "store_entities.h"
@@ -146,32 +144,17 @@ class WholePictureTest : public EditorTest {
 
   // The page the printing draws, on an image: the paper's figures through
   // the paper output, then the texts' metafile over the paper outline.
+  // The paper output onto an image page that is the whole A3 sheet at 1/100.
   QImage PaperPicture() {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(kWhite);
-    const ViewRect& paper = Cad::ViewRects[1];
-    const float offset = 800;  // 8 mm of paper at 1/100
     const QString textFile = platform::ResolvePath(env.appPath() + "temp\\Print.emf");
     EXPECT_TRUE(Cad::ExportTextMetafile(textFile));
+    QFile f(textFile);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     {
       platform::Surface page(&image);
-      page.ScaleMode = 0;
-      page.ScaleTop = paper.Y2 - offset;
-      page.ScaleLeft = paper.X1;
-      page.ScaleHeight = -(paper.Y2 - offset);
-      page.ScaleWidth = paper.X2 - offset;
-      Cad::SetTargetSurface(Cad::OutputTarget::Printer, &page);
-      Cad::OutShownEntities(Cad::OutputTarget::Printer, [&page](const EntityRecord& e) {
-        page.DrawStyle = e.LineType;
-        page.DrawWidth = 2 * e.LineWidth;
-      });
-      Cad::SetTargetSurface(Cad::OutputTarget::Printer, nullptr);
-      QFile f(textFile);
-      EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-      const QByteArray bytes = f.readAll();
-      const QRectF target(QPointF(page.ToPixelX(0), page.ToPixelY(paper.Y2)),
-                          QPointF(page.ToPixelX(paper.X2), page.ToPixelY(0)));
-      page.PaintWith([&](QPainter& p) { metafile::PlayEmf(p, bytes, target.normalized()); });
+      Cad::OutPaperPage(page, QRectF(0, 0, 420, 297), 100, f.readAll());
       paperRects = TextRects(page, 4);
     }
     return image;
