@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "platform/clock.h"
 #include "tessaly/dialogs/frm_font.h"
 #include "tessaly/shell/frm_main.h"

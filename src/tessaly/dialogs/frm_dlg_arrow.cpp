@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"

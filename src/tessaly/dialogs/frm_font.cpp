@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "common/cad_shared.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "common/calsub.h"
 #include "common/cp932.h"

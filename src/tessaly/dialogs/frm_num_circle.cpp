@@ -1,6 +1,6 @@
 #include "tessaly/dialogs/frm_num_circle.h"
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"
 

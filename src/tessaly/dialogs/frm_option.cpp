@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
 #include "platform/file_dialog.h"
 #include "tessaly/shell/frm_main.h"

@@ -2,7 +2,7 @@
 // the polyline being drawn.
 #include <QString>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/engine/commands.h"
 #include "tessaly/shell/frm_draw.h"

@@ -1,6 +1,6 @@
 // The property change: a picked item's properties shown in the combos, and
 // the changed combos applied to every selected entity and text.
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/engine/commands.h"
 #include "tessaly/shell/frm_main.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "common/calsub.h"
 #include "tessaly/output/canvas.h"

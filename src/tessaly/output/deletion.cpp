@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "tessaly/store/app_globals.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/output/canvas_state.h"

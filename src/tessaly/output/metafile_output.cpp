@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "tessaly/store/app_globals.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "platform/clipboard.h"
 #include "platform/com_dispatch.h"

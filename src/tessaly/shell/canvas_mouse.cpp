@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "tessaly/store/app_globals.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "common/calsub.h"
 #include "tessaly/output/canvas.h"

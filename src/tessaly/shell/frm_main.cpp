@@ -14,7 +14,7 @@
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
 #include "common/path_util.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"

@@ -7,7 +7,7 @@
 #include <QStatusBar>
 
 #include "tessaly/store/app_globals.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "common/cp932.h"
 #include "tessaly/shell/edition.h"
