@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "tessaly/output/output_targets.h"
 #include "tessaly/shell/module1.h"
+#include "tessaly/shell/shell_canvas_ui.h"
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
@@ -254,6 +255,7 @@ void frmDraw::resizeEvent(QResizeEvent*) {
 
 frmDraw* ShowDrawWindow(const QString& caption) {
   if (DrawForm) return DrawForm;
+  InstallShellCanvasUi();
   auto* w = new frmDraw;
   DrawForm = w;
   if (MainForm) {

@@ -33,6 +33,7 @@
 #include "tessaly/shell/frm_splash.h"
 #include "tessaly/shell/module1.h"
 #include "tessaly/shell/property_bar.h"
+#include "tessaly/shell/shell_canvas_ui.h"
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 #include "tessaly/shell/toolbar_icons.h"
@@ -79,6 +80,7 @@ int StoredListIndex(const QString& section, const QString& key, int count) {
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName("frmMain");
+  InstallShellCanvasUi();
   BuildMenus();
   BuildToolbars();
   BuildPropertyBar();
