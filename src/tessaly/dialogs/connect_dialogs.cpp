@@ -8,6 +8,10 @@
 #include "tessaly/store/canvas_ui.h"
 #include "tessaly/dialogs/text_bar.h"
 
+namespace Cad {
+std::function<void()> ShowNewTextBar;
+}  // namespace Cad
+
 void ShowTextBarForChange() {
   if (FontForm) return;  // one bar at a time
   ActiveToolName = "frmFont";
