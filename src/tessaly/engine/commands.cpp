@@ -114,7 +114,8 @@ void SetCanvasCursor() {
   if (DrawCmd == 10) cursor = fileCursor("FontB.ico", "FontW.ico", Qt::IBeamCursor);
   auto select = [&] { return fileCursor("SelectB.cur", "SelectW.cur", Qt::PointingHandCursor); };
   if (EditCmd != 0) cursor = PickMode == "データの移動" ? QCursor(Qt::CrossCursor) : select();
-  if (ui.Checked(MenuItem::ViewMove) && PanState != 0) cursor = fileCursor("HandB.cur", "HandW.cur", Qt::OpenHandCursor);
+  if (ui.Checked(MenuItem::ViewMove) && PanState != 0)
+    cursor = fileCursor("HandB.cur", "HandW.cur", Qt::OpenHandCursor);
   if (ui.Checked(MenuItem::ViewZoom) || ui.Checked(MenuItem::ViewCenter) || ZoomWinState != 0)
     cursor = QCursor(Qt::ArrowCursor);
   if (ui.Checked(MenuItem::ViewLyrOff1) || ui.Checked(MenuItem::ViewLyrOff2)) cursor = select();
