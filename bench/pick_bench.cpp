@@ -8,7 +8,7 @@
 #include <cmath>
 #include <random>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/output/output_targets.h"

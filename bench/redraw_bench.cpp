@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/engine/view.h"

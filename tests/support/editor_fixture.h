@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "common/cp932.h"
 #include "tessaly/shell/frm_draw.h"

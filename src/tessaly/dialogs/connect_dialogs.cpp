@@ -2,17 +2,20 @@
 
 #include <QPointer>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "platform/clock.h"
 #include "tessaly/dialogs/frm_font.h"
-#include "tessaly/shell/frm_main.h"
-#include "tessaly/shell/module1.h"
+#include "tessaly/store/canvas_ui.h"
 #include "tessaly/dialogs/text_bar.h"
+
+namespace Cad {
+std::function<void()> ShowNewTextBar;
+}  // namespace Cad
 
 void ShowTextBarForChange() {
   if (FontForm) return;  // one bar at a time
   ActiveToolName = "frmFont";
-  auto* bar = new frmFont(MainForm);
+  auto* bar = new frmFont(Cad::Ui().MainWindow());
   if (!bar->Form_Load(frmFont::Use::TextChange)) {
     delete bar;
     ActiveToolName.clear();
@@ -27,7 +30,7 @@ void CloseTextBarForChange() {
 
 namespace {
 
-void ShowTextBarForNewText(frmMain* m) {
+void ShowTextBarForNewText(QWidget* m) {
   if (FontForm) return;
   QPointer<frmFont> bar = new frmFont(m);
   bar->Form_Load(frmFont::Use::NewText);
@@ -39,6 +42,6 @@ void ShowTextBarForNewText(frmMain* m) {
 
 }  // namespace
 
-void ConnectDialogs(frmMain* m) {
+void ConnectDialogs(QWidget* m) {
   Cad::ShowNewTextBar = [m] { ShowTextBarForNewText(m); };
 }

@@ -1,8 +1,8 @@
 // Wires the editor dialogs into the main window and the canvas.
 #pragma once
 
-class frmMain;
+class QWidget;
 
 // Installs the canvas's text-bar hook; called once from the main window's
 // constructor (a second call changes nothing).
-void ConnectDialogs(frmMain* m);
+void ConnectDialogs(QWidget* m);

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/output/entity_output.h"
 #include "tessaly/store/drawing_file.h"
 #include "tessaly/dialogs/frm_file_open.h"

@@ -7,10 +7,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
-#include "tessaly/shell/frm_main.h"
-#include "tessaly/shell/module1.h"
+#include "tessaly/store/canvas_ui.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
 
@@ -106,7 +105,7 @@ void frmDlgArrow::OKButton_Click() {
   platform::SaveSetting("Dialog", "ArrowType", QString::number(type));
   Cad::ArrowType = type;
   Cad::ArrowSize = dlg::ToSingle(txtArrow->Value());
-  if (MainForm && MainForm->DrawingOpen()) {
+  if (Cad::Ui().DrawingOpen()) {
     Cad::RedrawAll();
   }
   Unload();

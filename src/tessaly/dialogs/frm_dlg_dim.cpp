@@ -6,10 +6,9 @@
 
 #include <algorithm>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
-#include "tessaly/shell/frm_main.h"
-#include "tessaly/shell/module1.h"
+#include "tessaly/store/canvas_ui.h"
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 
@@ -60,7 +59,7 @@ void frmDlgDim::OKButton_Click() {
   Cad::LoadDimensionSettings();
   Cad::ArrowSize = arrowSize;
   Cad::ArrowType = arrowType;
-  if (MainForm && MainForm->DrawingOpen()) {
+  if (Cad::Ui().DrawingOpen()) {
     Cad::RedrawAll();
   }
   Unload();

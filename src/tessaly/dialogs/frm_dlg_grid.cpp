@@ -7,10 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
-#include "tessaly/shell/frm_main.h"
-#include "tessaly/shell/module1.h"
+#include "tessaly/store/canvas_ui.h"
 #include "platform/settings.h"
 #include "tessaly/engine/view.h"
 
@@ -27,7 +26,7 @@ float ViewExtent(bool x) {
   Cad::SetPaperOutline();
   float extent = span(Cad::ViewRects[1]);
   Cad::ViewRects[1] = kept;
-  if (MainForm && MainForm->DrawingOpen()) extent = std::max(extent, span(Cad::ViewRects[5]));
+  if (Cad::Ui().DrawingOpen()) extent = std::max(extent, span(Cad::ViewRects[5]));
   return std::isfinite(extent) ? extent : 0;
 }
 
@@ -99,7 +98,7 @@ void frmDlgGrid::OKButton_Click() {
     if (!CheckStep(box)) return;
   const float gridX = dlg::ToSingle(txtGridX->Value());
   const float gridY = dlg::ToSingle(txtGridY->Value());
-  const bool shown = MainForm && MainForm->DrawingOpen() && GridMode != 0;
+  const bool shown = Cad::Ui().DrawingOpen() && GridMode != 0;
   if (shown && (gridX != Cad::GridX || gridY != Cad::GridY)) Cad::DrawGrid(Cad::ColorRoles[0]);
   Cad::SnapX = dlg::ToSingle(txtSnapX->Value());
   Cad::SnapY = dlg::ToSingle(txtSnapY->Value());

@@ -9,13 +9,13 @@
 
 #include <cmath>
 
-#include "tessaly/shell/edition.h"
-#include "tessaly/shell/file_commands.h"
+#include "tessaly/dialogs/edition.h"
 #include "platform/message_box.h"
 #include "tessaly/output/output_targets.h"
 #include "platform/settings.h"
 
 frmFileOpen* FileOpenForm = nullptr;
+std::function<void(const QString& path)> OpenChosenDrawing;
 
 namespace {
 
@@ -210,7 +210,7 @@ void frmFileOpen::cmdOpen_Click() {
   // Hidden first, so the drawing window and any message of the reader show
   // without the dialog in front.
   hide();
-  if (QFileInfo(path).isFile()) OpenDrawingFile(path);
+  if (QFileInfo(path).isFile() && OpenChosenDrawing) OpenChosenDrawing(path);
   Unload();
 }
 

@@ -16,6 +16,10 @@
 #include "tessaly/dialogs/form_window.h"
 #include "platform/surface.h"
 
+// Where the main window's Open takes the chosen drawing file; set by the
+// file commands.
+extern std::function<void(const QString& path)> OpenChosenDrawing;
+
 // The preview picture: a white surface with a persistent image, no border.
 class PreviewPicture : public QWidget {
   Q_OBJECT

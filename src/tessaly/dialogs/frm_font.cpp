@@ -5,19 +5,18 @@
 #include <QVBoxLayout>
 
 #include "common/cad_shared.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "common/calsub.h"
 #include "common/cp932.h"
 #include "tessaly/dialogs/dialog_form.h"
-#include "tessaly/shell/edition.h"
+#include "tessaly/dialogs/edition.h"
 #include "tessaly/dialogs/font_size_file.h"
-#include "tessaly/shell/frm_draw.h"
-#include "tessaly/shell/frm_main.h"
-#include "tessaly/shell/module1.h"
+#include "tessaly/store/canvas_ui.h"
 #include "common/module1_routines.h"
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
+#include "platform/surface.h"
 #include "tessaly/engine/text_change.h"
 #include "tessaly/output/text_output.h"
 #include "platform/twips.h"
@@ -77,15 +76,19 @@ QString WithoutTrailingBlanks(QString s) {
 // the layer list file gives them: an entry equal but for trailing blanks
 // is the same layer.
 void SelectPickedLayer(const std::string& stored) {
-  if (!MainForm) return;
-  const platform::VbComboBox* combo = MainForm->cmbLayer;
+  Cad::CanvasUi& ui = Cad::Ui();
+  if (!ui.MainWindow()) return;
+  const int count = ui.ListCount(Cad::PropertyList::Layer);
+  auto entry = [&](int i) { return ui.ListItem(Cad::PropertyList::Layer, i); };
   const QString name = QString::fromStdString(stored);
   std::string chosen = stored;
-  if (combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+  bool listed = false;
+  for (int i = 0; i < count && !listed; ++i) listed = entry(i) == name;
+  if (!listed) {
     const QString bare = WithoutTrailingBlanks(name);
-    for (int i = 0; i < combo->ListCount(); ++i) {
-      if (!bare.isEmpty() && WithoutTrailingBlanks(combo->List(i)) == bare) {
-        chosen = combo->List(i).toStdString();
+    for (int i = 0; i < count; ++i) {
+      if (!bare.isEmpty() && WithoutTrailingBlanks(entry(i)) == bare) {
+        chosen = entry(i).toStdString();
         break;
       }
     }
@@ -185,17 +188,15 @@ bool frmFont::Form_Load(Use use) {
     }
     // Nothing picked: there is nothing to change, and nothing is touched.
     if (picked_ == 0) return false;
-    canvas_ = DrawForm;
-    if (DrawForm) {
-      canvasWasEnabled_ = OwnEnabled(DrawForm);
-      DrawForm->setEnabled(false);
+    canvas_ = Cad::Ui().CanvasWindow();
+    if (canvas_) {
+      canvasWasEnabled_ = OwnEnabled(canvas_);
+      canvas_->setEnabled(false);
     }
-    if (MainForm) {
-      QWidget* bars[3] = {MainForm->tbToolBar, MainForm->ToolbarLeft, MainForm->ToolbarRight};
-      for (int k = 0; k < 3; ++k) {
-        toolbarsWereEnabled_[k] = OwnEnabled(bars[k]);
-        bars[k]->setEnabled(false);
-      }
+    const std::vector<QWidget*> bars = Cad::Ui().CommandToolbars();
+    for (std::size_t k = 0; k < bars.size() && k < std::size(toolbarsWereEnabled_); ++k) {
+      toolbarsWereEnabled_[k] = OwnEnabled(bars[k]);
+      bars[k]->setEnabled(false);
     }
     savedWorkingRecord_ = Cad::Texts[0];
     const TextRecord& t = Cad::Texts[std::size_t(picked_)];
@@ -204,7 +205,7 @@ bool frmFont::Form_Load(Use use) {
     FontBold = t.Bold;
     FontItalic = t.Italic;
     FontUnderline = t.Underline;
-    if (MainForm) savedLayerIndex_ = MainForm->cmbLayer->ListIndex();
+    if (Cad::Ui().MainWindow()) savedLayerIndex_ = Cad::Ui().ListIndex(Cad::PropertyList::Layer);
     SelectPickedLayer(t.LayerName.str());
     savedColorName_ = platform::GetSetting("Scale", "Color");
     platform::SaveSetting("Scale", "Color", ColorNameOf(t.Color));
@@ -336,7 +337,7 @@ void frmFont::cmdClose_Click() {
   w.Text = txtStr->text().toStdString();
   if (use_ == Use::TextChange) {
     // The drawing the text was picked in must still be the open one.
-    const bool stillThere = canvas_ && DrawForm == canvas_ && picked_ <= Cad::TextCount;
+    const bool stillThere = canvas_ && Cad::Ui().CanvasWindow() == canvas_ && picked_ <= Cad::TextCount;
     if (stillThere && !w.Text.trimmed().empty()) {
       Cad::DrawTextOnCanvas(picked_, Cad::ColorRoles[0], 0, 1);
       Cad::Texts[std::size_t(picked_)] = w;
@@ -347,7 +348,7 @@ void frmFont::cmdClose_Click() {
     w.Angle = 0;
     w.Align = "10";
   }
-  if (DrawForm && !fontName.isEmpty()) DrawForm->surface().Font.name = fontName;
+  if (platform::Surface* canvas = Cad::Ui().Canvas(); canvas && !fontName.isEmpty()) canvas->Font.name = fontName;
   Unload();
 }
 
@@ -366,12 +367,11 @@ void frmFont::Form_Unload() {
   if (loaded_ && use_ == Use::TextChange) {
     // Everything the change took over goes back, however the bar closes.
     if (canvas_) canvas_->setEnabled(canvasWasEnabled_);
-    if (MainForm) {
-      QWidget* bars[3] = {MainForm->tbToolBar, MainForm->ToolbarLeft, MainForm->ToolbarRight};
-      for (int k = 0; k < 3; ++k) bars[k]->setEnabled(toolbarsWereEnabled_[k]);
-      if (savedLayerIndex_ >= 0 && savedLayerIndex_ < MainForm->cmbLayer->ListCount())
-        MainForm->cmbLayer->SetListIndex(savedLayerIndex_);
-    }
+    const std::vector<QWidget*> bars = Cad::Ui().CommandToolbars();
+    for (std::size_t k = 0; k < bars.size() && k < std::size(toolbarsWereEnabled_); ++k)
+      bars[k]->setEnabled(toolbarsWereEnabled_[k]);
+    if (savedLayerIndex_ >= 0 && savedLayerIndex_ < Cad::Ui().ListCount(Cad::PropertyList::Layer))
+      Cad::Ui().SetListIndex(Cad::PropertyList::Layer, savedLayerIndex_);
     platform::SaveSetting("Scale", "Color", savedColorName_);
     Cad::LoadColorSettings();
     Cad::Texts[0] = savedWorkingRecord_;

@@ -1,8 +1,7 @@
 #include "tessaly/dialogs/frm_num_circle.h"
 
-#include "tessaly/engine/cad_state.h"
-#include "tessaly/shell/frm_main.h"
-#include "tessaly/shell/module1.h"
+#include "tessaly/store/cad_state.h"
+#include "tessaly/store/canvas_ui.h"
 
 using dlg::Keys;
 using dlg::TextBox;
@@ -19,9 +18,9 @@ frmNumCircle::frmNumCircle(QWidget* parent) : NumericForm(parent, "frmNumCircle"
 
 void frmNumCircle::Form_Load() {
   PlaceWindow();
-  if (MainForm) {
-    keptPrompt_ = MainForm->lblMsg->text();
-    MainForm->lblMsg->setText("'円'  数値を入力して下さい。");
+  if (Cad::Ui().MainWindow()) {
+    keptPrompt_ = Cad::Ui().Prompt();
+    Cad::Ui().SetPrompt("'円'  数値を入力して下さい。");
   }
 }
 
@@ -53,5 +52,5 @@ void frmNumCircle::OKButton_Click() {
 void frmNumCircle::Form_Unload() {
   NumericForm::Form_Unload();
   Cad::BandRadius = 0;
-  if (MainForm) MainForm->lblMsg->setText(CmdStep != 0 ? keptPrompt_ : QString("'円'  中心点を指示して下さい。"));
+  Cad::Ui().SetPrompt(CmdStep != 0 ? keptPrompt_ : QString("'円'  中心点を指示して下さい。"));
 }

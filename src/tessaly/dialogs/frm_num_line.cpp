@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "common/cad_shared.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "common/calsub.h"
-#include "tessaly/shell/frm_main.h"
-#include "tessaly/shell/module1.h"
+#include "tessaly/store/canvas_ui.h"
 
 using dlg::Keys;
 using dlg::TextBox;
@@ -72,9 +71,9 @@ NumLineForm::NumLineForm(QWidget* parent, bool polyline)
 
 void NumLineForm::Form_Load() {
   PlaceWindow();
-  if (MainForm) {
-    keptPrompt_ = MainForm->lblMsg->text();
-    MainForm->lblMsg->setText(polyline_ ? "'連続線'  数値を入力して下さい。" : "'直線'  数値を入力して下さい。");
+  if (Cad::Ui().MainWindow()) {
+    keptPrompt_ = Cad::Ui().Prompt();
+    Cad::Ui().SetPrompt(polyline_ ? "'連続線'  数値を入力して下さい。" : "'直線'  数値を入力して下さい。");
   }
 }
 
@@ -165,5 +164,5 @@ void NumLineForm::OKButton_Click() {
 
 void NumLineForm::Form_Unload() {
   NumericForm::Form_Unload();
-  if (MainForm) MainForm->lblMsg->setText(keptPrompt_);
+  Cad::Ui().SetPrompt(keptPrompt_);
 }

@@ -2,9 +2,8 @@
 
 #include <utility>
 
-#include "tessaly/engine/cad_state.h"
-#include "tessaly/shell/frm_main.h"
-#include "tessaly/shell/module1.h"
+#include "tessaly/store/cad_state.h"
+#include "tessaly/store/canvas_ui.h"
 
 using dlg::Keys;
 using dlg::TextBox;
@@ -24,7 +23,7 @@ frmNumRectangle::frmNumRectangle(QWidget* parent)
 
 void frmNumRectangle::Form_Load() {
   PlaceWindow();
-  if (MainForm) MainForm->lblMsg->setText("'矩形'  数値を入力して下さい。");
+  Cad::Ui().SetPrompt("'矩形'  数値を入力して下さい。");
 }
 
 void frmNumRectangle::Form_FirstPaint() {
@@ -57,5 +56,5 @@ void frmNumRectangle::Form_Unload() {
   NumericForm::Form_Unload();
   Cad::BoxBandOn = 0;
   CmdStep = 0;
-  if (MainForm) MainForm->lblMsg->setText("'矩形'  始点のコーナーを指示して下さい。");
+  Cad::Ui().SetPrompt("'矩形'  始点のコーナーを指示して下さい。");
 }

@@ -7,11 +7,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
 #include "platform/file_dialog.h"
-#include "tessaly/shell/frm_main.h"
-#include "tessaly/shell/module1.h"
+#include "tessaly/store/canvas_ui.h"
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 
@@ -161,7 +160,7 @@ void frmOption::cmdFileBib_Click() {
 void frmOption::OKButton_Click() {
   if (ChosenBack != LoadedBack) {
     platform::SaveSetting("Color", "BackColor", optWhite->isChecked() ? "White" : "Black");
-    if (MainForm && MainForm->DrawingOpen()) {
+    if (Cad::Ui().DrawingOpen()) {
       Cad::ApplyBackColor();
       Cad::LoadColorSettings();
       Cad::RedrawAll();

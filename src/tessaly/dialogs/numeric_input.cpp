@@ -7,17 +7,16 @@
 
 #include <memory>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "common/calsub.h"
 #include "tessaly/output/canvas.h"
 #include "platform/clock.h"
-#include "tessaly/shell/frm_draw.h"
-#include "tessaly/shell/frm_main.h"
 #include "tessaly/dialogs/frm_num_circle.h"
 #include "tessaly/dialogs/frm_num_line.h"
 #include "tessaly/dialogs/frm_num_rectangle.h"
-#include "tessaly/shell/module1.h"
+#include "tessaly/store/canvas_ui.h"
+#include "platform/surface.h"
 #include "tessaly/store/store_ops.h"
 
 namespace {
@@ -25,8 +24,8 @@ namespace {
 // The window stands over the canvas: what the command shows there goes, and
 // the bands are drawn anew at the next mouse move after it.
 void ClearCanvasFigures() {
-  if (DrawForm) {
-    platform::Surface& s = DrawForm->surface();
+  if (platform::Surface* canvas = Cad::Ui().Canvas()) {
+    platform::Surface& s = *canvas;
     const bool keep = s.AutoRedraw;
     s.AutoRedraw = false;
     s.Cls();
@@ -42,11 +41,12 @@ void ClearCanvasFigures() {
 
 void OpenNumericInputWindow() {
   QPointer<NumericForm> window;
+  QWidget* main = Cad::Ui().MainWindow();
   switch (DrawCmd) {
-    case 1: window = new frmNumLine(MainForm); break;
-    case 2: window = new frmNumRectangle(MainForm); break;
-    case 3: window = new frmNumPolyLine(MainForm); break;
-    case 4: window = new frmNumCircle(MainForm); break;
+    case 1: window = new frmNumLine(main); break;
+    case 2: window = new frmNumRectangle(main); break;
+    case 3: window = new frmNumPolyLine(main); break;
+    case 4: window = new frmNumCircle(main); break;
     default: return;
   }
   ClearCanvasFigures();

@@ -6,7 +6,7 @@
 
 namespace Cad {
 // Shows the bar modally for a new text; the canvas then places element 0
-// of Cad::Texts unless its text is blank. Defined with the canvas's mouse.
+// of Cad::Texts unless its text is blank. Set by ConnectDialogs.
 extern std::function<void()> ShowNewTextBar;
 }  // namespace Cad
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/geometry.h"
 #include "common/plane_constants.h"

@@ -1,12 +1,11 @@
 #include <QString>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/canvas_ui.h"
+#include "platform/surface.h"
 #include "tessaly/engine/commands.h"
-#include "tessaly/shell/frm_draw.h"
-#include "tessaly/shell/frm_main.h"
 #include "tessaly/store/geometry.h"
-#include "tessaly/shell/module1.h"
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/engine/property_combos.h"
 
@@ -21,7 +20,7 @@ constexpr std::uint32_t kPalette7 = Rgb(192, 192, 192);
 constexpr std::uint32_t kPalette8 = Rgb(128, 128, 128);
 constexpr std::uint32_t kPalette11 = Rgb(0, 255, 255);
 
-platform::Surface* Canvas() { return DrawForm ? &DrawForm->surface() : nullptr; }
+platform::Surface* Canvas() { return Ui().Canvas(); }
 
 void PrepareCanvas(int drawMode, std::uint32_t color) {
   platform::Surface* s = Canvas();
@@ -33,9 +32,7 @@ void PrepareCanvas(int drawMode, std::uint32_t color) {
   s->DrawMode = drawMode;
 }
 
-void SetPrompt(const QString& text) {
-  if (MainForm) MainForm->lblMsg->setText(text);
-}
+void SetPrompt(const QString& text) { Ui().SetPrompt(text); }
 
 }  // namespace
 
@@ -112,14 +109,9 @@ void BeginZoomWindow() {
 }
 
 void ShowCommandFields() {
-  frmMain* m = MainForm;
-  if (!m) return;
-  auto pair = [](QLabel* title, QLabel* value, const char* caption) {
-    title->setText(QString::fromUtf8(caption));
-    title->setVisible(true);
-    value->setText(QString());
-    value->setVisible(true);
-  };
+  CanvasUi& ui = Ui();
+  if (!ui.MainWindow()) return;
+  auto pair = [&](int field, const char* caption) { ui.ShowValueField(field, QString::fromUtf8(caption)); };
   switch (DrawCmd) {
     case 1:
     case 3:
@@ -128,31 +120,25 @@ void ShowCommandFields() {
     case 9:
     case 11:
     case 21:
-      pair(m->lblNumTitle1, m->lblNum1, "角度:");
-      pair(m->lblNumTitle2, m->lblNum2, "長さ:");
+      pair(1, "角度:");
+      pair(2, "長さ:");
       break;
     case 2:
-      pair(m->lblNumTitle1, m->lblNum1, "W:");
-      pair(m->lblNumTitle2, m->lblNum2, "H:");
+      pair(1, "W:");
+      pair(2, "H:");
       break;
-    case 4: pair(m->lblNumTitle1, m->lblNum1, "半径:"); break;
+    case 4: pair(1, "半径:"); break;
     case 6:
-      pair(m->lblNumTitle1, m->lblNum1, "横軸:");
-      pair(m->lblNumTitle2, m->lblNum2, "縦軸:");
+      pair(1, "横軸:");
+      pair(2, "縦軸:");
       break;
-    default:
-      for (QLabel* l : {m->lblNumTitle1, m->lblNum1, m->lblNumTitle2, m->lblNum2}) l->setVisible(false);
-      break;
+    default: ui.HideValueFields(); break;
   }
   if (EditCmd == 4) {
-    m->lblSelect->setVisible(true);
-    m->lblSelectNum->setText("0");
-    m->lblSelectNum->setVisible(true);
-    pair(m->lblNumTitle1, m->lblNum1, "角度:");
+    ui.ShowSelectionCount(true);
+    pair(1, "角度:");
   } else if (EditCmd >= 1 && EditCmd <= 8 && EditCmd != 7) {
-    m->lblSelect->setVisible(true);
-    m->lblSelectNum->setText("0");
-    m->lblSelectNum->setVisible(true);
+    ui.ShowSelectionCount(true);
   }
 }
 
@@ -160,7 +146,7 @@ void SaveRestoreMode(const std::string& mode) {
   platform::Surface* s = Canvas();
   Band& b = RubberBand;
   if (mode == "SET") {
-    ModeSnapshot.Prompt = MainForm ? MainForm->lblMsg->text().toStdString() : std::string();
+    ModeSnapshot.Prompt = Ui().Prompt().toStdString();
     if (s) {
       ModeSnapshot.DrawMode = s->DrawMode;
       ModeSnapshot.AutoRedraw = s->AutoRedraw;

@@ -4,18 +4,18 @@
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
+#include <QWidget>
 
 #include <functional>
 
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
 #include "platform/cursor_file.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/canvas_ui.h"
+#include "platform/surface.h"
 #include "tessaly/output/canvas.h"
-#include "tessaly/shell/frm_draw.h"
-#include "tessaly/shell/frm_main.h"
-#include "tessaly/shell/module1.h"
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 
@@ -35,14 +35,15 @@ void ResetCommandState() {
   PolySegNo = 0;
   PropChanged = 0;
   PickMode.clear();
-  if (MainForm) MainForm->lblMsg->setText(QString());
+  Ui().SetPrompt(QString());
 }
 
 // The temporary layer emptied, and the canvas back to persistent drawing
 // with the copy pen, as no command needs it.
 static void ClearTemporaryLayer() {
-  if (!DrawForm) return;
-  platform::Surface& s = DrawForm->surface();
+  platform::Surface* canvas = Ui().Canvas();
+  if (!canvas) return;
+  platform::Surface& s = *canvas;
   s.AutoRedraw = false;
   s.Cls();
   s.AutoRedraw = true;
@@ -52,15 +53,10 @@ static void ClearTemporaryLayer() {
 void EndDrawCommand() {
   LeavePanMode();
   ClearTemporaryLayer();
-  if (frmMain* m = MainForm) {
-    for (int pos = 1; pos <= 11; ++pos) m->ToolbarLeft->SetPressed(pos, false);
-    for (QAction* a : {m->mnuDrawLine, m->mnuDrawRectangle, m->mnuDrawPolyline, m->mnuDrawCircle, m->mnuDrawArc,
-                       m->mnuDrawEllipse, m->mnuDrawDimLine, m->mnuDrawDim, m->mnuDrawArrow, m->mnuDrawdrawer,
-                       m->mnuDrawString})
-      a->setChecked(false);
-    for (QLabel* l : {m->lblNumTitle1, m->lblNumTitle2, m->lblNum1, m->lblNum2}) l->setVisible(false);
-    m->mnuPicNum->setEnabled(false);
-  }
+  CanvasUi& ui = Ui();
+  ui.ReleaseDrawCommands();
+  ui.HideValueFields();
+  ui.SetEnabled(MenuItem::PicNum, false);
   DrawCmd = 0;
   EnablePropertyCombos(true);
   ResetCommandState();
@@ -71,15 +67,8 @@ void EndEditCommand() {
   LeavePanMode();
   ClearSelection();
   ClearTemporaryLayer();
-  if (frmMain* m = MainForm) {
-    for (int pos = 1; pos <= 10; ++pos) m->ToolbarRight->SetPressed(pos, false);
-    for (QAction* a : {m->mnuMmodiDelete, m->mnuMmodiCopy, m->mnuModifiMove, m->mnuModifiRectangle,
-                       m->mnuModifiTrim, m->mnuModifiExtend, m->mnuModifiFchange, m->mnuModifiPropChange})
-      a->setChecked(false);
-    m->lblSelect->setVisible(false);
-    m->lblSelectNum->setVisible(false);
-    m->lblSelectNum->setText("0");
-  }
+  Ui().ReleaseEditCommands();
+  Ui().ShowSelectionCount(false);
   ResetCommandState();
   SetCanvasCursor();
 }
@@ -88,29 +77,27 @@ void ResetViewModeUI() {
   // A pan broken off here would leave the canvas in pixels with its
   // picture gone: the view and command state from before it come back.
   CancelPan();
-  if (frmMain* m = MainForm) {
-    for (QAction* a : {m->mnuViewZoom, m->mnuViewMove, m->mnuModifiTrim, m->mnuModifiExtend, m->mnuViewLyrOff1,
-                       m->mnuViewLyrOff2})
-      a->setChecked(false);
-    for (QAction* a : {m->mnuPicClose, m->mnuPicStop, m->mnuPicUndo}) a->setEnabled(false);
-  }
+  CanvasUi& ui = Ui();
+  for (MenuItem item : {MenuItem::ViewZoom, MenuItem::ViewMove, MenuItem::ModifiTrim, MenuItem::ModifiExtend,
+                        MenuItem::ViewLyrOff1, MenuItem::ViewLyrOff2})
+    ui.SetChecked(item, false);
+  for (MenuItem item : {MenuItem::PicClose, MenuItem::PicStop, MenuItem::PicUndo}) ui.SetEnabled(item, false);
   ZoomWinState = 0;
   PanState = 0;
-  if (DrawForm) DrawForm->PicMove->setVisible(false);
+  ui.HidePanPicture();
 }
 
 void ReleaseViewButton() {
-  if (!MainForm) return;
-  MainForm->mnuViewCenter->setChecked(false);
-  MainForm->tbToolBar->SetPressed(26, true);
-  MainForm->tbToolBar->SetPressed(26, false);
+  Ui().SetChecked(MenuItem::ViewCenter, false);
+  Ui().ReleaseViewButtons();
 }
 
 void SetCanvasCursor() {
   if (WheelBusy) return;
-  if (!DrawForm || !MainForm) return;
-  QWidget* canvas = DrawForm;
-  const bool white = DrawForm->surface().BackColor == Rgb(255, 255, 255);
+  CanvasUi& ui = Ui();
+  QWidget* canvas = ui.CanvasWindow();
+  if (!canvas || !ui.Canvas() || !ui.MainWindow()) return;
+  const bool white = ui.Canvas()->BackColor == Rgb(255, 255, 255);
   auto support = [](const QString& file) {
     return platform::ResolvePath(QString::fromStdString(AppPath) + "Support\\" + file);
   };
@@ -123,11 +110,11 @@ void SetCanvasCursor() {
   if (DrawCmd == 10) cursor = fileCursor("FontB.ico", "FontW.ico", Qt::IBeamCursor);
   auto select = [&] { return fileCursor("SelectB.cur", "SelectW.cur", Qt::PointingHandCursor); };
   if (EditCmd != 0) cursor = PickMode == "データの移動" ? QCursor(Qt::CrossCursor) : select();
-  if (MainForm->mnuViewMove->isChecked() && PanState != 0)
+  if (ui.Checked(MenuItem::ViewMove) && PanState != 0)
     cursor = fileCursor("HandB.cur", "HandW.cur", Qt::OpenHandCursor);
-  if (MainForm->mnuViewZoom->isChecked() || MainForm->mnuViewCenter->isChecked() || ZoomWinState != 0)
+  if (ui.Checked(MenuItem::ViewZoom) || ui.Checked(MenuItem::ViewCenter) || ZoomWinState != 0)
     cursor = QCursor(Qt::ArrowCursor);
-  if (MainForm->mnuViewLyrOff1->isChecked() || MainForm->mnuViewLyrOff2->isChecked()) cursor = select();
+  if (ui.Checked(MenuItem::ViewLyrOff1) || ui.Checked(MenuItem::ViewLyrOff2)) cursor = select();
   canvas->setCursor(cursor);
 }
 

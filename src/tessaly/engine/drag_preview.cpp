@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/cad_shared.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/dimension_output.h"
 #include "tessaly/store/geometry.h"

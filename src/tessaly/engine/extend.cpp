@@ -5,7 +5,7 @@
 
 #include "tessaly/engine/boundary_shapes.h"
 #include "common/cad_shared.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/store/geometry.h"

@@ -2,7 +2,7 @@
 // Layers are only hidden here, never shown, and the drawing stays unmodified.
 #include <array>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/engine/commands.h"

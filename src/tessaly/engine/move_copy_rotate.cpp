@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "tessaly/store/app_globals.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "platform/message_box.h"
 #include "tessaly/engine/selection_redraw.h"

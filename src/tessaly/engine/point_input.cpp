@@ -2,13 +2,12 @@
 // the polyline being drawn.
 #include <QString>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/canvas_ui.h"
+#include "platform/surface.h"
 #include "tessaly/engine/commands.h"
-#include "tessaly/shell/frm_draw.h"
-#include "tessaly/shell/frm_main.h"
 #include "tessaly/store/geometry.h"
-#include "tessaly/shell/module1.h"
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/store/store_ops.h"
 
@@ -18,18 +17,13 @@ namespace {
 constexpr std::uint32_t kPalette7 = Rgb(192, 192, 192);
 constexpr std::uint32_t kPalette11 = Rgb(0, 255, 255);
 
-void Prompt(const std::string& text) {
-  if (MainForm) MainForm->lblMsg->setText(QString::fromStdString(text));
-}
+void Prompt(const std::string& text) { Ui().SetPrompt(QString::fromStdString(text)); }
 void Items(bool undo, bool stop, bool close) {
-  if (!MainForm) return;
-  MainForm->mnuPicUndo->setEnabled(undo);
-  MainForm->mnuPicStop->setEnabled(stop);
-  MainForm->mnuPicClose->setEnabled(close);
+  Ui().SetEnabled(MenuItem::PicUndo, undo);
+  Ui().SetEnabled(MenuItem::PicStop, stop);
+  Ui().SetEnabled(MenuItem::PicClose, close);
 }
-void UndoItem(bool on) {
-  if (MainForm) MainForm->mnuPicUndo->setEnabled(on);
-}
+void UndoItem(bool on) { Ui().SetEnabled(MenuItem::PicUndo, on); }
 
 void BackToStart(i16& flag) {
   flag = 0;
@@ -45,7 +39,7 @@ void UndoPolylinePoint(platform::Surface& s) {
   if (PolySegNo > 0) --PolySegNo;
   if (CmdStep == 0) {
     LineBandOn = 0;
-    Items(false, false, MainForm && MainForm->mnuPicClose->isEnabled());
+    Items(false, false, Ui().Enabled(MenuItem::PicClose));
     Prompt(DrawPrompt(3, 0));
     return;
   }
@@ -68,10 +62,10 @@ void UndoPolylinePoint(platform::Surface& s) {
     b.X2 = b.X1, b.Y2 = b.Y1;
   }
   if (CmdStep == 1) {
-    if (MainForm) MainForm->mnuPicStop->setEnabled(false);
+    Ui().SetEnabled(MenuItem::PicStop, false);
     Prompt(DrawPrompt(3, 1));
   } else if (CmdStep == 2) {
-    if (MainForm) MainForm->mnuPicClose->setEnabled(false);
+    Ui().SetEnabled(MenuItem::PicClose, false);
     Prompt(DrawPrompt(3, 2));
   } else if (CmdStep >= 4) {
     Prompt(DrawPrompt(3, 3));
@@ -81,8 +75,9 @@ void UndoPolylinePoint(platform::Surface& s) {
 }  // namespace
 
 void UndoLastPoint() {
-  if (CmdStep == 0 || !DrawForm) return;
-  platform::Surface& s = DrawForm->surface();
+  platform::Surface* canvas = Ui().Canvas();
+  if (CmdStep == 0 || !canvas) return;
+  platform::Surface& s = *canvas;
   Band& b = RubberBand;
   switch (DrawCmd) {
     case 1:
@@ -172,9 +167,10 @@ void UndoLastPoint() {
 }
 
 void StopPolyline() {
-  if (CmdStep == 0 || DrawCmd != 3 || !DrawForm) return;
+  platform::Surface* canvas = Ui().Canvas();
+  if (CmdStep == 0 || DrawCmd != 3 || !canvas) return;
   Band& b = RubberBand;
-  DrawForm->surface().Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+  canvas->Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
   CmdStep = 0;
   PolyStart = EntityCount;
   LineBandOn = 0;
@@ -184,8 +180,9 @@ void StopPolyline() {
 }
 
 void ClosePolyline() {
-  if (DrawCmd != 3 || !DrawForm) return;
-  platform::Surface& s = DrawForm->surface();
+  platform::Surface* canvas = Ui().Canvas();
+  if (DrawCmd != 3 || !canvas) return;
+  platform::Surface& s = *canvas;
   Band& b = RubberBand;
   s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
   // Only a chain of this command with stored segments closes.

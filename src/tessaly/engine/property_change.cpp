@@ -1,10 +1,9 @@
 // The property change: a picked item's properties shown in the combos, and
 // the changed combos applied to every selected entity and text.
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/canvas_ui.h"
 #include "tessaly/engine/commands.h"
-#include "tessaly/shell/frm_main.h"
-#include "tessaly/shell/module1.h"
 #include "tessaly/engine/property_combos.h"
 #include "tessaly/engine/selection_redraw.h"
 #include "tessaly/engine/selection_transform.h"
@@ -18,7 +17,7 @@ void ShowLayer(const FixedString<12>& name) {
   const int i = LayerListIndexOf(name.str());
   if (i < 0) return;
   const i16 layerChanged = LayerChanged, propChanged = PropChanged;
-  MainForm->cmbLayer->SetListIndex(i);
+  Ui().SetListIndex(PropertyList::Layer, i);
   LayerChanged = layerChanged;
   PropChanged = propChanged;
 }
@@ -26,26 +25,27 @@ void ShowLayer(const FixedString<12>& name) {
 // Colour 8, the background, and values outside the palette have no item.
 void ShowColor(i16 color) {
   if (color < 1 || color > 16 || color == 8) return;
-  MainForm->ImgCmbColor->SelectItem(ItemOfColorIndex(color));
+  Ui().SetListIndex(PropertyList::Color, ItemOfColorIndex(color) - 1);
   CurColor = color;
 }
 
-bool ShowItem(platform::VbImageCombo* combo, int item) {
-  if (item < 1 || item > combo->ItemCount()) return false;
-  combo->SelectItem(item);
+// Items are 1-based.
+bool ShowItem(PropertyList list, int item) {
+  if (item < 1 || item > Ui().ListCount(list)) return false;
+  Ui().SetListIndex(list, item - 1);
   return true;
 }
 
 }  // namespace
 
 void ShowEntityProperties(i16 entity, i16 text) {
-  if (!MainForm) return;
+  if (!Ui().MainWindow()) return;
   if (entity > 0 && entity <= EntityCount) {
     const EntityRecord& e = Entities[std::size_t(entity)];
     ShowLayer(e.LayerName);
     ShowColor(e.Color);
-    if (ShowItem(MainForm->ImgCmbLtype, e.LineType + 1)) CurLineType = e.LineType;
-    if (ShowItem(MainForm->ImgCmbLwith, e.LineWidth)) CurLineWidth = e.LineWidth;
+    if (ShowItem(PropertyList::LineType, e.LineType + 1)) CurLineType = e.LineType;
+    if (ShowItem(PropertyList::LineWidth, e.LineWidth)) CurLineWidth = e.LineWidth;
   } else if (text > 0 && text <= TextCount) {
     const TextRecord& t = Texts[std::size_t(text)];
     ShowLayer(t.LayerName);
@@ -88,7 +88,7 @@ void ApplyPropertyChange() {
   for (int n = 1; n <= TextCount; ++n) TextFlags[n].clear();
 
   PropChanged = LayerChanged = ColorChanged = LineTypeChanged = WidthChanged = 0;
-  if (MainForm) MainForm->lblSelectNum->setText("0");
+  Ui().SetSelectionCount(0);
   EndEditCommand();
 }
 

@@ -1,18 +1,19 @@
 #include "tessaly/engine/property_combos.h"
 
 #include <QFile>
+#include <QIcon>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
-#include "tessaly/shell/frm_draw.h"
-#include "tessaly/shell/frm_main.h"
-#include "tessaly/shell/module1.h"
+#include "tessaly/store/canvas_ui.h"
 #include "platform/settings.h"
+#include "platform/surface.h"
 
 namespace Cad {
 namespace {
@@ -33,10 +34,10 @@ i16 WholeSetting(const QString& section, const QString& key) {
 
 void SelectColorFromSettings(bool setCurrent) {
   const QString wanted = platform::GetSetting("Scale", "Color");
-  platform::VbImageCombo* combo = MainForm->ImgCmbColor;
-  for (int item = 1; item <= combo->ItemCount(); ++item) {
-    if (combo->ItemText(item) == wanted) {
-      combo->SelectItem(item);
+  CanvasUi& ui = Ui();
+  for (int item = 1; item <= ui.ListCount(PropertyList::Color); ++item) {
+    if (ui.ListItem(PropertyList::Color, item - 1) == wanted) {
+      ui.SetListIndex(PropertyList::Color, item - 1);
       if (setCurrent) CurColor = static_cast<i16>(ColorIndexOfItem(item));
       return;
     }
@@ -70,65 +71,57 @@ void ApplyPaletteDefaults() {
 }
 
 void InitPropertyCombos() {
-  if (!MainForm) return;
-  MainForm->ImgCmbColor->setFocus();
-  MainForm->ImgCmbLtype->setFocus();
-  MainForm->ImgCmbLwith->setFocus();
-  MainForm->cmdLyrShow->setFocus();
-  MainForm->cmdLyrShow->setEnabled(false);
-  MainForm->ImgCmbColor->setEnabled(false);
-  MainForm->ImgCmbLtype->setEnabled(false);
-  MainForm->ImgCmbLwith->setEnabled(false);
+  CanvasUi& ui = Ui();
+  if (!ui.MainWindow()) return;
+  for (PropertyList list : {PropertyList::Color, PropertyList::LineType, PropertyList::LineWidth}) ui.FocusList(list);
+  ui.FocusLayerButton();
+  ui.EnableLayerButton(false);
+  for (PropertyList list : {PropertyList::Color, PropertyList::LineType, PropertyList::LineWidth})
+    ui.SetListEnabled(list, false);
   SelectColorFromSettings(false);
 }
 
 void EnablePropertyCombos(bool enabled) {
-  if (!MainForm) return;
-  MainForm->cmbPaperSize->setEnabled(enabled);
-  MainForm->cmbScale->setEnabled(enabled);
+  if (!Ui().MainWindow()) return;
+  Ui().SetListEnabled(PropertyList::PaperSize, enabled);
+  Ui().SetListEnabled(PropertyList::Scale, enabled);
   SetPropertyCombosEnabled(!(enabled == false && DrawCmd == 3));
 }
 
 void SetPropertyCombosEnabled(bool enabled) {
-  if (!MainForm) return;
-  MainForm->cmbLayer->setEnabled(enabled);
-  MainForm->ImgCmbColor->setEnabled(enabled);
-  MainForm->ImgCmbLtype->setEnabled(enabled);
-  MainForm->ImgCmbLwith->setEnabled(enabled);
+  for (PropertyList list : {PropertyList::Layer, PropertyList::Color, PropertyList::LineType, PropertyList::LineWidth})
+    Ui().SetListEnabled(list, enabled);
 }
 
 void ShowLayerButtonIcon() {
-  if (!MainForm) return;
-  const int layer = MainForm->cmbLayer->ListIndex() + 1;
+  if (!Ui().MainWindow()) return;
+  const int layer = Ui().ListIndex(PropertyList::Layer) + 1;
   const bool visible = layer < 1 || layer > MaxLayers || Layers[layer].Visible != 0;
   const QString path =
       platform::ResolvePath(QString::fromStdString(AppPath) + (visible ? "Support\\LyrOn.ico" : "Support\\LyrOff.ico"));
-  MainForm->cmdLyrShow->setIcon(QFile::exists(path) ? QIcon(path) : QIcon());
-  MainForm->cmdLyrShow->setProperty("layerVisible", visible);
+  Ui().ShowLayerVisibility(QFile::exists(path) ? QIcon(path) : QIcon(), visible);
 }
 
 int LayerListIndexOf(const std::string& name) {
-  if (!MainForm) return -1;
-  const platform::VbComboBox* combo = MainForm->cmbLayer;
+  CanvasUi& ui = Ui();
   const QString wanted = RightTrimmed(QString::fromStdString(name));
-  for (int i = 0; i < combo->count(); ++i)
-    if (RightTrimmed(combo->List(i)) == wanted) return i;
+  for (int i = 0; i < ui.ListCount(PropertyList::Layer); ++i)
+    if (RightTrimmed(ui.ListItem(PropertyList::Layer, i)) == wanted) return i;
   return -1;
 }
 
 void SelectLayerByName(const std::string& name) {
-  if (!MainForm) return;
-  platform::VbComboBox* combo = MainForm->cmbLayer;
+  CanvasUi& ui = Ui();
   const int i = LayerListIndexOf(name);
-  if (i >= 0) combo->SetListIndex(i);
-  else if (combo->count() > 0) combo->SetListIndex(0);
+  if (i >= 0) ui.SetListIndex(PropertyList::Layer, i);
+  else if (ui.ListCount(PropertyList::Layer) > 0) ui.SetListIndex(PropertyList::Layer, 0);
 }
 
 i16 FindLayer(const std::string& name) {
   const std::size_t end = name.find_last_not_of(' ');
   if (end == std::string::npos) return -1;
   const std::string wanted = name.substr(0, end + 1);
-  const int count = MainForm ? std::min(MainForm->cmbLayer->count(), MaxLayers) : 0;
+  const int count = std::min(Ui().ListCount(PropertyList::Layer), MaxLayers);
   for (int i = 1; i <= count; ++i)
     if (Layers[std::size_t(i)].Name.str().starts_with(wanted)) return static_cast<i16>(i);
   return -1;
@@ -142,15 +135,15 @@ std::string CutAtDoubleSpace(const std::string& text) {
 }
 
 void LoadColorSettings() {
-  if (MainForm) SelectColorFromSettings(true);
+  if (Ui().MainWindow()) SelectColorFromSettings(true);
   SetForegroundAndBackground();
 }
 
 void ApplyBackColor() {
   const bool white = WhiteCanvas();
-  if (DrawForm) {
-    DrawForm->surface().BackColor = white ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
-    DrawForm->update();
+  if (platform::Surface* canvas = Ui().Canvas()) {
+    canvas->BackColor = white ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+    Ui().CanvasWindow()->update();
   }
   ColorRoles = white ? std::array<i16, 8>{8, 1, 3, 7, 2, 8, 2, 7} : std::array<i16, 8>{8, 1, 6, 7, 7, 1, 2, 7};
 }

@@ -2,7 +2,7 @@
 // changes, and drawing it back afterwards, as the editing operations do.
 #pragma once
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/output/text_output.h"

@@ -1,20 +1,19 @@
 #include "tessaly/engine/view.h"
 
-#include <QPixmap>
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/canvas_ui.h"
+#include "platform/surface.h"
 #include "common/calsub.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/engine/commands.h"
 #include "tessaly/output/dimension_output.h"
-#include "tessaly/shell/frm_draw.h"
-#include "tessaly/shell/frm_main.h"
 #include "tessaly/store/geometry.h"
-#include "tessaly/shell/module1.h"
 
 namespace Cad {
 
@@ -41,22 +40,17 @@ void ApplyScale(platform::Surface& s, const ViewRect& r) {
   s.ScaleHeight = r.Y2;
 }
 
-void SetPrompt(const std::string& text) {
-  if (MainForm) MainForm->lblMsg->setText(QString::fromStdString(text));
-}
+void SetPrompt(const std::string& text) { Ui().SetPrompt(QString::fromStdString(text)); }
 
 // The number a read-out caption shows.
-float CaptionNumber(const QLabel* label) {
-  return static_cast<float>(CalSub::LeadingNumber(label->text().toStdString()));
-}
+float CaptionNumber(const QString& caption) { return static_cast<float>(CalSub::LeadingNumber(caption.toStdString())); }
 
 // Back from the pixel scale of a pan to the view at its start, optionally
 // moved by a travel in pixels; the view reached is recorded only for a pan
 // that ends, not for one that is broken off.
 void FinishPan(float dx, float dy, bool record) {
-  platform::Surface& s = DrawForm->surface();
-  DrawForm->PicMove->setVisible(false);
-  DrawForm->PicMove->clear();
+  platform::Surface& s = *Ui().Canvas();
+  Ui().HidePanPicture();
   const float sw = static_cast<float>(s.PixelWidth());
   const float sh = static_cast<float>(s.PixelHeight());
   ViewRect v = ViewRects[3];
@@ -68,7 +62,7 @@ void FinishPan(float dx, float dy, bool record) {
     ViewRects[5] = ViewRects[2];
   }
   RedrawAll();
-  if (MainForm) MainForm->mnuViewMove->setChecked(false);
+  Ui().SetChecked(MenuItem::ViewMove, false);
   SetPrompt(PanSavedPrompt);
   SaveRestoreMode("RESET");
   SetCanvasCursor();
@@ -154,7 +148,7 @@ void EntityPoints(const EntityRecord& e, const EntityGeometry& g, Add add) {
 // The start of a zoom or a re-centring, which marks the drawing modified;
 // answers the view shown as left, bottom, right, top.
 ViewRect BeginViewChange() {
-  const platform::Surface& s = DrawForm->surface();
+  const platform::Surface& s = *Ui().Canvas();
   Modified = -1;
   SaveRestoreMode("SET");
   const float left = static_cast<float>(s.ScaleLeft), top = static_cast<float>(s.ScaleTop);
@@ -165,7 +159,7 @@ ViewRect BeginViewChange() {
 void Zoom(bool in, const std::string& mode) {
   // During a pan the canvas is in pixels and the read-outs show pixels:
   // the picture is being moved, so the zoom waits for the pan's end.
-  if (!DrawForm || PanState != 0) return;
+  if (!Ui().Canvas() || PanState != 0) return;
   const ViewRect v = BeginViewChange();
   const float left = v.X1, bottom = v.Y1, right = v.X2, top = v.Y2;
   float hw = (right - left) / 2, hh = (top - bottom) / 2;
@@ -173,8 +167,8 @@ void Zoom(bool in, const std::string& mode) {
   hh = in ? hh / kZoomStep : hh * kZoomStep;
   float cx = (left + right) / 2, cy = (bottom + top) / 2;
   float ox = 0, oy = 0;
-  if (mode == "WHEEL" && MainForm) {
-    const float px = CaptionNumber(MainForm->lblX), py = CaptionNumber(MainForm->lblY);
+  if (mode == "WHEEL" && Ui().MainWindow()) {
+    const float px = CaptionNumber(Ui().PointerReadoutX()), py = CaptionNumber(Ui().PointerReadoutY());
     ox = in ? (px - cx) / kZoomStep : (px - cx) * kZoomStep;
     oy = in ? (py - cy) / kZoomStep : (py - cy) * kZoomStep;
     cx = px;
@@ -194,15 +188,17 @@ void Zoom(bool in, const std::string& mode) {
 }  // namespace
 
 void UpdatePixelScale() {
-  if (!DrawForm) return;
-  const platform::Surface& s = DrawForm->surface();
+  platform::Surface* canvas = Ui().Canvas();
+  if (!canvas) return;
+  const platform::Surface& s = *canvas;
   UnitsPerPixel = static_cast<float>(s.ScaleWidth) / static_cast<float>(s.PixelWidth());
   PickOffset = UnitsPerPixel * 16.0f;
 }
 
 void SetView(float x1, float y1, float x2, float y2) {
-  if (!DrawForm) return;
-  platform::Surface& s = DrawForm->surface();
+  platform::Surface* canvas = Ui().Canvas();
+  if (!canvas) return;
+  platform::Surface& s = *canvas;
   // Corners in either order show the same rectangle, y always upward.
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -232,16 +228,16 @@ void SetView(float x1, float y1, float x2, float y2) {
   ApplyScale(s, {left, top, w, -h});
   ViewRects[5] = {left, top - h, left + w, top};
   UpdatePixelScale();
-  if (MainForm && !MainForm->mnuViewBefore->isEnabled()) {
-    MainForm->mnuViewBefore->setEnabled(true);
-    MainForm->tbToolBar->SetButtonEnabled(29, true);
+  if (Ui().MainWindow() && !Ui().Enabled(MenuItem::ViewBefore)) {
+    Ui().EnablePreviousView();
     ViewRects[0] = CurrentScale(s);
   }
 }
 
 void PreviousView() {
-  if (!DrawForm) return;
-  platform::Surface& s = DrawForm->surface();
+  platform::Surface* canvas = Ui().Canvas();
+  if (!canvas) return;
+  platform::Surface& s = *canvas;
   s.ScaleMode = 0;
   s.Cls();
   const ViewRect was = CurrentScale(s);
@@ -251,17 +247,17 @@ void PreviousView() {
 }
 
 void SetPaperOutline() {
-  if (!MainForm) return;
+  if (!Ui().MainWindow()) return;
   static const struct {
     const char* name;
     float w, h;
   } papers[] = {{"A0", 1189, 841}, {"A1", 841, 594},   {"A2", 594, 420},   {"A3", 420, 297},
                 {"A4 横", 297, 210}, {"A4 縦", 210, 297}, {"A5 横", 210, 148}, {"A5 縦", 148, 210}};
-  const QString paper = MainForm->cmbPaperSize->Text();
+  const QString paper = Ui().ListText(PropertyList::PaperSize);
   float w = 0, h = 0;
   for (const auto& p : papers)
     if (paper == QString::fromUtf8(p.name)) w = p.w, h = p.h;
-  const QString scale = MainForm->cmbScale->Text();
+  const QString scale = Ui().ListText(PropertyList::Scale);
   const int slash = scale.indexOf('/');
   const QString number = slash >= 0 ? scale.mid(slash + 1) : scale;
   const float n = static_cast<float>(CalSub::LeadingNumber(number.toStdString()));
@@ -273,7 +269,7 @@ void ZoomIn(const std::string& mode) { Zoom(true, mode); }
 void ZoomOut(const std::string& mode) { Zoom(false, mode); }
 
 void CenterView(float px, float py) {
-  if (!DrawForm) return;
+  if (!Ui().Canvas()) return;
   const ViewRect v = BeginViewChange();
   const float left = v.X1, bottom = v.Y1, right = v.X2, top = v.Y2;
   const float dx = (left + right) / 2 - px, dy = (bottom + top) / 2 - py;
@@ -336,52 +332,45 @@ void BeginPan() {
   // A second start while the picture is shown would take the pan's pixel
   // scale for the view: break the first one off.
   CancelPan();
-  if (MainForm) {
-    MainForm->mnuViewMove->setChecked(true);
-    PanSavedPrompt = MainForm->lblMsg->text().toStdString();
+  if (Ui().MainWindow()) {
+    Ui().SetChecked(MenuItem::ViewMove, true);
+    PanSavedPrompt = Ui().Prompt().toStdString();
   }
   Modified = -1;
   SaveRestoreMode("SET");
   SnapMarkOn = 0;
   PanState = 1;
   SetCanvasCursor();
-  if (!DrawForm) return;
-  platform::Surface& s = DrawForm->surface();
+  platform::Surface* canvas = Ui().Canvas();
+  if (!canvas) return;
+  platform::Surface& s = *canvas;
   ViewRects[0] = CurrentScale(s);
   ViewRects[3] = ViewRects[0];
   s.ScalePixels();
-  QLabel* pic = DrawForm->PicMove;
-  pic->setGeometry(0, 0, DrawForm->width(), DrawForm->height());
-  pic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  // The canvas's clicks and moves drive the pan through the picture.
-  pic->setAttribute(Qt::WA_TransparentForMouseEvents);
   // The picture is copied in memory: the user's clipboard stays as it was.
-  pic->setPixmap(QPixmap::fromImage(s.Image()));
-  pic->setVisible(true);
-  pic->raise();
+  Ui().ShowPanPicture(s.Image());
   s.AutoRedraw = true;
   s.Cls();
 }
 
 void EndPan(float dx, float dy) {
-  if (!DrawForm) return;
+  if (!Ui().Canvas()) return;
   FinishPan(dx, dy, true);
 }
 
 void CancelPan() {
   if (PanState == 0) return;
-  if (DrawForm) FinishPan(0, 0, false);
+  if (Ui().Canvas()) FinishPan(0, 0, false);
   PanState = 0;
 }
 
 void LeavePanMode() {
   if (PanState == 0) return;
-  if (DrawForm) {
-    DrawForm->PicMove->setVisible(false);
-    DrawForm->PicMove->clear();
+  if (platform::Surface* canvas = Ui().Canvas()) {
+    Ui().HidePanPicture();
     // The exchange below would otherwise keep the pan's pixel scale as the
     // previous view; with the start view in place both are the view before.
-    ApplyScale(DrawForm->surface(), ViewRects[3]);
+    ApplyScale(*canvas, ViewRects[3]);
     PreviousView();
     RedrawAll();
   }

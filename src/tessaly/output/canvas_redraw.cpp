@@ -1,14 +1,12 @@
 #include <cmath>
 #include <functional>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/canvas_ui.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/output/canvas_state.h"
 #include "tessaly/output/entity_output.h"
-#include "tessaly/shell/frm_draw.h"
-#include "tessaly/shell/frm_main.h"
-#include "tessaly/shell/module1.h"
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/output/text_output.h"
 
@@ -38,15 +36,14 @@ int DrawChainRest(int first, i16 colorIndex) {
   return i;
 }
 
-int SelectionCount() {
-  return MainForm ? static_cast<int>(MainForm->lblSelectNum->text().trimmed().toDouble()) : 0;
-}
+int SelectionCount() { return static_cast<int>(Ui().SelectionCount()); }
 
 }  // namespace
 
 void RedrawAll() {
-  if (!DrawForm) return;
-  platform::Surface& s = DrawForm->surface();
+  platform::Surface* canvas = Ui().Canvas();
+  if (!canvas) return;
+  platform::Surface& s = *canvas;
   Redrawing = 1;
   SnapMarkOn = 0;
   CanvasStateGuard keep(s);
@@ -97,8 +94,9 @@ void RedrawAll() {
 }
 
 void DrawEntity(i16 index, i16 colorIndex, i16 persist, const std::string& style) {
-  if (index <= 0 || index > EntityCount || !DrawForm) return;
-  platform::Surface& s = DrawForm->surface();
+  platform::Surface* canvas = Ui().Canvas();
+  if (index <= 0 || index > EntityCount || !canvas) return;
+  platform::Surface& s = *canvas;
   CanvasStateGuard keep(s);
   if (persist != 0) {
     s.DrawMode = 13;
@@ -117,8 +115,9 @@ void DrawEntity(i16 index, i16 colorIndex, i16 persist, const std::string& style
 }
 
 void DrawGrid(i16 colorIndex) {
-  if (!DrawForm) return;
-  platform::Surface& s = DrawForm->surface();
+  platform::Surface* canvas = Ui().Canvas();
+  if (!canvas) return;
+  platform::Surface& s = *canvas;
   CanvasStateGuard keep(s);
   s.AutoRedraw = true;
   s.DrawMode = 13;
@@ -147,11 +146,11 @@ void DrawGrid(i16 colorIndex) {
 }
 
 void DrawKnownPointArrow(i16 colorIndex) {
-  if (ActiveToolName != "frmHelon" || !DrawForm || !KnownPointSource) return;
+  if (ActiveToolName != "frmHelon" || !Ui().Canvas() || !KnownPointSource) return;
   float x1, y1, x2, y2;
   if (!KnownPointSource(x1, y1, x2, y2)) return;
   if (x1 == x2 && y1 == y2) return;
-  platform::Surface& s = DrawForm->surface();
+  platform::Surface& s = *Ui().Canvas();
   const double len = std::hypot(x2 - x1, y2 - y1);
   const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
   const double head = len / 10.0, wing = head / 3.0;
@@ -169,8 +168,9 @@ void DrawKnownPointArrow(i16 colorIndex) {
 }
 
 void DrawSelection(i16 colorIndex, const std::string& style) {
-  if (!DrawForm) return;
-  platform::Surface& s = DrawForm->surface();
+  platform::Surface* canvas = Ui().Canvas();
+  if (!canvas) return;
+  platform::Surface& s = *canvas;
   CanvasStateGuard keep(s);
   s.DrawMode = 13;
   s.AutoRedraw = true;

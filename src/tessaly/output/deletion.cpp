@@ -4,14 +4,12 @@
 #include <optional>
 
 #include "tessaly/store/app_globals.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/canvas_ui.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/output/canvas_state.h"
-#include "tessaly/shell/frm_draw.h"
-#include "tessaly/shell/frm_main.h"
 #include "platform/message_box.h"
-#include "tessaly/shell/module1.h"
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/output/text_output.h"
@@ -19,20 +17,17 @@
 namespace Cad {
 namespace {
 
-double SelectionCountValue() { return MainForm ? MainForm->lblSelectNum->text().trimmed().toDouble() : 0.0; }
-void SetSelectionCount(const QString& text) {
-  if (MainForm) MainForm->lblSelectNum->setText(text);
-}
+double SelectionCountValue() { return Ui().SelectionCount(); }
+void SetSelectionCount(long count) { Ui().SetSelectionCount(count); }
 
 // Removes one entity (a chain from its segment on) the way the trim does:
 // marked "4" and deleted with the count label set to 1 around it.
 void RemoveEntity(i16 index) {
-  const QString kept = MainForm ? MainForm->lblSelectNum->text() : QString("0");
   const long count = static_cast<long>(SelectionCountValue());
-  SetSelectionCount("1");
+  SetSelectionCount(1);
   EntityFlags[index] = "4";
   DeleteEntities(index, index);
-  SetSelectionCount(MainForm ? QString::number(count) : kept);
+  SetSelectionCount(count);
 }
 
 }  // namespace
@@ -101,16 +96,15 @@ void DeleteTexts(i16 first, i16 last) {
     }
     TextCount = static_cast<i16>(kept);
   }
-  SetSelectionCount("0");
-  if (MainForm) MainForm->lblMsg->setText("'削除'  データを選択して下さい。 [消去(右クリック)]");
+  SetSelectionCount(0);
+  Ui().SetPrompt("'削除'  データを選択して下さい。 [消去(右クリック)]");
 }
 
 void ClearSelection() {
   if (SelectionCountValue() == 0) return;
-  if (DrawForm) {
-    platform::Surface& s = DrawForm->surface();
-    s.AutoRedraw = false;
-    s.Cls();
+  if (platform::Surface* s = Ui().Canvas()) {
+    s->AutoRedraw = false;
+    s->Cls();
   }
   DrawSelection(ColorRoles[0], "点線");
   DrawSelection(-1, "");
@@ -123,7 +117,7 @@ void ClearSelection() {
     TextFlags[t].clear();
   }
   TextHoverOn = 0;
-  SetSelectionCount("0");
+  SetSelectionCount(0);
 }
 
 bool ApplyTrimResult(i16 mode, i16 index, float x1, float y1, float x2, float y2, float x3, float y3) {
@@ -137,7 +131,7 @@ bool ApplyTrimResult(i16 mode, i16 index, float x1, float y1, float x2, float y2
     return false;
   }
   Modified = -1;
-  platform::Surface* surface = DrawForm ? &DrawForm->surface() : nullptr;
+  platform::Surface* surface = Ui().Canvas();
   std::optional<CanvasStateGuard> keep;
   if (surface) {
     keep.emplace(*surface);

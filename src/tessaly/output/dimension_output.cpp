@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/cad_shared.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "common/calsub.h"
 #include "tessaly/store/geometry.h"
 #include "tessaly/output/output_primitives.h"

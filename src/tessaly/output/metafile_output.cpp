@@ -4,14 +4,14 @@
 #include <functional>
 
 #include "tessaly/store/app_globals.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/canvas_ui.h"
 #include "platform/clipboard.h"
 #include "platform/com_dispatch.h"
 #include "tessaly/output/entity_output.h"
-#include "tessaly/shell/frm_draw.h"
-#include "tessaly/shell/frm_wmf.h"
 #include "platform/message_box.h"
+#include "platform/surface.h"
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/output/output_targets.h"
 #include "tessaly/output/paper_output.h"
@@ -68,19 +68,19 @@ bool SaveRecording(platform::com::Dispatch* control, Error recorded, const QStri
 }  // namespace
 
 bool ExportMetafile(const std::string& mode, const QString& path) {
-  if (!DrawForm) return false;
+  const platform::Surface* canvas = Ui().Canvas();
+  if (!canvas) return false;
   const bool toFile = mode == "FILE", toClipboard = mode == "ClipBoard";
   if (toFile) WmfMode = 4;
   if (toClipboard) WmfMode = 5;
   const QString title = toFile        ? QString::fromUtf8("メタファイルの保存")
                         : toClipboard ? QString::fromUtf8("ｺﾋﾟｰ")
                                       : QString::fromStdString(EditionName);
-  frmWMF* host = frmWMF::Load(title);
-  if (!host) return false;
-  platform::com::Dispatch* control = host->Lumaret();
+  platform::com::Dispatch* control = Ui().LoadMetafileHost(title);
+  if (!control) return false;
 
   // Exactly the view the canvas shows (its scale height is negative: y upward).
-  const platform::Surface& s = DrawForm->surface();
+  const platform::Surface& s = *canvas;
   const float left = static_cast<float>(s.ScaleLeft), top = static_cast<float>(s.ScaleTop);
   const float right = static_cast<float>(s.ScaleLeft + s.ScaleWidth);
   const float bottom = static_cast<float>(s.ScaleTop + s.ScaleHeight);
@@ -98,16 +98,15 @@ bool ExportMetafile(const std::string& mode, const QString& path) {
     done = !recorded && !platform::clipboard::Picture().isEmpty();
     if (!done) platform::MsgBox(kCopyFailed, platform::mb::Exclamation | platform::mb::SetForeground, title);
   }
-  host->Unload();
+  Ui().UnloadMetafileHost();
   return done;
 }
 
 bool ExportTextMetafile(const QString& path) {
   WmfMode = 3;
   const QString title = QString::fromUtf8("印刷");
-  frmWMF* host = frmWMF::Load(title);
-  if (!host) return false;
-  platform::com::Dispatch* control = host->Lumaret();
+  platform::com::Dispatch* control = Ui().LoadMetafileHost(title);
+  if (!control) return false;
 
   // The whole paper: (0, paper height) top left, (paper width, 0) bottom right.
   const ViewRect& paper = ViewRects[1];
@@ -123,7 +122,7 @@ bool ExportTextMetafile(const QString& path) {
     OutTexts();
   });
   const bool done = SaveRecording(control, recorded, path, title);
-  host->Unload();
+  Ui().UnloadMetafileHost();
   return done;
 }
 

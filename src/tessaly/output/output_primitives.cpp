@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/dxf_entity_writer.h"
 #include "tessaly/store/geometry.h"
 #include "tessaly/output/metafile_calls.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/cad_shared.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/canvas_state.h"
 #include "tessaly/store/dxf_entity_writer.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "tessaly/store/app_globals.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "common/calsub.h"
 #include "tessaly/output/canvas.h"
@@ -16,14 +16,11 @@
 #include "tessaly/store/geometry.h"
 #include "platform/message_box.h"
 #include "tessaly/shell/module1.h"
+#include "tessaly/dialogs/text_bar.h"
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/output/text_output.h"
 #include "tessaly/engine/view.h"
-
-namespace Cad {
-std::function<void()> ShowNewTextBar;
-}  // namespace Cad
 
 namespace {
 

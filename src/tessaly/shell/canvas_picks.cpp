@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/canvas.h"
 #include "platform/clock.h"

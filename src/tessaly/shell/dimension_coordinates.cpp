@@ -3,7 +3,7 @@
 // extension lines, for picking, window selection and snap.
 #include <cmath>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/output/dimension_output.h"
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/store/geometry.h"

@@ -4,7 +4,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/canvas.h"
 #include "platform/clock.h"
@@ -86,6 +86,7 @@ void ConnectFileCommands(frmMain* m) {
   QObject::connect(m->mnuFileSave, &QAction::triggered, m, [] { FileSave(); });
   QObject::connect(m->mnuFileSaveAs, &QAction::triggered, m, [] { FileSaveAs(); });
   m->onOpenCommandLineDrawing = [](const QString& path) { OpenDrawingFile(path); };
+  OpenChosenDrawing = [](const QString& path) { OpenDrawingFile(path); };
 
   // The drawing file reads and writes the main window's lists and the drawing window.
   Cad::DrawingFileUi ui;

@@ -9,7 +9,7 @@
 
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/engine/commands.h"
@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "tessaly/output/output_targets.h"
 #include "tessaly/shell/module1.h"
+#include "tessaly/shell/shell_canvas_ui.h"
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
@@ -256,6 +257,7 @@ void frmDraw::resizeEvent(QResizeEvent*) {
 
 frmDraw* ShowDrawWindow(const QString& caption) {
   if (DrawForm) return DrawForm;
+  InstallShellCanvasUi();
   auto* w = new frmDraw;
   DrawForm = w;
   if (MainForm) {

@@ -14,7 +14,7 @@
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
 #include "common/path_util.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -34,6 +34,7 @@
 #include "tessaly/shell/module1.h"
 #include "tessaly/shell/property_bar.h"
 #include "tessaly/shell/readout_label.h"
+#include "tessaly/shell/shell_canvas_ui.h"
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 #include "tessaly/shell/toolbar_icons.h"
@@ -80,6 +81,7 @@ int StoredListIndex(const QString& section, const QString& key, int count) {
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName("frmMain");
+  InstallShellCanvasUi();
   BuildMenus();
   BuildToolbars();
   BuildPropertyBar();

@@ -7,7 +7,7 @@
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
 #include "platform/clock.h"
-#include "tessaly/shell/edition.h"
+#include "tessaly/dialogs/edition.h"
 #include "platform/twips.h"
 
 using platform::TwipsRect;

@@ -9,7 +9,7 @@
 
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
-#include "tessaly/shell/edition.h"
+#include "tessaly/dialogs/edition.h"
 #include "platform/twips.h"
 
 using platform::TwipsRect;

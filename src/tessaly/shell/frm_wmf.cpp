@@ -4,7 +4,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "platform/com_objects.h"
 #include "platform/com_registry.h"
 #include "tessaly/shell/frm_draw.h"

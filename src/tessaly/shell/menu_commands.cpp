@@ -6,7 +6,7 @@
 
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/canvas.h"
 #include "platform/clock.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/engine/commands.h"
 #include "tessaly/shell/frm_draw.h"

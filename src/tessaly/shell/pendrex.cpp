@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "tessaly/store/app_globals.h"
-#include "tessaly/shell/edition.h"
+#include "tessaly/dialogs/edition.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/frm_title.h"
 #include "platform/message_box.h"

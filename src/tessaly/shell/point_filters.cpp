@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/shell/frm_draw.h"
 
 void frmDraw::ApplyOrtho(float& x, float& y) const {

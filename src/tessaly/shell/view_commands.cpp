@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/engine/commands.h"
 #include "tessaly/shell/frm_main.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "dialog_session_fixture.h"
 #include "tessaly/shell/file_commands.h"
 #include "tessaly/dialogs/frm_file_open.h"

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
 #include "dialog_driver.h"
 #include "editor_fixture.h"

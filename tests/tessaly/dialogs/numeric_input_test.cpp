@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/shell/command_menus.h"
 #include "tessaly/engine/commands.h"
 #include "dialog_driver.h"

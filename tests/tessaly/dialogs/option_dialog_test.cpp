@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/engine/view.h"

@@ -6,7 +6,7 @@
 #include <QFontDatabase>
 #include <QTest>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/engine/view.h"

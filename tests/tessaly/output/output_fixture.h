@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tessaly/store/app_globals.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/dxf_entity_writer.h"
 #include "tessaly/output/output_targets.h"

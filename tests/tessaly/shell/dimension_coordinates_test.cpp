@@ -2,7 +2,7 @@
 // offset point and the extension lines' outer ends, for every direction.
 #include <gtest/gtest.h>
 
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/shell/frm_draw.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <cmath>
 
 #include "platform/app_paths.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "common/calsub.h"
 #include "platform/clipboard.h"
 #include "tessaly/shell/frm_wmf.h"

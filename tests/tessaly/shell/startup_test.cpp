@@ -7,10 +7,10 @@
 #include <QStatusBar>
 
 #include "tessaly/store/app_globals.h"
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "common/cp932.h"
-#include "tessaly/shell/edition.h"
+#include "tessaly/dialogs/edition.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/frm_splash.h"
 #include "tessaly/shell/frm_title.h"

@@ -1,4 +1,4 @@
-#include "tessaly/engine/cad_state.h"
+#include "tessaly/store/cad_state.h"
 
 i16 DrawCmd = 0;
 i16 EditCmd = 0;

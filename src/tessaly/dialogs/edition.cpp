@@ -1,4 +1,4 @@
-#include "tessaly/shell/edition.h"
+#include "tessaly/dialogs/edition.h"
 
 #include <QFileInfo>
 

@@ -1,0 +1,6 @@
+// The editor's windows behind the engine's, the output's and the dialogs'
+// seam: the main window and the drawing window while they are open.
+#pragma once
+
+// Installs it; called as the windows are made (a second call changes nothing).
+void InstallShellCanvasUi();
