@@ -19,9 +19,13 @@ bool CloseRunningExcel() {
   std::error_code ec;
   bool open = false;
   if (!folder.empty() && fs::is_directory(folder, ec)) {
+    // The lock files themselves: the workbook may be gone while its program still holds it.
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-      const std::string ext = pathutil::ExtensionOf(entry.path().string());
-      if (ext == ".xlsx" && spreadsheet::IsOpenInSpreadsheetProgram(entry.path().string())) open = true;
+      std::string name = entry.path().filename().string();
+      if (name.rfind(".~lock.", 0) == 0 && name.back() == '#') name = name.substr(7, name.size() - 8);
+      else if (name.rfind("~$", 0) == 0) name = name.substr(2);
+      else continue;
+      if (pathutil::ExtensionOf(name) == ".xlsx") open = true;
     }
   }
   if (!open) return false;

@@ -1,8 +1,6 @@
 // The standard palette.
 #include "platform/spreadsheet/palette.h"
 
-#include <cstdio>
-
 namespace spreadsheet {
 
 namespace {
@@ -21,12 +19,6 @@ int PaletteIndex(std::uint32_t rgb) {
   for (int i = 0; i < 56; ++i)
     if (kPalette[i] == rgb) return i + 1;
   return 0;
-}
-
-std::string ArgbText(std::uint32_t rgb) {
-  char buf[12];
-  std::snprintf(buf, sizeof buf, "FF%06X", unsigned(rgb & 0xFFFFFF));
-  return buf;
 }
 
 }  // namespace spreadsheet

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace spreadsheet {
 
@@ -21,7 +20,5 @@ constexpr int Hairline = 1, Thin = 2, Medium = -4138, Thick = 4;
 std::uint32_t PaletteColor(int index);
 // The first palette entry with that colour, 0 when none has it.
 int PaletteIndex(std::uint32_t rgb);
-// "FFRRGGBB" for an OOXML rgb attribute.
-std::string ArgbText(std::uint32_t rgb);
 
 }  // namespace spreadsheet

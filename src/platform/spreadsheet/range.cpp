@@ -415,6 +415,8 @@ void Range::Delete() {
   sheet_->Parent().Touch();
 }
 
+Borders Range::GetBorders(int index) const { return Borders(*this, index); }
+
 Borders::Borders(const Range& range, int index) : areas_(range.Areas()), sheet_(&range.Sheet()), index_(index) {}
 
 void Borders::Apply(int lineStyle, int weight, int colorIndex, bool setStyle, bool setWeight, bool setColor) {

@@ -25,7 +25,7 @@ int ColorIndexOf(pugi::xml_node color, int automatic) {
   if (auto idx = color.attribute("indexed")) {
     const int i = idx.as_int();
     if (i >= 8 && i <= 63) return i - 7;
-    if (i < 8) return PaletteIndex(PaletteColor(i + 1)) ? i + 1 : automatic;
+    if (i < 8) return i + 1;  // the first eight repeat black, white, red, …
     return automatic;
   }
   if (auto rgb = color.attribute("rgb")) {
@@ -36,9 +36,10 @@ int ColorIndexOf(pugi::xml_node color, int automatic) {
 }
 
 void SetColor(pugi::xml_node color, int index) {
+  // ColorIndex n is the palette's entry n, indexed colour n + 7; the
+  // palette repeats colours, so the index is kept rather than the colour.
   color.remove_attributes();
-  if (index >= 1 && index <= 56) color.append_attribute("rgb") = ArgbText(PaletteColor(index)).c_str();
-  else color.append_attribute("indexed") = 64;
+  color.append_attribute("indexed") = index >= 1 && index <= 56 ? index + 7 : 64;
 }
 
 pugi::xml_attribute Attr(pugi::xml_node n, const char* name) {
@@ -253,7 +254,7 @@ int Styles::FillColorIndex(int xf) const {
 int Styles::WithFillColorIndex(int xf, int index) {
   int fill = 0;
   if (index >= 1 && index <= 56)
-    fill = fills_.Add(R"(<fill><patternFill patternType="solid"><fgColor rgb=")" + ArgbText(PaletteColor(index)) +
+    fill = fills_.Add(R"(<fill><patternFill patternType="solid"><fgColor indexed=")" + std::to_string(index + 7) +
                       R"("/><bgColor indexed="64"/></patternFill></fill>)");
   return Modify(xf, "fill:" + std::to_string(fill), [&](pugi::xml_node x) {
     Attr(x, "fillId") = fill;

@@ -126,7 +126,7 @@ bool Workbook::LoadParts(std::string& error) {
   }
   stylesPart_ = p.FirstTarget(workbookPart_, rel::Styles);
   if (stylesPart_.empty()) {
-    stylesPart_ = p.FreeName("xl/styles%d.xml");
+    stylesPart_ = p.Has("xl/styles.xml") ? p.FreeName("xl/styles%d.xml") : "xl/styles.xml";
     WriteDefaultStyles(p.NewXml(stylesPart_, ct::Styles));
     p.AddRel(workbookPart_, rel::Styles, stylesPart_);
   }
@@ -501,7 +501,7 @@ bool Workbook::Save(const std::string& path, std::string& error) {
   std::string sst = package_->FirstTarget(workbookPart_, rel::SharedStrings);
   if (!strings.empty()) {
     if (sst.empty()) {
-      sst = package_->FreeName("xl/sharedStrings%d.xml");
+      sst = package_->Has("xl/sharedStrings.xml") ? package_->FreeName("xl/sharedStrings%d.xml") : "xl/sharedStrings.xml";
       package_->AddRel(workbookPart_, rel::SharedStrings, sst);
     }
     auto& doc = package_->NewXml(sst, ct::SharedStrings);
