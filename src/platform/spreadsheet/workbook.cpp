@@ -261,12 +261,13 @@ Worksheet& Workbook::AddSheet() {
 
 void Workbook::Activate(Worksheet& sheet) { active_ = &sheet; }
 
-void Workbook::RewriteAll(const std::function<bool(Token&, const Worksheet*)>& edit) {
+void Workbook::RewriteAll(const std::function<bool(Token&, const Worksheet*)>& edit, const Worksheet* unqualified) {
   for (auto& sheet : sheets_) {
     const Worksheet* owner = sheet.get();
+    const bool all = owner == unqualified;
     for (auto& [r, info] : sheet->rows_)
       for (auto& [c, cell] : info.cells) {
-        if (cell.formula.empty()) continue;
+        if (cell.formula.empty() || (!all && cell.formula.find('!') == std::string::npos)) continue;
         if (auto changed = RewriteRefs(cell.formula, [&](Token& t) { return edit(t, owner); })) cell.formula = *changed;
       }
   }
@@ -407,7 +408,8 @@ void Workbook::InsertRows(Worksheet& sheet, int row, int count) {
     }
   }
   const std::string fold = FoldName(sheet.name_);
-  RewriteAll([&](Token& t, const Worksheet* owner) { return RefersTo(t, fold, owner == &sheet) && ShiftRowsEdit(t, row, count); });
+  RewriteAll([&](Token& t, const Worksheet* owner) { return RefersTo(t, fold, owner == &sheet) && ShiftRowsEdit(t, row, count); },
+             &sheet);
 }
 
 int Workbook::SheetIndex(std::string_view name) {

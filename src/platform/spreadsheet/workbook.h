@@ -75,7 +75,10 @@ class Workbook : public EvalContext {
   Worksheet& InsertNewSheet(size_t position, const std::string& name);
   std::string UnusedSheetName(const std::string& stem) const;
   // Every formula of the workbook: cells, defined names, chart series.
-  void RewriteAll(const std::function<bool(Token&, const Worksheet* formulaSheet)>& edit);
+  // Only formulas of `unqualified` can refer to a sheet without naming it;
+  // elsewhere formulas without a sheet part are passed over unread.
+  void RewriteAll(const std::function<bool(Token&, const Worksheet* formulaSheet)>& edit,
+                  const Worksheet* unqualified = nullptr);
   void StoreWorkbookPart();
 
   std::unique_ptr<Package> package_;
