@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -53,47 +54,23 @@ class Parser {
     return n;
   }
 
-  NodePtr Comparison() {
-    NodePtr l = Concat();
-    while (l && p_ < t_.size() && t_[p_]->kind == Token::Kind::Op &&
-           (IsOp("=") || IsOp("<>") || IsOp("<") || IsOp(">") || IsOp("<=") || IsOp(">="))) {
+  // Left-associative operators of one precedence level over the next.
+  NodePtr Chain(NodePtr (Parser::*next)(), std::initializer_list<std::string_view> ops) {
+    NodePtr l = (this->*next)();
+    while (l) {
+      bool matched = false;
+      for (std::string_view op : ops) matched = matched || IsOp(op);
+      if (!matched) break;
       std::string op = t_[p_++]->text;
-      l = Binary(op, std::move(l), Concat());
+      l = Binary(op, std::move(l), (this->*next)());
     }
     return l;
   }
-  NodePtr Concat() {
-    NodePtr l = Additive();
-    while (l && IsOp("&")) {
-      ++p_;
-      l = Binary("&", std::move(l), Additive());
-    }
-    return l;
-  }
-  NodePtr Additive() {
-    NodePtr l = Multiplicative();
-    while (l && (IsOp("+") || IsOp("-"))) {
-      std::string op = t_[p_++]->text;
-      l = Binary(op, std::move(l), Multiplicative());
-    }
-    return l;
-  }
-  NodePtr Multiplicative() {
-    NodePtr l = Power();
-    while (l && (IsOp("*") || IsOp("/"))) {
-      std::string op = t_[p_++]->text;
-      l = Binary(op, std::move(l), Power());
-    }
-    return l;
-  }
-  NodePtr Power() {
-    NodePtr l = Unary();
-    while (l && IsOp("^")) {
-      ++p_;
-      l = Binary("^", std::move(l), Unary());
-    }
-    return l;
-  }
+  NodePtr Comparison() { return Chain(&Parser::Concat, {"=", "<>", "<", ">", "<=", ">="}); }
+  NodePtr Concat() { return Chain(&Parser::Additive, {"&"}); }
+  NodePtr Additive() { return Chain(&Parser::Multiplicative, {"+", "-"}); }
+  NodePtr Multiplicative() { return Chain(&Parser::Power, {"*", "/"}); }
+  NodePtr Power() { return Chain(&Parser::Unary, {"^"}); }
   NodePtr Unary() {
     if (IsOp("-") || IsOp("+")) {
       std::string op = t_[p_++]->text;
@@ -115,14 +92,7 @@ class Parser {
     }
     return n;
   }
-  NodePtr Range() {
-    NodePtr l = Primary();
-    while (l && IsOp(":")) {
-      ++p_;
-      l = Binary(":", std::move(l), Primary());
-    }
-    return l;
-  }
+  NodePtr Range() { return Chain(&Parser::Primary, {":"}); }
   NodePtr Primary() {
     if (p_ >= t_.size()) return nullptr;
     const Token& t = *t_[p_];

@@ -82,21 +82,18 @@ Range Worksheet::GetRange(std::string_view address) {
   return Range(*this, std::move(*areas));
 }
 
-Range Worksheet::Rows(std::string_view rows) {
-  std::string text(rows);
+// "15:27" or "15" for rows, "A:L" or "C" for columns: whole lines only.
+Range Worksheet::WholeLines(std::string_view lines, bool rows) {
+  std::string text(lines);
   if (text.find(':') == std::string::npos) text += ":" + text;
   auto area = ParseArea(text);
-  if (!area || area->col1 != 1 || area->col2 != MaxColumns) throw Refused("no rows " + std::string(rows));
+  const bool whole = area && (rows ? area->col1 == 1 && area->col2 == MaxColumns : area->row1 == 1 && area->row2 == MaxRows);
+  if (!whole) throw Refused((rows ? "no rows " : "no columns ") + std::string(lines));
   return Range(*this, {*area});
 }
 
-Range Worksheet::Columns(std::string_view columns) {
-  std::string text(columns);
-  if (text.find(':') == std::string::npos) text += ":" + text;
-  auto area = ParseArea(text);
-  if (!area || area->row1 != 1 || area->row2 != MaxRows) throw Refused("no columns " + std::string(columns));
-  return Range(*this, {*area});
-}
+Range Worksheet::Rows(std::string_view rows) { return WholeLines(rows, true); }
+Range Worksheet::Columns(std::string_view columns) { return WholeLines(columns, false); }
 
 void Worksheet::InsertRows(int row, int count) { book_.InsertRows(*this, row, count); }
 

@@ -108,6 +108,7 @@ class Worksheet {
   friend class Workbook;
   friend class Range;
   void SplitColumnsAt(int col);
+  Range WholeLines(std::string_view lines, bool rows);
 
   Workbook& book_;
   std::string part_;

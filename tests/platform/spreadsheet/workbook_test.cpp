@@ -268,3 +268,42 @@ TEST_F(Workbooks, FilesThatAreNoWorkbookGiveAReasonAndNoWorkbook) {
   QDir d(dir.path());
   EXPECT_EQ(d.entryList(QDir::Files | QDir::Hidden).filter(".good").size(), 0) << "no temporary file is left";
 }
+
+TEST_F(Workbooks, ACopiedSheetBringsItsOwnDrawingAndChartWhoseSeriesFollowTheSheets) {
+  auto book = Workbook::New();
+  Worksheet& s = book->Sheets(1);
+  s.SetName("管理図");
+  Package& p = book->Parts();
+  // A drawing with one chart whose series reads the sheet, as templates hold them.
+  const char* drawingType = "application/vnd.openxmlformats-officedocument.drawing+xml";
+  p.SetBytes("xl/drawings/drawing1.xml", drawingType, "<xdr:wsDr xmlns:xdr=\"x\"/>");
+  p.SetBytes("xl/charts/chart1.xml", ct::Chart,
+             "<c:chartSpace xmlns:c=\"c\"><c:ser><c:val><c:numRef><c:f>'管理図'!$B$2:$B$9</c:f></c:numRef></c:val>"
+             "</c:ser><c:cat><c:f>Other!$A$2:$A$9</c:f></c:cat></c:chartSpace>");
+  p.AddRel(s.PartName(), "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing", "xl/drawings/drawing1.xml");
+  p.AddRel("xl/drawings/drawing1.xml", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart", "xl/charts/chart1.xml");
+
+  Worksheet& copy = s.Copy();
+  const std::string copyDrawing = p.FirstTarget(copy.PartName(), "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing");
+  ASSERT_FALSE(copyDrawing.empty());
+  EXPECT_NE(copyDrawing, "xl/drawings/drawing1.xml");
+  const std::string copyChart = p.FirstTarget(copyDrawing, "http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart");
+  EXPECT_EQ(copyChart, "xl/charts/chart2.xml");
+  auto f = [&](const std::string& chart, int n) {
+    return std::string(p.Xml(chart)->select_nodes("//*[local-name()='f']")[size_t(n)].node().text().get());
+  };
+  EXPECT_EQ(f(copyChart, 0), "'管理図 (2)'!$B$2:$B$9");
+  EXPECT_EQ(f(copyChart, 1), "Other!$A$2:$A$9");
+  s.SetName("管理図表");
+  EXPECT_EQ(f("xl/charts/chart1.xml", 0), "管理図表!$B$2:$B$9");
+  s.Rows("5:7").Insert();
+  EXPECT_EQ(f("xl/charts/chart1.xml", 0), "管理図表!$B$2:$B$12");
+  EXPECT_EQ(f(copyChart, 0), "'管理図 (2)'!$B$2:$B$9");
+  // Deleting the copy drops its drawing and chart with it.
+  copy.Delete();
+  EXPECT_FALSE(p.Has(copyChart));
+  EXPECT_TRUE(p.Has("xl/charts/chart1.xml"));
+  auto back = SaveAndOpen(*book, Path("charts.xlsx"));
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->Parts().Has("xl/charts/chart1.xml"));
+}
