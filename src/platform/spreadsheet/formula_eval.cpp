@@ -1,0 +1,538 @@
+// Parser and evaluator of A1 formulas.
+#include "platform/spreadsheet/formula_eval.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/spreadsheet/formula_tokens.h"
+#include "platform/spreadsheet/typed_input.h"
+
+namespace spreadsheet {
+
+namespace {
+
+struct Node {
+  enum class Kind { Constant, Ref, Func, Unary, Binary, Percent, Missing };
+  Kind kind = Kind::Constant;
+  Value constant;
+  const Token* ref = nullptr;
+  std::string name;  // function name (upper case) or operator
+  std::vector<std::unique_ptr<Node>> args;
+};
+using NodePtr = std::unique_ptr<Node>;
+
+class Parser {
+ public:
+  explicit Parser(const std::vector<Token>& tokens) {
+    for (const Token& t : tokens)
+      if (t.kind != Token::Kind::Space) t_.push_back(&t);
+  }
+  NodePtr Parse() {
+    NodePtr n = Comparison();
+    if (!n || p_ != t_.size()) return nullptr;
+    return n;
+  }
+
+ private:
+  bool IsOp(std::string_view op) const {
+    return p_ < t_.size() && t_[p_]->kind == Token::Kind::Op && t_[p_]->text == op;
+  }
+  bool Is(Token::Kind k) const { return p_ < t_.size() && t_[p_]->kind == k; }
+
+  NodePtr Binary(std::string op, NodePtr l, NodePtr r) {
+    if (!l || !r) return nullptr;
+    auto n = std::make_unique<Node>();
+    n->kind = Node::Kind::Binary;
+    n->name = std::move(op);
+    n->args.push_back(std::move(l));
+    n->args.push_back(std::move(r));
+    return n;
+  }
+
+  // Left-associative operators of one precedence level over the next.
+  NodePtr Chain(NodePtr (Parser::*next)(), std::initializer_list<std::string_view> ops) {
+    NodePtr l = (this->*next)();
+    while (l) {
+      bool matched = false;
+      for (std::string_view op : ops) matched = matched || IsOp(op);
+      if (!matched) break;
+      std::string op = t_[p_++]->text;
+      l = Binary(op, std::move(l), (this->*next)());
+    }
+    return l;
+  }
+  NodePtr Comparison() { return Chain(&Parser::Concat, {"=", "<>", "<", ">", "<=", ">="}); }
+  NodePtr Concat() { return Chain(&Parser::Additive, {"&"}); }
+  NodePtr Additive() { return Chain(&Parser::Multiplicative, {"+", "-"}); }
+  NodePtr Multiplicative() { return Chain(&Parser::Power, {"*", "/"}); }
+  NodePtr Power() { return Chain(&Parser::Unary, {"^"}); }
+  NodePtr Unary() {
+    if (IsOp("-") || IsOp("+")) {
+      std::string op = t_[p_++]->text;
+      NodePtr operand = Unary();
+      if (!operand) return nullptr;
+      auto n = std::make_unique<Node>();
+      n->kind = Node::Kind::Unary;
+      n->name = op;
+      n->args.push_back(std::move(operand));
+      return n;
+    }
+    NodePtr n = Range();
+    while (n && IsOp("%")) {
+      ++p_;
+      auto pct = std::make_unique<Node>();
+      pct->kind = Node::Kind::Percent;
+      pct->args.push_back(std::move(n));
+      n = std::move(pct);
+    }
+    return n;
+  }
+  NodePtr Range() { return Chain(&Parser::Primary, {":"}); }
+  NodePtr Primary() {
+    if (p_ >= t_.size()) return nullptr;
+    const Token& t = *t_[p_];
+    auto n = std::make_unique<Node>();
+    switch (t.kind) {
+      case Token::Kind::Number:
+        n->constant = Value::Num(std::strtod(t.text.c_str(), nullptr));
+        ++p_;
+        return n;
+      case Token::Kind::String: {
+        std::string s;
+        for (size_t i = 1; i + 1 < t.text.size(); ++i) {
+          s += t.text[i];
+          if (t.text[i] == '"') ++i;
+        }
+        n->constant = Value::Str(std::move(s));
+        ++p_;
+        return n;
+      }
+      case Token::Kind::Bool:
+        n->constant = Value::Boolean(t.text.size() == 4);
+        ++p_;
+        return n;
+      case Token::Kind::Error: {
+        std::string upper;
+        for (char ch : t.text) upper += char(std::toupper(static_cast<unsigned char>(ch)));
+        n->constant = Value::Err(ErrorFromText(upper).value_or(ErrorValue::Name));
+        ++p_;
+        return n;
+      }
+      case Token::Kind::Ref:
+        n->kind = Node::Kind::Ref;
+        n->ref = &t;
+        ++p_;
+        return n;
+      case Token::Kind::Name:
+        n->constant = Value::Err(ErrorValue::Name);
+        ++p_;
+        return n;
+      case Token::Kind::Open: {
+        ++p_;
+        NodePtr inner = Comparison();
+        if (!inner || !Is(Token::Kind::Close)) return nullptr;
+        ++p_;
+        return inner;
+      }
+      case Token::Kind::Function: {
+        n->kind = Node::Kind::Func;
+        for (char ch : t.text) n->name += char(std::toupper(static_cast<unsigned char>(ch)));
+        ++p_;
+        if (!Is(Token::Kind::Open)) return nullptr;
+        ++p_;
+        if (Is(Token::Kind::Close)) {
+          ++p_;
+          return n;
+        }
+        while (true) {
+          if (Is(Token::Kind::Comma) || Is(Token::Kind::Close)) {
+            auto missing = std::make_unique<Node>();
+            missing->kind = Node::Kind::Missing;
+            n->args.push_back(std::move(missing));
+          } else {
+            NodePtr arg = Comparison();
+            if (!arg) return nullptr;
+            n->args.push_back(std::move(arg));
+          }
+          if (Is(Token::Kind::Comma)) {
+            ++p_;
+            continue;
+          }
+          if (Is(Token::Kind::Close)) {
+            ++p_;
+            return n;
+          }
+          return nullptr;
+        }
+      }
+      default: return nullptr;
+    }
+  }
+
+  std::vector<const Token*> t_;
+  size_t p_ = 0;
+};
+
+// A result on the way: a value, or an area of a sheet.
+struct Result {
+  Value value;
+  bool isRange = false;
+  int sheet = 0;
+  Area area;
+};
+
+Result Of(Value v) { return Result{std::move(v), false, 0, {}}; }
+Result Error(ErrorValue e) { return Of(Value::Err(e)); }
+
+double Finite(double x, bool& ok) {
+  ok = std::isfinite(x);
+  return x;
+}
+
+class Evaluator {
+ public:
+  Evaluator(EvalContext& c, int sheet, int row, int col) : c_(c), sheet_(sheet), row_(row), col_(col) {}
+
+  Value Scalar(const Node& n) { return Deref(Eval(n)); }
+
+  Result Eval(const Node& n) {
+    switch (n.kind) {
+      case Node::Kind::Constant: return Of(n.constant);
+      case Node::Kind::Missing: return Of(Value{});
+      case Node::Kind::Ref: return Reference(*n.ref);
+      case Node::Kind::Unary: {
+        Value v = Scalar(*n.args[0]);
+        auto num = ToNumber(v);
+        if (num.IsError()) return Of(num);
+        return Of(Value::Num(n.name == "-" ? -num.number : num.number));
+      }
+      case Node::Kind::Percent: {
+        auto num = ToNumber(Scalar(*n.args[0]));
+        if (num.IsError()) return Of(num);
+        return Of(Value::Num(num.number / 100));
+      }
+      case Node::Kind::Binary: return BinaryOp(n);
+      case Node::Kind::Func: return Function(n);
+    }
+    return Error(ErrorValue::Value);
+  }
+
+ private:
+  Result Reference(const Token& t) {
+    if (t.refError) return Error(ErrorValue::Ref);
+    int sheet = sheet_;
+    if (t.hasSheet) {
+      sheet = c_.SheetIndex(t.sheet);
+      if (sheet < 0) return Error(ErrorValue::Ref);
+    }
+    Result r;
+    r.isRange = true;
+    r.sheet = sheet;
+    r.area.row1 = t.a.row ? std::min(t.a.row, t.b.row) : 1;
+    r.area.row2 = t.a.row ? std::max(t.a.row, t.b.row) : MaxRows;
+    r.area.col1 = t.a.col ? std::min(t.a.col, t.b.col) : 1;
+    r.area.col2 = t.a.col ? std::max(t.a.col, t.b.col) : MaxColumns;
+    return r;
+  }
+
+  // A range in a place that wants one value: its only cell, or the cell of
+  // the formula's own row or column (implicit intersection).
+  Value Deref(const Result& r) {
+    if (!r.isRange) return r.value;
+    const Area& a = r.area;
+    if (a.row1 == a.row2 && a.col1 == a.col2) return c_.CellValue(r.sheet, a.row1, a.col1);
+    if (a.col1 == a.col2 && row_ >= a.row1 && row_ <= a.row2) return c_.CellValue(r.sheet, row_, a.col1);
+    if (a.row1 == a.row2 && col_ >= a.col1 && col_ <= a.col2) return c_.CellValue(r.sheet, a.row1, col_);
+    return Value::Err(ErrorValue::Value);
+  }
+
+  static Value ToNumber(const Value& v) {
+    switch (v.kind) {
+      case Value::Kind::Empty: return Value::Num(0);
+      case Value::Kind::Number: return v;
+      case Value::Kind::Bool: return Value::Num(v.number);
+      case Value::Kind::Error: return v;
+      case Value::Kind::Text:
+        if (auto n = ReadWholeNumber(v.text)) return Value::Num(*n);
+        return Value::Err(ErrorValue::Value);
+    }
+    return Value::Err(ErrorValue::Value);
+  }
+
+  // Spreadsheet order: numbers < texts < truth values; empty takes the
+  // other side's kind; texts compare without regard to case.
+  static int Compare(const Value& l, const Value& r) {
+    auto rank = [](const Value& v) { return v.IsNumber() ? 0 : v.IsText() ? 1 : 2; };
+    Value a = l, b = r;
+    if (a.IsEmpty() && b.IsEmpty()) return 0;
+    if (a.IsEmpty()) a = b.IsText() ? Value::Str("") : b.IsBool() ? Value::Boolean(false) : Value::Num(0);
+    if (b.IsEmpty()) b = a.IsText() ? Value::Str("") : a.IsBool() ? Value::Boolean(false) : Value::Num(0);
+    if (rank(a) != rank(b)) return rank(a) < rank(b) ? -1 : 1;
+    if (a.IsText()) {
+      const std::string fa = FoldName(a.text), fb = FoldName(b.text);
+      return fa < fb ? -1 : fa > fb ? 1 : 0;
+    }
+    const double x = Round15(a.number), y = Round15(b.number);
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+
+  Result BinaryOp(const Node& n) {
+    if (n.name == ":") {
+      Result l = Eval(*n.args[0]), r = Eval(*n.args[1]);
+      if (!l.isRange) return l.value.IsError() ? l : Error(ErrorValue::Value);
+      if (!r.isRange) return r.value.IsError() ? r : Error(ErrorValue::Value);
+      if (l.sheet != r.sheet) return Error(ErrorValue::Value);
+      Result u = l;
+      u.area.row1 = std::min(l.area.row1, r.area.row1);
+      u.area.col1 = std::min(l.area.col1, r.area.col1);
+      u.area.row2 = std::max(l.area.row2, r.area.row2);
+      u.area.col2 = std::max(l.area.col2, r.area.col2);
+      return u;
+    }
+    const Value l = Scalar(*n.args[0]);
+    const Value r = Scalar(*n.args[1]);
+    if (l.IsError()) return Of(l);
+    if (r.IsError()) return Of(r);
+    const std::string& op = n.name;
+    if (op == "&") return Of(Value::Str(ValueText(l) + ValueText(r)));
+    if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
+      const int c = Compare(l, r);
+      const bool b = op == "=" ? c == 0 : op == "<>" ? c != 0 : op == "<" ? c < 0 : op == ">" ? c > 0 : op == "<=" ? c <= 0 : c >= 0;
+      return Of(Value::Boolean(b));
+    }
+    const Value a = ToNumber(l), b = ToNumber(r);
+    if (a.IsError()) return Of(a);
+    if (b.IsError()) return Of(b);
+    double x = 0;
+    if (op == "+") x = a.number + b.number;
+    else if (op == "-") x = a.number - b.number;
+    else if (op == "*") x = a.number * b.number;
+    else if (op == "/") {
+      if (b.number == 0) return Error(ErrorValue::Div0);
+      x = a.number / b.number;
+    } else if (op == "^") {
+      if (a.number == 0 && b.number == 0) return Error(ErrorValue::Num);
+      x = std::pow(a.number, b.number);
+    }
+    bool ok = true;
+    Finite(x, ok);
+    return ok ? Of(Value::Num(x)) : Error(ErrorValue::Num);
+  }
+
+  // The numbers of a list of arguments, the way the statistics functions
+  // take them: referenced cells give their numbers only (texts and truth
+  // values are passed over unless textsAsZero), direct arguments are
+  // converted, and the first error ends the list.
+  struct Numbers {
+    std::vector<double> list;
+    std::optional<Value> error;
+  };
+  Numbers Collect(const Node& fn, bool textsAsZero, bool skipErrors) {
+    Numbers out;
+    for (const auto& arg : fn.args) {
+      if (out.error) break;
+      Result r = Eval(*arg);
+      if (r.isRange) {
+        c_.ForEachCell(r.sheet, r.area, [&](const Value& v) {
+          if (out.error) return;
+          if (v.IsNumber()) out.list.push_back(v.number);
+          else if (v.IsError()) {
+            if (!skipErrors) out.error = v;
+          } else if (textsAsZero) out.list.push_back(v.IsBool() ? v.number : 0);
+        });
+        continue;
+      }
+      const Value& v = r.value;
+      if (v.IsEmpty()) {
+        if (arg->kind == Node::Kind::Missing) out.list.push_back(0);
+        continue;
+      }
+      const Value num = ToNumber(v);
+      if (num.IsError()) {
+        if (!skipErrors) out.error = num;
+        continue;
+      }
+      out.list.push_back(num.number);
+    }
+    return out;
+  }
+
+  static bool Truth(const Value& v, Value& error) {
+    switch (v.kind) {
+      case Value::Kind::Empty: return false;
+      case Value::Kind::Number:
+      case Value::Kind::Bool: return v.number != 0;
+      case Value::Kind::Text: {
+        const std::string f = FoldName(v.text);
+        if (f == "true") return true;
+        if (f != "false") error = Value::Err(ErrorValue::Value);
+        return false;
+      }
+      case Value::Kind::Error: error = v; return false;
+    }
+    return false;
+  }
+
+  Result CountIf(const Node& n) {
+    if (n.args.size() != 2) return Error(ErrorValue::Value);
+    Result range = Eval(*n.args[0]);
+    if (!range.isRange) return range.value.IsError() ? range : Error(ErrorValue::Value);
+    Value crit = Scalar(*n.args[1]);
+    if (crit.IsError()) return Of(crit);
+    // A text criterion may carry a comparison: ">5", "<>0", "=abc".
+    std::string op = "=";
+    Value target = crit;
+    if (crit.IsText()) {
+      std::string t = crit.text;
+      for (const char* o : {"<=", ">=", "<>", "<", ">", "="}) {
+        if (t.rfind(o, 0) == 0) {
+          op = o;
+          t = t.substr(std::string_view(o).size());
+          break;
+        }
+      }
+      if (auto num = ReadWholeNumber(t)) target = Value::Num(*num);
+      else target = Value::Str(t);
+    }
+    double count = 0;
+    const bool numeric = target.IsNumber();
+    const double want = numeric ? Round15(target.number) : 0;
+    const std::string wantText = target.IsText() ? FoldName(target.text) : std::string();
+    c_.ForEachCell(range.sheet, range.area, [&](const Value& v) {
+      int c = 0;
+      if (numeric) {
+        if (!v.IsNumber()) {
+          if (op == "<>") ++count;
+          return;
+        }
+        const double got = Round15(v.number);
+        c = got < want ? -1 : got > want ? 1 : 0;
+      } else {
+        if (!v.IsText()) {
+          if (op == "<>") ++count;
+          return;
+        }
+        const std::string f = FoldName(v.text);
+        c = f < wantText ? -1 : f > wantText ? 1 : 0;
+      }
+      const bool hit = op == "=" ? c == 0 : op == "<>" ? c != 0 : op == "<" ? c < 0 : op == ">" ? c > 0 : op == "<=" ? c <= 0 : c >= 0;
+      if (hit) ++count;
+    });
+    return Of(Value::Num(count));
+  }
+
+  Result Function(const Node& n) {
+    const std::string& f = n.name;
+    const size_t argc = n.args.size();
+    if (f == "IF") {
+      if (argc < 2 || argc > 3) return Error(ErrorValue::Value);
+      Value error;
+      const bool cond = Truth(Scalar(*n.args[0]), error);
+      if (error.IsError()) return Of(error);
+      if (cond) {
+        Value v = Scalar(*n.args[1]);
+        return Of(n.args[1]->kind == Node::Kind::Missing ? Value::Num(0) : v);
+      }
+      if (argc < 3) return Of(Value::Boolean(false));
+      Value v = Scalar(*n.args[2]);
+      return Of(n.args[2]->kind == Node::Kind::Missing ? Value::Num(0) : v);
+    }
+    if (f == "ISERROR") {
+      if (argc != 1) return Error(ErrorValue::Value);
+      return Of(Value::Boolean(Scalar(*n.args[0]).IsError()));
+    }
+    if (f == "SQRT" || f == "ABS") {
+      if (argc != 1) return Error(ErrorValue::Value);
+      Value v = ToNumber(Scalar(*n.args[0]));
+      if (v.IsError()) return Of(v);
+      if (f == "ABS") return Of(Value::Num(std::fabs(v.number)));
+      if (v.number < 0) return Error(ErrorValue::Num);
+      return Of(Value::Num(std::sqrt(v.number)));
+    }
+    if (f == "ROUND") {
+      if (argc != 2) return Error(ErrorValue::Value);
+      Value x = ToNumber(Scalar(*n.args[0])), d = ToNumber(Scalar(*n.args[1]));
+      if (x.IsError()) return Of(x);
+      if (d.IsError()) return Of(d);
+      const double scale = std::pow(10.0, std::trunc(d.number));
+      const double y = std::round(Round15(x.number * scale)) / scale;
+      return Of(Value::Num(y));
+    }
+    if (f == "COUNTIF") return CountIf(n);
+    if (f == "COUNT") {
+      Numbers nums = Collect(n, false, true);
+      return Of(Value::Num(double(nums.list.size())));
+    }
+    if (f == "SUM" || f == "AVERAGE" || f == "MAX" || f == "MIN" || f == "MODE" || f == "STDEVA") {
+      if (argc == 0) return Error(ErrorValue::Value);
+      Numbers nums = Collect(n, f == "STDEVA", false);
+      if (nums.error) return Of(*nums.error);
+      const auto& v = nums.list;
+      double sum = 0;
+      for (double x : v) sum += x;
+      if (f == "SUM") return Of(Value::Num(sum));
+      if (f == "AVERAGE") return v.empty() ? Error(ErrorValue::Div0) : Of(Value::Num(sum / double(v.size())));
+      if (f == "MAX" || f == "MIN") {
+        if (v.empty()) return Of(Value::Num(0));
+        double m = v.front();
+        for (double x : v) m = f == "MAX" ? std::max(m, x) : std::min(m, x);
+        return Of(Value::Num(m));
+      }
+      if (f == "MODE") {
+        // The most frequent number; among equals the one that comes first.
+        std::map<double, int> counts;
+        for (double x : v) ++counts[x];
+        int best = 1;
+        std::optional<double> mode;
+        for (double x : v)
+          if (counts[x] > best) {
+            best = counts[x];
+            mode = x;
+          }
+        return mode ? Of(Value::Num(*mode)) : Error(ErrorValue::NA);
+      }
+      if (v.size() < 2) return Error(ErrorValue::Div0);
+      const double mean = sum / double(v.size());
+      double ss = 0;
+      for (double x : v) ss += (x - mean) * (x - mean);
+      return Of(Value::Num(std::sqrt(ss / double(v.size() - 1))));
+    }
+    return Error(ErrorValue::Name);
+  }
+
+  EvalContext& c_;
+  int sheet_, row_, col_;
+};
+
+}  // namespace
+
+double Round15(double x) {
+  if (x == 0 || !std::isfinite(x)) return x;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", x);
+  return std::strtod(buf, nullptr);
+}
+
+bool FormulaParses(std::string_view formula) {
+  auto tokens = Tokenize(formula);
+  return tokens && Parser(*tokens).Parse() != nullptr;
+}
+
+Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context) {
+  auto tokens = Tokenize(formula);
+  if (!tokens) return Value::Err(ErrorValue::Name);
+  NodePtr root = Parser(*tokens).Parse();
+  if (!root) return Value::Err(ErrorValue::Name);
+  Evaluator e(context, sheet, row, col);
+  Value v = e.Scalar(*root);
+  // An empty referenced cell shows as 0 in a formula cell.
+  if (v.IsEmpty()) return Value::Num(0);
+  return v;
+}
+
+}  // namespace spreadsheet

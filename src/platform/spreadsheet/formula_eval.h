@@ -1,0 +1,36 @@
+// The formula evaluator: arithmetic, comparisons, references and ranges on
+// any sheet, and the functions the programs read back (SUM, IF, ISERROR,
+// SQRT, AVERAGE, MAX, MIN, MODE, COUNT, COUNTIF, STDEVA, ABS, ROUND).
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/spreadsheet/cell_ref.h"
+#include "platform/spreadsheet/cell_value.h"
+
+namespace spreadsheet {
+
+// What a formula sees of its workbook.
+class EvalContext {
+ public:
+  virtual ~EvalContext() = default;
+  // Position of the sheet with that name (without regard to case), -1 when none.
+  virtual int SheetIndex(std::string_view name) = 0;
+  // A cell's value, formulas computed.
+  virtual Value CellValue(int sheet, int row, int col) = 0;
+  // The non-empty cells of an area, row by row.
+  virtual void ForEachCell(int sheet, const Area& area, const std::function<void(const Value&)>& visit) = 0;
+};
+
+// The value of an A1 formula (without "=") standing in cell (row, col) of
+// `sheet`. A formula that cannot be read gives #NAME?.
+Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context);
+
+// Whether the text reads as a formula at all (balanced, known token kinds).
+bool FormulaParses(std::string_view formula);
+
+// x rounded to 15 significant digits, as criteria compare numbers.
+double Round15(double x);
+
+}  // namespace spreadsheet
