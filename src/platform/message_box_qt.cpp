@@ -1,3 +1,4 @@
+// The message boxes on Qt: the service the programs use unless a test installs another.
 #include <QApplication>
 #include <QMessageBox>
 
@@ -48,8 +49,20 @@ class QtMessageBoxes : public MessageBoxService {
   }
 };
 
+std::shared_ptr<MessageBoxService>& Current() {
+  static std::shared_ptr<MessageBoxService> service;
+  return service;
+}
+
 }  // namespace
 
+MessageBoxService& MessageBoxes() {
+  auto& s = Current();
+  if (!s) s = CreateQtMessageBoxService();
+  return *s;
+}
+
+void SetMessageBoxService(std::shared_ptr<MessageBoxService> service) { Current() = std::move(service); }
 std::shared_ptr<MessageBoxService> CreateQtMessageBoxService() { return std::make_shared<QtMessageBoxes>(); }
 
 }  // namespace platform

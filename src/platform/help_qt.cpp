@@ -1,3 +1,4 @@
+// Help pages on Qt: the HTML page of a help file in the program's help window.
 #include "platform/help.h"
 
 #include <QCoreApplication>
@@ -77,13 +78,6 @@ QString HelpPagePath(const QString& helpFile) {
 QString MissingHelpText(const QString& helpFile) {
   const QString name = QFileInfo(QString(PageName(helpFile)).replace('\\', '/')).fileName();
   return "ヘルプ ファイル " + name + " が見つかりません。";
-}
-
-bool RecordingHelp::ShowContents(const QString& helpFile, QString* error) {
-  contents.push_back(helpFile);
-  if (failure.isEmpty()) return true;
-  if (error) *error = failure;
-  return false;
 }
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+// The open and save dialogs on Qt: the service the programs use unless a test installs another.
 #include "platform/file_dialog.h"
 
 #include <QApplication>
@@ -41,17 +42,6 @@ QString ToQtFilter(const QString& filter) {
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
   return out.join(";;");
-}
-
-QString ScriptedFileDialogs::Run(const FileDialogRequest& request) {
-  requests.push_back(request);
-  if (answers_.empty()) {
-    failures.push_back("unexpected file dialog: " + request.title);
-    return QString();
-  }
-  QString a = answers_.front();
-  answers_.pop_front();
-  return a;
 }
 
 }  // namespace platform

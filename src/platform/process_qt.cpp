@@ -1,3 +1,4 @@
+// Starting programs and documents on Qt: QProcess and the desktop services.
 #include "platform/process.h"
 
 #include <QDesktopServices>
@@ -28,10 +29,11 @@ std::shared_ptr<ProcessService>& Current() {
 
 ProcessService& Processes() {
   auto& s = Current();
-  if (!s) s = std::make_shared<QtProcesses>();
+  if (!s) s = CreateQtProcessService();
   return *s;
 }
 
 void SetProcessService(std::shared_ptr<ProcessService> service) { Current() = std::move(service); }
+std::shared_ptr<ProcessService> CreateQtProcessService() { return std::make_shared<QtProcesses>(); }
 
 }  // namespace platform
