@@ -30,7 +30,7 @@ void ShowColor(i16 color) {
   CurColor = color;
 }
 
-bool ShowItem(platform::VbImageCombo* combo, int item) {
+bool ShowItem(platform::ImageCombo* combo, int item) {
   if (item < 1 || item > combo->ItemCount()) return false;
   combo->SelectItem(item);
   return true;

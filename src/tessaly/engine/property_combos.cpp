@@ -33,7 +33,7 @@ i16 WholeSetting(const QString& section, const QString& key) {
 
 void SelectColorFromSettings(bool setCurrent) {
   const QString wanted = platform::GetSetting("Scale", "Color");
-  platform::VbImageCombo* combo = MainForm->ImgCmbColor;
+  platform::ImageCombo* combo = MainForm->ImgCmbColor;
   for (int item = 1; item <= combo->ItemCount(); ++item) {
     if (combo->ItemText(item) == wanted) {
       combo->SelectItem(item);
@@ -109,7 +109,7 @@ void ShowLayerButtonIcon() {
 
 int LayerListIndexOf(const std::string& name) {
   if (!MainForm) return -1;
-  const platform::VbComboBox* combo = MainForm->cmbLayer;
+  const platform::ComboBox* combo = MainForm->cmbLayer;
   const QString wanted = RightTrimmed(QString::fromStdString(name));
   for (int i = 0; i < combo->count(); ++i)
     if (RightTrimmed(combo->List(i)) == wanted) return i;
@@ -118,7 +118,7 @@ int LayerListIndexOf(const std::string& name) {
 
 void SelectLayerByName(const std::string& name) {
   if (!MainForm) return;
-  platform::VbComboBox* combo = MainForm->cmbLayer;
+  platform::ComboBox* combo = MainForm->cmbLayer;
   const int i = LayerListIndexOf(name);
   if (i >= 0) combo->SetListIndex(i);
   else if (combo->count() > 0) combo->SetListIndex(0);

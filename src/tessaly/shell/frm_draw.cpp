@@ -21,7 +21,7 @@
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
-#include "platform/vb_controls.h"
+#include "platform/key_codes.h"
 #include "tessaly/engine/view.h"
 
 frmDraw* DrawForm = nullptr;
@@ -229,7 +229,7 @@ void frmDraw::Form_DblClick() {
   }
 }
 
-void frmDraw::keyPressEvent(QKeyEvent* e) { Form_KeyDown(platform::VbKeyCode(e)); }
+void frmDraw::keyPressEvent(QKeyEvent* e) { Form_KeyDown(platform::KeyCode(e)); }
 
 void frmDraw::mouseDoubleClickEvent(QMouseEvent*) { Form_DblClick(); }
 
