@@ -30,9 +30,6 @@ struct TextBox {
 };
 TextBox RotatedBox(float x, float y, i16 angleDeg, float w, float h);
 
-// The font name of a stored font field: before the first "/", trailing blanks removed.
-std::string FontNamePart(std::string_view field);
-
 // Draws the text on the target in the colour (RGB). A text of a hidden
 // layer (LayerNo -1: not in the store, always drawn) draws nothing. The
 // record is read only: the metafile targets work on a copy of its size.
