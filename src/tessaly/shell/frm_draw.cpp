@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 
+#include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
 #include "tessaly/engine/cad_state.h"

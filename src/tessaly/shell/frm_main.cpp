@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
 #include "common/path_util.h"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 #include "tessaly/shell/edition.h"
 #include "tessaly/shell/frm_main.h"

@@ -2,7 +2,7 @@
 
 #include <QRectF>
 
-#include "tessaly/store/app_globals.h"
+#include "common/app_path.h"
 #include "platform/app_paths.h"
 #include "tessaly/store/cad_store.h"
 #include "common/calsub.h"
