@@ -11,7 +11,7 @@
 #include <cstddef>
 
 #include "tessaly/dialogs/form_window.h"
-#include "tessaly/store/records.h"
+#include "common/records.h"
 #include "platform/toolbar_control.h"
 
 class frmFont : public FormWindow {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace Cad {
 

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 #include "platform/list_controls.h"
 #include "platform/toolbar_control.h"
 
