@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/service_slot.h"
+
 namespace platform {
 namespace {
 
@@ -56,20 +58,11 @@ class RealClock : public Clock {
   int nextId_ = 1;
 };
 
-std::shared_ptr<Clock>& Current() {
-  static std::shared_ptr<Clock> clock;
-  return clock;
-}
-
 }  // namespace
 
-Clock& TheClock() {
-  auto& c = Current();
-  if (!c) c = CreateRealClock();
-  return *c;
-}
+Clock& TheClock() { return CurrentService<Clock>(CreateRealClock); }
 
-void SetClock(std::shared_ptr<Clock> clock) { Current() = std::move(clock); }
+void SetClock(std::shared_ptr<Clock> clock) { InstallService(std::move(clock)); }
 std::shared_ptr<Clock> CreateRealClock() { return std::make_shared<RealClock>(); }
 
 }  // namespace platform

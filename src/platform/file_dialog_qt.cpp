@@ -5,13 +5,10 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "platform/service_slot.h"
+
 namespace platform {
 namespace {
-
-std::shared_ptr<FileDialogService>& Current() {
-  static std::shared_ptr<FileDialogService> service;
-  return service;
-}
 
 class QtFileDialogs : public FileDialogService {
  public:
@@ -28,13 +25,9 @@ class QtFileDialogs : public FileDialogService {
 
 }  // namespace
 
-FileDialogService& FileDialogs() {
-  auto& s = Current();
-  if (!s) s = CreateQtFileDialogService();
-  return *s;
-}
+FileDialogService& FileDialogs() { return CurrentService<FileDialogService>(CreateQtFileDialogService); }
 
-void SetFileDialogService(std::shared_ptr<FileDialogService> service) { Current() = std::move(service); }
+void SetFileDialogService(std::shared_ptr<FileDialogService> service) { InstallService(std::move(service)); }
 std::shared_ptr<FileDialogService> CreateQtFileDialogService() { return std::make_shared<QtFileDialogs>(); }
 
 QString ToQtFilter(const QString& filter) {

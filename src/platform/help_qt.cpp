@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "platform/app_paths.h"
+#include "platform/service_slot.h"
 
 namespace platform {
 namespace {
@@ -52,20 +53,11 @@ class QtHelp : public HelpService {
   QPointer<QTextBrowser> window_;
 };
 
-std::shared_ptr<HelpService>& Current() {
-  static std::shared_ptr<HelpService> service;
-  return service;
-}
-
 }  // namespace
 
-HelpService& Help() {
-  auto& s = Current();
-  if (!s) s = CreateQtHelpService();
-  return *s;
-}
+HelpService& Help() { return CurrentService<HelpService>(CreateQtHelpService); }
 
-void SetHelpService(std::shared_ptr<HelpService> service) { Current() = std::move(service); }
+void SetHelpService(std::shared_ptr<HelpService> service) { InstallService(std::move(service)); }
 std::shared_ptr<HelpService> CreateQtHelpService() { return std::make_shared<QtHelp>(); }
 
 QString HelpPagePath(const QString& helpFile) {

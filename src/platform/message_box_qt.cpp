@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "platform/message_box.h"
+#include "platform/service_slot.h"
 
 namespace platform {
 namespace {
@@ -49,20 +50,11 @@ class QtMessageBoxes : public MessageBoxService {
   }
 };
 
-std::shared_ptr<MessageBoxService>& Current() {
-  static std::shared_ptr<MessageBoxService> service;
-  return service;
-}
-
 }  // namespace
 
-MessageBoxService& MessageBoxes() {
-  auto& s = Current();
-  if (!s) s = CreateQtMessageBoxService();
-  return *s;
-}
+MessageBoxService& MessageBoxes() { return CurrentService<MessageBoxService>(CreateQtMessageBoxService); }
 
-void SetMessageBoxService(std::shared_ptr<MessageBoxService> service) { Current() = std::move(service); }
+void SetMessageBoxService(std::shared_ptr<MessageBoxService> service) { InstallService(std::move(service)); }
 std::shared_ptr<MessageBoxService> CreateQtMessageBoxService() { return std::make_shared<QtMessageBoxes>(); }
 
 }  // namespace platform

@@ -6,17 +6,13 @@
 #include <QPrinter>
 
 #include "platform/printer.h"
+#include "platform/service_slot.h"
 
 namespace platform {
 namespace {
 
 // The page numbers of the system's printer dialog flags.
 constexpr int kNoPageNumbers = 0x8;
-
-std::shared_ptr<PrintDialogService>& CurrentDialogs() {
-  static std::shared_ptr<PrintDialogService> service;
-  return service;
-}
 
 class QtPrintDialogs : public PrintDialogService {
  public:
@@ -30,13 +26,9 @@ class QtPrintDialogs : public PrintDialogService {
 
 }  // namespace
 
-PrintDialogService& PrintDialogs() {
-  auto& s = CurrentDialogs();
-  if (!s) s = CreateQtPrintDialogService();
-  return *s;
-}
+PrintDialogService& PrintDialogs() { return CurrentService<PrintDialogService>(CreateQtPrintDialogService); }
 
-void SetPrintDialogService(std::shared_ptr<PrintDialogService> service) { CurrentDialogs() = std::move(service); }
+void SetPrintDialogService(std::shared_ptr<PrintDialogService> service) { InstallService(std::move(service)); }
 std::shared_ptr<PrintDialogService> CreateQtPrintDialogService() { return std::make_shared<QtPrintDialogs>(); }
 
 }  // namespace platform
