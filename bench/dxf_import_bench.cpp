@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tessaly/store/app_globals.h"
+#include "common/app_path.h"
 #include "tessaly/store/cad_store.h"
 #include "common/cp932.h"
 #include "tessaly/store/dxf_load.h"

@@ -13,6 +13,12 @@ std::string StripTextMarker(std::string_view text) {
   return std::string(p == std::string_view::npos ? text : text.substr(0, p));
 }
 
+std::string FontNamePart(std::string_view field) {
+  std::string_view name = field.substr(0, field.find('/'));
+  const std::size_t end = name.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1));
+}
+
 float AngleRad(float dx, float dy) {
   // Clockwise from +x: the counter-clockwise direction of the vector mirrored in x.
   double rad = 0, unused = 0;

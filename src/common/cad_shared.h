@@ -1,5 +1,6 @@
 // The routines of module Cad that Kaltrin is built with as well: the end
-// marker of stored texts and the direction of a vector.
+// marker of stored texts, the font name of a font field and the direction
+// of a vector.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,9 @@ namespace Cad {
 // The text before the first "null" (compared exactly); the text unchanged
 // when it is empty or holds no "null".
 std::string StripTextMarker(std::string_view text);
+
+// The font name of a stored font field: before the first "/", trailing blanks removed.
+std::string FontNamePart(std::string_view field);
 
 // The clockwise angle of (dx, dy) from +x (the counter-clockwise angle of
 // (dx, -dy)) in radians, 0 up to 2 pi.

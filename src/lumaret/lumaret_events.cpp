@@ -10,7 +10,7 @@
 #include "platform/clipboard.h"
 #include "common/cp932.h"
 #include "lumaret/lumaret_control.h"
-#include "platform/vb_controls.h"
+#include "platform/key_codes.h"
 
 namespace lumaret {
 
@@ -36,7 +36,7 @@ int ShiftOf(Qt::KeyboardModifiers m) {
 }
 
 int KeyCodeOf(const QKeyEvent* e) {
-  if (const int code = platform::VbKeyCode(e)) return code;
+  if (const int code = platform::KeyCode(e)) return code;
   switch (e->key()) {
     case Qt::Key_Shift: return 16;
     case Qt::Key_Control: return 17;

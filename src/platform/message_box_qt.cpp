@@ -1,7 +1,9 @@
+// The message boxes on Qt: the service the programs use unless a test installs another.
 #include <QApplication>
 #include <QMessageBox>
 
 #include "platform/message_box.h"
+#include "platform/service_slot.h"
 
 namespace platform {
 namespace {
@@ -50,6 +52,9 @@ class QtMessageBoxes : public MessageBoxService {
 
 }  // namespace
 
+MessageBoxService& MessageBoxes() { return CurrentService<MessageBoxService>(CreateQtMessageBoxService); }
+
+void SetMessageBoxService(std::shared_ptr<MessageBoxService> service) { InstallService(std::move(service)); }
 std::shared_ptr<MessageBoxService> CreateQtMessageBoxService() { return std::make_shared<QtMessageBoxes>(); }
 
 }  // namespace platform

@@ -1,9 +1,7 @@
 #include "platform/printer.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QPageSize>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include "platform/surface.h"
@@ -11,28 +9,10 @@
 namespace platform {
 namespace {
 
-// The page numbers of the system's printer dialog flags.
-constexpr int kNoPageNumbers = 0x8;
-
 std::unique_ptr<Printer>& CurrentPrinter() {
   static std::unique_ptr<Printer> printer;
   return printer;
 }
-
-std::shared_ptr<PrintDialogService>& CurrentDialogs() {
-  static std::shared_ptr<PrintDialogService> service;
-  return service;
-}
-
-class QtPrintDialogs : public PrintDialogService {
- public:
-  bool Run(const PrintDialogRequest& request, Printer& printer) override {
-    QPrintDialog dialog(&printer.Device(), QApplication::activeWindow());
-    dialog.setWindowTitle(request.title);
-    if (request.flags & kNoPageNumbers) dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    return dialog.exec() == QDialog::Accepted;
-  }
-};
 
 }  // namespace
 
@@ -98,28 +78,5 @@ Printer& ThePrinter() {
 }
 
 void ResetPrinter() { CurrentPrinter().reset(); }
-
-PrintDialogService& PrintDialogs() {
-  auto& s = CurrentDialogs();
-  if (!s) s = CreateQtPrintDialogService();
-  return *s;
-}
-
-void SetPrintDialogService(std::shared_ptr<PrintDialogService> service) { CurrentDialogs() = std::move(service); }
-std::shared_ptr<PrintDialogService> CreateQtPrintDialogService() { return std::make_shared<QtPrintDialogs>(); }
-
-bool ScriptedPrintDialogs::Run(const PrintDialogRequest& request, Printer& printer) {
-  requests.push_back(request);
-  if (answers_.empty()) {
-    failures.push_back("unexpected printer dialog: " + request.title);
-    return false;
-  }
-  const QString file = answers_.front();
-  answers_.pop_front();
-  if (file.isEmpty()) return false;
-  printer.Device().setOutputFormat(QPrinter::PdfFormat);
-  printer.Device().setOutputFileName(file);
-  return true;
-}
 
 }  // namespace platform

@@ -1,15 +1,12 @@
 // The printer service: the program's one printer (paper size, orientation
 // and a page drawn through the Surface on QPrinter, a real printer or a PDF
-// file when the user chooses one) and the printer dialog that sets it up:
-// Qt's dialog in the programs, a script in tests.
+// file when the user chooses one).
 #pragma once
 
 #include <QRectF>
 #include <QString>
 
-#include <deque>
 #include <memory>
-#include <vector>
 
 class QPrinter;
 
@@ -58,37 +55,5 @@ class Printer {
 Printer& ThePrinter();
 // A fresh printer (tests).
 void ResetPrinter();
-
-struct PrintDialogRequest {
-  QString title;
-  int flags = 0;  // the system's flags; 264 asks for no page numbers
-};
-
-class PrintDialogService {
- public:
-  virtual ~PrintDialogService() = default;
-  // Sets the printer up as the user chose; false when the user cancelled.
-  virtual bool Run(const PrintDialogRequest& request, Printer& printer) = 0;
-};
-
-PrintDialogService& PrintDialogs();
-void SetPrintDialogService(std::shared_ptr<PrintDialogService> service);
-std::shared_ptr<PrintDialogService> CreateQtPrintDialogService();
-
-// Answers in order: print to a PDF file, or cancel. A dialog with no answer
-// left is recorded as a failure and cancelled; it never blocks.
-class ScriptedPrintDialogs : public PrintDialogService {
- public:
-  void AnswerPrintToFile(const QString& pdfPath) { answers_.push_back(pdfPath); }
-  void AnswerCancel() { answers_.push_back(QString()); }
-  bool Run(const PrintDialogRequest& request, Printer& printer) override;
-
-  std::vector<PrintDialogRequest> requests;
-  std::vector<QString> failures;
-  bool AllSeen() const { return answers_.empty(); }
-
- private:
-  std::deque<QString> answers_;  // empty text: cancel
-};
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +25,7 @@ class ProcessService {
 
 ProcessService& Processes();
 void SetProcessService(std::shared_ptr<ProcessService> service);
+std::shared_ptr<ProcessService> CreateQtProcessService();
 
 // Records what would be started (tests).
 class RecordingProcesses : public ProcessService {
@@ -36,15 +38,9 @@ class RecordingProcesses : public ProcessService {
   QString documents;
   std::vector<QString> opened;
   std::vector<Started> started;
-  QString DocumentsFolder() override { return documents; }
-  bool OpenDocument(const QString& path) override {
-    opened.push_back(path);
-    return true;
-  }
-  bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingDir) override {
-    started.push_back({program, arguments, workingDir});
-    return true;
-  }
+  QString DocumentsFolder() override;
+  bool OpenDocument(const QString& path) override;
+  bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingDir) override;
 };
 
 }  // namespace platform

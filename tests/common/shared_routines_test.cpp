@@ -1,5 +1,5 @@
-// The small routines Kaltrin shares: end marker, vector angles, DXF section
-// skip and the figure extent.
+// The small routines Kaltrin shares: end marker, font name, vector angles,
+// DXF section skip and the figure extent.
 #include <gtest/gtest.h>
 
 #include "common/cad_shared.h"
@@ -16,6 +16,14 @@ TEST(SharedStripTextMarker, CutsAtTheFirstExactMarker) {
   EXPECT_EQ(Cad::StripTextMarker("ABCNULL"), "ABCNULL");
   EXPECT_EQ(Cad::StripTextMarker("nul"), "nul");
   EXPECT_EQ(Cad::StripTextMarker("図面null"), "図面");
+}
+
+TEST(SharedFontNamePart, CutsAtTheSlashAndDropsTrailingBlanks) {
+  EXPECT_EQ(Cad::FontNamePart("ＭＳ ゴシック/   "), "ＭＳ ゴシック");
+  EXPECT_EQ(Cad::FontNamePart("ＭＳ 明朝/x/y"), "ＭＳ 明朝");
+  EXPECT_EQ(Cad::FontNamePart("Arial   "), "Arial");
+  EXPECT_EQ(Cad::FontNamePart("/"), "");
+  EXPECT_EQ(Cad::FontNamePart(""), "");
 }
 
 TEST(SharedAngles, AngleRadIsClockwiseAndAngleDegCounterClockwise) {

@@ -4,16 +4,17 @@
 #include <QAction>
 
 #include "platform/message_box.h"
-#include "platform/vb_controls.h"
+#include "platform/list_controls.h"
+#include "platform/toolbar_control.h"
 
-using platform::VbToolbar;
+using platform::Toolbar;
 
-TEST(VbToolbarTest, GroupsPressOneAndReleaseTheOthers) {
-  VbToolbar bar("t");
-  bar.AddButton("直線", "直線", QIcon(), VbToolbar::Style::Group);
-  bar.AddButton("矩形", "矩形", QIcon(), VbToolbar::Style::Group);
+TEST(ToolbarTest, GroupsPressOneAndReleaseTheOthers) {
+  Toolbar bar("t");
+  bar.AddButton("直線", "直線", QIcon(), Toolbar::Style::Group);
+  bar.AddButton("矩形", "矩形", QIcon(), Toolbar::Style::Group);
   bar.AddSeparator();
-  bar.AddButton("下線", "下線", QIcon(), VbToolbar::Style::Plain);
+  bar.AddButton("下線", "下線", QIcon(), Toolbar::Style::Plain);
   std::vector<std::pair<QString, int>> clicks;
   bar.onButtonClick = [&](const QString& key, int pos) { clicks.push_back({key, pos}); };
 
@@ -54,8 +55,8 @@ TEST(VbToolbarTest, GroupsPressOneAndReleaseTheOthers) {
   EXPECT_EQ(clicks.size(), 4u);
 }
 
-TEST(VbComboTest, ListIndexByCodeRaisesClickImageComboDoesNot) {
-  platform::VbComboBox combo;
+TEST(ComboTest, ListIndexByCodeRaisesClickImageComboDoesNot) {
+  platform::ComboBox combo;
   int clicks = 0;
   combo.onClick = [&] { ++clicks; };
   combo.AddItem("A0");
@@ -67,7 +68,7 @@ TEST(VbComboTest, ListIndexByCodeRaisesClickImageComboDoesNot) {
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(combo.ListIndex(), 1);
 
-  platform::VbImageCombo image;
+  platform::ImageCombo image;
   int imageClicks = 0;
   image.onClick = [&] { ++imageClicks; };
   image.AddItem("赤", QIcon());

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "tessaly/store/app_globals.h"
+#include "common/app_path.h"
 #include "common/calsub.h"
 #include "common/cp932.h"
 #include "common/path_util.h"

@@ -120,7 +120,7 @@ frmFont::frmFont(QWidget* parent)
   setFont(EditionFont(9, false));
   InstallSizeListSource();
 
-  ToolBarFont = new platform::VbToolbar("ToolBarFont", this);
+  ToolBarFont = new platform::Toolbar("ToolBarFont", this);
   for (int i = 0; i < kPlaceholderButtons; ++i) {
     ToolBarFont->AddSeparator();
     ToolBarFont->Action(ToolBarFont->Count())->setVisible(false);
@@ -147,10 +147,10 @@ frmFont::frmFont(QWidget* parent)
   ToolBarFont->addWidget(txtStr);
   ToolBarFont->addWidget(cmbFontName);
   ToolBarFont->addWidget(cmbFontSize);
-  ToolBarFont->AddButton(kBold, kBold, StyleIcon("B", true, false, false), platform::VbToolbar::Style::Plain);
-  ToolBarFont->AddButton(kItalic, kItalic, StyleIcon("I", false, true, false), platform::VbToolbar::Style::Plain);
+  ToolBarFont->AddButton(kBold, kBold, StyleIcon("B", true, false, false), platform::Toolbar::Style::Plain);
+  ToolBarFont->AddButton(kItalic, kItalic, StyleIcon("I", false, true, false), platform::Toolbar::Style::Plain);
   ToolBarFont->AddButton(kUnderline, kUnderline, StyleIcon("U", false, false, true),
-                         platform::VbToolbar::Style::Plain);
+                         platform::Toolbar::Style::Plain);
   ToolBarFont->addWidget(cmdClose);
   ToolBarFont->onButtonClick = [this](const QString& key, int) { ToolBarFont_ButtonClick(key); };
 

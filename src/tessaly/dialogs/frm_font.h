@@ -11,8 +11,8 @@
 #include <cstddef>
 
 #include "tessaly/dialogs/form_window.h"
-#include "tessaly/store/records.h"
-#include "platform/vb_controls.h"
+#include "common/records.h"
+#include "platform/toolbar_control.h"
 
 class frmFont : public FormWindow {
   Q_OBJECT
@@ -37,7 +37,7 @@ class frmFont : public FormWindow {
   QLineEdit* txtStr;
   QComboBox* cmbFontName;
   QComboBox* cmbFontSize;
-  platform::VbToolbar* ToolBarFont;
+  platform::Toolbar* ToolBarFont;
   QPushButton* cmdClose;
 
   // The style flags, 0 or -1.

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "tessaly/store/app_globals.h"
+#include "common/app_path.h"
 #include "platform/app_paths.h"
 #include "platform/cursor_file.h"
 #include "tessaly/store/cad_state.h"

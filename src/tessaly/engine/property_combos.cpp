@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tessaly/store/app_globals.h"
+#include "common/app_path.h"
 #include "platform/app_paths.h"
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"

@@ -3,7 +3,7 @@
 // extent of a selected polyline chain.
 #pragma once
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace Cad {
 

@@ -1,7 +1,7 @@
 // Writing a picked text back after the text bar has edited it.
 #pragma once
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace Cad {
 

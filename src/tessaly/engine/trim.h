@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace Cad {
 

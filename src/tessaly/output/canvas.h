@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace Cad {
 

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace Cad {
 

@@ -3,7 +3,7 @@
 // the start of the chain being drawn.
 #pragma once
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace Cad {
 

@@ -7,7 +7,7 @@
 
 #include "tessaly/output/dimension_output.h"
 #include "tessaly/output/output_targets.h"
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace Cad {
 

@@ -3,7 +3,7 @@
 // metafile control. A target whose device is not there draws nothing.
 #pragma once
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace platform {
 class Surface;

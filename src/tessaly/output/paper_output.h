@@ -8,8 +8,8 @@
 
 #include <functional>
 
+#include "common/records.h"
 #include "tessaly/output/entity_output.h"
-#include "tessaly/store/records.h"
 
 namespace platform {
 class Surface;

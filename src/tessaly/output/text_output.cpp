@@ -163,12 +163,6 @@ TextBox RotatedBox(float x, float y, i16 angleDeg, float w, float h) {
   return box;
 }
 
-std::string FontNamePart(std::string_view field) {
-  std::string_view name = field.substr(0, field.find('/'));
-  const std::size_t end = name.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1));
-}
-
 void OutText(const TextRecord& r, std::uint32_t color, i16 target) {
   if (LayerHidden(r.LayerNo)) return;
   switch (target) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace Cad {
 
@@ -29,9 +29,6 @@ struct TextBox {
   std::array<float, 5> X{}, Y{};
 };
 TextBox RotatedBox(float x, float y, i16 angleDeg, float w, float h);
-
-// The font name of a stored font field: before the first "/", trailing blanks removed.
-std::string FontNamePart(std::string_view field);
 
 // Draws the text on the target in the colour (RGB). A text of a hidden
 // layer (LayerNo -1: not in the store, always drawn) draws nothing. The

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 
+#include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
 #include "tessaly/store/cad_state.h"
@@ -22,7 +23,7 @@
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
-#include "platform/vb_controls.h"
+#include "platform/key_codes.h"
 #include "tessaly/engine/view.h"
 
 frmDraw* DrawForm = nullptr;
@@ -232,7 +233,7 @@ void frmDraw::Form_DblClick() {
   }
 }
 
-void frmDraw::keyPressEvent(QKeyEvent* e) { Form_KeyDown(platform::VbKeyCode(e)); }
+void frmDraw::keyPressEvent(QKeyEvent* e) { Form_KeyDown(platform::KeyCode(e)); }
 
 void frmDraw::mouseDoubleClickEvent(QMouseEvent*) { Form_DblClick(); }
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/clock.h"
-#include "tessaly/store/records.h"
+#include "common/records.h"
 #include "platform/surface.h"
 
 class QMdiSubWindow;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
 #include "common/path_util.h"
@@ -42,8 +43,8 @@
 
 using platform::TwipsRect;
 using platform::TwipsToPx;
-using platform::VbToolbar;
-using Style = platform::VbToolbar::Style;
+using platform::Toolbar;
+using Style = platform::Toolbar::Style;
 
 frmMain* MainForm = nullptr;
 QString HelpFile;
@@ -248,7 +249,7 @@ void frmMain::BuildToolbars() {
     const char* picture;
     Style style;
   };
-  auto fill = [](VbToolbar* bar, std::initializer_list<B> buttons) {
+  auto fill = [](Toolbar* bar, std::initializer_list<B> buttons) {
     for (const B& b : buttons) {
       if (b.style == Style::Separator) {
         bar->AddSeparator();
@@ -261,7 +262,7 @@ void frmMain::BuildToolbars() {
   };
   const B sep{"", nullptr, nullptr, Style::Separator};
 
-  tbToolBar = new VbToolbar("tbToolBar", this);
+  tbToolBar = new Toolbar("tbToolBar", this);
   fill(tbToolBar, {{"新規作成", nullptr, "New", Style::Plain},
                    {"開く", nullptr, "Open", Style::Plain},
                    {"上書き保存", nullptr, "Save", Style::Plain},
@@ -310,7 +311,7 @@ void frmMain::BuildToolbars() {
   addToolBar(Qt::TopToolBarArea, tbToolBar);
   addToolBarBreak(Qt::TopToolBarArea);
 
-  ToolbarLeft = new VbToolbar("ToolbarLeft", this);
+  ToolbarLeft = new Toolbar("ToolbarLeft", this);
   ToolbarLeft->setOrientation(Qt::Vertical);
   fill(ToolbarLeft, {{"直線", nullptr, "Line", Style::Group},
                      {"矩形", nullptr, "Rectangle", Style::Group},
@@ -347,7 +348,7 @@ void frmMain::BuildToolbars() {
   ToolbarLeft->setEnabled(false);
   addToolBar(Qt::LeftToolBarArea, ToolbarLeft);
 
-  ToolbarRight = new VbToolbar("ToolbarRight", this);
+  ToolbarRight = new Toolbar("ToolbarRight", this);
   ToolbarRight->setOrientation(Qt::Vertical);
   fill(ToolbarRight, {{"削除", nullptr, "Delete", Style::Group},
                       {"複写", "複写 ", "DataCopy", Style::Group},
@@ -373,11 +374,11 @@ void frmMain::BuildPropertyBar() {
   auto* bar = new QWidget(ToolbarTop);
   bar->setFixedSize(TwipsToPx(12700), TwipsToPx(390));
 
-  cmbPaperSize = new platform::VbComboBox(bar);
+  cmbPaperSize = new platform::ComboBox(bar);
   cmbPaperSize->setObjectName("cmbPaperSize");
   cmbPaperSize->setGeometry(TwipsRect(120, 30, 855, 300));
   cmbPaperSize->setToolTip("用紙サイズ");
-  cmbScale = new platform::VbComboBox(bar);
+  cmbScale = new platform::ComboBox(bar);
   cmbScale->setObjectName("cmbScale");
   cmbScale->setGeometry(TwipsRect(1080, 30, 855, 300));
   cmbScale->setToolTip("尺度");
@@ -386,20 +387,20 @@ void frmMain::BuildPropertyBar() {
   cmdLyrShow->setGeometry(TwipsRect(2040, 30, 300, 300));
   cmdLyrShow->setToolTip("ﾚｲﾔの表示/非表示");
   cmdLyrShow->setAutoRaise(true);
-  cmbLayer = new platform::VbComboBox(bar);
+  cmbLayer = new platform::ComboBox(bar);
   cmbLayer->setObjectName("cmbLayer");
   cmbLayer->setGeometry(TwipsRect(2400, 30, 1815, 300));
   cmbLayer->setToolTip("レイヤ ");
   cmbLayer->setEnabled(false);
-  ImgCmbColor = new platform::VbImageCombo(bar);
+  ImgCmbColor = new platform::ImageCombo(bar);
   ImgCmbColor->setObjectName("ImgCmbColor");
   ImgCmbColor->setGeometry(TwipsRect(4320, 30, 1455, 315));
   ImgCmbColor->setToolTip("色");
-  ImgCmbLtype = new platform::VbImageCombo(bar);
+  ImgCmbLtype = new platform::ImageCombo(bar);
   ImgCmbLtype->setObjectName("ImgCmbLtype");
   ImgCmbLtype->setGeometry(TwipsRect(5880, 30, 1935, 315));
   ImgCmbLtype->setToolTip("線種");
-  ImgCmbLwith = new platform::VbImageCombo(bar);
+  ImgCmbLwith = new platform::ImageCombo(bar);
   ImgCmbLwith->setObjectName("ImgCmbLwith");
   ImgCmbLwith->setGeometry(TwipsRect(7920, 30, 1335, 315));
   ImgCmbLwith->setToolTip("線の太さ");
@@ -531,7 +532,7 @@ void frmMain::FillImageCombos() {
   static const Item lines[] = {{"Line1.bmp", "実線"}, {"Line2.bmp", "鎖線"}, {"Line3.bmp", "点線"},
                                {"Line4.bmp", "一点鎖線"}, {"Line5.bmp", "二点鎖線"}};
   static const Item widths[] = {{"Lwith1.bmp", "①"}, {"Lwith2.bmp", "②"}, {"Lwith3.bmp", "③"}};
-  auto fill = [](platform::VbImageCombo* combo, const auto& items) {
+  auto fill = [](platform::ImageCombo* combo, const auto& items) {
     combo->clear();
     for (const Item& i : items) combo->AddItem(QString::fromUtf8(i.text), SupportIcon(QString::fromUtf8(i.file)));
     combo->SelectItem(1);

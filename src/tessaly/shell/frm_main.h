@@ -10,8 +10,9 @@
 
 #include <functional>
 
-#include "tessaly/store/records.h"
-#include "platform/vb_controls.h"
+#include "common/records.h"
+#include "platform/list_controls.h"
+#include "platform/toolbar_control.h"
 
 class QMdiArea;
 class QMenu;
@@ -66,19 +67,19 @@ class frmMain : public QMainWindow {
   QAction *mnuPicCancel, *mnuPicMove, *mnuPicZoom, *mnuPicClose, *mnuPicStop, *mnuPicUndo, *mnuPicNum;
 
   // Toolbars.
-  platform::VbToolbar* tbToolBar;
-  platform::VbToolbar* ToolbarLeft;
-  platform::VbToolbar* ToolbarRight;
+  platform::Toolbar* tbToolBar;
+  platform::Toolbar* ToolbarLeft;
+  platform::Toolbar* ToolbarRight;
   QToolBar* ToolbarTop;
 
   // Property bar.
-  platform::VbComboBox* cmbPaperSize;
-  platform::VbComboBox* cmbScale;
+  platform::ComboBox* cmbPaperSize;
+  platform::ComboBox* cmbScale;
   QToolButton* cmdLyrShow;
-  platform::VbComboBox* cmbLayer;
-  platform::VbImageCombo* ImgCmbColor;
-  platform::VbImageCombo* ImgCmbLtype;
-  platform::VbImageCombo* ImgCmbLwith;
+  platform::ComboBox* cmbLayer;
+  platform::ImageCombo* ImgCmbColor;
+  platform::ImageCombo* ImgCmbLtype;
+  platform::ImageCombo* ImgCmbLwith;
   QPushButton* cmdGrid;
   QPushButton* cmdSnap;
   QPushButton* cmdCross;

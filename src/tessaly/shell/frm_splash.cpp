@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QPainter>
 
+#include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
 #include "platform/clock.h"

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
 #include "tessaly/dialogs/edition.h"

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QPointer>
 
+#include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
 #include "tessaly/store/cad_state.h"

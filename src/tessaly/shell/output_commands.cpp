@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "tessaly/output/metafile_output.h"
 #include "common/path_util.h"
+#include "platform/print_dialog.h"
 #include "platform/printer.h"
 #include "tessaly/shell/printing.h"
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 #include "tessaly/dialogs/edition.h"
 #include "tessaly/shell/frm_main.h"

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "tessaly/store/cad_store.h"
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace pick {
 

@@ -1,6 +1,6 @@
 #include "tessaly/shell/printing.h"
 
-#include "tessaly/store/app_globals.h"
+#include "common/app_path.h"
 #include "platform/app_paths.h"
 #include "tessaly/store/cad_store.h"
 #include "common/calsub.h"

@@ -22,7 +22,7 @@ void FocusCanvas() {
   if (DrawForm) DrawForm->setFocus();
 }
 
-void PaperOrScale_Click(platform::VbComboBox* combo) {
+void PaperOrScale_Click(platform::ComboBox* combo) {
   frmMain* m = MainForm;
   if (!m || m->FormReady == 0) return;
   if (combo->ListIndex() != m->ComboStartIndex) {

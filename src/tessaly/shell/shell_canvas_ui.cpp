@@ -120,13 +120,13 @@ class ShellCanvasUi final : public Cad::CanvasUi {
   int ListIndex(PropertyList list) override { return MainForm ? Combo(list)->currentIndex() : -1; }
   QString ListText(PropertyList list) override {
     if (!MainForm) return QString();
-    if (const platform::VbComboBox* combo = TextList(list)) return combo->Text();
-    return static_cast<const platform::VbImageCombo*>(Combo(list))->Text();
+    if (const platform::ComboBox* combo = TextList(list)) return combo->Text();
+    return static_cast<const platform::ImageCombo*>(Combo(list))->Text();
   }
   void SetListIndex(PropertyList list, int index) override {
     if (!MainForm) return;
-    if (platform::VbComboBox* combo = TextList(list)) combo->SetListIndex(index);
-    else static_cast<platform::VbImageCombo*>(Combo(list))->SelectItem(index + 1);
+    if (platform::ComboBox* combo = TextList(list)) combo->SetListIndex(index);
+    else static_cast<platform::ImageCombo*>(Combo(list))->SelectItem(index + 1);
   }
   void SetListEnabled(PropertyList list, bool enabled) override {
     if (MainForm) Combo(list)->setEnabled(enabled);
@@ -177,7 +177,7 @@ class ShellCanvasUi final : public Cad::CanvasUi {
     return m->mnuPicNum;
   }
   // The lists of texts; null for the picture lists.
-  static platform::VbComboBox* TextList(PropertyList list) {
+  static platform::ComboBox* TextList(PropertyList list) {
     switch (list) {
       case PropertyList::PaperSize: return MainForm->cmbPaperSize;
       case PropertyList::Scale: return MainForm->cmbScale;

@@ -1,4 +1,3 @@
 #include "tessaly/store/app_globals.h"
 
-std::string AppPath;
 std::string EditionName = "Tessaly";

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 #include "tessaly/store/view_state.h"
 
 // Current commands (see the command tables of the main window).

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace Cad {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace kzc {
 

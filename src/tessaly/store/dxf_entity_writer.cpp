@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tessaly/store/app_globals.h"
+#include "common/app_path.h"
 #include "common/cad_shared.h"
 #include "common/calsub.h"
 #include "common/cp932.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace CNV {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace CNV {
 

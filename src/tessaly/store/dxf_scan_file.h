@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace CNV {
 

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "common/cad_shared.h"
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 namespace Cad {
 

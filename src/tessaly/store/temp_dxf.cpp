@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tessaly/store/app_globals.h"
+#include "common/app_path.h"
 #include "common/cp932.h"
 #include "tessaly/store/dxf_entity_writer.h"
 #include "common/module1_routines.h"

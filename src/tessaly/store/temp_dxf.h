@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tessaly/store/records.h"
+#include "common/records.h"
 
 // The block values the writer reads (no part of the system sets them).
 extern i16 BlockKind;  // 0 Settings/Block, 1 BlkTrim, 2 BlkSlant, 3 BlockFileName, 4 BlkFence

@@ -17,7 +17,7 @@ class PropertyBarTest : public EditCanvasTest {
  protected:
   bool CanvasHasFocus() { return MainForm->focusWidget() == DrawForm; }
   // A user's choice of item (1-based) in an image combo.
-  static void Choose(platform::VbImageCombo* combo, int item) {
+  static void Choose(platform::ImageCombo* combo, int item) {
     combo->setCurrentIndex(item - 1);
     emit combo->activated(item - 1);
   }

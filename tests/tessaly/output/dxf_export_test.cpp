@@ -15,6 +15,7 @@
 
 #include "common/cp932.h"
 #include "tessaly/output/dxf_export.h"
+#include "tessaly/store/app_globals.h"
 #include "tessaly/store/dxf_load.h"
 #include "tessaly/store/dxf_scan.h"
 #include "tessaly/store/geometry.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tessaly/store/app_globals.h"
+#include "common/app_path.h"
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/dxf_entity_writer.h"

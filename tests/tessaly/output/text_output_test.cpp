@@ -107,14 +107,6 @@ TEST_F(TextOutputTest, MetricsGiveCellHeightStartPointAndBox) {
   EXPECT_NEAR(turned.Y[3], 30, 1e-5);
 }
 
-TEST_F(TextOutputTest, FontNamePart) {
-  EXPECT_EQ(Cad::FontNamePart("ＭＳ ゴシック/   "), "ＭＳ ゴシック");
-  EXPECT_EQ(Cad::FontNamePart("ＭＳ 明朝/x/y"), "ＭＳ 明朝");
-  EXPECT_EQ(Cad::FontNamePart("Arial   "), "Arial");
-  EXPECT_EQ(Cad::FontNamePart("/"), "");
-  EXPECT_EQ(Cad::FontNamePart(""), "");
-}
-
 TEST_F(TextOutputTest, LegibleTextsAreWrittenInsideTheirBoxOnThePictureTargets) {
   struct Case {
     const char* align;

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTest>
 
-#include "tessaly/store/app_globals.h"
+#include "common/app_path.h"
 #include "tessaly/shell/command_menus.h"
 #include "tessaly/engine/commands.h"
 #include "dialog_driver.h"

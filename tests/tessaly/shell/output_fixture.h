@@ -20,6 +20,7 @@
 #include "editor_fixture.h"
 #include "tessaly/shell/file_commands.h"
 #include "tessaly/shell/output_commands.h"
+#include "platform/print_dialog.h"
 #include "platform/printer.h"
 #include "store_entities.h"
 #include "tessaly/store/store_ops.h"

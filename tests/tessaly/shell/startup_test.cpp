@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
+#include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"

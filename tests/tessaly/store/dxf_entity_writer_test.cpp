@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tessaly/store/app_globals.h"
+#include "common/app_path.h"
 #include "common/cp932.h"
 #include "tessaly/store/dxf_entity_writer.h"
 #include "common/path_util.h"

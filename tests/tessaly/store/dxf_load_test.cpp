@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/dxf_load.h"

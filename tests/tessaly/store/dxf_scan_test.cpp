@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "tessaly/store/app_globals.h"
+#include "common/app_path.h"
 #include "common/binary_io.h"
 #include "tessaly/store/cad_store.h"
 #include "common/cp932.h"

@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "tessaly/store/app_globals.h"
+#include "common/app_path.h"
 #include "common/cp932.h"
 #include "common/path_util.h"
 #include "platform/settings.h"

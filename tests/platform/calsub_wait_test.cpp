@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "tessaly/store/calsub_wait.h"
+#include "platform/calsub_wait.h"
 #include "test_env.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tessaly/store/calsub_wait.h"
+#include "platform/calsub_wait.h"
 
 #include <cmath>
 #include <limits>

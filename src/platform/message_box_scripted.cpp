@@ -1,22 +1,7 @@
+// The scripted message boxes of the tests: expected texts and answers, never blocking.
 #include "platform/message_box.h"
 
 namespace platform {
-namespace {
-
-std::shared_ptr<MessageBoxService>& Current() {
-  static std::shared_ptr<MessageBoxService> service;
-  return service;
-}
-
-}  // namespace
-
-MessageBoxService& MessageBoxes() {
-  auto& s = Current();
-  if (!s) s = CreateQtMessageBoxService();
-  return *s;
-}
-
-void SetMessageBoxService(std::shared_ptr<MessageBoxService> service) { Current() = std::move(service); }
 
 void ScriptedMessageBoxes::Expect(const QString& text, int answer, const QString& title) {
   expected_.push_back({text, answer, title});

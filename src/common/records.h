@@ -1,4 +1,5 @@
-// The records of a drawing: entity header and geometry, text, layer, view.
+// The records of a drawing: entity header and geometry, text, layer, view;
+// the editor and Kaltrin write them alike.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,12 @@
+// Starting programs and documents on Qt: QProcess and the desktop services.
 #include "platform/process.h"
 
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include "platform/service_slot.h"
 
 namespace platform {
 namespace {
@@ -19,19 +22,11 @@ class QtProcesses : public ProcessService {
   }
 };
 
-std::shared_ptr<ProcessService>& Current() {
-  static std::shared_ptr<ProcessService> service;
-  return service;
-}
-
 }  // namespace
 
-ProcessService& Processes() {
-  auto& s = Current();
-  if (!s) s = std::make_shared<QtProcesses>();
-  return *s;
-}
+ProcessService& Processes() { return CurrentService<ProcessService>(CreateQtProcessService); }
 
-void SetProcessService(std::shared_ptr<ProcessService> service) { Current() = std::move(service); }
+void SetProcessService(std::shared_ptr<ProcessService> service) { InstallService(std::move(service)); }
+std::shared_ptr<ProcessService> CreateQtProcessService() { return std::make_shared<QtProcesses>(); }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// The fixed wait: blocks for a number of seconds without processing events.
+// CalSub's fixed wait: blocks for a number of seconds on the platform clock
+// without processing events.
 #pragma once
 
 namespace CalSub {

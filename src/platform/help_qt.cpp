@@ -1,3 +1,4 @@
+// Help pages on Qt: the HTML page of a help file in the program's help window.
 #include "platform/help.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QUrl>
 
 #include "platform/app_paths.h"
+#include "platform/service_slot.h"
 
 namespace platform {
 namespace {
@@ -51,20 +53,11 @@ class QtHelp : public HelpService {
   QPointer<QTextBrowser> window_;
 };
 
-std::shared_ptr<HelpService>& Current() {
-  static std::shared_ptr<HelpService> service;
-  return service;
-}
-
 }  // namespace
 
-HelpService& Help() {
-  auto& s = Current();
-  if (!s) s = CreateQtHelpService();
-  return *s;
-}
+HelpService& Help() { return CurrentService<HelpService>(CreateQtHelpService); }
 
-void SetHelpService(std::shared_ptr<HelpService> service) { Current() = std::move(service); }
+void SetHelpService(std::shared_ptr<HelpService> service) { InstallService(std::move(service)); }
 std::shared_ptr<HelpService> CreateQtHelpService() { return std::make_shared<QtHelp>(); }
 
 QString HelpPagePath(const QString& helpFile) {
@@ -77,13 +70,6 @@ QString HelpPagePath(const QString& helpFile) {
 QString MissingHelpText(const QString& helpFile) {
   const QString name = QFileInfo(QString(PageName(helpFile)).replace('\\', '/')).fileName();
   return "ヘルプ ファイル " + name + " が見つかりません。";
-}
-
-bool RecordingHelp::ShowContents(const QString& helpFile, QString* error) {
-  contents.push_back(helpFile);
-  if (failure.isEmpty()) return true;
-  if (error) *error = failure;
-  return false;
 }
 
 }  // namespace platform

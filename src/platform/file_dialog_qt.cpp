@@ -1,16 +1,14 @@
+// The open and save dialogs on Qt: the service the programs use unless a test installs another.
 #include "platform/file_dialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QStringList>
 
+#include "platform/service_slot.h"
+
 namespace platform {
 namespace {
-
-std::shared_ptr<FileDialogService>& Current() {
-  static std::shared_ptr<FileDialogService> service;
-  return service;
-}
 
 class QtFileDialogs : public FileDialogService {
  public:
@@ -27,13 +25,9 @@ class QtFileDialogs : public FileDialogService {
 
 }  // namespace
 
-FileDialogService& FileDialogs() {
-  auto& s = Current();
-  if (!s) s = CreateQtFileDialogService();
-  return *s;
-}
+FileDialogService& FileDialogs() { return CurrentService<FileDialogService>(CreateQtFileDialogService); }
 
-void SetFileDialogService(std::shared_ptr<FileDialogService> service) { Current() = std::move(service); }
+void SetFileDialogService(std::shared_ptr<FileDialogService> service) { InstallService(std::move(service)); }
 std::shared_ptr<FileDialogService> CreateQtFileDialogService() { return std::make_shared<QtFileDialogs>(); }
 
 QString ToQtFilter(const QString& filter) {
@@ -41,17 +35,6 @@ QString ToQtFilter(const QString& filter) {
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
   return out.join(";;");
-}
-
-QString ScriptedFileDialogs::Run(const FileDialogRequest& request) {
-  requests.push_back(request);
-  if (answers_.empty()) {
-    failures.push_back("unexpected file dialog: " + request.title);
-    return QString();
-  }
-  QString a = answers_.front();
-  answers_.pop_front();
-  return a;
 }
 
 }  // namespace platform

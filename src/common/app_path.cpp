@@ -1,0 +1,3 @@
+#include "common/app_path.h"
+
+std::string AppPath;

@@ -1,0 +1,13 @@
+// The recording help of the tests: the help files asked for, no window shown.
+#include "platform/help.h"
+
+namespace platform {
+
+bool RecordingHelp::ShowContents(const QString& helpFile, QString* error) {
+  contents.push_back(helpFile);
+  if (failure.isEmpty()) return true;
+  if (error) *error = failure;
+  return false;
+}
+
+}  // namespace platform
