@@ -166,7 +166,7 @@ TEST(EmfCodec, DamagedEnhancedMetafilesAreRefused) {
 TEST(EmfCodec, CountsInsideRecordsAreCheckedAgainstTheRecord) {
   EmfWriter w({0, 0, 100, 100}, Device96(), "");
   w.Polygon({{0, 0}, {10, 0}, {10, 10}});
-  w.TextOut({5, 5}, "abc", 10, 10);
+  w.TextOut({5, 5}, "abc", {3, 3, 4}, 10);
   const QByteArray good = w.Finish();
   const auto doc = ParseEmf(good);
   ASSERT_TRUE(doc);
