@@ -96,4 +96,16 @@ QString DecodeAnsiText(std::string_view bytes, std::uint8_t charset) {
   return text;
 }
 
+std::vector<std::int32_t> UnitAdvances(const std::vector<AnsiCharacter>& chars,
+                                       const std::vector<std::int32_t>& perByte) {
+  std::vector<std::int32_t> dx;
+  for (const AnsiCharacter& c : chars) {
+    std::int64_t d = 0;
+    for (std::size_t i = c.byteStart; i < c.byteStart + c.byteCount && i < perByte.size(); ++i) d += perByte[i];
+    dx.push_back(static_cast<std::int32_t>(d));
+    for (qsizetype u = 1; u < c.units.size(); ++u) dx.push_back(0);
+  }
+  return dx;
+}
+
 }  // namespace metafile

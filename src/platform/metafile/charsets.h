@@ -28,4 +28,10 @@ std::vector<AnsiCharacter> DecodeAnsi(std::string_view bytes, std::uint8_t chars
 // The characters joined into a text.
 QString DecodeAnsiText(std::string_view bytes, std::uint8_t charset);
 
+// Spacing given a byte, as a UTF-16 unit's of the characters: a character
+// of two bytes takes both entries, the second unit of a pair 0; missing
+// entries count 0.
+std::vector<std::int32_t> UnitAdvances(const std::vector<AnsiCharacter>& chars,
+                                       const std::vector<std::int32_t>& perByte);
+
 }  // namespace metafile

@@ -690,36 +690,29 @@ class Player {
         // The spacing: one entry a unit (a pair of them with vertical spacing).
         constexpr std::uint32_t kEtoPdy = 0x2000;
         const std::size_t entry = options & kEtoPdy ? 8 : 4;
-        std::vector<double> perUnit;
+        std::vector<std::int32_t> spacing;
         if (offDx >= 8 && offDx <= rec.bytes.size() && (rec.bytes.size() - offDx) / entry >= chars) {
           binio::Reader dr(rec.bytes.substr(offDx));
           for (std::uint32_t i = 0; i < chars; ++i) {
-            perUnit.push_back(dr.I32());
+            spacing.push_back(dr.I32());
             if (entry == 8) dr.I32();
           }
         }
         QString text;
-        std::vector<double> advances;
         if (rec.type == Emr::ExtTextOutW) {
           binio::Reader sr(rec.bytes.substr(std::min<std::size_t>(offString, rec.bytes.size()), std::size_t(chars) * 2));
           std::u16string s;
           for (std::uint32_t i = 0; i < chars && sr.ok(); ++i) s.push_back(static_cast<char16_t>(sr.U16()));
           if (!sr.ok()) s.pop_back();
           text = QString::fromStdU16String(s);
-          advances = perUnit;
         } else {
-          // Bytes of the font's character set; a character of two bytes takes both entries.
+          // Bytes of the font's character set, their spacing one entry a byte.
           const std::string_view bytes = rec.bytes.substr(std::min<std::size_t>(offString, rec.bytes.size()), chars);
-          for (const AnsiCharacter& c : DecodeAnsi(bytes, dc_.font.charSet)) {
-            text += c.units;
-            if (perUnit.empty()) continue;
-            double d = 0;
-            for (std::size_t i = c.byteStart; i < c.byteStart + c.byteCount && i < perUnit.size(); ++i) d += perUnit[i];
-            advances.push_back(d);
-            for (qsizetype u = 1; u < c.units.size(); ++u) advances.push_back(0);
-          }
+          const std::vector<AnsiCharacter> decoded = DecodeAnsi(bytes, dc_.font.charSet);
+          for (const AnsiCharacter& c : decoded) text += c.units;
+          if (!spacing.empty()) spacing = UnitAdvances(decoded, spacing);
         }
-        Text({x, y}, text, advances);
+        Text({x, y}, text, std::vector<double>(spacing.begin(), spacing.end()));
         break;
       }
       case Emr::StretchDIBits: {

@@ -50,12 +50,7 @@ void Text(EmfWriter& out, PointL at, std::string_view bytes, const LogFont& font
   if (spacing && spacing->remaining() >= bytes.size() * 2) {
     std::vector<std::int32_t> perByte;
     for (std::size_t i = 0; i < bytes.size(); ++i) perByte.push_back(spacing->I16());
-    for (const AnsiCharacter& c : chars) {
-      std::int32_t d = 0;
-      for (std::size_t i = c.byteStart; i < c.byteStart + c.byteCount; ++i) d += perByte[i];
-      dx.push_back(d);
-      for (qsizetype u = 1; u < c.units.size(); ++u) dx.push_back(0);
-    }
+    dx = UnitAdvances(chars, perByte);
   } else {
     // Laid out at a size the metrics are sound at, then brought to the font's.
     double em = std::abs(double(font.height));
