@@ -214,10 +214,7 @@ class Player {
   }
 
   QFont FontFor(const LogFont& f) const {
-    double em = std::abs(double(f.height));
-    if (f.height > 0) em *= 0.86;  // a cell height holds the internal leading as well
-    if (em <= 0) em = 12;
-    return FontOfLogFont(f, em * std::hypot(Full().m21(), Full().m22()));
+    return FontOfLogFont(f, EmOfLogFont(f) * std::hypot(Full().m21(), Full().m22()));
   }
 
   // A text at its reference point; with advances (logical units, one a

@@ -282,6 +282,12 @@ QPainterPath GdiPath::ToPainterPath() const {
   return path;
 }
 
+double EmOfLogFont(const LogFont& f) {
+  double em = std::abs(double(f.height));
+  if (f.height > 0) em *= 0.86;
+  return em > 0 ? em : 12;
+}
+
 QFont FontOfLogFont(const LogFont& f, double emPixels) {
   std::u16string face;
   for (char16_t c : f.faceName) {

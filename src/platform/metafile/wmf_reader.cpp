@@ -53,9 +53,7 @@ void Text(EmfWriter& out, PointL at, std::string_view bytes, const LogFont& font
     dx = UnitAdvances(chars, perByte);
   } else {
     // Laid out at a size the metrics are sound at, then brought to the font's.
-    double em = std::abs(double(font.height));
-    if (font.height > 0) em *= 0.86;  // a cell height holds the internal leading as well
-    if (em <= 0) em = 12;
+    const double em = EmOfLogFont(font);
     const double measured = std::clamp(em, 32.0, 4000.0);
     dx = TextAdvances(FontOfLogFont(font, measured), text, em / measured);
   }
