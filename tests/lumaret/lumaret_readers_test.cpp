@@ -293,3 +293,34 @@ TEST_F(LumaretReaders, LibreOfficePlacesEachTextWhereThePlayerDoes) {
     EXPECT_NEAR(found.bottom(), expected.bottom(), kTolerance);
   }
 }
+
+TEST_F(LumaretReaders, ALoadedMetafileKeepsItsTextsInTheirCharacterSet) {
+  auto le16 = [](std::initializer_list<int> words) {
+    QByteArray b;
+    for (int v : words) b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+    return b;
+  };
+  // A Hangul font (character set 129) and a text of two characters, each
+  // byte spaced 40 units, at 1440 units per inch.
+  QByteArray font = le16({-200 & 0xFFFF, 0, 0, 0, 400}) + QByteArray("\0\0\0\x81\0\0\0\0", 8) + QByteArray("Font") +
+                    QByteArray(28, '\0');
+  QByteArray text = le16({100, 100, 4, 0}) + QByteArray("\xC7\xD1\xB1\xDB") + le16({40, 40, 40, 40});
+  auto record = [&](int function, const QByteArray& params) {
+    const int words = 3 + int(params.size()) / 2;
+    return le16({words, 0, function}) + params;
+  };
+  const QByteArray records = record(0x02FB, font) + record(0x012D, le16({0})) + record(0x0A32, text) + le16({3, 0, 0});
+  const QByteArray wmf = le16({0xCDD7, 0x9AC6, 0, 0, 0, 1440, 720, 1440, 0, 0, 0}) +
+                         le16({1, 9, 0x0300, int(9 + records.size() / 2), 0, 1, 0, 0, 0}) + records;
+  const QString path = dir.filePath("hangul.wmf");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(wmf);
+  }
+  ASSERT_FALSE(Call(DispId::Load, {path}));
+  const std::vector<TextRecord> texts = TextRecords(Saved());
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, QString::fromUtf8("한글"));
+  EXPECT_EQ(texts[0].dx, (std::vector<std::int32_t>{80, 80}));
+}
