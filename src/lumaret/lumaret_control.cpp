@@ -61,8 +61,7 @@ QSize Lumaret::ClientSize() const { return window_ ? window_->size() : QSize(0, 
 
 metafile::RectL Lumaret::ScaledClient(double factor) const {
   const QSize s = ClientSize();
-  return {0, 0, static_cast<std::int32_t>(std::nearbyint(factor * s.width())),
-          static_cast<std::int32_t>(std::nearbyint(factor * s.height()))};
+  return {0, 0, ClampToLong(factor * s.width()), ClampToLong(factor * s.height())};
 }
 
 metafile::ColorRef Lumaret::Translate(std::int32_t ole) const {
@@ -287,10 +286,11 @@ Error Lumaret::StoreMapping(float x1, float y1, float x2, float y2, const metafi
 }
 
 void Lumaret::OpenRecording(const metafile::RectL& pixels) {
-  // The frame in 0.01 mm of the screen, the reference device.
+  // The frame in 0.01 mm of the screen, the reference device, from its size
+  // in whole millimetres as the device reports it.
   const metafile::ReferenceDevice ref = metafile::ScreenReferenceDevice();
-  frameRect_ = {0, 0, static_cast<std::int32_t>(std::nearbyint(ref.micrometersX / 10.0 / ref.pixelsX * pixels.right)),
-                static_cast<std::int32_t>(std::nearbyint(ref.micrometersY / 10.0 / ref.pixelsY * pixels.bottom))};
+  frameRect_ = {0, 0, ClampToLong(ref.MillimetersX() * 100.0 / ref.pixelsX * pixels.right),
+                ClampToLong(ref.MillimetersY() * 100.0 / ref.pixelsY * pixels.bottom)};
   recording_ = std::make_unique<metafile::EmfWriter>(frameRect_, ref, QStringLiteral("Lumaret Control"));
 }
 

@@ -7,6 +7,7 @@
 
 #include "lumaret/lumaret_control.h"
 #include "lumaret/lumaret_errors.h"
+#include "platform/metafile/text_advances.h"
 
 namespace lumaret {
 
@@ -170,14 +171,14 @@ Error Lumaret::DrawText(float x, float y, const QString& text) {
   if (!recording_) return {};
   metafile::PointL p;
   if (Error e = Device(x, y, &p)) return e;
-  // The text's extent feeds the picture's bounds.
+  // Each character's advance in the recorded font, for the readers that
+  // place characters by them, and the text's extent for the bounds.
   const metafile::LogFont lf = RecordingFont();
   QFont f = font_ ? font_->ToQFont(0) : QFont();
   f.setPixelSize(std::max(1, std::abs(lf.height)));
   const QFontMetricsF fm(f);
   const metafile::PointL from = recording_->Current();
-  recording_->TextOut(p, text, static_cast<std::int32_t>(std::ceil(fm.horizontalAdvance(text))),
-                      static_cast<std::int32_t>(std::ceil(fm.height())));
+  recording_->TextOut(p, text, metafile::TextAdvances(f, text), static_cast<std::int32_t>(std::ceil(fm.height())));
   if (!EpsOn()) return {};
   if (pathOpen_) {
     // The text's outline joins the path, in the window's font turned by the rotation.

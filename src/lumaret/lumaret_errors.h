@@ -28,4 +28,12 @@ inline platform::com::Error RoundToLong(double v, std::int32_t* out) {
   return {};
 }
 
+// To the nearest long, halves to the even neighbour, held within a long
+// (and 0 for no number) where a size must come out whatever the factor.
+inline std::int32_t ClampToLong(double v) {
+  const double r = std::nearbyint(v);
+  if (!(r >= -2147483648.0)) return r > 0 ? 2147483647 : r < 0 ? -2147483647 - 1 : 0;
+  return r > 2147483647.0 ? 2147483647 : static_cast<std::int32_t>(r);
+}
+
 }  // namespace lumaret

@@ -248,7 +248,9 @@ struct Surface::Impl {
   void FlattenArc(double cx, double cy, double rx, double ry, double a1, double sweep) {
     const double r = std::max(rx, ry);
     const double step = r < 1 ? 1.0 : 2 * std::acos(1 - 0.25 / r);
-    const int n = std::clamp(int(std::ceil(sweep / step)), 8, 200000);
+    // Clamped before the conversion: a huge radius gives a step of 0.
+    const double steps = std::ceil(sweep / step);
+    const int n = !(steps >= 8) ? 8 : steps > 200000 ? 200000 : int(steps);
     points.clear();
     for (int i = 0; i <= n; ++i) {
       const double a = a1 + sweep * i / n;
@@ -461,8 +463,8 @@ void Surface::PSet(double x, double y, RgbColor color) {
   const QPointF pt(Round(a), Round(b));
   if (DrawWidth <= 1 && !d.isDevice) {
     // One pixel: written straight into the layer.
+    if (pt.x() < 0 || pt.y() < 0 || pt.x() >= d.Width() || pt.y() >= d.Height()) return;
     const int px = int(pt.x()), py = int(pt.y());
-    if (px < 0 || py < 0 || px >= d.Width() || py >= d.Height()) return;
     Layer* l = d.DrawLayer(AutoRedraw);
     if (!l) return;
     auto* row = reinterpret_cast<quint32*>(l->image.bits() + py * l->image.bytesPerLine());

@@ -87,10 +87,11 @@ class LumaretTest : public ::testing::Test {
   QWidget* window = nullptr;
 };
 
-// The frame of a recording of w × h pixels, in 0.01 mm of the screen.
+// The frame of a recording of w × h pixels, in 0.01 mm of the screen, from
+// its size in whole millimetres.
 std::int32_t FrameOf(int px, bool alongX) {
   const metafile::ReferenceDevice ref = metafile::ScreenReferenceDevice();
-  return std::int32_t(std::nearbyint((alongX ? ref.micrometersX / 10.0 / ref.pixelsX : ref.micrometersY / 10.0 / ref.pixelsY) * px));
+  return std::int32_t(std::nearbyint((alongX ? ref.MillimetersX() * 100.0 / ref.pixelsX : ref.MillimetersY() * 100.0 / ref.pixelsY) * px));
 }
 
 // Dark pixels of one image that have no dark pixel of the other within r.

@@ -324,6 +324,11 @@ TEST_F(YUp, GeometryFarOutsideTheViewStillDrawsItsVisiblePart) {
   EXPECT_NE(s.Point(99, 30), kBlue);
   s.Circle(1e12, 1e12, 1, kBlue);  // far away: nothing, no hang
   s.Line(std::nan(""), 0, 10, 10, kBlue);
+  // Radii so large that a chord step rounds to nothing, and a point far off
+  // the image: drawn without a conversion out of range.
+  s.Circle(100, 50, 1e30, kRed);
+  s.Circle(100, 50, 1e30, kRed, 0.5, 2.0);
+  s.PSet(1e20, -1e20, kRed);
 }
 
 TEST_F(YUp, TextSitsInItsCellAndTurnsAboutItsTopLeft) {

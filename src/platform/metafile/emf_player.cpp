@@ -11,7 +11,7 @@
 #include <numbers>
 
 #include "common/binary_io.h"
-#include "common/cp932.h"
+#include "platform/metafile/charsets.h"
 #include "platform/metafile/emf_reader.h"
 #include "platform/metafile/gdi_path.h"
 
@@ -172,7 +172,7 @@ class Player {
   }
 
   // A figure of the open path continues from the current position.
-  void SyncPath() { path_.SetCurrent({std::int32_t(std::lround(dc_.current.x())), std::int32_t(std::lround(dc_.current.y()))}); }
+  void SyncPath() { path_.SetCurrent({DeviceUnit(dc_.current.x()), DeviceUnit(dc_.current.y())}); }
 
   // Every figure outside a path bracket is drawn here.
   void Figure(const QPainterPath& path, bool filled) {
@@ -199,10 +199,14 @@ class Player {
     while (span <= 0) span += 360;
     if (Full().determinant() < 0) span -= 360;  // mirrored: counter-clockwise on the device
     QPainterPath path;
-    if (kind == Emr::Pie) path.moveTo(c);
     path.arcMoveTo(b, a1);
-    if (start) *start = path.currentPosition();
-    if (kind == Emr::Pie) path.lineTo(path.currentPosition());
+    const QPointF from = path.currentPosition();
+    if (start) *start = from;
+    if (kind == Emr::Pie) {
+      // The sector: from the centre out along the first radial, round the arc and back.
+      path = QPainterPath(c);
+      path.lineTo(from);
+    }
     path.arcTo(b, a1, span);
     if (end) *end = path.currentPosition();
     if (kind == Emr::Chord || kind == Emr::Pie) path.closeSubpath();
@@ -210,29 +214,36 @@ class Player {
   }
 
   QFont FontFor(const LogFont& f) const {
-    double em = std::abs(double(f.height));
-    if (f.height > 0) em *= 0.86;  // a cell height holds the internal leading as well
-    if (em <= 0) em = 12;
-    return FontOfLogFont(f, em * std::hypot(Full().m21(), Full().m22()));
+    return FontOfLogFont(f, EmOfLogFont(f) * std::hypot(Full().m21(), Full().m22()));
   }
 
-  void Text(QPointF ref, const QString& text) {
+  // A text at its reference point; with advances (logical units, one a
+  // UTF-16 unit) each character stands where they place it.
+  void Text(QPointF ref, const QString& text, const std::vector<double>& advances) {
     if (dc_.textAlign & Gdi::TaUpdateCp) ref = dc_.current;
     const QFont font = FontFor(dc_.font);
     const QFontMetricsF fm(font);
-    const double width = fm.horizontalAdvance(text);
+    // Logical units along the text's direction, in target pixels.
+    const double turn = dc_.font.escapement / 10.0 * std::numbers::pi / 180;
+    const QTransform full = Full();
+    const QPointF along = full.map(QPointF(std::cos(turn), -std::sin(turn))) - full.map(QPointF(0, 0));
+    const double scale = std::hypot(along.x(), along.y());
+    const bool spaced = !advances.empty() && advances.size() == std::size_t(text.size());
+    double logicalWidth = 0;
+    for (double a : advances) logicalWidth += a;
+    const double width = spaced ? logicalWidth * scale : fm.horizontalAdvance(text);
     const std::uint32_t h = dc_.textAlign & 6;
     const QPointF offset = TextOffset(fm, width, dc_.textAlign);
     const double dx = offset.x(), dy = offset.y();
     if (dc_.textAlign & Gdi::TaUpdateCp) {
       // The current position moves along the text's advance, in logical units.
-      const double scale = std::hypot(Full().m11(), Full().m12());
-      if (h == 0) dc_.current = ref + QPointF(scale > 0 ? width / scale : 0, 0);
+      const double advance = spaced ? logicalWidth : scale > 0 ? width / scale : 0;
+      if (h == 0) dc_.current = ref + QPointF(advance * std::cos(turn), -advance * std::sin(turn));
     }
-    const QPointF at = Full().map(ref);
+    const QPointF at = full.map(ref);
     const double angle = -dc_.font.escapement / 10.0;
     if (inPath_) {
-      path_.AddOutline(Full().inverted().map(TextOutline(font, text, at, dc_.textAlign, dc_.font.escapement)));
+      path_.AddOutline(full.inverted().map(TextOutline(font, text, at, dc_.textAlign, dc_.font.escapement)));
       return;
     }
     if (!Prepare(QPen(Color(dc_.textColor)), Qt::NoBrush)) return;
@@ -242,7 +253,20 @@ class Player {
     if (dc_.bkMode == Gdi::Opaque && !text.isEmpty())
       p_.fillRect(QRectF(dx, dy - fm.ascent(), width, fm.height()), Color(dc_.bkColor));
     p_.setFont(font);
-    p_.drawText(QPointF(dx, dy), text);
+    if (!spaced) {
+      p_.drawText(QPointF(dx, dy), text);
+      return;
+    }
+    double x = 0;
+    for (qsizetype i = 0; i < text.size();) {
+      qsizetype n = 1;
+      if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) n = 2;
+      double advance = 0;
+      for (qsizetype k = i; k < i + n; ++k) advance += advances[std::size_t(k)];
+      p_.drawText(QPointF(dx + x * scale, dy), text.mid(i, n));
+      x += advance;
+      i += n;
+    }
   }
 
   std::vector<QPointF> Points(binio::Reader& r, std::uint32_t n, bool small) {
@@ -372,26 +396,36 @@ class Player {
   Object* Slot(std::uint32_t ih) { return ih < objects_.size() ? &objects_[ih] : nullptr; }
 
   void FloodFill(QPointF at, ColorRef color, std::uint32_t mode) {
-    if (!image_ || inPath_) return;
-    const QPoint d = Full().map(at).toPoint();
+    if (!image_ || inPath_ || dc_.brush.style() == Qt::NoBrush) return;
     QImage& img = *image_;
+    // The seed is tested in floating point first: one far outside the image
+    // has no pixel to convert to.
+    const QPointF m = Full().map(at);
+    if (!(m.x() >= -0.5 && m.y() >= -0.5 && m.x() < img.width() - 0.5 && m.y() < img.height() - 0.5)) return;
+    const QPoint d(int(std::lround(m.x())), int(std::lround(m.y())));
     if (!img.rect().contains(d)) return;
     const QRgb target = Color(color).rgb() & 0xFFFFFF;
     const QRgb fill = dc_.brush.color().rgb();
+    const int w = img.width();
+    // Filled pixels are marked: in border mode they would still pass the test.
+    std::vector<bool> visited(std::size_t(w) * std::size_t(img.height()), false);
     auto matches = [&](int x, int y) {
+      if (visited[std::size_t(y) * std::size_t(w) + std::size_t(x)]) return false;
       const QRgb c = img.pixel(x, y) & 0xFFFFFF;
       return mode == Gdi::FloodFillSurface ? c == target : c != target;
     };
-    if (!matches(d.x(), d.y()) || (img.pixel(d) & 0xFFFFFF) == (fill & 0xFFFFFF)) return;
+    if (!matches(d.x(), d.y())) return;
     std::vector<QPoint> stack{d};
     while (!stack.empty()) {
       const QPoint q = stack.back();
       stack.pop_back();
+      if (!matches(q.x(), q.y())) continue;
       int x = q.x();
       while (x > 0 && matches(x - 1, q.y())) --x;
       bool up = false, down = false;
-      for (; x < img.width() && matches(x, q.y()); ++x) {
+      for (; x < w && matches(x, q.y()); ++x) {
         img.setPixel(x, q.y(), fill);
+        visited[std::size_t(q.y()) * std::size_t(w) + std::size_t(x)] = true;
         if (q.y() > 0) {
           const bool m = matches(x, q.y() - 1);
           if (m && !up) stack.emplace_back(x, q.y() - 1);
@@ -647,17 +681,35 @@ class Player {
       case Emr::ExtTextOutW: case Emr::ExtTextOutA: {
         r.Skip(16 + 4 + 8);
         const double x = r.I32(), y = r.I32();
-        const std::uint32_t chars = r.U32(), offString = r.U32();
+        const std::uint32_t chars = r.U32(), offString = r.U32(), options = r.U32();
+        r.Skip(16);
+        const std::uint32_t offDx = r.U32();
+        // The spacing: one entry a unit (a pair of them with vertical spacing).
+        constexpr std::uint32_t kEtoPdy = 0x2000;
+        const std::size_t entry = options & kEtoPdy ? 8 : 4;
+        std::vector<std::int32_t> spacing;
+        if (offDx >= 8 && offDx <= rec.bytes.size() && (rec.bytes.size() - offDx) / entry >= chars) {
+          binio::Reader dr(rec.bytes.substr(offDx));
+          for (std::uint32_t i = 0; i < chars; ++i) {
+            spacing.push_back(dr.I32());
+            if (entry == 8) dr.I32();
+          }
+        }
         QString text;
         if (rec.type == Emr::ExtTextOutW) {
-          binio::Reader sr(rec.bytes.substr(offString, std::size_t(chars) * 2));
+          binio::Reader sr(rec.bytes.substr(std::min<std::size_t>(offString, rec.bytes.size()), std::size_t(chars) * 2));
           std::u16string s;
-          for (std::uint32_t i = 0; i < chars; ++i) s.push_back(static_cast<char16_t>(sr.U16()));
+          for (std::uint32_t i = 0; i < chars && sr.ok(); ++i) s.push_back(static_cast<char16_t>(sr.U16()));
+          if (!sr.ok()) s.pop_back();
           text = QString::fromStdU16String(s);
         } else {
-          text = QString::fromStdString(cp932::ToUtf8(rec.bytes.substr(offString, chars)));
+          // Bytes of the font's character set, their spacing one entry a byte.
+          const std::string_view bytes = rec.bytes.substr(std::min<std::size_t>(offString, rec.bytes.size()), chars);
+          const std::vector<AnsiCharacter> decoded = DecodeAnsi(bytes, dc_.font.charSet);
+          for (const AnsiCharacter& c : decoded) text += c.units;
+          if (!spacing.empty()) spacing = UnitAdvances(decoded, spacing);
         }
-        Text({x, y}, text);
+        Text({x, y}, text, std::vector<double>(spacing.begin(), spacing.end()));
         break;
       }
       case Emr::StretchDIBits: {
@@ -671,8 +723,15 @@ class Player {
         const QImage img = DecodeDib(rec.bytes, offBmi, cbBmi, offBits, cbBits);
         if (img.isNull() || inPath_ || !Prepare(Qt::NoPen, Qt::NoBrush)) break;
         p_.setCompositionMode(RopMode(rop));
-        const QRect src = QRect(xs, img.height() - ys - cys, cxs, cys).intersected(img.rect());
-        p_.drawImage(QRectF(xd, yd, cxd, cyd), img, src.isEmpty() ? img.rect() : src);
+        // The source rectangle (rows counted from the bottom) within the
+        // image, worked out wide so that no sum overflows.
+        const std::int64_t top = std::int64_t(img.height()) - ys - cys;
+        const std::int64_t l = std::clamp<std::int64_t>(xs, 0, img.width());
+        const std::int64_t t = std::clamp<std::int64_t>(top, 0, img.height());
+        const std::int64_t rt = std::clamp<std::int64_t>(std::int64_t(xs) + cxs, 0, img.width());
+        const std::int64_t b = std::clamp<std::int64_t>(top + cys, 0, img.height());
+        const QRect src = cxs > 0 && cys > 0 && rt > l && b > t ? QRect(int(l), int(t), int(rt - l), int(b - t)) : img.rect();
+        p_.drawImage(QRectF(xd, yd, cxd, cyd), img, src);
         break;
       }
       case Emr::BeginPath:

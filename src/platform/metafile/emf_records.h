@@ -84,7 +84,8 @@ enum : std::uint32_t {
   R2CopyPen = 13, R2MergePenNot = 14, R2MergePen = 15, R2White = 16,
   MmText = 1, MmLoMetric = 2, MmHiMetric = 3, MmLoEnglish = 4, MmHiEnglish = 5, MmTwips = 6,
   MmIsotropic = 7, MmAnisotropic = 8,
-  FloodFillBorder = 1, FloodFillSurface = 2,
+  // Flood-fill modes as the record numbers them.
+  FloodFillBorder = 0, FloodFillSurface = 1,
   RgnAnd = 1, RgnOr = 2, RgnXor = 3, RgnDiff = 4, RgnCopy = 5,
   SrcCopy = 0x00CC0020, DibRgbColors = 0,
 };

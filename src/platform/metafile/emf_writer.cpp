@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 
 namespace metafile {
 namespace {
@@ -44,8 +45,10 @@ ReferenceDevice ScreenReferenceDevice() {
     d.pixelsX = px.width();
     d.pixelsY = px.height();
   }
-  d.micrometersX = static_cast<std::int32_t>(std::lround(d.pixelsX * 25400.0 / dpiX));
-  d.micrometersY = static_cast<std::int32_t>(std::lround(d.pixelsY * 25400.0 / dpiY));
+  // The device tells its size in whole millimetres; the micrometres follow
+  // from them, so that every reader maps the frame onto the same pixels.
+  d.micrometersX = static_cast<std::int32_t>(std::lround(d.pixelsX * 25.4 / dpiX)) * 1000;
+  d.micrometersY = static_cast<std::int32_t>(std::lround(d.pixelsY * 25.4 / dpiY)) * 1000;
   return d;
 }
 
@@ -333,23 +336,37 @@ void EmfWriter::OverrideBounds(const RectL& b) {
   boundsFixed_ = true;
 }
 
-void EmfWriter::TextOut(PointL p, const QString& text, std::int32_t widthHint, std::int32_t heightHint) {
+void EmfWriter::TextOut(PointL p, const QString& text, const std::vector<std::int32_t>& advances,
+                        std::int32_t height) {
   const std::u16string s = text.toStdU16String();
-  const std::int64_t w = std::max(0, widthHint), h = std::max(0, heightHint);
+  std::vector<std::int32_t> dx(s.size(), 0);
+  std::int64_t w = 0;
+  for (std::size_t i = 0; i < dx.size() && i < advances.size(); ++i) w += dx[i] = advances[i];
+  const std::int64_t h = std::max(0, height);
+  RectL textBounds{0, 0, -1, -1};
   if (!s.empty()) {
-    if (escapement_ % 3600 != 0) {
-      // A turned text stays within its length around the reference point.
-      const std::int64_t r = std::max(w, h);
-      Include(p.x - r, p.y - r, p.x + r, p.y + r, false);
-    } else {
-      const std::uint32_t horizontal = textAlign_ & 6, vertical = textAlign_ & 24;
-      const std::int64_t l = horizontal == Gdi::TaCenter ? p.x - w / 2 : horizontal == Gdi::TaRight ? p.x - w : p.x;
-      const std::int64_t t = vertical == Gdi::TaBaseline ? p.y - h * 4 / 5 : vertical == Gdi::TaBottom ? p.y - h : p.y;
-      Include(l, t, l + w - 1, t + h - 1, false);
+    // The text's box along its direction, turned about the reference point.
+    const PointL at = (textAlign_ & Gdi::TaUpdateCp) ? current_ : p;
+    const std::uint32_t horizontal = textAlign_ & 6, vertical = textAlign_ & 24;
+    const double l = horizontal == Gdi::TaCenter ? -w / 2.0 : horizontal == Gdi::TaRight ? double(-w) : 0.0;
+    const double t = vertical == Gdi::TaBaseline ? -h * 0.8 : vertical == Gdi::TaBottom ? double(-h) : 0.0;
+    const double a = escapement_ / 10.0 * std::numbers::pi / 180, c = std::cos(a), sn = std::sin(a);
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int k = 0; k < 4; ++k) {
+      const double x = l + (k & 1 ? double(w) : 0.0), y = t + (k & 2 ? double(h) : 0.0);
+      const double tx = x * c + y * sn, ty = -x * sn + y * c;
+      if (k == 0) minX = maxX = tx, minY = maxY = ty;
+      minX = std::min(minX, tx), maxX = std::max(maxX, tx), minY = std::min(minY, ty), maxY = std::max(maxY, ty);
+    }
+    const std::int64_t bl = at.x + std::llround(std::floor(minX)), bt = at.y + std::llround(std::floor(minY));
+    const std::int64_t br = at.x + std::llround(std::ceil(maxX)) - 1, bb = at.y + std::llround(std::ceil(maxY)) - 1;
+    if (br >= bl && bb >= bt) {
+      Include(bl, bt, br, bb, false);
+      textBounds = {Clamp32(bl), Clamp32(bt), Clamp32(br), Clamp32(bb)};
     }
   }
   Begin(Emr::ExtTextOutW);
-  PutRect(out_, {0, 0, -1, -1});
+  PutRect(out_, textBounds);
   out_.U32(1);  // compatible graphics mode
   out_.F32(0);
   out_.F32(0);
@@ -364,9 +381,8 @@ void EmfWriter::TextOut(PointL p, const QString& text, std::int32_t widthHint, s
   out_.U32(s.empty() ? 0 : offString + stringBytes);  // offDx
   for (char16_t c : s) out_.U16(c);
   while ((out_.s.size() - recordStart_) % 4) out_.U16(0);
-  // Advances: an even share of the width (readers that need them get them).
-  const std::int32_t n = static_cast<std::int32_t>(s.size());
-  for (std::int32_t i = 0; i < n; ++i) out_.I32(n ? (w * (i + 1)) / n - (w * i) / n : 0);
+  // Each character's own advance: readers place the characters by these.
+  for (std::int32_t d : dx) out_.I32(d);
   End();
 }
 
@@ -424,7 +440,18 @@ void EmfWriter::Comment(const QByteArray& payload) {
 
 RectL EmfWriter::Bounds() const {
   if (!haveBounds_) return {0, 0, -1, -1};
-  return {Clamp32(bl_), Clamp32(bt_), Clamp32(br_), Clamp32(bb_)};
+  std::int64_t l = bl_, t = bt_, r = br_, b = bb_;
+  if (!boundsFixed_) {
+    // What lies outside the frame is no part of the picture.
+    const double kx = device_.micrometersX > 0 ? device_.pixelsX * 10.0 / device_.micrometersX : 96 / 2540.0;
+    const double ky = device_.micrometersY > 0 ? device_.pixelsY * 10.0 / device_.micrometersY : 96 / 2540.0;
+    l = std::max<std::int64_t>(l, std::llround(frame_.left * kx));
+    t = std::max<std::int64_t>(t, std::llround(frame_.top * ky));
+    r = std::min<std::int64_t>(r, std::llround(frame_.right * kx) - 1);
+    b = std::min<std::int64_t>(b, std::llround(frame_.bottom * ky) - 1);
+    if (l > r || t > b) return {0, 0, -1, -1};
+  }
+  return {Clamp32(l), Clamp32(t), Clamp32(r), Clamp32(b)};
 }
 
 QByteArray EmfWriter::Finish() {

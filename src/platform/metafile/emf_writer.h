@@ -32,7 +32,8 @@ struct ByteSink {
   }
 };
 
-// The device a recording refers to: its size in pixels and in micrometres.
+// The device a recording refers to: its size in pixels and in micrometres
+// (the screen's in whole millimetres, as the device reports it).
 struct ReferenceDevice {
   std::int32_t pixelsX = 1920, pixelsY = 1080;
   std::int32_t micrometersX = 508000, micrometersY = 285750;  // 96 pixels per inch
@@ -94,9 +95,10 @@ class EmfWriter {
   // Bounds given by the caller in place of those the figures add up to
   // (a converted picture whose logical units are not pixels).
   void OverrideBounds(const RectL& bounds);
-  // Text at the reference point with the selected font and alignment;
-  // widthHint and heightHint give its extent for the bounds.
-  void TextOut(PointL p, const QString& text, std::int32_t widthHint, std::int32_t heightHint);
+  // Text at the reference point with the selected font and alignment:
+  // advances holds each UTF-16 unit's advance along the text's direction
+  // (missing ones count 0), height the font's cell height, for the bounds.
+  void TextOut(PointL p, const QString& text, const std::vector<std::int32_t>& advances, std::int32_t height);
   // A bitmap stretched onto the destination rectangle with a raster operation.
   void StretchDIBits(const RectL& dest, const QImage& image, std::uint32_t rop);
   // A comment record carrying the given payload.
@@ -122,7 +124,8 @@ class EmfWriter {
 
   // Ends the recording and answers the file bytes; the writer is spent.
   QByteArray Finish();
-  // Bounds of what was drawn so far, inclusive; empty (0, 0, -1, -1) when none.
+  // Bounds of what was drawn so far within the frame, inclusive; empty
+  // (0, 0, -1, -1) when none.
   RectL Bounds() const;
 
  private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace metafile {
@@ -26,6 +27,12 @@ struct Oval {
 };
 
 }  // namespace
+
+std::int32_t DeviceUnit(double v) {
+  constexpr double kMax = std::numeric_limits<std::int32_t>::max(), kMin = std::numeric_limits<std::int32_t>::min();
+  if (!(v >= kMin)) return v > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+  return v >= kMax ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(std::lround(v));
+}
 
 void GdiPath::Begin() {
   points_.clear();
@@ -50,7 +57,7 @@ void GdiPath::SetCurrent(PointL p) {
 }
 
 void GdiPath::Add(double x, double y, std::uint8_t type) {
-  points_.push_back({static_cast<std::int32_t>(std::lround(x)), static_cast<std::int32_t>(std::lround(y)), type});
+  points_.push_back({DeviceUnit(x), DeviceUnit(y), type});
 }
 
 void GdiPath::StartFigure() {
@@ -134,8 +141,7 @@ void GdiPath::Arc(std::uint32_t kind, const RectL& box, PointL start, PointL end
   double sweep = e.AngleOf(end) - a1;
   while (sweep <= 1e-12) sweep += 2 * kPi;  // both radials on one ray: the whole ellipse
   const double sx = e.cx + e.rx * std::cos(a1), sy = e.cy - e.ry * std::sin(a1);
-  const PointL endPoint{static_cast<std::int32_t>(std::lround(e.cx + e.rx * std::cos(a1 + sweep))),
-                        static_cast<std::int32_t>(std::lround(e.cy - e.ry * std::sin(a1 + sweep)))};
+  const PointL endPoint{DeviceUnit(e.cx + e.rx * std::cos(a1 + sweep)), DeviceUnit(e.cy - e.ry * std::sin(a1 + sweep))};
   if (!IsOpen()) {
     if (kind == Emr::ArcTo) current_ = endPoint;
     return;
@@ -243,12 +249,14 @@ void GdiPath::Flatten() {
     const QPointF p0(flat.back().x, flat.back().y), p1(p.x, p.y), p2(points_[i + 1].x, points_[i + 1].y),
         p3(points_[i + 2].x, points_[i + 2].y);
     const double len = QLineF(p0, p1).length() + QLineF(p1, p2).length() + QLineF(p2, p3).length();
-    const int n = std::clamp(int(std::ceil(len / 3)), 1, 128);
+    // Clamped before the conversion: far-apart points make a length no int holds.
+    const double pieces = std::ceil(len / 3);
+    const int n = !(pieces >= 1) ? 1 : pieces > 128 ? 128 : int(pieces);
     for (int s = 1; s <= n; ++s) {
       const double t = double(s) / n, u = 1 - t;
       const QPointF q = u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
       const bool last = s == n;
-      flat.push_back({static_cast<std::int32_t>(std::lround(q.x())), static_cast<std::int32_t>(std::lround(q.y())),
+      flat.push_back({DeviceUnit(q.x()), DeviceUnit(q.y()),
                       std::uint8_t(PathType::LineTo | (last ? (points_[i + 2].type & PathType::CloseFigure) : 0))});
     }
     i += 3;
@@ -274,6 +282,12 @@ QPainterPath GdiPath::ToPainterPath() const {
   return path;
 }
 
+double EmOfLogFont(const LogFont& f) {
+  double em = std::abs(double(f.height));
+  if (f.height > 0) em *= 0.86;
+  return em > 0 ? em : 12;
+}
+
 QFont FontOfLogFont(const LogFont& f, double emPixels) {
   std::u16string face;
   for (char16_t c : f.faceName) {
@@ -281,7 +295,7 @@ QFont FontOfLogFont(const LogFont& f, double emPixels) {
     face.push_back(c);
   }
   QFont font(QString::fromStdU16String(face));
-  font.setPixelSize(std::max(1, int(std::lround(std::clamp(emPixels, 1.0, 4000.0)))));
+  font.setPixelSize(std::isfinite(emPixels) ? int(std::lround(std::clamp(emPixels, 1.0, 4000.0))) : 1);
   font.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight ? f.weight : 400, 100, 900)));
   font.setItalic(f.italic);
   font.setUnderline(f.underline);

@@ -81,6 +81,14 @@ class GdiPath {
   bool figureOpen_ = false;  // the last figure may be continued from current_
 };
 
+// A coordinate to the nearest device unit, held within the range of one
+// (the nearer end for one beyond it, the lower end for no number).
+std::int32_t DeviceUnit(double v);
+
+// The em height of a logical font record in its logical units (a cell
+// height holds the internal leading as well; no height is 12).
+double EmOfLogFont(const LogFont& font);
+
 // The font of a logical font record at the given em height in pixels.
 QFont FontOfLogFont(const LogFont& font, double emPixels);
 

@@ -1,17 +1,18 @@
 #include "platform/metafile/wmf_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
 
 #include "common/binary_io.h"
-#include "common/cp932.h"
+#include "platform/metafile/charsets.h"
 #include "platform/metafile/emf_reader.h"
+#include "platform/metafile/gdi_path.h"
+#include "platform/metafile/text_advances.h"
 
 namespace metafile {
 namespace {
-
-constexpr std::int32_t kShiftJisCharset = 128;
 
 struct WmfRecord {
   std::uint16_t function = 0;
@@ -38,11 +39,26 @@ class Slots {
   std::vector<bool> used_;
 };
 
-QString AnsiText(std::string_view bytes, std::int32_t charset) {
-  const std::size_t end = bytes.find('\0');
-  if (end != std::string_view::npos) bytes = bytes.substr(0, end);
-  if (charset == kShiftJisCharset || charset == 1) return QString::fromStdString(cp932::ToUtf8(bytes));
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+// A text record's string as characters of the selected font's set, each
+// with its advance: the record's own spacing (one entry a byte, a character
+// of two bytes taking both) when it has one, else the font's metrics.
+void Text(EmfWriter& out, PointL at, std::string_view bytes, const LogFont& font, binio::Reader* spacing) {
+  const std::vector<AnsiCharacter> chars = DecodeAnsi(bytes, font.charSet);
+  QString text;
+  for (const AnsiCharacter& c : chars) text += c.units;
+  std::vector<std::int32_t> dx;
+  if (spacing && spacing->remaining() >= bytes.size() * 2) {
+    std::vector<std::int32_t> perByte;
+    for (std::size_t i = 0; i < bytes.size(); ++i) perByte.push_back(spacing->I16());
+    dx = UnitAdvances(chars, perByte);
+  } else {
+    // Laid out at a size the metrics are sound at, then brought to the font's.
+    const double em = EmOfLogFont(font);
+    const double measured = std::clamp(em, 32.0, 4000.0);
+    dx = TextAdvances(FontOfLogFont(font, measured), text, em / measured);
+  }
+  const std::int32_t cell = static_cast<std::int32_t>(std::min(std::abs(double(font.height)) * 1.2, 1e9));
+  out.TextOut(at, text, dx, cell);
 }
 
 std::vector<PointL> Points16(binio::Reader& r, std::size_t n) {
@@ -141,8 +157,10 @@ std::optional<QByteArray> ConvertWmfToEmf(const QByteArray& wmf, const Reference
   out.Record(Emr::SetViewportExtEx, {pxW, pxH});
 
   Slots table(objects);
-  std::int32_t charset = 1;
-  std::vector<std::int32_t> fontCharsets(objects, 1);
+  // The selected font, and the font of each slot that holds one; texts
+  // before any font take the device's default font (the default set).
+  LogFont font;
+  std::vector<std::optional<LogFont>> fonts(objects);
   for (const WmfRecord& rec : records) {
     binio::Reader p(rec.params);
     switch (rec.function) {
@@ -230,7 +248,7 @@ std::optional<QByteArray> ConvertWmfToEmf(const QByteArray& wmf, const Reference
         const std::string s = p.Bytes(std::size_t(len));
         if (len % 2) p.Skip(1);
         const std::int32_t y = p.I16(), x = p.I16();
-        if (p.ok()) out.TextOut({x, y}, AnsiText(s, charset), 0, 0);
+        if (p.ok()) Text(out, {x, y}, s, font, nullptr);
         break;
       }
       case Meta::ExtTextOut: {
@@ -239,7 +257,8 @@ std::optional<QByteArray> ConvertWmfToEmf(const QByteArray& wmf, const Reference
         if (opts & 0x0006) p.Skip(8);
         if (!p.ok() || len < 0 || std::size_t(len) > p.remaining()) break;
         const std::string s = p.Bytes(std::size_t(len));
-        if (p.ok()) out.TextOut({x, y}, AnsiText(s, charset), 0, 0);
+        if (len % 2) p.Skip(1);  // the spacing starts on a word
+        if (p.ok()) Text(out, {x, y}, s, font, &p);
         break;
       }
       case Meta::CreatePenIndirect: case Meta::CreateBrushIndirect: case Meta::CreateFontIndirect:
@@ -266,10 +285,10 @@ std::optional<QByteArray> ConvertWmfToEmf(const QByteArray& wmf, const Reference
           if (flags.size() == 8) f.italic = flags[0], f.underline = flags[1], f.strikeOut = flags[2],
                                  f.charSet = std::uint8_t(flags[3]);
           const std::string face = p.ok() ? p.Bytes(std::min<std::size_t>(32, p.remaining())) : std::string();
-          const std::u16string name = AnsiText(face, f.charSet).left(31).toStdU16String();
+          const std::u16string name = DecodeAnsiText(face, f.charSet).left(31).toStdU16String();
           for (std::size_t i = 0; i < name.size(); ++i) f.faceName[i] = name[i];
           handle = out.CreateFont(f);
-          if (handle >= 1 && handle - 1 < fontCharsets.size()) fontCharsets[handle - 1] = f.charSet;
+          if (handle >= 1 && handle - 1 < fonts.size()) fonts[handle - 1] = f;
         } else {
           // Palettes, regions and pattern brushes keep their slot with a hollow brush.
           handle = out.CreateBrush(Gdi::BsNull, 0, 0);
@@ -281,7 +300,8 @@ std::optional<QByteArray> ConvertWmfToEmf(const QByteArray& wmf, const Reference
         const std::uint16_t i = p.U16();
         if (p.ok() && table.Used(i)) {
           out.SelectObject(i + 1u);
-          if (i < fontCharsets.size()) charset = fontCharsets[i];
+          // Selecting a pen or a brush leaves the font as it was.
+          if (i < fonts.size() && fonts[i]) font = *fonts[i];
         }
         break;
       }
@@ -289,6 +309,7 @@ std::optional<QByteArray> ConvertWmfToEmf(const QByteArray& wmf, const Reference
         const std::uint16_t i = p.U16();
         if (p.ok() && table.Used(i)) {
           table.Free(i);
+          if (i < fonts.size()) fonts[i].reset();
           out.DeleteObject(i + 1u);
         }
         break;

@@ -133,6 +133,18 @@ TEST(GdiPath, KeptUntilTheNextBracketAndFlattenedIntoLines) {
   EXPECT_EQ(p.Count(), -1);
   p.End();
   EXPECT_EQ(p.Count(), 0);  // a closed but empty path
+
+  // A curve between the far ends of the device's range flattens into a
+  // bounded run of lines whose points stay within that range.
+  p.Begin();
+  p.PolyBezier({{-2147483647, -2147483647}, {2147483647, -2147483647}, {-2147483647, 2147483647},
+                {2147483647, 2147483647}});
+  p.End();
+  p.Flatten();
+  EXPECT_EQ(p.Count(), 129);
+  EXPECT_EQ(p.Points().back(), (PathPoint{2147483647, 2147483647, T::LineTo}));
+  EXPECT_EQ(DeviceUnit(1e30), 2147483647);
+  EXPECT_EQ(DeviceUnit(-1e30), -2147483647 - 1);
 }
 
 TEST(GdiPath, TextOutlinesAreClosedFiguresWhereTheTextIsDrawn) {

@@ -3,13 +3,17 @@
 // metafile converts, and damaged files are refused without harm.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
 
 #include <random>
 
 #include "platform/metafile/emf_player.h"
 #include "platform/metafile/emf_reader.h"
 #include "platform/metafile/emf_writer.h"
+#include "platform/metafile/gdi_path.h"
 #include "platform/metafile/wmf_reader.h"
 
 using namespace metafile;
@@ -166,7 +170,7 @@ TEST(EmfCodec, DamagedEnhancedMetafilesAreRefused) {
 TEST(EmfCodec, CountsInsideRecordsAreCheckedAgainstTheRecord) {
   EmfWriter w({0, 0, 100, 100}, Device96(), "");
   w.Polygon({{0, 0}, {10, 0}, {10, 10}});
-  w.TextOut({5, 5}, "abc", 10, 10);
+  w.TextOut({5, 5}, "abc", {3, 3, 4}, 10);
   const QByteArray good = w.Finish();
   const auto doc = ParseEmf(good);
   ASSERT_TRUE(doc);
@@ -224,5 +228,155 @@ TEST(WmfCodec, DamagedMetafilesAreRefused) {
   for (const auto& c : cases) {
     QString why;
     EXPECT_FALSE(ConvertWmfToEmf(c.bytes, Device96(), &why)) << c.what;
+  }
+}
+
+namespace {
+
+// A metafile of 1440 × 720 units at 1440 units per inch from records given
+// as their function and parameter bytes.
+QByteArray Wmf(const std::vector<std::pair<int, QByteArray>>& records) {
+  QByteArray body;
+  for (const auto& [function, params] : records) {
+    QByteArray p = params;
+    if (p.size() % 2) p.append('\0');
+    const int words = 3 + int(p.size()) / 2;
+    body += Le16({words & 0xFFFF, words >> 16, function}) + p;
+  }
+  body += Le16({3, 0, 0});
+  const int total = (18 + body.size()) / 2;
+  return Le16({0xCDD7, 0x9AC6, 0, 0, 0, 1440, 720, 1440, 0, 0, 0}) +
+         Le16({1, 9, 0x0300, total & 0xFFFF, total >> 16, 4, 0, 0, 0}) + body;
+}
+
+// A font record: height in units, the character set and a face.
+QByteArray FontParams(int height, int charset, const char* face) {
+  QByteArray b = Le16({-height & 0xFFFF, 0, 0, 0, 400});
+  b += QByteArray("\0\0\0", 3) + char(charset) + QByteArray(4, '\0');
+  return b + QByteArray(face) + QByteArray(32 - int(qstrlen(face)), '\0');
+}
+
+// An ExtTextOut at (x, y) with the text's bytes and, when given, its spacing.
+QByteArray TextParams(int x, int y, const QByteArray& bytes, const std::vector<int>& dx) {
+  QByteArray b = Le16({y, x, int(bytes.size()), 0}) + bytes;
+  if (b.size() % 2) b.append('\0');
+  for (int d : dx) b += Le16({d});
+  return b;
+}
+
+struct ReadText {
+  QString text;
+  std::vector<std::int32_t> dx;
+};
+
+std::vector<ReadText> TextsOf(const QByteArray& emf) {
+  std::vector<ReadText> out;
+  const auto doc = ParseEmf(emf);
+  if (!doc) return out;
+  for (const auto& r : doc->records) {
+    if (r.type != Emr::ExtTextOutW) continue;
+    const auto u32 = [&](std::size_t at) {
+      std::uint32_t v = 0;
+      for (int i = 0; i < 4; ++i) v |= std::uint32_t(std::uint8_t(r.bytes[at + i])) << (8 * i);
+      return v;
+    };
+    const std::uint32_t n = u32(44), offString = u32(48), offDx = u32(72);
+    ReadText t;
+    t.text = QString::fromUtf16(reinterpret_cast<const char16_t*>(r.bytes.data() + offString), n);
+    for (std::uint32_t i = 0; i < n; ++i) t.dx.push_back(std::int32_t(u32(offDx + 4 * i)));
+    out.push_back(t);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(WmfCodec, TextsDecodeByTheirFontsCharacterSetAndKeepTheirSpacing) {
+  const struct {
+    int charset;
+    QByteArray bytes;
+    const char* text;
+  } cases[] = {
+      {134, QByteArray("\xD6\xD0\xCE\xC4"), "中文"},        // GB2312
+      {136, QByteArray("\xA4\xA4\xA4\xE5"), "中文"},        // Big5
+      {129, QByteArray("\xC7\xD1\xB1\xDB"), "한글"},        // Hangul
+      {128, QByteArray("\x90\x7D\x96\xCA"), "図面"},        // Shift-JIS
+      {0, QByteArray("\x80\xE9"), "€é"},                    // the Western code page
+      {204, QByteArray("\xC4\xE0"), "Да"},                  // Cyrillic
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<int> dx(std::size_t(c.bytes.size()));
+    for (std::size_t i = 0; i < dx.size(); ++i) dx[i] = 30 + int(i);
+    const QByteArray wmf = Wmf({{0x02FB, FontParams(200, c.charset, "Font")},
+                                {0x012D, Le16({0})},
+                                {0x02FA, Le16({0, 1, 0, 0, 0})},  // a pen, selected after the font
+                                {0x012D, Le16({1})},
+                                {0x0A32, TextParams(100, 100, c.bytes, dx)}});
+    QString why;
+    const auto emf = ConvertWmfToEmf(wmf, Device96(), &why);
+    ASSERT_TRUE(emf) << why.toStdString();
+    const auto texts = TextsOf(*emf);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, QString::fromUtf8(c.text));
+    // A character of two bytes takes the spacing of both.
+    std::vector<std::int32_t> expected;
+    const bool doubleByte = c.bytes.size() == 2 * texts[0].text.size();
+    for (std::size_t i = 0; i < dx.size(); i += doubleByte ? 2 : 1)
+      expected.push_back(doubleByte ? dx[i] + dx[i + 1] : dx[i]);
+    EXPECT_EQ(texts[0].dx, expected);
+  }
+
+  // Without spacing of its own a text takes the font's: a narrow "i" less than a "W".
+  const auto emf = ConvertWmfToEmf(
+      Wmf({{0x02FB, FontParams(200, 0, "DejaVu Sans")}, {0x012D, Le16({0})}, {0x0521, Le16({3, 0x6957, 0x0057, 100, 100})}}),
+      Device96());
+  ASSERT_TRUE(emf);
+  const auto texts = TextsOf(*emf);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "WiW");
+  ASSERT_EQ(texts[0].dx.size(), 3u);
+  EXPECT_LT(texts[0].dx[1] * 2, texts[0].dx[0]);
+  LogFont face;
+  const std::u16string name = u"DejaVu Sans";
+  std::copy(name.begin(), name.end(), face.faceName);
+  const QFontMetricsF fm(FontOfLogFont(face, 200));
+  EXPECT_NEAR(texts[0].dx[2], fm.horizontalAdvance('W'), 1);
+  EXPECT_NEAR(texts[0].dx[0] + texts[0].dx[1] + texts[0].dx[2], fm.horizontalAdvance("WiW"), 1);
+}
+
+TEST(WmfCodec, PiesConvertAndPlayAsTheirSectors) {
+  // A black quarter of the circle of radius 480 about (720, 360), from the right to the top.
+  const auto emf = ConvertWmfToEmf(Wmf({{0x02FC, Le16({0, 0, 0, 0})},
+                                        {0x012D, Le16({0})},
+                                        {0x081A, Le16({-120 & 0xFFFF, 720, 360, 1200, 840, 1200, -120 & 0xFFFF, 240})}}),
+                                   Device96());
+  ASSERT_TRUE(emf);
+  const QImage img = RenderEmf(*emf, QSize(96, 48));
+  // The centre (48, 24) side of the sector, which a chord would leave empty.
+  EXPECT_LT(qGray(img.pixel(50, 21)), 100);
+  EXPECT_LT(qGray(img.pixel(54, 18)), 100);
+  EXPECT_EQ(img.pixel(44, 28), qRgb(255, 255, 255));
+}
+
+TEST(EmfCodec, FloodFillRecordsNumberTheirModesAsTheFormatDoesAndEnd) {
+  // A ring of black round a white inside: a border fill stops at the ring, a
+  // surface fill of white takes the inside.
+  for (const std::uint32_t mode : {Gdi::FloodFillBorder, Gdi::FloodFillSurface}) {
+    EmfWriter w({0, 0, 2646, 1323}, Device96(), "fill");
+    w.Ellipse({20, 5, 60, 45});
+    w.SelectObject(w.CreateBrush(Gdi::BsSolid, 0x0000FF, 0));
+    w.ExtFloodFill({40, 25}, mode == Gdi::FloodFillBorder ? 0x000000 : 0xFFFFFF, mode);
+    w.ExtFloodFill({-2000000000, 2000000000}, 0x000000, mode);  // far outside: nothing
+    const QByteArray emf = w.Finish();
+    const auto doc = ParseEmf(emf);
+    ASSERT_TRUE(doc);
+    const auto fill = std::find_if(doc->records.begin(), doc->records.end(),
+                                   [](const EmfRecordView& r) { return r.type == Emr::ExtFloodFill; });
+    ASSERT_NE(fill, doc->records.end());
+    EXPECT_EQ(std::uint8_t(fill->bytes[20]), mode == Gdi::FloodFillBorder ? 0 : 1);  // iMode: border 0, surface 1
+    const QImage img = RenderEmf(emf, QSize(100, 50));
+    EXPECT_EQ(img.pixel(40, 25), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(5, 25), qRgb(255, 255, 255));
   }
 }
