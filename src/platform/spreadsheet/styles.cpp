@@ -246,7 +246,8 @@ int Styles::WithFontColorIndex(int xf, int index) {
 int Styles::FillColorIndex(int xf) const {
   const int fill = Part(xf, "fillId");
   if (fill <= 1 || fill >= int(fills_.items.size())) return -4142;
-  auto pattern = Parse(fills_.items[size_t(fill)]).first_child().child("patternFill");
+  const pugi::xml_document f = Parse(fills_.items[size_t(fill)]);  // the nodes below live in it
+  auto pattern = f.first_child().child("patternFill");
   if (std::string_view(pattern.attribute("patternType").value()) == "none") return -4142;
   return ColorIndexOf(pattern.child("fgColor"), -4142);
 }
@@ -266,7 +267,8 @@ BorderEdge Styles::Edge(int xf, Side side) const {
   const int border = Part(xf, "borderId");
   BorderEdge e;
   if (border < 0 || border >= int(borders_.items.size())) return e;
-  auto node = Parse(borders_.items[size_t(border)]).first_child().child(SideName(side));
+  const pugi::xml_document b = Parse(borders_.items[size_t(border)]);  // the nodes below live in it
+  auto node = b.first_child().child(SideName(side));
   e.style = node.attribute("style").value();
   e.colorIndex = ColorIndexOf(node.child("color"), -4105);
   return e;
