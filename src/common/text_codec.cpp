@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace textcodec {
@@ -65,11 +66,16 @@ std::unique_ptr<Decoder> Decoder::Open(const std::string& iconvName) {
 Decoder::~Decoder() { iconv_close(static_cast<iconv_t>(cd_)); }
 
 std::string Decoder::Decode(std::string_view bytes) {
-  iconv_t cd = static_cast<iconv_t>(cd_);
+  // A byte that starts no character of the code page: one replacement, then on.
+  return Convert(cd_, bytes, kReplacement, [](unsigned char, std::size_t) { return std::size_t{1}; });
+}
+
+std::string Convert(void* descriptor, std::string_view in, std::string_view replacement, SkipLength skip) {
+  iconv_t cd = static_cast<iconv_t>(descriptor);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::string out;
-  char* src = const_cast<char*>(bytes.data());
-  std::size_t left = bytes.size();
+  char* src = const_cast<char*>(in.data());
+  std::size_t left = in.size();
   char buf[1024];
   while (left > 0) {
     char* dst = buf;
@@ -77,10 +83,11 @@ std::string Decoder::Decode(std::string_view bytes) {
     const std::size_t r = iconv(cd, &src, &left, &dst, &room);
     out.append(buf, std::size_t(dst - buf));
     if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      // A byte that starts no character of the code page: one replacement, then on.
-      ++src;
-      --left;
-      out += kReplacement;
+      // EILSEQ or EINVAL: replace the offending sequence and go on.
+      const std::size_t n = std::min(skip(static_cast<unsigned char>(*src), left), left);
+      src += n;
+      left -= n;
+      out += replacement;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
   }

@@ -2,11 +2,18 @@
 // countries) decoded to UTF-8 through iconv.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace textcodec {
+
+// One run of an open iconv descriptor over the input; at a sequence it
+// cannot convert, `skip` says how many input bytes to pass over, and the
+// replacement takes their place.
+using SkipLength = std::size_t (*)(unsigned char first, std::size_t left);
+std::string Convert(void* iconvDescriptor, std::string_view in, std::string_view replacement, SkipLength skip);
 
 // UTF-8 bytes made safe: every byte that begins no valid sequence becomes U+FFFD.
 std::string ValidUtf8(std::string_view bytes);

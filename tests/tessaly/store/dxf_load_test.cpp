@@ -367,18 +367,9 @@ TEST_F(DxfLoad, EllipticalArcsClosedRepeatsAndLongTexts) {
 }
 
 TEST_F(DxfLoad, AnR2007FileBringsItsJapaneseLayersAndTexts) {
-  const std::string utf8 = "0 SECTION\r\n2 HEADER\r\n9 $ACADVER\r\n1 AC1021\r\n0 ENDSEC\r\n0 SECTION\r\n2 ENTITIES\r\n"
-                           "0 LINE\r\n8 新規画層\r\n10 0\r\n20 0\r\n11 1\r\n21 0\r\n"
-                           "0 MTEXT\r\n8 注記\r\n1 日本語\r\n10 0\r\n20 0\r\n40 1\r\n0 ENDSEC\r\n0 EOF\r\n";
-  std::string file;
-  // "code value" lines to pairs of lines, the values' UTF-8 bytes as they are.
-  std::size_t p = 0;
-  while (p < utf8.size()) {
-    const std::size_t nl = utf8.find("\r\n", p), sp = utf8.find(' ', p);
-    file += utf8.substr(p, sp - p) + "\r\n" + utf8.substr(sp + 1, nl - sp - 1) + "\r\n";
-    p = nl + 2;
-  }
-  Import(file);
+  Import(DxfBytes("0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1021\n0 ENDSEC\n0 SECTION\n2 ENTITIES\n"
+                  "0 LINE\n8 新規画層\n10 0\n20 0\n11 1\n21 0\n"
+                  "0 MTEXT\n8 注記\n1 日本語\n10 0\n20 0\n40 1\n0 ENDSEC\n0 EOF\n"));
   EXPECT_EQ(Cad::StandInLayerItems(), (std::vector<std::string>{"0", "外形線", "新規画層", "注記"}));
   ASSERT_EQ(Cad::TextCount, 1);
   EXPECT_EQ(Cad::Texts[1].Text.trimmed(), "日本語null");

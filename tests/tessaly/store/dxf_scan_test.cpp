@@ -769,27 +769,8 @@ TEST_F(DxfScan, DamagedFilesEndInAnAnswer) {
   Cad::ResetStore();
 }
 
-// A DXF text as it is on file: "code value" lines, each value's bytes as given.
-std::string RawDxf(std::string_view pairs) {
-  std::string out;
-  std::size_t start = 0;
-  while (start < pairs.size()) {
-    std::size_t nl = pairs.find('\n', start);
-    if (nl == std::string_view::npos) nl = pairs.size();
-    std::string_view line = pairs.substr(start, nl - start);
-    start = nl + 1;
-    const std::size_t a = line.find_first_not_of(' ');
-    if (a == std::string_view::npos) continue;
-    line.remove_prefix(a);
-    const std::size_t sp = line.find(' ');
-    out += std::string(line.substr(0, sp)) + "\r\n" +
-           std::string(sp == std::string_view::npos ? std::string_view() : line.substr(sp + 1)) + "\r\n";
-  }
-  return out;
-}
-
 std::string WithHeader(const std::string& version, const std::string& codePage, const std::string& entities) {
-  return RawDxf("0 SECTION\n2 HEADER\n9 $ACADVER\n1 " + version + "\n9 $DWGCODEPAGE\n3 " + codePage +
+  return DxfBytes("0 SECTION\n2 HEADER\n9 $ACADVER\n1 " + version + "\n9 $DWGCODEPAGE\n3 " + codePage +
                 "\n0 ENDSEC\n0 SECTION\n2 ENTITIES\n" + entities + "\n0 ENDSEC\n0 EOF\n");
 }
 
@@ -818,7 +799,7 @@ TEST_F(DxfScan, TextsAreDecodedByTheVersionAndTheCodePage) {
       {"multibyte escapes", WithHeader("AC1009", "ANSI_1252", "0 TEXT\n1 \\M+193FA\\M+1967B\n10 0\n20 0\n40 1"), "",
        "日本null", ""},
       {"a byte-order mark: UTF-8, the first group read",
-       "\xEF\xBB\xBF" + RawDxf("0 SECTION\n2 ENTITIES\n" + texts + "\n0 ENDSEC\n0 EOF"), "外形線",
+       "\xEF\xBB\xBF" + DxfBytes("0 SECTION\n2 ENTITIES\n" + texts + "\n0 ENDSEC\n0 EOF"), "外形線",
        "日本語テキストnull", "Caf??null"},
       {"each invalid UTF-8 byte becomes a replacement", WithHeader("AC1024", "ANSI_932", "0 TEXT\n1 a\xFF\xE6\x97" "b\n10 0\n20 0\n40 1"),
        "", "a???bnull", ""},
