@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/cad_shared.h"
@@ -754,14 +755,20 @@ class Scanner {
   // A reference that comes round again inside its own expansion, nests too
   // deep or finds the work of the blocks used up is left out alone, and the
   // user hears of it once; the rest of the file is read as ever.
+  // A block found to write nothing, with nothing left out on the way, writes
+  // nothing wherever it is placed, and is not read again.
   template <class PlacementOf>
   bool Expand(const BlockEntry& block, bool insertedBlock, PlacementOf&& placementOf) {
+    auto& empty = insertedBlock ? emptyInserted_ : emptyDimension_;
+    if (empty.count(&block)) return true;
     if (std::find(expanding_.begin(), expanding_.end(), &block) != expanding_.end() ||
         expanding_.size() >= std::size_t(MaxBlockNesting) || work_ > ScanBlockWorkLimit) {
-      skippedBlocks_ = true;
+      Skipped();
       return true;
     }
     const std::size_t resume = in_.Tell();
+    const std::int32_t countBefore = count_;
+    const std::int64_t skipsBefore = skips_;
     expanding_.push_back(&block);
     bool ok = true;
     // The index is complete before any expansion, so its entries stay put meanwhile.
@@ -769,14 +776,20 @@ class Scanner {
       if (!(ok = ReadBlockEntities(start.at, placementOf(start), insertedBlock)) || full_) break;
     expanding_.pop_back();
     in_.Seek(resume);
+    if (ok && !full_ && count_ == countBefore && skips_ == skipsBefore) empty.insert(&block);
     return ok;
+  }
+
+  void Skipped() {
+    skippedBlocks_ = true;
+    ++skips_;
   }
 
   bool ReadBlockEntities(std::size_t start, const DxfPlacement& q, bool insertedBlock) {
     in_.Seek(start);
     for (;;) {
       if (work_ > ScanBlockWorkLimit) {
-        skippedBlocks_ = true;
+        Skipped();
         return true;
       }
       if (Next() != Read::Pair) return false;
@@ -873,6 +886,8 @@ class Scanner {
   std::int64_t work_ = 0;  // pairs read inside blocks
   BlockIndex blocks_;
   std::vector<const BlockEntry*> expanding_;  // the blocks being expanded, outermost first
+  std::int64_t skips_ = 0;                    // references left out so far
+  std::unordered_set<const BlockEntry*> emptyInserted_, emptyDimension_;
 };
 
 }  // namespace

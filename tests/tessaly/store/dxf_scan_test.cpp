@@ -1009,20 +1009,34 @@ TEST_F(DxfScan, PaperSpaceIsNoPartOfTheModel) {
   ExpectNear(r[0].Values, {0, 0, 1, 1});
 }
 
-TEST_F(DxfScan, AFanOutOfEmptyBlocksEndsWithinASecond) {
-  // Sixteen levels, each referring eight times to the next, empty in the end.
+// Levels of blocks, each referring eight times to the next.
+std::string FanOut(int levels, const std::string& bottom) {
   std::string blocks;
-  for (int k = 0; k < 16; ++k) {
+  for (int k = 0; k < levels; ++k) {
     blocks += "0 BLOCK\n2 B" + std::to_string(k) + "\n";
     for (int j = 0; j < 8; ++j) blocks += "0 INSERT\n2 B" + std::to_string(k + 1) + "\n10 0\n20 0\n";
     blocks += "0 ENDBLK\n";
   }
-  env.boxes->Expect(kBlocksSkipped);
+  blocks += "0 BLOCK\n2 B" + std::to_string(levels) + "\n" + bottom + "0 ENDBLK\n";
+  return DxfWithEntities("0 INSERT\n2 B0\n10 0\n20 0\n" + LineText(), blocks);
+}
+
+TEST_F(DxfScan, AFanOutOfBlocksEndsSoon) {
+  // Sixteen levels, empty in the end: 8 to the 15th expansions without a budget.
   const auto start = std::chrono::steady_clock::now();
-  const Records r = Scan(DxfWithEntities("0 INSERT\n2 B0\n10 0\n20 0\n" + LineText(), blocks));
+  const Records r = Scan(FanOut(15, ""));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 1.0);
   ASSERT_EQ(r.size(), 1u) << "the line after the insertion";
+
+  // Lines past the nesting limit: the work budget ends the expansion.
+  const std::int64_t budget = CNV::ScanBlockWorkLimit;
+  CNV::ScanBlockWorkLimit = 20000;
+  env.boxes->Expect(kBlocksSkipped);
+  const Records deep = Scan(FanOut(20, LineText()));
+  CNV::ScanBlockWorkLimit = budget;
+  ASSERT_EQ(deep.size(), 1u) << "the line after the insertion";
+  EXPECT_GE(CNV::ScanBlockWorkLimit, 1000000) << "far above the blocks of real files";
 }
 
 TEST_F(DxfScan, ALwPolylineKeepsTheCountOfItsVerticesWhereverGroup90Stands) {
