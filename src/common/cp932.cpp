@@ -2,8 +2,9 @@
 
 #include <iconv.h>
 
-#include <cerrno>
 #include <mutex>
+
+#include "common/text_codec.h"
 
 namespace cp932 {
 namespace {
@@ -36,34 +37,12 @@ std::size_t Utf8SeqLen(unsigned char b) {
   return 1;
 }
 
-// Converts one chunk; on an unconvertible input sequence calls onBad with the
-// number of input bytes to skip and the replacement to emit.
-template <typename SkipFn>
-std::string Run(Converter& c, std::string_view in, const std::string& replacement, SkipFn skipLen) {
-  std::string out;
+// Converts one text under the descriptor's lock; an unconvertible sequence
+// is skipped by skipLen bytes and replaced.
+std::string Run(Converter& c, std::string_view in, const std::string& replacement, textcodec::SkipLength skipLen) {
   if (c.cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
   std::lock_guard<std::mutex> g(c.lock);
-  iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
-  char* src = const_cast<char*>(in.data());
-  std::size_t srcLeft = in.size();
-  char buf[1024];
-  while (srcLeft > 0) {
-    char* dst = buf;
-    std::size_t dstLeft = sizeof buf;
-    std::size_t r = iconv(c.cd, &src, &srcLeft, &dst, &dstLeft);
-    out.append(buf, dst - buf);
-    if (r == static_cast<std::size_t>(-1)) {
-      if (errno == E2BIG) continue;
-      // EILSEQ or EINVAL: replace the offending sequence and go on.
-      std::size_t skip = skipLen(static_cast<unsigned char>(*src), srcLeft);
-      if (skip > srcLeft) skip = srcLeft;
-      src += skip;
-      srcLeft -= skip;
-      out += replacement;
-      iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
-    }
-  }
-  return out;
+  return textcodec::Convert(c.cd, in, replacement, skipLen);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "common/dxf_shared.h"
 
+#include <cctype>
 #include <charconv>
 
 #include "common/cp932.h"
 #include "common/path_util.h"
+#include "common/text_codec.h"
 
 namespace CNV {
 namespace {
@@ -20,7 +22,157 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+// Four hexadecimal digits at s[i]; -1 when they are not.
+long Hex4(std::string_view s, std::size_t i) {
+  if (i + 4 > s.size()) return -1;
+  long v = 0;
+  for (std::size_t k = i; k < i + 4; ++k) {
+    const char c = s[k];
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return -1;
+    v = v * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::toupper(c) - 'A' + 10));
+  }
+  return v;
+}
+
+const char* MultiByteCodePage(char n) {
+  switch (n) {
+    case '1':
+      return "CP932";
+    case '2':
+      return "CP950";
+    case '3':
+      return "CP949";
+    case '4':
+      return "JOHAB";
+    case '5':
+      return "CP936";
+    default:
+      return nullptr;
+  }
+}
+
+bool HasUtf8Bom(std::string_view s) { return s.size() >= 3 && s.substr(0, 3) == "\xEF\xBB\xBF"; }
+
 }  // namespace
+
+std::string IconvNameOfCodePage(std::string_view dxfName) {
+  std::string n;
+  for (char c : TrimBlanks(dxfName)) n += char(std::toupper(static_cast<unsigned char>(c)));
+  if (n.empty()) return n;
+  for (std::string_view prefix : {"ANSI_", "DOS"})
+    if (n.size() > prefix.size() && n.compare(0, prefix.size(), prefix) == 0 &&
+        std::isdigit(static_cast<unsigned char>(n[prefix.size()])))
+      return "CP" + n.substr(prefix.size());
+  if (n.compare(0, 7, "ISO8859") == 0) return "ISO-8859" + n.substr(7);
+  if (n == "KSC5601") return "CP949";
+  if (n == "UTF8") return "UTF-8";
+  return n;
+}
+
+std::string ExpandCharacterEscapes(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 >= s.size()) {
+      out += s[i];
+      continue;
+    }
+    const char next = char(std::toupper(static_cast<unsigned char>(s[i + 1])));
+    if (s[i + 1] == '\\') {  // an escaped backslash stays as it is
+      out.append(s.substr(i, 2));
+      ++i;
+      continue;
+    }
+    if (next == 'U' && i + 2 < s.size() && s[i + 2] == '+') {
+      const long c = Hex4(s, i + 3);
+      if (c >= 0) {
+        char32_t cp = char32_t(c);
+        std::size_t used = 7;
+        // A character beyond the first plane comes as two surrogate escapes.
+        if (cp >= 0xD800 && cp <= 0xDBFF && s.substr(i + 7, 3) == "\\U+") {
+          const long low = Hex4(s, i + 10);
+          if (low >= 0xDC00 && low <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + char32_t(low - 0xDC00);
+            used = 14;
+          }
+        }
+        AppendUtf8(out, cp >= 0xD800 && cp <= 0xDFFF ? char32_t(0xFFFD) : cp);
+        i += used - 1;
+        continue;
+      }
+    }
+    if (next == 'M' && i + 3 < s.size() && s[i + 2] == '+') {
+      const char* page = MultiByteCodePage(s[i + 3]);
+      const long c = Hex4(s, i + 4);
+      if (page && c >= 0) {
+        const char bytes[2] = {char(c >> 8), char(c & 0xFF)};
+        std::unique_ptr<textcodec::Decoder> d = textcodec::Decoder::Open(page);
+        out += d ? d->Decode(std::string_view(bytes, 2)) : std::string("\xEF\xBF\xBD");
+        i += 7;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+DxfInput::DxfInput(std::string bytes) : bytes_(std::move(bytes)) {
+  if (HasUtf8Bom(bytes_)) {
+    pos_ = 3;
+    utf8_ = true;
+  }
+}
+
+void DxfInput::DecodeAsUtf8() {
+  utf8_ = true;
+  codePage_.reset();
+}
+
+bool DxfInput::DecodeAsCodePage(std::string_view dxfName) {
+  const std::string name = IconvNameOfCodePage(dxfName);
+  if (name.empty() || name == "CP932") return false;
+  if (name == "UTF-8") {
+    DecodeAsUtf8();
+    return true;
+  }
+  std::unique_ptr<textcodec::Decoder> d = textcodec::Decoder::Open(name);
+  if (!d) return false;
+  codePage_ = std::move(d);
+  utf8_ = false;
+  return true;
+}
+
+std::string DxfInput::Decode(const std::string& line) {
+  std::string text;
+  if (IsAscii(line))
+    text = line;
+  else if (utf8_)
+    text = textcodec::ValidUtf8(line);
+  else if (codePage_)
+    text = codePage_->Decode(line);
+  else
+    text = cp932::ToUtf8(line);
+  return text.find('\\') == std::string::npos ? text : ExpandCharacterEscapes(text);
+}
 
 std::optional<DxfInput> DxfInput::Open(std::string_view path) {
   std::optional<std::string> bytes = pathutil::ReadWholeFile(path);
@@ -57,7 +209,7 @@ DxfInput::Read DxfInput::ReadPair(std::int16_t& code, std::string& value) {
   std::string valueLine;
   if (!ReadLine(valueLine)) return Read::End;
   code = n;
-  value = IsAscii(valueLine) ? std::move(valueLine) : cp932::ToUtf8(valueLine);
+  value = Decode(valueLine);
   return Read::Pair;
 }
 

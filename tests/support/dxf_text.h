@@ -9,8 +9,10 @@
 #include "common/cp932.h"
 
 // Blanks before the code are dropped; the value is the rest of the line
-// after the one blank that follows the code (it may be empty).
-inline std::string DxfText(std::string_view pairs) {
+// after the one blank that follows the code (it may be empty). DxfText
+// writes the values in CP932, DxfBytes with their bytes as given (UTF-8
+// files, other code pages).
+inline std::string DxfPairs(std::string_view pairs, bool toCp932) {
   std::string out;
   std::size_t start = 0;
   while (start < pairs.size()) {
@@ -24,10 +26,12 @@ inline std::string DxfText(std::string_view pairs) {
     const std::size_t sp = line.find(' ');
     const std::string_view code = line.substr(0, sp);
     const std::string_view value = sp == std::string_view::npos ? std::string_view() : line.substr(sp + 1);
-    out += std::string(code) + "\r\n" + cp932::FromUtf8(value) + "\r\n";
+    out += std::string(code) + "\r\n" + (toCp932 ? cp932::FromUtf8(value) : std::string(value)) + "\r\n";
   }
   return out;
 }
+inline std::string DxfText(std::string_view pairs) { return DxfPairs(pairs, true); }
+inline std::string DxfBytes(std::string_view pairs) { return DxfPairs(pairs, false); }
 
 // An ENTITIES section (after an optional BLOCKS body) and the end of the file.
 inline std::string DxfWithEntities(std::string_view entities, std::string_view blocks = {}) {

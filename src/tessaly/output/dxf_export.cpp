@@ -8,6 +8,7 @@
 
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/entity_output.h"
+#include "tessaly/store/dxf_colors.h"
 #include "tessaly/store/dxf_entity_writer.h"
 #include "tessaly/store/layer_list.h"
 #include "platform/message_box.h"
@@ -46,14 +47,20 @@ int ChainEnd(int i) {
 }
 
 // One POLYLINE through the work file: the chain's start point, then the end
-// point of each segment (a closed chain lists its first point again).
+// point of each segment. A closed chain whose last segment comes back to
+// its start leaves that point out: the closed flag draws the segment, and
+// a reader would otherwise make one more of no length.
 bool WriteChain(int first, int last) {
   std::vector<PolyVertex> vertices;
   vertices.reserve(std::size_t(last - first + 2));
   vertices.push_back({Cad::EntityGeom[std::size_t(first)].X1, Cad::EntityGeom[std::size_t(first)].Y1});
   for (int k = first; k <= last; ++k)
     vertices.push_back({Cad::EntityGeom[std::size_t(k)].X2, Cad::EntityGeom[std::size_t(k)].Y2});
-  return WritePolylineWork(vertices, Cad::EntityGeom[std::size_t(last)].Y3 == 1.0f) && WritePolylineRun();
+  const bool closed = Cad::EntityGeom[std::size_t(last)].Y3 == 1.0f;
+  if (closed && vertices.size() > 2 && vertices.back().X == vertices.front().X &&
+      vertices.back().Y == vertices.front().Y)
+    vertices.pop_back();
+  return WritePolylineWork(vertices, closed) && WritePolylineRun();
 }
 
 // A rectangle reaches the POLYLINE writer through the work file that the band
@@ -87,6 +94,12 @@ void WriteHeader() {
   const ViewRect& paper = Cad::ViewRects[1];
   WriteGroupText(0, "SECTION");
   WriteGroupText(2, "HEADER");
+  // The version whose groups the file holds, and the code page of its
+  // texts, so that other programs read the Japanese without being told.
+  WriteGroupText(9, "$ACADVER");
+  WriteGroupText(1, DxfExportVersion);
+  WriteGroupText(9, "$DWGCODEPAGE");
+  WriteGroupText(3, "ANSI_932");
   WriteGroupText(9, "$EXTMIN");
   WriteGroupNumber(10, paper.X1, DxfNumberForm::ThreeDecimals);
   WriteGroupNumber(20, paper.Y1, DxfNumberForm::ThreeDecimals);
@@ -145,7 +158,7 @@ bool WriteEntities() {
     const int last = e.Kind == EntityKind::PolylineSegment ? ChainEnd(i) : i;
     if (Cad::EntityLayerShown(e.LayerNo)) {
       LayerName = Trimmed(e.LayerName.str());
-      ColorNumber = e.Color - 1;
+      ColorNumber = DxfColorOfIndex(e.Color);
       if (!(e.Kind == EntityKind::PolylineSegment ? WriteChain(i, last) : WriteEntity(i))) return false;
     }
     i = last;
@@ -154,7 +167,7 @@ bool WriteEntities() {
   for (int i = 1; i <= Cad::TextCount; ++i) {
     const TextRecord& t = Cad::Texts[std::size_t(i)];
     LayerName = Trimmed(t.LayerName.str());
-    ColorNumber = t.Color - 1 < 0 ? 0 : t.Color - 1;
+    ColorNumber = DxfColorOfIndex(t.Color);
     WriteText(t, percent);
   }
   WriteGroupText(0, "ENDSEC");

@@ -9,6 +9,8 @@ namespace CNV {
 
 inline constexpr const char* DxfSaveTitle = "DXFファイルを保存";
 inline constexpr const char* DxfPathNotFoundMessage = "パスが見つかりません。  ";
+// The $ACADVER of the export: the groups written are those of this version.
+inline constexpr const char* DxfExportVersion = "AC1009";
 
 // Writes the drawing to the path (a temporary file renamed over it, so a
 // failed export leaves the old file as it was). False after a message when

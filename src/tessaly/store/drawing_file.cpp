@@ -1,6 +1,10 @@
 #include "tessaly/store/drawing_file.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
+#include <cmath>
 
 #include "tessaly/store/app_globals.h"
 #include "tessaly/store/cad_store.h"
@@ -8,6 +12,7 @@
 #include "platform/message_box.h"
 #include "common/path_util.h"
 #include "platform/settings.h"
+#include "platform/twips.h"
 #include "tessaly/store/view_state.h"
 
 namespace Cad {
@@ -100,6 +105,22 @@ kzc::Limits StoreLimits() {
 
 QString SettingText(float value) { return QString::number(static_cast<double>(value), 'g', 7); }
 
+namespace {
+
+// The drawing window's stored placement (twips) when it is a window that
+// fits on the screens; none (the window keeps its own) for a file made on a
+// larger desktop or damaged into sizes no window can take.
+ViewRect PlacementThatFits(const ViewRect& r) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect desk = screen ? screen->virtualGeometry() : QRect(0, 0, 32767, 32767);
+  const double w = platform::PxToTwips(desk.width()), h = platform::PxToTwips(desk.height());
+  const bool fits = std::isfinite(r.X1) && std::isfinite(r.Y1) && std::fabs(r.X1) <= w && std::fabs(r.Y1) <= h &&
+                    r.X2 >= 0 && r.X2 <= w && r.Y2 >= 0 && r.Y2 <= h;
+  return fits ? r : ViewRect{};
+}
+
+}  // namespace
+
 void ApplyDrawingFile(kzc::DrawingFile& f) {
   OpeningScope opening;
   // The lists' handlers recompute the paper outline; the stored one below
@@ -110,7 +131,7 @@ void ApplyDrawingFile(kzc::DrawingFile& f) {
   ViewRects[1] = f.PaperOutline;
   ViewRects[2] = f.Extents;
   ViewRects[5] = f.View;
-  ViewRects[6] = f.Placement;
+  ViewRects[6] = PlacementThatFits(f.Placement);
   for (std::size_t i = 0; i < kzc::SettingKeys.size(); ++i) {
     // A write takes the settings file's lock; most drawings carry the values already there.
     const kzc::SettingKey& k = kzc::SettingKeys[i];

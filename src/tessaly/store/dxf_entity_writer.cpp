@@ -150,9 +150,28 @@ void WriteEllipse(double cx, double cy, double radius, double aspect, double rot
   WritePolylineEnd();
 }
 
+namespace {
+
+// The stored text without its end marker. A text that filled its field has
+// lost the marker's end to the cut; what is left of the marker goes too.
+std::string TextWithoutMarker(const FixedString<128>& stored) {
+  const std::string& field = stored.str();
+  if (field.find("null") != std::string::npos) return Cad::StripTextMarker(field);
+  std::string text = stored.trimmed();
+  if (cp932::ByteLength(text) + 3 >= FixedString<128>::Width)
+    for (std::string_view remnant : {"nul", "nu", "n"})
+      if (text.size() >= remnant.size() && text.compare(text.size() - remnant.size(), remnant.size(), remnant) == 0) {
+        text.erase(text.size() - remnant.size());
+        break;
+      }
+  return text;
+}
+
+}  // namespace
+
 void WriteText(const TextRecord& text, float sizePercent) {
-  const float ratio = sizePercent / 100.0f;
-  const double height = std::floor(double(ratio) * text.Size);
+  // In single precision with its decimals, as the store holds the size: 2.5 stays 2.5.
+  const float height = sizePercent / 100.0f * text.Size;
   WriteGroupText(0, "TEXT");
   WriteGroupText(100, "AcDbEntity");
   WriteGroupText(8, LayerName);
@@ -161,10 +180,10 @@ void WriteText(const TextRecord& text, float sizePercent) {
   WriteGroupNumber(10, text.X, DxfNumberForm::General);
   WriteGroupNumber(20, text.Y, DxfNumberForm::General);
   WriteGroupNumber(30, 0, DxfNumberForm::OneDecimal);
-  WriteGroupNumber(40, height, DxfNumberForm::ThreeDecimals);
+  WriteGroupText(40, Blanked(CalSub::GeneralText(height), height < 0));
   WriteGroupNumber(41, 1, DxfNumberForm::OneDecimal);
   WriteGroupNumber(50, text.Angle, DxfNumberForm::General);
-  WriteGroupText(1, TrimBlanks(Cad::StripTextMarker(text.Text.str())));
+  WriteGroupText(1, TrimBlanks(TextWithoutMarker(text.Text)));
 }
 
 std::string PolylineWorkPath() { return AppPath + "Temp\\Polyline.tmp"; }

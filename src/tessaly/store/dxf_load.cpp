@@ -1,7 +1,6 @@
 #include "tessaly/store/dxf_load.h"
 
-#include <QString>
-
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -9,10 +8,10 @@
 #include "common/cad_shared.h"
 #include "common/calsub.h"
 #include "common/cp932.h"
+#include "tessaly/store/dxf_import_messages.h"
 #include "tessaly/store/dxf_scan_file.h"
 #include "tessaly/store/geometry.h"
 #include "tessaly/store/layer_list.h"
-#include "platform/message_box.h"
 #include "common/module1_routines.h"
 #include "common/path_util.h"
 #include "common/plane_constants.h"
@@ -21,12 +20,6 @@
 
 namespace CNV {
 namespace {
-
-void Warn(const char* text) {
-  platform::MsgBox(QString::fromUtf8(text),
-                   platform::mb::OKOnly | platform::mb::Exclamation | platform::mb::SetForeground,
-                   QString::fromStdString(EditionName));
-}
 
 // The layer name of a record: the field cut before its last blank when that
 // stands after the first byte, then without trailing blanks.
@@ -73,7 +66,7 @@ class Loader {
     return !stopped_;
   }
   void Stop() {
-    if (!stopped_) Warn(DxfCapacityMessage);
+    if (!stopped_) ShowDxfImportMessage(DxfCapacityMessage);
     stopped_ = true;
   }
 
@@ -98,7 +91,7 @@ class Loader {
       Cad::Layers[std::size_t(n)].Visible = -1;
     } else if (n == 0) {
       // No room for the name: its figures go on the first layer, and the user hears of it once.
-      if (!toldLayersFull_) Warn(DxfLayersFullMessage);
+      if (!toldLayersFull_) ShowDxfImportMessage(DxfLayersFullMessage);
       toldLayersFull_ = true;
       n = 1;
       layerName = Cad::Layers[1].Name;
@@ -151,9 +144,12 @@ class Loader {
 
   bool Polyline(const DxfScanRecord& r, const RecordHeader& h) {
     const std::vector<DxfScanVertex>& p = r.Vertices;
-    const std::size_t v = p.size();
+    std::size_t v = p.size();
     if (v == 0) return true;
     const bool closed = (r.Flags & 1) != 0;
+    // A closed polyline that lists its first point again closes on it: no
+    // closing segment of no length.
+    if (closed && v > 1 && F(p[v - 1].X) == F(p[0].X) && F(p[v - 1].Y) == F(p[0].Y)) --v;
     const std::size_t segments = closed ? v : v - 1;
     bool bulged = false;
     for (const DxfScanVertex& q : p) bulged |= q.Bulge != 0;
@@ -180,10 +176,35 @@ class Loader {
     return true;
   }
 
+  // An elliptical arc: an open chain along it, 32 segments to the full turn.
+  bool EllipticalArc(const DxfScanRecord& r, const RecordHeader& h) {
+    const std::vector<double>& v = r.Values;
+    const double cx = v[0], cy = v[1], mx = v[2], my = v[3], ratio = v[4];
+    double span = std::fmod(v[6] - v[5], plane::TwoPi);
+    if (span <= 0) span += plane::TwoPi;
+    const int segments = std::max(2, int(std::ceil(32 * span / plane::TwoPi)));
+    auto at = [&](int k, float& x, float& y) {
+      const double t = v[5] + span * k / segments, c = std::cos(t), s = std::sin(t);
+      x = F(cx + mx * c - my * ratio * s);
+      y = F(cy + my * c + mx * ratio * s);
+    };
+    float x1, y1, x2, y2;
+    at(0, x1, y1);
+    for (int k = 1; k <= segments; ++k) {
+      at(k, x2, y2);
+      if (!Add(h, EntityKind::PolylineSegment, {x1, y1, x2, y2, F(double(k)), 0})) return false;
+      x1 = x2, y1 = y2;
+    }
+    return true;
+  }
+
   // Radius and aspect come from the axes alone, so they are found about the
   // origin of the major axis's frame; the centre stays where the file put it.
   bool Ellipse(const DxfScanRecord& r, const RecordHeader& h) {
     const std::vector<double>& v = r.Values;
+    for (double x : v)
+      if (!std::isfinite(x)) return true;
+    if (!IsFullTurn(v[5], v[6])) return v[2] == 0 && v[3] == 0 ? true : EllipticalArc(r, h);
     const float major = static_cast<float>(std::sqrt(F(v[2]) * F(v[2]) + F(v[3]) * F(v[3])));
     if (major == 0) return true;
     float radius = 0, aspect = F(v[4]);
@@ -227,7 +248,8 @@ class Loader {
     r.Size = F(t.Height);
     r.FontName = fontName_;
     r.Align = TextAlignOfAttachment(t.Align);
-    r.Text = text + "null";
+    // Cut at a whole character, so that the end marker fits in the field whole.
+    r.Text = cp932::CutToBytes(text, decltype(r.Text)::Width - 4) + "null";
     Cad::TextFlags[std::size_t(n)].clear();
     return true;
   }
@@ -239,8 +261,6 @@ class Loader {
 };
 
 }  // namespace
-
-i16 ColorIndexOfDxf(i16 color) { return color >= 1 && color <= 16 && color != 8 ? color : 1; }
 
 const char* TextAlignOfAttachment(i16 align) {
   static const char* const kAlign[] = {"30", "31", "32", "20", "21", "22", "10", "11", "12"};
@@ -258,9 +278,15 @@ i16 NormalTextAngle(double degrees) {
 bool LoadDxfData(std::string_view scanPath) {
   if (!pathutil::FileExists(scanPath)) return false;
   const std::optional<std::string> bytes = pathutil::ReadWholeFile(scanPath);
-  if (!bytes) return false;
+  if (!bytes) {
+    ShowDxfImportMessage(DxfUnreadableMessage);
+    return false;
+  }
   const std::optional<std::vector<DxfScanRecord>> records = ReadScanFile(*bytes);
-  if (!records) return false;
+  if (!records) {
+    ShowDxfImportMessage(DxfUnreadableMessage);
+    return false;
+  }
   Loader().Run(*records);
   return true;
 }

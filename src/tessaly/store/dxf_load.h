@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/records.h"
+#include "tessaly/store/dxf_colors.h"
 
 namespace CNV {
 
@@ -19,13 +20,10 @@ inline constexpr const char* DxfLayersFullMessage =
 // capacity message before an entity while the store holds more than 20000
 // entities and before a text while it holds more than 2000 texts, keeping
 // what it added. False, with nothing added, when the file is missing or is
-// not one the first pass wrote whole. No redraw, no view change, the
-// modified flag untouched.
+// not one the first pass wrote whole; the user is told of the second (the
+// unreadable-data message). No redraw, no view change, the modified flag
+// untouched.
 bool LoadDxfData(std::string_view scanPath);
-
-// The store's ColorIndex of a DXF colour number: 1 to 16 except 8 as they
-// are, every other number the foreground 1.
-i16 ColorIndexOfDxf(i16 color);
 
 // The TextAlign code of an MTEXT attachment point 1 to 9 ("10" otherwise).
 const char* TextAlignOfAttachment(i16 align);

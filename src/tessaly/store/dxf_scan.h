@@ -13,15 +13,22 @@ namespace CNV {
 
 // The whole first pass: true when the DXF file exists, was read to its end
 // without a read error and the intermediate file was written. On false no
-// intermediate file is left. No message is shown.
+// intermediate file is left; a file that exists and is refused (a binary
+// DXF, a read error) has been reported to the user. Block references left
+// out are reported once.
 bool ScanDxf(std::string_view dxfPath, std::string_view scanPath);
 
 // Records written by the last pass (its extent is in CNV::XMin .. YMax).
 extern std::int32_t ScanRecordCount;
 
-// Blocks nest through DIMENSION and INSERT at most this deep; a deeper file,
-// or one whose blocks refer back to a block being expanded, is a read error.
+// Blocks nest through DIMENSION and INSERT at most this deep; a deeper
+// reference, or one back to a block being expanded, is left out.
 constexpr int MaxBlockNesting = 16;
+
+// The pairs that block expansions may read in one pass; references met
+// after that are left out, so that blocks which refer to each other many
+// times over, even empty ones, end soon.
+extern std::int64_t ScanBlockWorkLimit;  // 2000000
 
 // The pass ends, as after a complete read, once it has written this many
 // records: far more than the store can take (the second pass stops at its

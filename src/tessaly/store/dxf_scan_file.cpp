@@ -4,6 +4,7 @@
 
 #include "common/binary_io.h"
 #include "common/cp932.h"
+#include "common/plane_constants.h"
 
 namespace CNV {
 namespace {
@@ -144,6 +145,11 @@ std::optional<std::vector<DxfScanRecord>> ReadScanFile(std::string_view bytes) {
     if (!in.ok()) return std::nullopt;
   }
   return records;
+}
+
+bool IsFullTurn(double startParam, double endParam) {
+  const double span = std::fabs(endParam - startParam);
+  return span < 1e-9 || std::fabs(span - plane::TwoPi) < 1e-6;
 }
 
 std::size_t HalfWidthUnits(std::string_view utf8) { return cp932::ByteLength(utf8); }

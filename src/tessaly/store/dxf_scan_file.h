@@ -66,6 +66,8 @@ class DxfScanWriter {
   void RewritePolylineHead(std::size_t at, std::int32_t count, i16 flags);
   void Vertex(double x, double y, double bulge);
   void Text(const DxfScanText& text);
+  // Drops everything from `at` on (a record begun and then left out).
+  void Truncate(std::size_t at) { bytes_.resize(at); }
   void Header(double xMin, double yMin, double xMax, double yMax, std::int32_t count);
 
   const std::string& bytes() const { return bytes_; }
@@ -82,6 +84,10 @@ class DxfScanWriter {
 // pass wrote whole (too short for its count, a record cut off, an unknown
 // kind): then nothing of it is to be used.
 std::optional<std::vector<DxfScanRecord>> ReadScanFile(std::string_view bytes);
+
+// An ELLIPSE record's parameters run a full turn (or none: the same
+// parameter twice): a whole ellipse, not an arc.
+bool IsFullTurn(double startParam, double endParam);
 
 // The half-width units of a text: 1 for each single-byte character of its
 // CP932 form, 2 for each double-byte one.

@@ -68,7 +68,10 @@ std::string Upper(std::string s) {
 std::unique_ptr<TempDXF> TempDXF::Create() {
   std::unique_ptr<TempDXF> d(new TempDXF());
   d->fileName_ = AppPath + "Temp\\" + BaseName() + ".dxf";
-  for (const char* line : {"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "0", "ENDSEC"}) d->Line(line);
+  // The code page too, so that the program the file is inserted into reads its Japanese texts.
+  for (const char* line : {"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "9", "$DWGCODEPAGE", "3",
+                           "ANSI_932", "0", "ENDSEC"})
+    d->Line(line);
   // The file is made at once, so that a missing folder fails the creation.
   if (!pathutil::WriteFileAtomic(d->fileName_, d->out_)) return nullptr;
   return d;

@@ -208,7 +208,7 @@ TEST_F(DimensionTest, CanvasAndDxfShowTheSameParts) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"LINE", "LINE", "TEXT", "LINE", "LINE", "LINE", "LINE", "LINE"}));
   EXPECT_NE(CNV::DxfOutput.find("\r\n  1\r\n200\r\n"), std::string::npos);
-  EXPECT_NE(CNV::DxfOutput.find(" 40\r\n2.000\r\n"), std::string::npos);  // a tenth of 20
+  EXPECT_NE(CNV::DxfOutput.find(" 40\r\n 2 \r\n"), std::string::npos);  // a tenth of 20
 }
 
 TEST(DimensionGeometryTest, LineEndsSideAndPlacementHelpers) {

@@ -177,7 +177,8 @@ class DxfExport : public OutputTest {
 };
 
 TEST_F(DxfExport, AnEmptyDrawingIsItsSectionsAlone) {
-  EXPECT_EQ(Saved(), Lines({"  0", "SECTION",    "  2", "HEADER",  "  9", "$EXTMIN",     " 10", "0.000",
+  EXPECT_EQ(Saved(), Lines({"  0", "SECTION",    "  2", "HEADER",  "  9", "$ACADVER",    "  1", "AC1009",
+                            "  9", "$DWGCODEPAGE", "  3", "ANSI_932", "  9", "$EXTMIN",  " 10", "0.000",
                             " 20", "0.000",      " 30", "0.000",   "  9", "$EXTMAX",     " 10", "1189000.000",
                             " 20", "841000.000", " 30", "0.000",   "  9", "$LIMMIN",     " 10", "0.0",
                             " 20", "0.0",        "  9", "$LIMMAX", " 10", "1189000.000", " 20", "841000.000",
@@ -219,7 +220,7 @@ TEST_F(DxfExport, ChainsAndRectanglesBecomePolylines) {
   const std::vector<WrittenEntity> e = EntitiesOf(Saved());
   ASSERT_EQ(e.size(), 6u) << "a rectangle of a base line 0.01 or shorter writes nothing";
   using V = std::vector<std::pair<double, double>>;
-  EXPECT_EQ(e[0].vertices, (V{{0, 0}, {10, 0}, {10, 10}, {0, 0}}));
+  EXPECT_EQ(e[0].vertices, (V{{0, 0}, {10, 0}, {10, 10}})) << "the closed flag draws the closing segment";
   EXPECT_EQ(e[0].Group(70), "1");
   EXPECT_EQ(e[1].vertices, (V{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
   EXPECT_EQ(e[1].Group(70), "<none>");
@@ -237,19 +238,19 @@ TEST_F(DxfExport, ColourNumbersDimensionsAndTextSizes) {
   Text(2, 0, "無色", 0, 0, 10.5f);
   const std::vector<WrittenEntity> e = EntitiesOf(Saved());
   ASSERT_GE(e.size(), 5u);
-  EXPECT_EQ(e[0].Group(62), "0");
-  EXPECT_EQ(e[1].Group(62), "1");
+  EXPECT_EQ(e[0].Group(62), "7") << "the foreground";
+  EXPECT_EQ(e[1].Group(62), "1") << "red";
   int lines = 0, texts = 0;
   for (std::size_t k = 2; k + 1 < e.size(); ++k) {
     EXPECT_EQ(e[k].Group(8), "寸法");
-    EXPECT_EQ(e[k].Group(62), "2");
+    EXPECT_EQ(e[k].Group(62), "3") << "green";
     lines += e[k].type == "LINE";
     texts += e[k].type == "TEXT";
   }
   EXPECT_GE(lines, 3) << "extension lines, dimension line, arrowheads";
   EXPECT_EQ(texts, 1) << "the value";
-  EXPECT_EQ(e.back().Group(62), "0") << "a text's colour number is never below 0";
-  EXPECT_EQ(e.back().Group(40), "10.000");
+  EXPECT_EQ(e.back().Group(62), "7") << "a text's colour number is never 0";
+  EXPECT_EQ(e.back().Group(40), "10.5") << "the height with its decimals";
 
   struct Case {
     const char* setting;
@@ -260,7 +261,7 @@ TEST_F(DxfExport, ColourNumbersDimensionsAndTextSizes) {
     EXPECT_EQ(CNV::TextSizePercent(), c.percent) << c.setting;
   }
   platform::SaveSetting("Font", "FontOut", "50");
-  EXPECT_EQ(EntitiesOf(Saved()).back().Group(40), "5.000");
+  EXPECT_EQ(EntitiesOf(Saved()).back().Group(40), "5.25");
 }
 
 TEST_F(DxfExport, AFailedExportSaysSoAndLeavesTheFileAsItWas) {
@@ -344,12 +345,10 @@ TEST_F(DxfRoundTrip, EveryKindComesBackWithTheGeometryTheCanvasShows) {
   // The open chain as it was.
   expectSegment(0, 0, 50, 0, 1, 0);
   expectSegment(50, 0, 50, 30, 2, 0);
-  // The closed chain lists its first point again, so it comes back with a
-  // closing segment of no length.
+  // The closed chain comes back with as many segments, none of no length.
   expectSegment(100, 0, 150, 0, 1, 0);
   expectSegment(150, 0, 150, 40, 2, 0);
-  expectSegment(150, 40, 100, 0, 3, 0);
-  expectSegment(100, 0, 100, 0, 4, 1);
+  expectSegment(150, 40, 100, 0, 3, 1);
   // Circle.
   EXPECT_EQ(E(i).Kind, EntityKind::Circle);
   EXPECT_EQ(G(i).X2, 25);
@@ -379,10 +378,10 @@ TEST_F(DxfRoundTrip, EveryKindComesBackWithTheGeometryTheCanvasShows) {
     EXPECT_EQ(E(i).LayerNo, 6);
   }
 
-  // DXF colour numbers are the colour index minus 1, read back as indexes.
-  EXPECT_EQ(E(1).Color, 1) << "index 1 was written as 0";
-  EXPECT_EQ(E(2).Color, 2) << "index 3 was written as 2";
-  EXPECT_EQ(E(12).Color, CNV::ColorIndexOfDxf(4 - 1)) << "the circle";
+  // Every colour comes back.
+  EXPECT_EQ(E(1).Color, 1) << "index 1 was written as 7";
+  EXPECT_EQ(E(2).Color, 3) << "index 3 was written as 3";
+  EXPECT_EQ(E(11).Color, 4) << "the circle";
 
   ASSERT_EQ(Cad::TextCount, 3) << "the two texts and the dimension's value";
   const TextRecord& t = Cad::Texts[2];
@@ -390,11 +389,52 @@ TEST_F(DxfRoundTrip, EveryKindComesBackWithTheGeometryTheCanvasShows) {
   EXPECT_EQ(t.LayerName.str(), before.texts[0].LayerName.str());
   EXPECT_EQ(t.X, 10);
   EXPECT_EQ(t.Y, 20);
-  EXPECT_EQ(t.Height, 7) << "the height rounded down";
+  EXPECT_EQ(t.Height, 7.5f) << "the height with its decimals";
   EXPECT_EQ(t.Angle, 30);
-  EXPECT_EQ(t.Color, 2);
+  EXPECT_EQ(t.Color, 3);
   EXPECT_EQ(Cad::Texts[3].Text.trimmed(), "ABCnull");
   EXPECT_EQ(Cad::Texts[1].LayerNo, 6) << "the dimension's value on the dimension's layer";
+}
+
+// A store of the kinds that DXF holds as they are comes back equal: kinds,
+// counts, layers, colours and coordinates of every entity and text.
+TEST_F(DxfRoundTrip, AStoreOfLinesCirclesArcsChainsAndTextsComesBackEqual) {
+  for (i16 c = 1; c <= 16; ++c) {
+    if (c == 8) continue;  // the background
+    Entity(EntityKind::Line, 2, c, {float(c), 0, float(c) + 10, 5.5f, 0, 0});
+  }
+  Entity(EntityKind::Circle, 4, 13, {200, 200, 25.25f, 0, 0, 0});
+  Entity(EntityKind::CenterArc, 6, 9, {-500, 500, 30, 0, 45, 270});
+  Chain(2, {{0, 0}, {50, 0}, {50, 30}}, false);
+  Chain(4, {{100, 0}, {150, 0}, {150, 40}, {100, 0}}, true);
+  Text(4, 3, "日本語の注記", 10, 20, 2.5f, 30);
+  Text(2, 16, "ABC", -5, 5, 0.9f);
+  const Stored before = ExportAndImport();
+  ASSERT_EQ(Cad::EntityCount, i16(before.entities.size()));
+  for (std::size_t k = 0; k < before.entities.size(); ++k) {
+    SCOPED_TRACE("entity " + std::to_string(k + 1));
+    const EntityRecord& a = before.entities[k];
+    const EntityRecord& b = E(int(k + 1));
+    EXPECT_EQ(b.Kind, a.Kind);
+    EXPECT_EQ(b.Color, a.Color);
+    EXPECT_EQ(b.LayerName.str(), a.LayerName.str());
+    const EntityGeometry& g = before.geometry[k];
+    const EntityGeometry& h = G(int(k + 1));
+    for (auto [x, y] : {std::pair{g.X1, h.X1}, {g.Y1, h.Y1}, {g.X2, h.X2}, {g.Y2, h.Y2}, {g.X3, h.X3}, {g.Y3, h.Y3}})
+      EXPECT_NEAR(y, x, 1e-3);
+  }
+  ASSERT_EQ(Cad::TextCount, i16(before.texts.size()));
+  for (std::size_t k = 0; k < before.texts.size(); ++k) {
+    const TextRecord& a = before.texts[k];
+    const TextRecord& b = Cad::Texts[k + 1];
+    EXPECT_EQ(b.Text.str(), a.Text.str());
+    EXPECT_EQ(b.Color, a.Color);
+    EXPECT_EQ(b.LayerName.str(), a.LayerName.str());
+    EXPECT_EQ(b.X, a.X);
+    EXPECT_EQ(b.Y, a.Y);
+    EXPECT_EQ(b.Height, a.Size);
+    EXPECT_EQ(b.Angle, a.Angle);
+  }
 }
 
 // The interpreter that has Debian's ezdxf, empty when there is none.
@@ -422,7 +462,10 @@ TEST_F(DxfExport, AnIndependentReaderFindsNoFaultAndTheSameEntities) {
   ASSERT_TRUE(CNV::SaveDxf(outPath()));
   const QJsonObject doc = ReadWithEzdxf(python, outPath());
   ASSERT_FALSE(doc.isEmpty());
+  EXPECT_EQ(doc["version"].toString(), "AC1009");
+  EXPECT_EQ(doc["encoding"].toString(), "cp932") << "taken from the file, not from us";
   EXPECT_TRUE(doc["errors"].toArray().isEmpty()) << QJsonDocument(doc["errors"].toArray()).toJson().toStdString();
+  EXPECT_TRUE(doc["fixes"].toArray().isEmpty()) << QJsonDocument(doc["fixes"].toArray()).toJson().toStdString();
 
   QStringList layers;
   for (const auto& v : doc["layers"].toArray()) layers << v.toString();
@@ -443,6 +486,7 @@ TEST_F(DxfExport, AnIndependentReaderFindsNoFaultAndTheSameEntities) {
     EXPECT_EQ(e["type"].toString().toStdString(), w.type);
     EXPECT_EQ(e["layer"].toString().toStdString(), w.Group(8));
     EXPECT_EQ(e["color"].toInt(), std::stoi(w.Group(62)));
+    EXPECT_NE(e["color"].toInt(), 0) << "no entity BYBLOCK";
     if (w.type == "LINE") {
       EXPECT_NEAR(e["end"].toArray()[0].toDouble(), w.Number(11), 1e-6);
       EXPECT_NEAR(e["end"].toArray()[1].toDouble(), w.Number(21), 1e-6);

@@ -260,7 +260,7 @@ TEST_F(TextOutputTest, MetafileGetsTheFontRotationAndTextOfAReducedCopy) {
 TEST_F(TextOutputTest, DxfTakesATenthOfTheSizeThePrinterNothing) {
   const TextRecord r = MakeText(12.5f, 7, 25, "22", "測量");
   Cad::OutText(r, kGreen, 8);
-  EXPECT_NE(CNV::DxfOutput.find(" 40\r\n2.000\r\n"), std::string::npos);
+  EXPECT_NE(CNV::DxfOutput.find(" 40\r\n 2.5 \r\n"), std::string::npos);
   EXPECT_NE(CNV::DxfOutput.find(" 10\r\n 12.5 \r\n"), std::string::npos);  // the stored point, whatever the alignment
   const QImage before = printer.Screen().copy();
   Cad::OutText(r, kGreen, 7);

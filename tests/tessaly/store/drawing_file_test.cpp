@@ -3,6 +3,8 @@
 // as it was, and Save and Save As keep their promises when writing fails.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDir>
 #include <QFile>
 
@@ -250,6 +252,20 @@ TEST_F(DrawingFileTest, SavingAnOpenedFileGivesItsBytesBack) {
   kzc::ParseResult parsed = kzc::Parse(fixture);
   ASSERT_TRUE(parsed);
   EXPECT_EQ(kzc::Serialize(*parsed.file), fixture);
+}
+
+TEST_F(DrawingFileTest, AWindowPlacementNoScreenHoldsIsNotUsed) {
+  const ViewRect wild[] = {{0, 0, 1e9f, 1e9f}, {0, 0, -100, 500}, {std::numeric_limits<float>::quiet_NaN(), 0, 100, 100},
+                           {-1e30f, 0, 100, 100}};
+  for (const ViewRect& r : wild) {
+    kzc::ParseResult parsed = kzc::Parse(Fixture());
+    ASSERT_TRUE(parsed);
+    parsed.file->Placement = r;
+    ASSERT_TRUE(Cad::OpenDrawing(Write("a.kzc", kzc::Serialize(*parsed.file))));
+    EXPECT_EQ(Cad::ViewRects[6].X2, 0) << "the window keeps its own size: " << r.X1 << " " << r.X2;
+    EXPECT_EQ(Cad::ViewRects[6].Y2, 0);
+    EXPECT_EQ(Cad::EntityCount, 3) << "the drawing itself opens";
+  }
 }
 
 TEST_F(DrawingFileTest, BytesAfterTheLastTextAreNotRead) {

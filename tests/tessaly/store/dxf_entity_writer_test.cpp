@@ -93,7 +93,7 @@ TEST_F(DxfWriters, LineArcAndCircle) {
                                    " 30", "0.000", " 40", "3.000"}));
 }
 
-TEST_F(DxfWriters, TextTakesTheStoredPointAndTheHeightRoundedDown) {
+TEST_F(DxfWriters, TextTakesTheStoredPointAndTheHeightWithItsDecimals) {
   TextRecord t;
   t.X = 12.3456f;
   t.Y = -1;
@@ -103,13 +103,14 @@ TEST_F(DxfWriters, TextTakesTheStoredPointAndTheHeightRoundedDown) {
   t.Text = "  注記 null";
   CNV::WriteText(t, 100);
   EXPECT_EQ(CNV::DxfOutput, Lines({"  0", "TEXT", "100", "AcDbEntity", "  8", "図面", " 62", "2", "100", "AcDbText",
-                                   " 10", " 12.3456001281738 ", " 20", "-1 ", " 30", "0.0", " 40", "7.000", " 41",
+                                   " 10", " 12.3456001281738 ", " 20", "-1 ", " 30", "0.0", " 40", " 7.9 ", " 41",
                                    "1.0", " 50", " 30 ", "  1", "注記"}));
 
   struct Case {
     float size, percent;
     const char* height;
-  } cases[] = {{10.5f, 100, "10.000"}, {0.9f, 100, "0.000"}, {25, 10, "2.000"}, {25, 50, "12.000"}};
+  } cases[] = {{10.5f, 100, " 10.5 "}, {0.9f, 100, " 0.9 "},      {25, 10, " 2.5 "},
+               {25, 50, " 12.5 "},    {0.001f, 100, " 0.001 "}, {20, 10, " 2 "}};
   for (const Case& c : cases) {
     CNV::DxfOutput.clear();
     t.Size = c.size;
@@ -121,6 +122,20 @@ TEST_F(DxfWriters, TextTakesTheStoredPointAndTheHeightRoundedDown) {
   t.Text = "null";
   CNV::WriteText(t, 100);
   EXPECT_EQ(CNV::DxfOutput.substr(CNV::DxfOutput.size() - 7), "  1\r\n\r\n") << "an empty text is an empty line";
+
+  // A text that filled its field lost the end of its marker to the cut.
+  const std::string full = std::string(60, 'a') + std::string(30, 'b') + "漢字" + std::string(30, 'c');
+  struct Cut {
+    std::string stored, written;
+  } cuts[] = {{full + "nu", full}, {full + "n", full}, {full + "nul", full}, {"Japan", "Japan"},
+              {std::string(126, 'x') + "n", std::string(126, 'x')}};
+  for (const Cut& c : cuts) {
+    CNV::DxfOutput.clear();
+    t.Text = c.stored;
+    CNV::WriteText(t, 100);
+    EXPECT_EQ(CNV::DxfOutput.substr(CNV::DxfOutput.rfind("  1\r\n") + 5), cp932::FromUtf8(c.written) + "\r\n")
+        << c.stored;
+  }
 }
 
 TEST_F(DxfWriters, PolylineRunComesThroughTheWorkFile) {

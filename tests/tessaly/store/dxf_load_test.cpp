@@ -7,6 +7,8 @@
 #include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 #include "tessaly/store/cad_store.h"
+#include "common/cp932.h"
+#include "tessaly/store/dxf_import_messages.h"
 #include "tessaly/store/dxf_load.h"
 #include "tessaly/store/dxf_scan.h"
 #include "dxf_text.h"
@@ -19,6 +21,7 @@
 namespace {
 
 const QString kCapacity = QString::fromUtf8(CNV::DxfCapacityMessage);
+const QString kUnreadable = QString::fromUtf8(CNV::DxfUnreadableMessage);
 
 class DxfLoad : public ::testing::Test {
  protected:
@@ -67,7 +70,7 @@ std::string LineOn(const std::string& groups) { return "0 LINE\n" + groups + "\n
 
 TEST_F(DxfLoad, ColoursLineTypesAndLayersOfEntities) {
   const int colours[] = {0, 8, 17, 256, -3, 2, 16, 7};
-  const int indexes[] = {1, 1, 1, 1, 1, 2, 16, 7};
+  const int indexes[] = {1, 16, 1, 1, 1, 5, 1, 1};
   std::string body;
   for (int c : colours) body += LineOn("62 " + std::to_string(c));
   body += LineOn("8 外形線\n6 HIDDEN");
@@ -322,6 +325,58 @@ TEST_F(DxfLoad, TheStoreCapacityStopsTheImportBeforeAnyEntityPastIt) {
   EXPECT_EQ(Cad::EntityCount, 0);
 }
 
+TEST(DxfColors, OneTableBothWays) {
+  const i16 dxf[] = {7, 1, 3, 5, 2, 6, 4, 7, 222, 33, 30, 73, 150, 171, 9, 8};
+  for (i16 k = 1; k <= 16; ++k) {
+    EXPECT_EQ(CNV::DxfColorOfIndex(k), dxf[k - 1]) << "index " << k;
+    if (k != 8) {
+      EXPECT_EQ(CNV::ColorIndexOfDxf(CNV::DxfColorOfIndex(k)), k) << "index " << k << " comes back";
+    }
+  }
+  for (i16 k : {0, -1, 17, 300}) EXPECT_EQ(CNV::DxfColorOfIndex(k), 7) << "never 0: index " << k;
+  EXPECT_EQ(CNV::ColorIndexOfDxf(7), 1) << "7 is the foreground";
+}
+
+TEST_F(DxfLoad, EllipticalArcsClosedRepeatsAndLongTexts) {
+  const std::string longText(130, 'a'), longJapanese = [] {
+    std::string s;
+    for (int k = 0; k < 63; ++k) s += "字";
+    return s;
+  }();
+  Import(DxfWithEntities("0 ELLIPSE\n10 0\n20 0\n11 10\n21 0\n40 0.5\n41 0\n42 3.14159265358979\n"
+                         "0 LWPOLYLINE\n90 4\n70 1\n10 0\n20 0\n10 10\n20 0\n10 10\n20 10\n10 0\n20 0\n"
+                         "0 LWPOLYLINE\n10 0\n20 0\n90 2\n10 5\n20 5\n"
+                         "0 TEXT\n1 " + longText + "\n10 0\n20 0\n40 1\n"
+                         "0 TEXT\n1 " + longJapanese + "\n10 0\n20 0\n40 1"));
+  ASSERT_EQ(Cad::EntityCount, 16 + 3 + 1);
+  for (int s = 1; s <= 16; ++s) {
+    EXPECT_EQ(E(s).Kind, EntityKind::PolylineSegment);
+    EXPECT_EQ(G(s).X3, float(s)) << "an open chain along the half ellipse";
+    EXPECT_EQ(G(s).Y3, 0);
+  }
+  EXPECT_FLOAT_EQ(G(1).X1, 10);
+  EXPECT_NEAR(G(8).Y2, 5, 1e-4) << "through the end of the minor axis";
+  EXPECT_NEAR(G(16).X2, -10, 1e-4);
+  EXPECT_NEAR(G(16).Y2, 0, 1e-4);
+  EXPECT_EQ(G(19).Y3, 1) << "a closed polyline listing its first point again: three segments";
+  EXPECT_EQ(G(19).X1, 10);
+  EXPECT_EQ(G(19).Y1, 10);
+  EXPECT_EQ(G(20).X2, 5) << "group 90 after the first vertex";
+  ASSERT_EQ(Cad::TextCount, 2);
+  EXPECT_EQ(Cad::Texts[1].Text.trimmed(), std::string(124, 'a') + "null") << "cut so that the marker fits whole";
+  EXPECT_EQ(Cad::Texts[2].Text.trimmed(), longJapanese.substr(0, 62 * 3) + "null") << "cut at a whole character";
+}
+
+TEST_F(DxfLoad, AnR2007FileBringsItsJapaneseLayersAndTexts) {
+  Import(DxfBytes("0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1021\n0 ENDSEC\n0 SECTION\n2 ENTITIES\n"
+                  "0 LINE\n8 新規画層\n10 0\n20 0\n11 1\n21 0\n"
+                  "0 MTEXT\n8 注記\n1 日本語\n10 0\n20 0\n40 1\n0 ENDSEC\n0 EOF\n"));
+  EXPECT_EQ(Cad::StandInLayerItems(), (std::vector<std::string>{"0", "外形線", "新規画層", "注記"}));
+  ASSERT_EQ(Cad::TextCount, 1);
+  EXPECT_EQ(Cad::Texts[1].Text.trimmed(), "日本語null");
+  EXPECT_EQ(Cad::Texts[1].Text.bytes().substr(0, 10), cp932::FromUtf8("日本語null"));
+}
+
 TEST_F(DxfLoad, AMissingOrDamagedIntermediateFileAddsNothing) {
   EXPECT_FALSE(CNV::LoadDxfData(scanPath()));
   env.writeFile("Dxf/In.dxf", QByteArray::fromStdString(DxfWithEntities(LineOn("8 NEW") + LineOn("8 0"))));
@@ -329,7 +384,9 @@ TEST_F(DxfLoad, AMissingOrDamagedIntermediateFileAddsNothing) {
   const std::string whole = *pathutil::ReadWholeFile(scanPath());
   for (std::size_t cut : {whole.size() - 1, std::size_t(40), std::size_t(10)}) {
     env.writeFile("Temp/Dxf.dat", QByteArray::fromStdString(whole.substr(0, cut)));
+    env.boxes->Expect(kUnreadable);
     EXPECT_FALSE(CNV::LoadDxfData(scanPath())) << "cut to " << cut;
+    EXPECT_TRUE(env.boxes->AllSeen()) << "refused with the message";
   }
   std::string bigCount = whole;
   bigCount[35] = '\x7f';  // a count far beyond the records
@@ -337,6 +394,7 @@ TEST_F(DxfLoad, AMissingOrDamagedIntermediateFileAddsNothing) {
   badKind[36] = 9;
   for (const std::string& bytes : {bigCount, badKind}) {
     env.writeFile("Temp/Dxf.dat", QByteArray::fromStdString(bytes));
+    env.boxes->Expect(kUnreadable);
     EXPECT_FALSE(CNV::LoadDxfData(scanPath()));
   }
   EXPECT_EQ(Cad::EntityCount, 0);

@@ -19,7 +19,8 @@ std::string Lines(std::initializer_list<const char*> lines) {
   return out;
 }
 
-const std::string kHeader = Lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "0", "ENDSEC"});
+const std::string kHeader = Lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "9", "$DWGCODEPAGE",
+                                    "3", "ANSI_932", "0", "ENDSEC"});
 
 class TempDxfTest : public ::testing::Test {
  protected:

@@ -1,0 +1,87 @@
+#include "fuzz_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "platform/settings.h"
+#include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/module1.h"
+#include "tessaly/shell/pendrex.h"
+#include "tessaly/store/app_globals.h"
+
+namespace fuzz {
+namespace {
+
+// Every box is answered with its first button, at once.
+class AnsweringBoxes : public platform::MessageBoxService {
+ public:
+  int Show(const QString&, int style, const QString&) override {
+    return (style & 0xF) == platform::mb::YesNo || (style & 0xF) == platform::mb::YesNoCancel ? platform::mb::No
+                                                                                            : platform::mb::OK;
+  }
+};
+
+// Every file dialog is cancelled.
+class CancellingDialogs : public platform::FileDialogService {
+ public:
+  QString Run(const platform::FileDialogRequest&) override { return QString(); }
+};
+
+struct Setup {
+  QTemporaryDir dir;
+  std::unique_ptr<QApplication> app;
+  std::string folder;
+  Setup() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QApplication>(argc, argv);
+    for (const char* d : {"Support", "Templates", "Temp", "Dxf", "List", "Guidance", "config"}) QDir(dir.path()).mkpath(d);
+    folder = (dir.path() + "/").toStdString();
+    AppPath = folder;
+    EditionName = "Tessaly";
+    platform::SaveSetting("Settings", "AppPath", QString::fromStdString(folder));
+    platform::SetMessageBoxService(std::make_shared<AnsweringBoxes>());
+    platform::SetFileDialogService(std::make_shared<CancellingDialogs>());
+  }
+};
+
+// Never destroyed: the windows and the application would otherwise be torn
+// down in the wrong order after the fuzzer's exit.
+Setup& TheSetup() {
+  static Setup* setup = new Setup;
+  return *setup;
+}
+
+}  // namespace
+
+const std::string& ProgramFolder() { return TheSetup().folder; }
+
+std::string WriteFile(const std::string& relative, std::string_view bytes) {
+  const std::string path = ProgramFolder() + relative;
+  QFile f(QString::fromStdString(path));
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes.data(), qint64(bytes.size()));
+  return path;
+}
+
+void StartEditor() {
+  if (MainForm) return;
+  ProgramFolder();
+  WriteFile("Templates/Layer.txt", "0\r\nA\r\n");
+  platform::SaveSetting("Color", "BackColor", "White");
+  platform::SaveSetting("Scale", "PaperSize", "3");
+  platform::SaveSetting("Scale", "Scale", "5");
+  if (!Pendrex::Main({})) std::abort();
+  MainForm->resize(800, 600);
+}
+
+}  // namespace fuzz
