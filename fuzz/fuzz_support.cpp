@@ -14,6 +14,7 @@
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"
 #include "tessaly/shell/pendrex.h"
+#include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 
 namespace fuzz {

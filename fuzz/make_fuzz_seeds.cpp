@@ -80,7 +80,7 @@ QByteArray Emf() {
   w.LineTo({25, 5});
   w.EndPath();
   w.StrokePath();
-  w.TextOut({10, 10}, "A", 8, 10);
+  w.TextOut({10, 10}, "A", {8}, 10);
   return w.Finish();
 }
 
