@@ -11,14 +11,16 @@
 
 namespace {
 
-// A strip of equilateral triangles, each on side 2 of the one before.
+// A strip of equilateral triangles along +X: each stands on side 2 of the
+// one before, every even one from the fourth on side 3.
 Helon::FigureGrids Strip(int n) {
   Helon::FigureGrids g;
   g.SetUp(n);
   g.MaxNoText = std::to_string(n);
   for (int f = 1; f <= n; ++f) {
     const bool first = f == 1;
-    const std::string cells[] = {first ? "0" : std::to_string(f - 1), first ? "0" : "2", "", "2", "2", "2",
+    const std::string side = first ? "0" : (f >= 4 && f % 2 == 0) ? "3" : "2";
+    const std::string cells[] = {first ? "0" : std::to_string(f - 1), side, "", "2", "2", "2",
                                  "", "", "0", "0", "20000", "0"};
     for (int c = 1; c <= 12; ++c) g.SetPlannedCell(f, c, cells[c - 1]);
   }
@@ -28,6 +30,7 @@ Helon::FigureGrids Strip(int n) {
 void BM_BatchLayoutAndOutput(benchmark::State& state) {
   Helon::DevelopmentSession s;
   s.Units.UnitFactor = 1000;
+  s.Units.DimDecimals = 3;  // sides told apart to the millimetre, so every new side is dimensioned
   s.Grids = Strip(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Cad::ResetStore();

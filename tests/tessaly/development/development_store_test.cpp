@@ -10,6 +10,7 @@
 #include "tessaly/development/development_run.h"
 #include "tessaly/engine/commands.h"
 #include "tessaly/engine/property_combos.h"
+#include "tessaly/output/canvas.h"
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/store_ops.h"
 
@@ -139,6 +140,15 @@ TEST_F(DevelopmentStoreTest, KnownPointPickAnswersThroughTheCanvasCommand) {
   session.Boxes.Leng = "";
   env.boxes->Expect(QString::fromUtf8(ZeroDistanceText));
   EXPECT_FALSE(PickKnownPointsFor(session, true));
+
+  // The overlay reads the boxes only while a session is installed.
+  InstallKnownPointSource(&session);
+  session.Boxes = {"1", "2", "3", "4", "", ""};
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ASSERT_TRUE(Cad::KnownPointSource(x1, y1, x2, y2));
+  EXPECT_EQ(y2, 4.0f);
+  InstallKnownPointSource(nullptr);
+  EXPECT_FALSE(Cad::KnownPointSource);
 }
 
 TEST_F(DevelopmentStoreTest, AreaTableIsPlacedAtTheClickOrCancelled) {
