@@ -179,3 +179,21 @@ TEST_F(DevelopmentStoreTest, AreaTableIsPlacedAtTheClickOrCancelled) {
   EXPECT_EQ(Cad::Texts[Cad::TextCount].Text.trimmed(), "12.00null");
   EXPECT_GE(Cad::Texts[1].LayerNo, 1);
 }
+
+TEST_F(DevelopmentStoreTest, FullTextStoreStillTakesOutlinesAndMeasuredRunsWriteTextsOnly) {
+  Cad::TextCount = 2000;
+  ASSERT_TRUE(DrawButton(session, false, 0));
+  EXPECT_EQ(Cad::EntityCount, 8);
+  EXPECT_EQ(Cad::TextCount, 2000);
+  EXPECT_TRUE(UndoLastRun(session));
+  EXPECT_EQ(Cad::EntityCount, 0);
+  EXPECT_EQ(Cad::TextCount, 2000);
+
+  Cad::TextCount = 0;
+  session.Grids.SetMeasuredCell(3, 2, "3.05", true);  // figure 2, side 2
+  EXPECT_EQ(DrawOneFigure(session, true, 2), 2);
+  EXPECT_EQ(Cad::EntityCount, 0);
+  ASSERT_EQ(Cad::TextCount, 1);
+  EXPECT_EQ(Cad::Texts[1].Text.trimmed(), "(3)null");
+  EXPECT_EQ(Cad::Texts[1].Color, 2);
+}
