@@ -2,6 +2,7 @@
 // highlight, deletion of marked items and the result of a trim.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "common/records.h"
@@ -15,6 +16,8 @@ void RedrawAll();
 void DrawEntity(i16 index, i16 colorIndex, i16 persist, const std::string& style);
 void DrawGrid(i16 colorIndex);
 void DrawKnownPointArrow(i16 colorIndex);
+// Reads the development tool's two known points; set while that tool is open.
+extern std::function<bool(float&, float&, float&, float&)> KnownPointSource;
 void DrawSelection(i16 colorIndex, const std::string& style);
 
 void DeleteEntities(i16 first, i16 last);
