@@ -410,6 +410,7 @@ void Workbook::InsertRows(Worksheet& sheet, int row, int count) {
   const std::string fold = FoldName(sheet.name_);
   RewriteAll([&](Token& t, const Worksheet* owner) { return RefersTo(t, fold, owner == &sheet) && ShiftRowsEdit(t, row, count); },
              &sheet);
+  drawing::ShiftAnchors(sheet, row, count);
 }
 
 int Workbook::SheetIndex(std::string_view name) {
@@ -485,6 +486,11 @@ void Workbook::StoreWorkbookPart() {
 }
 
 bool Workbook::Save(const std::string& path, std::string& error) {
+  // A drawing or chart that points at nothing is never written.
+  if (std::string broken = drawing::BrokenReference(*this); !broken.empty()) {
+    error = broken;
+    return false;
+  }
   // Every formula with its computed value.
   for (size_t i = 0; i < sheets_.size(); ++i)
     for (auto& [r, info] : sheets_[i]->rows_)
