@@ -22,6 +22,7 @@ bool IsAnchor(pugi::xml_node n) {
 }
 
 double ColumnPoints(Worksheet& sheet, int col) { return Range(sheet, {Area{1, col, 1, col}}).Width(); }
+double RowPoints(Worksheet& sheet, int row) { return Range(sheet, {Area{row, 1, row, 1}}).Height(); }
 
 long long Emu(double points) { return std::llround(points * kEmuPerPoint); }
 
@@ -35,7 +36,7 @@ double MarkerX(Worksheet& sheet, pugi::xml_node m) {
 double MarkerY(Worksheet& sheet, pugi::xml_node m) {
   const int row = std::clamp(Kid(m, "row").text().as_int(), 0, MaxRows - 1);
   double y = 0;
-  for (int r = 1; r <= row; ++r) y += sheet.RowHeightPoints(r);
+  for (int r = 1; r <= row; ++r) y += RowPoints(sheet, r);
   return y + Kid(m, "rowOff").text().as_llong() / kEmuPerPoint;
 }
 
@@ -52,7 +53,7 @@ void SetMarker(Worksheet& sheet, pugi::xml_node m, double x, double y) {
   const double colOff = x - acc;
   int row = 0;
   acc = 0;
-  for (double h = sheet.RowHeightPoints(1); row < MaxRows - 1 && acc + h <= y; h = sheet.RowHeightPoints(row + 1)) {
+  for (double h = RowPoints(sheet, 1); row < MaxRows - 1 && acc + h <= y; h = RowPoints(sheet, row + 1)) {
     acc += h;
     ++row;
   }

@@ -9,21 +9,13 @@
 
 #include <pugixml.hpp>
 
+#include "platform/spreadsheet/package.h"
+
 namespace spreadsheet {
 
 class Chart;
 class Workbook;
 class Worksheet;
-
-namespace rel {
-constexpr const char* Drawing = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
-constexpr const char* Image = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
-constexpr const char* ChartPart = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart";
-}  // namespace rel
-namespace ct {
-constexpr const char* Drawing = "application/vnd.openxmlformats-officedocument.drawing+xml";
-constexpr const char* Emf = "image/x-emf";
-}  // namespace ct
 
 constexpr double kEmuPerPoint = 12700;
 

@@ -183,3 +183,21 @@ TEST_F(Drawings, PrintOutHandsTheSheetAloneToTheSpreadsheetProgramOrSaysThereIsN
   platform::SetProcessService(nullptr);
   SetOutputFolder({});
 }
+
+TEST_F(Drawings, HiddenColumnsAndRowsTakeNoRoomInPositionsOrAnchors) {
+  auto book = Workbook::New();
+  Worksheet& sheet = book->Sheets(1);
+  const double a = sheet.GetRange("A1").Width();
+  sheet.EnsureColumnSpans(2, 2);
+  for (auto& span : sheet.ColumnSpans())
+    if (span.min == 2) span.hidden = true;
+  sheet.RowMap()[2].hidden = true;
+  EXPECT_DOUBLE_EQ(sheet.GetRange("C3").Left(), a);
+  EXPECT_DOUBLE_EQ(sheet.GetRange("C3").Top(), 15);
+  EXPECT_DOUBLE_EQ(sheet.GetRange("A1:C3").Width(), 2 * a);
+  EXPECT_DOUBLE_EQ(sheet.GetRange("A1:C3").Height(), 30);
+  Shape chart = sheet.AddChartObject(a + 10, 20, 50, 40);
+  EXPECT_NEAR(chart.Left(), a + 10, 0.01);
+  EXPECT_NEAR(chart.Top(), 20, 0.01);
+  EXPECT_NEAR(chart.Width(), 50, 0.01);
+}
