@@ -28,6 +28,12 @@ constexpr std::initializer_list<const char*> kScalingOrder = {"logBase", "orient
 constexpr std::initializer_list<const char*> kTitleOrder = {"tx", "layout", "overlay", "spPr", "txPr", "extLst"};
 constexpr std::initializer_list<const char*> kLineSerOrder = {"idx", "order", "tx", "spPr", "marker", "dPt", "dLbls",
                                                               "trendline", "errBars", "cat", "val", "smooth", "extLst"};
+constexpr std::initializer_list<const char*> kBarSerOrder = {
+    "idx", "order", "tx", "spPr", "invertIfNegative", "pictureOptions", "dPt", "dLbls", "trendline", "errBars", "cat",
+    "val", "shape", "extLst"};
+// What a series looks like, kept when its data change.
+constexpr const char* kSeriesLooks[] = {"spPr", "marker", "dPt", "dLbls", "trendline", "errBars", "invertIfNegative",
+                                        "shape", "smooth"};
 constexpr std::initializer_list<const char*> kMarkerOrder = {"symbol", "size", "spPr", "extLst"};
 constexpr std::initializer_list<const char*> kLayoutOrder = {"layoutTarget", "xMode", "yMode", "wMode", "hMode",
                                                              "x", "y", "w", "h", "extLst"};
@@ -290,7 +296,33 @@ void Chart::ChartWizard(const ChartWizardArgs& args) {
       specs.push_back({FormulaOf(Kid(s, "tx")), FormulaOf(Kid(s, "cat")), FormulaOf(Kid(s, "val"))});
   }
   const bool line = args.gallery ? *args.gallery == xl::GalleryLine : Gallery() == xl::GalleryLine;
-  if (args.source || args.gallery) {
+  if (args.source && line == (Gallery() == xl::GalleryLine)) {
+    // The same type with new data: the plot and each series keep their looks.
+    pugi::xml_node plot = PlotNode();
+    std::vector<pugi::xml_node> old;
+    for (auto c : plot.children())
+      if (LocalName(c) == "ser") old.push_back(c);
+    pugi::xml_node before = old.empty() ? pugi::xml_node() : old.back().next_sibling();
+    if (old.empty())
+      for (auto c : plot.children())
+        if (LocalName(c) != "barDir" && LocalName(c) != "grouping" && LocalName(c) != "varyColors") {
+          before = c;
+          break;
+        }
+    for (size_t i = 0; i < specs.size(); ++i) {
+      pugi::xml_node ser = AppendFragment(plot, SeriesXml(*book_, specs[i], int(i), line), before);
+      if (i >= old.size()) continue;
+      for (const char* look : kSeriesLooks) {
+        pugi::xml_node kept = Kid(old[i], look);
+        if (!kept) continue;
+        if (auto mine = Kid(ser, look)) ser.remove_child(mine);
+        pugi::xml_node slot = KidInOrder(ser, look, line ? kLineSerOrder : kBarSerOrder);
+        ser.insert_copy_before(kept, slot);
+        ser.remove_child(slot);
+      }
+    }
+    for (auto o : old) plot.remove_child(o);
+  } else if (args.source || args.gallery) {
     pugi::xml_node old = PlotNode();
     std::string axes;
     for (auto c : old.children())

@@ -9,13 +9,15 @@
 
 #include <pugixml.hpp>
 
+#include "platform/spreadsheet/package.h"
+
 namespace spreadsheet {
 
 namespace ns {
 constexpr const char* Xdr = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
 constexpr const char* A = "http://schemas.openxmlformats.org/drawingml/2006/main";
 constexpr const char* C = "http://schemas.openxmlformats.org/drawingml/2006/chart";
-constexpr const char* Rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* Rel = kRelNs;
 }  // namespace ns
 
 std::string_view LocalName(pugi::xml_node n);

@@ -62,12 +62,14 @@ TEST(Charts, TheWizardBuildsSeriesFromAMultiAreaSourceOnAnotherSheet) {
   EXPECT_EQ(chart.Axes(xl::Value).TitleText(), "設計値との差");
   EXPECT_EQ(chart.PlottedValues().size(), 25u);
 
-  // The source alone again (as the later builders call it): the type
-  // stays, the labels are guessed from the empty corner.
+  // The source alone again (as the later builders call it): the type and
+  // the series' looks stay, the labels are guessed from the empty corner.
+  s.SetMarkerStyle(xl::MarkerTriangle);
   ChartWizardArgs again;
   again.source = book->Sheets(1).GetRange("S3:S10,V3:V10");
   chart.ChartWizard(again);
   EXPECT_EQ(chart.Gallery(), xl::GalleryLine);
+  EXPECT_EQ(chart.SeriesCollection(1).MarkerStyle(), xl::MarkerTriangle);
   EXPECT_EQ(chart.SeriesCollection(1).NameRef(), "測定結果総括表!$V$3");
   EXPECT_EQ(chart.SeriesCollection(1).ValueRef(), "測定結果総括表!$V$4:$V$10");
   // Numbers in the first row: no series names, the texts are categories.
