@@ -147,7 +147,7 @@ std::string Cache(Workbook& book, const std::string& ref, bool numbers, bool& al
       if (v.IsEmpty()) continue;
       if (!v.IsNumber()) allNumbers = false;
       if (numbers && !v.IsNumber()) continue;
-      pts += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + XmlText(ValueText(v)) + "</c:v></c:pt>";
+      pts += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + XmlText(v.IsNumber() ? NumberText(v.number) : ValueText(v)) + "</c:v></c:pt>";
     }
   }
   return (numbers ? "<c:formatCode>General</c:formatCode>" : "") + std::string("<c:ptCount val=\"") +
@@ -245,6 +245,31 @@ void WriteNewChart(pugi::xml_document& doc) {
       R"(<c:spPr><a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill><a:ln><a:solidFill><a:srgbClr val="000000"/>)"
       R"(</a:solidFill></a:ln></c:spPr></c:chartSpace>)");
   doc.append_copy(parsed.document_element());
+}
+
+void RefreshChartCaches(Workbook& book) {
+  Package& package = book.Parts();
+  for (const auto& part : package.PartNames()) {
+    if (package.ContentType(part) != ct::Chart) continue;
+    pugi::xml_document* doc = package.Xml(part);
+    if (!doc) continue;
+    std::vector<pugi::xml_node> refs;
+    for (auto x : doc->select_nodes("//*[local-name()='numRef' or local-name()='strRef']")) refs.push_back(x.node());
+    for (pugi::xml_node ref : refs) {
+      const std::string f = Kid(ref, "f").text().get();
+      // A reference that cannot be read keeps the cache it has.
+      if (f.empty() || !RefValues(book, f)) continue;
+      const bool numbers = LocalName(ref) == "numRef";
+      const char* name = numbers ? "numCache" : "strCache";
+      pugi::xml_node old = Kid(ref, name);
+      const std::string format = Kid(old, "formatCode").text().get();
+      if (old) ref.remove_child(old);
+      bool allNumbers = false;
+      pugi::xml_node cache =
+          AppendFragment(ref, std::string("<c:") + name + ">" + Cache(book, f, numbers, allNumbers) + "</c:" + name + ">");
+      if (numbers && !format.empty()) Kid(cache, "formatCode").text() = format.c_str();
+    }
+  }
 }
 
 Chart::Chart(Workbook& book, std::string part, double width, double height)

@@ -166,5 +166,8 @@ class Chart {
 
 // A new chart part's XML: an empty clustered-column chart.
 void WriteNewChart(pugi::xml_document& doc);
+// Every chart's cached series values made anew from their cells, so that
+// readers that show the caches see what the cells hold.
+void RefreshChartCaches(Workbook& book);
 
 }  // namespace spreadsheet

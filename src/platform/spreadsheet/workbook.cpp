@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/spreadsheet/chart.h"
 #include "platform/spreadsheet/formula_refs.h"
 #include "platform/spreadsheet/refused.h"
 
@@ -495,6 +496,8 @@ bool Workbook::Save(const std::string& path, std::string& error) {
   for (size_t i = 0; i < sheets_.size(); ++i)
     for (auto& [r, info] : sheets_[i]->rows_)
       for (auto& [c, cell] : info.cells) Computed(int(i), r, cell, c);
+
+  RefreshChartCaches(*this);
 
   std::map<std::string, int> index;
   std::vector<const Cell*> strings;

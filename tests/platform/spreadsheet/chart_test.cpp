@@ -252,6 +252,16 @@ TEST(Charts, SeriesFollowCopiedAndRenamedSheetsAndTheCopyHasItsOwnChart) {
   copy.Cells(6, 2).SetValue(100);
   EXPECT_DOUBLE_EQ(copied.Axes(xl::Value).MaximumScale(), 120);
   EXPECT_DOUBLE_EQ(chart.Axes(xl::Value).MaximumScale(), 10);
+  // Written, the caches say what the cells hold now.
+  QTemporaryDir dir;
+  std::string error;
+  ASSERT_TRUE(book->Save(dir.filePath("c.xlsx").toStdString(), error)) << error;
+  auto cached = [&](const Chart& c) {
+    return std::string(book->Parts().Xml(c.PartName())->select_node(
+        "//*[local-name()='val']//*[local-name()='pt'][@idx='4']/*[local-name()='v']").node().text().get());
+  };
+  EXPECT_EQ(std::stod(cached(copied)), 100);
+  EXPECT_EQ(std::stod(cached(chart)), 9);
   // Deleted, a chart object takes its part along.
   copy.ChartObjects("グラフ 1").Delete();
   EXPECT_FALSE(book->Parts().Has(copied.PartName()));
