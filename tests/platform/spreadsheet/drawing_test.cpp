@@ -201,3 +201,44 @@ TEST_F(Drawings, HiddenColumnsAndRowsTakeNoRoomInPositionsOrAnchors) {
   EXPECT_NEAR(chart.Top(), 20, 0.01);
   EXPECT_NEAR(chart.Width(), 50, 0.01);
 }
+
+TEST_F(Drawings, ATemplatesPlaceholdersAreReadWhateverTheirAnchorAndPrefixes) {
+  auto book = Workbook::New();
+  Worksheet& sheet = book->Sheets(1);
+  Package& p = book->Parts();
+  // Shapes as another program wrote them: its own prefixes, a placeholder
+  // anchored to two cells and a picture frame at an absolute place.
+  p.SetBytes("xl/drawings/drawing1.xml", ct::Drawing,
+             "<d:wsDr xmlns:d=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+             "xmlns:g=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+             "<d:twoCellAnchor><d:from><d:col>1</d:col><d:colOff>127000</d:colOff><d:row>2</d:row><d:rowOff>0</d:rowOff></d:from>"
+             "<d:to><d:col>3</d:col><d:colOff>0</d:colOff><d:row>6</d:row><d:rowOff>63500</d:rowOff></d:to>"
+             "<d:sp><d:nvSpPr><d:cNvPr id=\"2\" name=\"略図\"/><d:cNvSpPr/></d:nvSpPr>"
+             "<d:spPr><g:prstGeom prst=\"rect\"/></d:spPr></d:sp><d:clientData/></d:twoCellAnchor>"
+             "<d:absoluteAnchor><d:pos x=\"254000\" y=\"508000\"/><d:ext cx=\"1270000\" cy=\"635000\"/>"
+             "<d:sp><d:nvSpPr><d:cNvPr id=\"3\" name=\"枠\"/><d:cNvSpPr/></d:nvSpPr><d:spPr/></d:sp>"
+             "<d:clientData/></d:absoluteAnchor></d:wsDr>");
+  p.AddRel(sheet.PartName(), rel::Drawing, "xl/drawings/drawing1.xml");
+  const double col = sheet.GetRange("A1").Width();
+  ASSERT_EQ(sheet.ShapeCount(), 2);
+  Shape placeholder = sheet.Shapes(1);
+  EXPECT_EQ(placeholder.Name(), "略図");
+  EXPECT_NEAR(placeholder.Left(), col + 10, 1e-9);
+  EXPECT_NEAR(placeholder.Top(), 30, 1e-9);
+  EXPECT_NEAR(placeholder.Width(), 2 * col - 10, 1e-9);
+  EXPECT_NEAR(placeholder.Height(), 4 * 15 + 5, 1e-9);
+  EXPECT_TRUE(placeholder.LineVisible()) << "a placeholder shows its style's outline";
+  placeholder.SetLineVisible(false);
+  EXPECT_FALSE(placeholder.LineVisible());
+  Shape frame = sheet.Shapes("枠");
+  EXPECT_DOUBLE_EQ(frame.Left(), 20);
+  EXPECT_DOUBLE_EQ(frame.Top(), 40);
+  frame.SetWidth(50);
+  EXPECT_DOUBLE_EQ(frame.Width(), 50);
+  EXPECT_EQ(sheet.ChartObjectCount(), 0);
+  placeholder.Delete();
+  EXPECT_EQ(sheet.Shapes(1).Name(), "枠");
+  auto back = SaveAndOpen(*book, "template.xlsx");
+  EXPECT_EQ(back->Sheets(1).ShapeCount(), 1);
+  EXPECT_DOUBLE_EQ(back->Sheets(1).Shapes(1).Width(), 50);
+}
