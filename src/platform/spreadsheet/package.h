@@ -22,6 +22,8 @@ constexpr const char* Worksheet = "application/vnd.openxmlformats-officedocument
 constexpr const char* Styles = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 constexpr const char* SharedStrings = "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 constexpr const char* Chart = "application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
+constexpr const char* Drawing = "application/vnd.openxmlformats-officedocument.drawing+xml";
+constexpr const char* Emf = "image/x-emf";
 constexpr const char* Relationships = "application/vnd.openxmlformats-package.relationships+xml";
 }  // namespace ct
 
@@ -31,6 +33,9 @@ constexpr const char* Worksheet = "http://schemas.openxmlformats.org/officeDocum
 constexpr const char* Styles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 constexpr const char* SharedStrings = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
 constexpr const char* CalcChain = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain";
+constexpr const char* Drawing = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
+constexpr const char* Image = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+constexpr const char* ChartPart = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart";
 }  // namespace rel
 
 constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";

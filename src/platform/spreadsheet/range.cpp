@@ -301,35 +301,42 @@ void Range::SetRowHeight(double points) {
     }
 }
 
+namespace {
+// Hidden columns and rows take no room.
+double ColumnPoints(Worksheet& sheet, int col) {
+  for (const auto& span : sheet.ColumnSpans())
+    if (col >= span.min && col <= span.max && span.hidden) return 0;
+  return FileToPoints(sheet.ColumnFileWidth(col));
+}
+// Points of the rows row1..row2: default rows counted, those the sheet
+// lists corrected.
+double RowsPoints(const Worksheet& sheet, int row1, int row2) {
+  const double standard = sheet.DefaultRowHeight();
+  double h = (row2 - row1 + 1) * standard;
+  for (auto it = sheet.RowMap().lower_bound(row1); it != sheet.RowMap().end() && it->first <= row2; ++it) {
+    if (it->second.hidden) h -= standard;
+    else if (it->second.height > 0) h += it->second.height - standard;
+  }
+  return h;
+}
+}  // namespace
+
 double Range::Left() const {
   double x = 0;
-  for (int c = 1; c < Column(); ++c) x += FileToPoints(sheet_->ColumnFileWidth(c));
+  for (int c = 1; c < Column(); ++c) x += ColumnPoints(*sheet_, c);
   return x;
 }
 
-double Range::Top() const {
-  double y = (Row() - 1) * sheet_->DefaultRowHeight();
-  for (const auto& [r, info] : sheet_->RowMap()) {
-    if (r >= Row()) break;
-    if (info.height > 0) y += info.height - sheet_->DefaultRowHeight();
-  }
-  return y;
-}
+double Range::Top() const { return Row() > 1 ? RowsPoints(*sheet_, 1, Row() - 1) : 0; }
 
 double Range::Width() const {
   const Area& a = areas_.front();
   double w = 0;
-  for (int c = a.col1; c <= a.col2; ++c) w += FileToPoints(sheet_->ColumnFileWidth(c));
+  for (int c = a.col1; c <= a.col2; ++c) w += ColumnPoints(*sheet_, c);
   return w;
 }
 
-double Range::Height() const {
-  const Area& a = areas_.front();
-  double h = a.Rows() * sheet_->DefaultRowHeight();
-  for (const auto& [r, info] : sheet_->RowMap())
-    if (r >= a.row1 && r <= a.row2 && info.height > 0) h += info.height - sheet_->DefaultRowHeight();
-  return h;
-}
+double Range::Height() const { return RowsPoints(*sheet_, areas_.front().row1, areas_.front().row2); }
 
 void Range::Merge() {
   for (const Area& a : areas_) {

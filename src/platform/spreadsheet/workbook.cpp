@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/spreadsheet/chart.h"
 #include "platform/spreadsheet/formula_refs.h"
 #include "platform/spreadsheet/refused.h"
 
@@ -410,6 +411,7 @@ void Workbook::InsertRows(Worksheet& sheet, int row, int count) {
   const std::string fold = FoldName(sheet.name_);
   RewriteAll([&](Token& t, const Worksheet* owner) { return RefersTo(t, fold, owner == &sheet) && ShiftRowsEdit(t, row, count); },
              &sheet);
+  drawing::ShiftAnchors(sheet, row, count);
 }
 
 int Workbook::SheetIndex(std::string_view name) {
@@ -485,10 +487,17 @@ void Workbook::StoreWorkbookPart() {
 }
 
 bool Workbook::Save(const std::string& path, std::string& error) {
+  // A drawing or chart that points at nothing is never written.
+  if (std::string broken = drawing::BrokenReference(*this); !broken.empty()) {
+    error = broken;
+    return false;
+  }
   // Every formula with its computed value.
   for (size_t i = 0; i < sheets_.size(); ++i)
     for (auto& [r, info] : sheets_[i]->rows_)
       for (auto& [c, cell] : info.cells) Computed(int(i), r, cell, c);
+
+  RefreshChartCaches(*this);
 
   std::map<std::string, int> index;
   std::vector<const Cell*> strings;

@@ -195,6 +195,28 @@ double Worksheet::RowHeightPoints(int row) const {
   return defaultRowHeight_;
 }
 
+std::string Worksheet::DrawingPart(bool create) {
+  Package& package = book_.Parts();
+  std::string part = package.FirstTarget(part_, rel::Drawing);
+  if (!part.empty() || !create) return part;
+  part = package.FreeName("xl/drawings/drawing%d.xml");
+  auto& doc = package.NewXml(part, ct::Drawing);
+  auto root = doc.append_child("xdr:wsDr");
+  root.append_attribute("xmlns:xdr") = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
+  root.append_attribute("xmlns:a") = "http://schemas.openxmlformats.org/drawingml/2006/main";
+  const std::string id = package.AddRel(part_, rel::Drawing, part);
+  auto sheet = package.Xml(part_)->child("worksheet");
+  std::string prefix = "r";
+  for (auto a : sheet.attributes())
+    if (std::string_view(a.value()) == kRelNs && std::string_view(a.name()).rfind("xmlns:", 0) == 0)
+      prefix = std::string(a.name()).substr(6);
+  if (!sheet.attribute(("xmlns:" + prefix).c_str())) sheet.append_attribute(("xmlns:" + prefix).c_str()) = kRelNs;
+  auto element = Child(sheet, "drawing");
+  element.remove_attribute((prefix + ":id").c_str());
+  element.append_attribute((prefix + ":id").c_str()) = id.c_str();
+  return part;
+}
+
 void Worksheet::Load(pugi::xml_document& doc,
                      const std::vector<std::pair<std::string, std::shared_ptr<const std::string>>>& strings) {
   auto root = doc.child("worksheet");

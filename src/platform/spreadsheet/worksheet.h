@@ -16,7 +16,10 @@
 
 #include "platform/spreadsheet/cell_ref.h"
 #include "platform/spreadsheet/cell_value.h"
+#include "platform/spreadsheet/drawing.h"
+#include "platform/spreadsheet/print_out.h"
 #include "platform/spreadsheet/range.h"
+#include "platform/spreadsheet/refused.h"
 
 namespace spreadsheet {
 
@@ -80,6 +83,22 @@ class Worksheet {
   // The cell the next paste lands on (Range.Select).
   std::pair<int, int> ActiveCell() const { return activeCell_; }
 
+  // Paste of a recorded metafile: a picture at the active cell's top-left
+  // corner at its natural size, last in z-order, named "ピクチャ N".
+  Shape Paste(std::string_view emf);
+  // Shapes(i), 1-based in z-order, and Shapes(name); refused when none.
+  int ShapeCount();
+  Shape Shapes(int index);
+  Shape Shapes(std::string_view name);
+  // The shapes that frame charts, in z-order.
+  int ChartObjectCount();
+  ChartObject ChartObjects(int index);
+  ChartObject ChartObjects(std::string_view name);
+  // ChartObjects.Add: an empty chart at that place, named "グラフ N".
+  ChartObject AddChartObject(double left, double top, double width, double height);
+  // Hands the sheet to the installed spreadsheet program's print command.
+  Outcome PrintOut(const PrintTarget& target = {});
+
   // The model under the members.
   const Cell* FindCell(int row, int col) const;
   Cell& CellAt(int row, int col);
@@ -100,6 +119,8 @@ class Worksheet {
 
   // Package plumbing.
   const std::string& PartName() const { return part_; }
+  // The sheet's drawing part ("" when it has none and create is false).
+  std::string DrawingPart(bool create);
   void Load(pugi::xml_document& doc, const std::vector<std::pair<std::string, std::shared_ptr<const std::string>>>& strings);
   void Store(pugi::xml_document& doc, const std::function<int(const Cell&)>& sharedString, bool selected);
   void CopyModelFrom(const Worksheet& other);
