@@ -1,0 +1,16 @@
+// The picture box's painting.
+#include "kaltrin/shell/picture_box.h"
+
+#include <QPainter>
+
+PictureBox::PictureBox(int width, int height, QWidget* parent)
+    : QWidget(parent), surface_(std::make_unique<platform::Surface>(width, height)) {
+  setFixedSize(width, height);
+  surface_->BackColor = platform::MakeRgb(255, 255, 255);
+  surface_->Cls();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, surface_->Screen());
+}
