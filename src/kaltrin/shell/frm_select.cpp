@@ -21,7 +21,7 @@
 #include "kaltrin/shell/frm_add_file.h"
 #include "kaltrin/shell/frm_help.h"
 #include "kaltrin/shell/module1.h"
-#include "kaltrin/shell/picture_box.h"
+#include "platform/picture_box.h"
 #include "kaltrin/store/dxf_figure.h"
 #include "kaltrin/store/structure_name.h"
 #include "platform/clock.h"
@@ -80,7 +80,7 @@ frmSelect::frmSelect() {
   File1->setObjectName("File1");
   File1->setContextMenuPolicy(Qt::CustomContextMenu);
   grid->addWidget(File1, 1, 1, 2, 1);
-  Picture1 = new PictureBox(240, 180, this);
+  Picture1 = new platform::PictureBox(240, 180, this);
   Picture1->setObjectName("Picture1");
   grid->addWidget(Picture1, 1, 2);
   grid->addWidget(new QLabel("名称:", this), 3, 0);

@@ -8,7 +8,9 @@
 #include <array>
 #include <string>
 
+namespace platform {
 class PictureBox;
+}
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -24,7 +26,7 @@ class frmSelect : public QWidget {
 
   std::array<QRadioButton*, 6> optKind;
   QListWidget* File1;
-  PictureBox* Picture1;
+  platform::PictureBox* Picture1;
   QLabel* lblName;
   QLineEdit* txtName;
   QPushButton *cmdAdd, *cmdOpoen, *cmdCancel, *cmdHelp;

@@ -69,6 +69,15 @@ const std::map<std::string, Simple>& SimpleEntities() {
   return table;
 }
 
+// The centre and the four points dx across and dy up and down from it.
+void GrowCross(double x, double y, double dx, double dy) {
+  GrowExtent(x, y);
+  GrowExtent(x + dx, y);
+  GrowExtent(x - dx, y);
+  GrowExtent(x, y + dy);
+  GrowExtent(x, y - dy);
+}
+
 void GrowSimple(std::int16_t mode, const std::vector<double>& v) {
   switch (mode) {
     case Mode::Line:
@@ -76,11 +85,7 @@ void GrowSimple(std::int16_t mode, const std::vector<double>& v) {
       GrowExtent(v[2], v[3]);
       break;
     case Mode::Circle:
-      GrowExtent(v[0], v[1]);
-      GrowExtent(v[0] + v[2], v[1]);
-      GrowExtent(v[0] - v[2], v[1]);
-      GrowExtent(v[0], v[1] + v[2]);
-      GrowExtent(v[0], v[1] - v[2]);
+      GrowCross(v[0], v[1], v[2], v[2]);
       break;
     case Mode::Arc:
       // Only the end points: the extent of an arc is taken that way.
@@ -88,11 +93,7 @@ void GrowSimple(std::int16_t mode, const std::vector<double>& v) {
         GrowExtent(v[0] + v[2] * std::cos(a * Pi / 180), v[1] + v[2] * std::sin(a * Pi / 180));
       break;
     case Mode::Ellipse:
-      GrowExtent(v[0], v[1]);
-      GrowExtent(v[0] + v[2], v[1]);
-      GrowExtent(v[0] - v[2], v[1]);
-      GrowExtent(v[0], v[1] + v[3]);
-      GrowExtent(v[0], v[1] - v[3]);
+      GrowCross(v[0], v[1], v[2], v[3]);
       break;
     case Mode::Solid:
       for (int i = 0; i < 8; i += 2) GrowExtent(v[i], v[i + 1]);

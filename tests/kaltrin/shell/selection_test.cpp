@@ -8,7 +8,9 @@
 #include <QRadioButton>
 
 #include "common/path_util.h"
+#include "dialog_driver.h"
 #include "dxf_text.h"
+#include "kaltrin/shell/frm_add_file.h"
 #include "kaltrin/shell/frm_help.h"
 #include "kaltrin/store/figure_records.h"
 #include "kaltrin_test_fixture.h"
@@ -81,6 +83,28 @@ TEST_F(SelectionTest, RenameRefusesNamesThatLeaveTheFolder) {
   window->txtName_Key(true);
   EXPECT_TRUE(QFile::exists(kind(4) + "/cd.dat"));
   EXPECT_TRUE(window->txtName->isHidden());
+}
+
+TEST_F(SelectionTest, HandedOverDrawingIsAddedUnderATypedNameOnlyWhenItIsAFileName) {
+  pathutil::WriteFileAtomic((env.appPath() + "Dxf/AddData.dxf").toStdString(),
+                            DxfWithEntities("0 CIRCLE\n10 5\n20 5\n40 2"));
+  auto answer = [this](const QString& name) {
+    dialogs_test::WhenShown(*env.clock, "frmAddFile", [name](QWidget* w) {
+      auto* d = static_cast<frmAddFile*>(w);
+      EXPECT_TRUE(d->optAdd->isChecked());
+      EXPECT_EQ(d->txtName->text(), "構造物名称を入力");
+      d->txtName->setText(name);
+      d->OKButton_Click();
+    });
+    window->cmdAdd_Click();
+  };
+  env.boxes->Expect("この構造物名称は使用できません。", platform::mb::OK, "構造物の追加");
+  answer("..\\..\\x");
+  EXPECT_TRUE(QDir(env.file("drawings")).entryList({"*.dat"}, QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(kind(4)).entryList(QDir::Files).isEmpty());
+  answer("U型側溝");
+  EXPECT_TRUE(QFile::exists(kind(4) + "/U型側溝.dat"));
+  EXPECT_EQ(window->File1->currentItem()->text(), "U型側溝.dat");
 }
 
 TEST_F(SelectionTest, TutorialPlayerWaitsWithTheSelectionHidden) {

@@ -12,7 +12,20 @@
 
 namespace {
 
-using StartTest = KaltrinTest;
+class StartTest : public KaltrinTest {
+ protected:
+  // Started by the editor, the selection cancelled, the editor's link made.
+  void StartAndLink() {
+    platform::SaveSetting("Settings", "AppRun", "Kaltrin");
+    ASSERT_TRUE(Module1::Main());
+    SelectForm->cmdCancel->click();
+    link = platform::CreateAutomaticLink("Kaltrin", "MDIForm1", "txtDDE", [this](const QString& v) { heard << v; });
+    ASSERT_TRUE(link);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 1; }, 3000));
+  }
+  QStringList heard;
+  std::unique_ptr<platform::LinkClient> link;
+};
 
 TEST_F(StartTest, GateEndsSilentlyUnlessTheEditorAnnouncedTheStart) {
   for (const char* run : {"", "kaltrin", "Tessaly"}) {
@@ -49,13 +62,7 @@ TEST_F(StartTest, StartShowsTheMainWindowThenTheSelection) {
 }
 
 TEST_F(StartTest, EditorSeesTheItemOnLinkingAndNoLinkOnClosing) {
-  platform::SaveSetting("Settings", "AppRun", "Kaltrin");
-  ASSERT_TRUE(Module1::Main());
-  SelectForm->cmdCancel->click();
-  QStringList heard;
-  auto link = platform::CreateAutomaticLink("Kaltrin", "MDIForm1", "txtDDE", [&](const QString& v) { heard << v; });
-  ASSERT_TRUE(link);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() == 1; }, 3000));
+  StartAndLink();
   MainForm->txtDDE->setText("DDE Link");
   MainForm->close();
   EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 3000));
@@ -64,13 +71,8 @@ TEST_F(StartTest, EditorSeesTheItemOnLinkingAndNoLinkOnClosing) {
 }
 
 TEST_F(StartTest, ClosingWithoutHandBackSaysNoLink) {
-  platform::SaveSetting("Settings", "AppRun", "Kaltrin");
-  ASSERT_TRUE(Module1::Main());
-  SelectForm->cmdCancel->click();
-  QStringList heard;
-  auto link = platform::CreateAutomaticLink("Kaltrin", "MDIForm1", "txtDDE", [&](const QString& v) { heard << v; });
-  ASSERT_TRUE(link);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 1; }, 3000));
+  StartAndLink();
+  EXPECT_EQ(heard.value(0), "txtDDE");
   MainForm->mnuFileExit->trigger();
   EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 3000));
   EXPECT_EQ(heard.value(1), "NO Link");

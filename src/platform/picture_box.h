@@ -1,5 +1,5 @@
-// A picture box: a widget that shows a Surface, which the figure renderer
-// draws into.
+// A picture box: a white widget that shows a Surface with a persistent
+// image, drawn into by the programs' renderers.
 #pragma once
 
 #include <QWidget>
@@ -8,14 +8,18 @@
 
 #include "platform/surface.h"
 
+namespace platform {
+
 class PictureBox : public QWidget {
  public:
   PictureBox(int width, int height, QWidget* parent = nullptr);
-  platform::Surface& surface() { return *surface_; }
+  Surface& surface() { return *surface_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  std::unique_ptr<platform::Surface> surface_;
+  std::unique_ptr<Surface> surface_;
 };
+
+}  // namespace platform

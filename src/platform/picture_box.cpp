@@ -1,12 +1,14 @@
 // The picture box's painting.
-#include "kaltrin/shell/picture_box.h"
+#include "platform/picture_box.h"
 
 #include <QPainter>
 
+namespace platform {
+
 PictureBox::PictureBox(int width, int height, QWidget* parent)
-    : QWidget(parent), surface_(std::make_unique<platform::Surface>(width, height)) {
+    : QWidget(parent), surface_(std::make_unique<Surface>(width, height)) {
   setFixedSize(width, height);
-  surface_->BackColor = platform::MakeRgb(255, 255, 255);
+  surface_->BackColor = MakeRgb(255, 255, 255);
   surface_->Cls();
 }
 
@@ -14,3 +16,5 @@ void PictureBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, surface_->Screen());
 }
+
+}  // namespace platform
