@@ -23,6 +23,7 @@
 #include "kaltrin/shell/module1.h"
 #include "platform/picture_box.h"
 #include "kaltrin/store/dxf_figure.h"
+#include "kaltrin/store/structure_file.h"
 #include "kaltrin/store/structure_name.h"
 #include "platform/clock.h"
 #include "platform/file_dialog.h"
@@ -189,6 +190,11 @@ void frmSelect::cmdOpoen_Click() {
       kind = i;
       break;
     }
+  // The sheet opens only a file whose sections hold.
+  if (!Kaltrin::ReadStructureFile(KindFolder() + "\\" + S(lblName->text()) + ".dat")) {
+    platform::MsgBox(Kaltrin::UnreadableDataText, platform::mb::Exclamation, Module1::AppTitle);
+    return;
+  }
   const QString root = platform::GetSetting("Settings", "DrawingPath");
   platform::SaveSetting("Dialog", "PathName", root + KindFolderNames[kind] + "\\");
   platform::SaveSetting("Dialog", "Kind", QString::number(kind));

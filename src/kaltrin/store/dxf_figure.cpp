@@ -290,6 +290,8 @@ bool ConvertDxfToFigure(const std::string& dxfPath, const std::string& figurePat
   auto in = DxfInput::Open(dxfPath);
   if (!in) return false;
   if (pathutil::FileExists(figurePath)) {
+    // Only a structure file is written into: anything else would be lengthened with a figure.
+    if (!Kaltrin::ReadStructureFile(figurePath)) return false;
     if (platform::MsgBox("ファイルが存在します，図形データを上書きしますか．", platform::mb::YesNo | platform::mb::Question,
                          "確認のメッセージ") != platform::mb::Yes)
       return false;

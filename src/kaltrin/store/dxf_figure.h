@@ -23,7 +23,8 @@ std::int16_t ReadDxfSections(DxfInput& in, std::vector<Kaltrin::FigureRecord>& r
 
 // Writes the figure of a DXF file into a structure file: creates a missing
 // one, asks before an existing figure is replaced. False when the DXF is
-// missing, the user declined, or the reading ended with an error (the
+// missing, the target exists but is no structure file, the user declined,
+// or the reading ended with an error (the
 // records read before it are written and counted all the same).
 bool ConvertDxfToFigure(const std::string& dxfPath, const std::string& figurePath);
 

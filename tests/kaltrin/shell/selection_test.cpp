@@ -49,6 +49,18 @@ TEST_F(SelectionTest, AddedDrawingIsListedSelectedAndOpened) {
   ASSERT_TRUE(fig);
   EXPECT_EQ(fig->Records.size(), 1u);
 
+  // A file whose sections do not hold is refused and the window stays.
+  QFile bad(kind(4) + "/ab.dat");
+  const QByteArray good = [&] { bad.open(QIODevice::ReadOnly); return bad.readAll(); }();
+  bad.close();
+  env.writeFile("drawings/集水桝/ab.dat", good.left(100));
+  Module1::AppTitle = "構造物数量計算";
+  env.boxes->Expect("このデータは読み込むことができません。", platform::mb::OK, "構造物数量計算");
+  window->cmdOpoen_Click();
+  EXPECT_EQ(Module1::OpenFlag, "");
+  EXPECT_EQ(Module1::ActiveFormName, "frmSelect");
+  env.writeFile("drawings/集水桝/ab.dat", good);
+
   window->cmdOpoen_Click();
   EXPECT_EQ(Module1::OpenFlag, "OPEN");
   EXPECT_EQ(Module1::ActiveFormName, "");

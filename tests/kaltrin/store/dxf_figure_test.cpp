@@ -174,6 +174,11 @@ TEST_F(DxfFigureTest, EmptyAndBrokenInput) {
   EXPECT_FALSE(CNV::ConvertDxfToFigure(Dxf("0 LINE\n10 0\n20 0\n11 1\n21 1\n0 CIRCLE\n10 x\n20 0\n40 1"), Target()));
   EXPECT_EQ(ReadBack().Records.size(), 1u);
 
+  // Nothing is written into a file that is no structure file.
+  env.writeFile("short.dat", "abc");
+  EXPECT_FALSE(CNV::ConvertDxfToFigure(Dxf("0 LINE\n10 0\n20 0\n11 1\n21 1"), env.file("short.dat").toStdString()));
+  EXPECT_EQ(pathutil::ReadWholeFile(env.file("short.dat").toStdString()), "abc");
+
   // A missing DXF creates nothing.
   const std::string other = env.file("other.dat").toStdString();
   EXPECT_FALSE(CNV::ConvertDxfToFigure(env.file("none.dxf").toStdString(), other));
