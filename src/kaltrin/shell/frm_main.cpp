@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "kaltrin/shell/frm_select.h"
+#include "kaltrin/shell/save_as.h"
 #include "kaltrin/shell/frm_splash.h"
 #include "kaltrin/shell/module1.h"
 #include "platform/help.h"
@@ -98,6 +99,7 @@ void frmMain::BuildMenus() {
     if (SheetActive() && CloseSheetWindow) CloseSheetWindow();
   });
   connect(mnuFileSave, &QAction::triggered, this, [] { Press("cmdSave"); });
+  connect(mnuFileSaveAs, &QAction::triggered, this, [] { mnuFileSaveAs_Click(); });
   connect(mnuFilePrint, &QAction::triggered, this, [] { Press("cmdPrint"); });
   connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
   connect(mnuEditCopy, &QAction::triggered, this, [this] { EditCommand(0); });
