@@ -2,6 +2,7 @@
 #include "tessaly/shell/quantity_link.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 
 #include <memory>
@@ -55,7 +56,9 @@ void CloseQuantityLink() { Link().reset(); }
 
 void ConnectQuantityLink(frmMain* m) {
   QObject::connect(m->mnuToolKozou, &QAction::triggered, m, [] { mnuToolKozou_Click(); });
+  // The link's socket goes before the application does.
   QObject::connect(m, &QObject::destroyed, [] { CloseQuantityLink(); });
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { CloseQuantityLink(); });
   auto before = m->tbToolBar->onButtonClick;
   m->tbToolBar->onButtonClick = [before](const QString& key, int pos) {
     if (key == "構造物数量計算") mnuToolKozou_Click();

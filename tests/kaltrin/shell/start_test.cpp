@@ -1,6 +1,7 @@
 // Kaltrin's start gate, its main window and the item the editor links to.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -76,6 +77,23 @@ TEST_F(StartTest, ClosingWithoutHandBackSaysNoLink) {
   MainForm->mnuFileExit->trigger();
   EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 3000));
   EXPECT_EQ(heard.value(1), "NO Link");
+}
+
+TEST_F(StartTest, SecondCopyBringsTheRunningWindowForward) {
+  StartAndLink();
+  QWidget other;
+  other.setWindowTitle("other");
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  platform::SaveSetting("Settings", "AppRun", "Kaltrin");
+  platform::ReleaseInstanceLock("Kaltrin");
+  // The running copy holds the lock from another process's point of view.
+  QLockFile held(platform::InstanceLockPath("Kaltrin"));
+  ASSERT_TRUE(held.tryLock(0));
+  EXPECT_FALSE(Module1::Main());
+  EXPECT_EQ(platform::GetSetting("Settings", "AppRun"), "");
+  EXPECT_TRUE(QTest::qWaitFor([] { return MainForm->isActiveWindow(); }, 3000));
 }
 
 }  // namespace
