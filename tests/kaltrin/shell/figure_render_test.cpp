@@ -125,4 +125,22 @@ TEST(FigureRender, TextPlacementMovesATenthOfTheSizeAcrossTheText) {
   EXPECT_NEAR(p.Y, 20, 1e-9);
 }
 
+TEST(FigureRender, FitWidensByTheSumOfTheYValuesAndKeepsThePictureAspect) {
+  platform::Surface picture(200, 100);  // twice as wide as high
+  const double s = std::sqrt(100.0 * 100 + 50.0 * 50), m = s - s * 0.9;
+  Module1::FitPictureScale(picture, 0, 0, 100, 50, 0.9);
+  const double h = 50 + 2 * m, w = 2 * h;
+  EXPECT_NEAR(picture.ScaleWidth, w, 1e-3);
+  EXPECT_NEAR(picture.ScaleHeight, -h, 1e-3);
+  EXPECT_NEAR(picture.ScaleLeft, 50 - w / 2, 1e-3);
+  EXPECT_NEAR(picture.ScaleTop, 25 + h / 2, 1e-3);
+  EXPECT_NEAR(Module1::UnitsPerPixel(picture), h / 100, 1e-5);
+
+  // The margin comes from y1 + y2, not from their difference.
+  platform::Surface square(100, 100);
+  Module1::FitPictureScale(square, 0, 100, 100, 150, 0.9);
+  const double m2 = std::sqrt(100.0 * 100 + 250.0 * 250) * 0.1;
+  EXPECT_NEAR(square.ScaleWidth, 100 + 2 * m2, 1e-3);
+}
+
 }  // namespace
