@@ -212,14 +212,20 @@ bool ConvertPolyline(DxfInput& in, std::vector<FigureRecord>& out) {
   }
 }
 
+// The next pair; false at the end of the input (end 0) or on a read error (end -1).
+bool NextPair(DxfInput& in, std::int16_t& code, std::string& value, std::int16_t& end) {
+  const auto read = in.ReadPair(code, value);
+  end = read == DxfInput::Read::Error ? -1 : 0;
+  return read == DxfInput::Read::Pair;
+}
+
 // 0 at "ENDSEC", 1 at "EOF", -1 on a read error.
 std::int16_t ReadEntities(DxfInput& in, std::vector<FigureRecord>& out) {
   std::int16_t code;
   std::string value;
+  std::int16_t end;
   for (;;) {
-    const auto read = in.ReadPair(code, value);
-    if (read == DxfInput::Read::End) return 0;
-    if (read == DxfInput::Read::Error) return -1;
+    if (!NextPair(in, code, value, end)) return end;
     if (!IsStructure(code)) continue;
     if (value == "EOF") return 1;
     if (value == "ENDSEC") return 0;
@@ -236,10 +242,9 @@ std::int16_t ReadEntities(DxfInput& in, std::vector<FigureRecord>& out) {
 std::int16_t SkipTables(DxfInput& in) {
   std::int16_t code;
   std::string value;
+  std::int16_t end;
   for (;;) {
-    const auto read = in.ReadPair(code, value);
-    if (read == DxfInput::Read::End) return 0;
-    if (read == DxfInput::Read::Error) return -1;
+    if (!NextPair(in, code, value, end)) return end;
     if (code == 0 && value == "ENDSEC") return 0;
   }
 }
@@ -268,10 +273,9 @@ std::int16_t LineStyleOf(std::string_view name) {
 std::int16_t ReadDxfSections(DxfInput& in, std::vector<FigureRecord>& records) {
   std::int16_t code;
   std::string value;
+  std::int16_t end;
   for (;;) {
-    const auto read = in.ReadPair(code, value);
-    if (read == DxfInput::Read::End) return 0;
-    if (read == DxfInput::Read::Error) return -1;
+    if (!NextPair(in, code, value, end)) return end;
     if (!IsStructure(code)) continue;
     std::int16_t result = 0;
     if (value == "EOF") return 0;
