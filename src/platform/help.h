@@ -15,6 +15,8 @@ class HelpService {
   virtual ~HelpService() = default;
   // Shows the contents of the help file; false with the reason in *error.
   virtual bool ShowContents(const QString& helpFile, QString* error) = 0;
+  // Shows the topic of that number (the page's anchor "topic<n>").
+  virtual bool ShowTopic(const QString& helpFile, int topic, QString* error) = 0;
 };
 
 HelpService& Help();
@@ -30,7 +32,9 @@ QString MissingHelpText(const QString& helpFile);
 class RecordingHelp : public HelpService {
  public:
   bool ShowContents(const QString& helpFile, QString* error) override;
+  bool ShowTopic(const QString& helpFile, int topic, QString* error) override;
   std::vector<QString> contents;
+  std::vector<std::pair<QString, int>> topics;
   // When set, every request fails with it.
   QString failure;
 };

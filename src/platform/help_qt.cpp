@@ -27,7 +27,13 @@ class QtHelp : public HelpService {
     if (window_ && QCoreApplication::instance()) delete window_.data();
   }
 
-  bool ShowContents(const QString& helpFile, QString* error) override {
+  bool ShowContents(const QString& helpFile, QString* error) override { return Show(helpFile, QString(), error); }
+  bool ShowTopic(const QString& helpFile, int topic, QString* error) override {
+    return Show(helpFile, "topic" + QString::number(topic), error);
+  }
+
+ private:
+  bool Show(const QString& helpFile, const QString& anchor, QString* error) {
     const QString page = HelpPagePath(helpFile);
     if (page.isEmpty()) {
       if (error) *error = MissingHelpText(helpFile);
@@ -40,7 +46,9 @@ class QtHelp : public HelpService {
       window_->setOpenExternalLinks(true);
       window_->resize(760, 640);
     }
-    window_->setSource(QUrl::fromLocalFile(page));
+    QUrl url = QUrl::fromLocalFile(page);
+    if (!anchor.isEmpty()) url.setFragment(anchor);
+    window_->setSource(url);
     const QString title = window_->documentTitle();
     window_->setWindowTitle(title.isEmpty() ? QFileInfo(page).completeBaseName() : title);
     window_->show();
@@ -49,7 +57,6 @@ class QtHelp : public HelpService {
     return true;
   }
 
- private:
   QPointer<QTextBrowser> window_;
 };
 

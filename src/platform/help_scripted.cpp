@@ -10,4 +10,11 @@ bool RecordingHelp::ShowContents(const QString& helpFile, QString* error) {
   return false;
 }
 
+bool RecordingHelp::ShowTopic(const QString& helpFile, int topic, QString* error) {
+  topics.push_back({helpFile, topic});
+  if (failure.isEmpty()) return true;
+  if (error) *error = failure;
+  return false;
+}
+
 }  // namespace platform

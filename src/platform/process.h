@@ -21,6 +21,10 @@ class ProcessService {
   virtual bool OpenDocument(const QString& path) = 0;
   // Starts a program without waiting, in the given working folder.
   virtual bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingDir) = 0;
+  // Starts a program and waits, processing events, until its process has
+  // ended; started runs once it is running. False when it could not start.
+  virtual bool StartAndWait(const QString& program, const QStringList& arguments, const QString& workingDir,
+                            const std::function<void()>& started) = 0;
 };
 
 ProcessService& Processes();
@@ -41,6 +45,11 @@ class RecordingProcesses : public ProcessService {
   QString DocumentsFolder() override;
   bool OpenDocument(const QString& path) override;
   bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingDir) override;
+  // Records the start, runs started, then whileRunning (the test's look at
+  // the waiting program), and returns as if the program had ended.
+  bool StartAndWait(const QString& program, const QStringList& arguments, const QString& workingDir,
+                    const std::function<void()>& started) override;
+  std::function<void()> whileRunning;
 };
 
 }  // namespace platform

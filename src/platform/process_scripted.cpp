@@ -16,4 +16,12 @@ bool RecordingProcesses::StartDetached(const QString& program, const QStringList
   return true;
 }
 
+bool RecordingProcesses::StartAndWait(const QString& program, const QStringList& arguments,
+                                      const QString& workingDir, const std::function<void()>& started) {
+  this->started.push_back({program, arguments, workingDir});
+  if (started) started();
+  if (whileRunning) whileRunning();
+  return true;
+}
+
 }  // namespace platform

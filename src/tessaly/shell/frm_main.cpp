@@ -24,6 +24,7 @@
 #include "tessaly/shell/command_menus.h"
 #include "tessaly/dialogs/connect_dialogs.h"
 #include "tessaly/shell/exchange_commands.h"
+#include "tessaly/shell/quantity_link.h"
 #include "tessaly/shell/output_commands.h"
 #include "tessaly/shell/menu_commands.h"
 #include "tessaly/shell/view_commands.h"
@@ -109,6 +110,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   ConnectViewCommands(this);
   ConnectMenuCommands(this);
   ConnectExchangeCommands(this);
+  ConnectQuantityLink(this);
   ConnectOutputCommands(this);
   ConnectPropertyBar(this);
   ConnectDialogs(this);

@@ -1,0 +1,27 @@
+// The help chooser: the help file's topic of the caller, or its tutorial
+// player, started and waited for while the caller's window is hidden.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+
+class frmHelp : public QWidget {
+  Q_OBJECT
+ public:
+  frmHelp();
+  // Shows the chooser modally for Module1::HelpContextId.
+  static void Run();
+
+  QPushButton *cmdScm, *cmdHelp, *cmdCancel;
+  void cmdScm_Click();
+  void cmdHelp_Click();
+
+  // The sheet window, hidden while a tutorial of its help runs (the sheet sets it).
+  static std::function<QWidget*()> SheetWindow;
+};
+
+// The tutorial player of a topic ("GU_koz01.exe" ...); empty for none.
+QString TutorialPlayer(int helpContextId);

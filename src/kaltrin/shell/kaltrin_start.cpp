@@ -1,0 +1,36 @@
+// Kaltrin's start-up.
+#include "kaltrin/shell/kaltrin_start.h"
+
+#include "common/app_path.h"
+#include "kaltrin/shell/frm_main.h"
+#include "kaltrin/shell/frm_select.h"
+#include "kaltrin/shell/module1.h"
+#include "platform/link.h"
+#include "platform/settings.h"
+#include "platform/single_instance.h"
+
+namespace Module1 {
+
+bool Main() {
+  AppTitle = "構造物数量計算";
+  const QString run = platform::GetSetting("Settings", "AppRun");
+  platform::SaveSetting("Settings", "AppRun", QString());
+  if (run != "Kaltrin") return false;
+  AppPath = platform::GetSetting("Settings", "AppPath").toStdString();
+  if (platform::AnotherInstanceRunning("Kaltrin")) {
+    const QString caption = platform::GetSetting("Dialog", "AppCaption");
+    if (!caption.isEmpty()) platform::LinkExecute("Kaltrin", "MDIForm1", caption);
+    return false;
+  }
+  HelpFile = QString::fromStdString(AppPath) + "Kaltrin.hlp";
+  MainForm = new frmMain;
+  MainForm->showMaximized();
+  RunSelection();
+  if (OpenFlag != "OPEN") return true;
+  OpenFlag.clear();
+  if (frmMain::ShowSheetWindow) frmMain::ShowSheetWindow();
+  platform::SaveSetting("Dialog", "AppCaption", MainForm->windowTitle());
+  return true;
+}
+
+}  // namespace Module1

@@ -1,0 +1,14 @@
+// Kaltrin, the quantity-sheet program.
+#include <QApplication>
+
+#include "kaltrin/shell/kaltrin_start.h"
+#include "platform/qt_translations.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Kaltrin");
+  QApplication::setOrganizationName("QuendraCAD");
+  platform::LoadQtTranslations();
+  if (!Module1::Main()) return 0;
+  return QApplication::exec();
+}

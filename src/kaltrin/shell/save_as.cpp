@@ -1,0 +1,69 @@
+// Save As: the chosen path must lie in a kind folder; an existing file is
+// replaced only on Yes.
+#include <QFile>
+#include <QMdiArea>
+#include <QString>
+
+#include "kaltrin/shell/save_as.h"
+
+#include "kaltrin/shell/frm_main.h"
+#include "kaltrin/shell/frm_select.h"
+#include "kaltrin/shell/module1.h"
+#include "platform/app_paths.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "platform/settings.h"
+
+namespace {
+
+const QString Title = "名前を付けて保存";
+
+// Both separators count alike, and letters without regard to case.
+QString Folded(QString s) { return s.replace('\\', '/').toUpper(); }
+
+int LastSeparator(const QString& path) { return std::max(path.lastIndexOf('\\'), path.lastIndexOf('/')); }
+
+}  // namespace
+
+int KindOfPath(const QString& path, const QString& drawingPath) {
+  int kind = -1;
+  for (int i = 0; i < static_cast<int>(KindFolderNames.size()); ++i)
+    if (Folded(path).contains(Folded(drawingPath + KindFolderNames[i] + "\\"))) kind = i;
+  return kind;
+}
+
+void mnuFileSaveAs_Click() {
+  if (!MainForm || !MainForm->mdiArea->activeSubWindow() || Module1::ActiveFormName != "frmCalculate") return;
+  for (;;) {
+    const QString current = platform::GetSetting("Dialog", "PathName") + platform::GetSetting("Dialog", "FileName") + ".dat";
+    platform::FileDialogRequest request;
+    request.save = true;
+    request.title = Title;
+    request.filter = "DATﾌｧｲﾙ (*.dat)|*.DAT";
+    request.fileName = current;
+    const QString target = platform::FileDialogs().Run(request);
+    if (target.isEmpty()) return;
+    const int kind = KindOfPath(target, platform::GetSetting("Settings", "DrawingPath"));
+    if (kind < 0) {
+      platform::MsgBox(target.left(LastSeparator(target) + 1) + " このﾌｫﾙﾀﾞには、保存できません。",
+                       platform::mb::Exclamation, Title);
+      continue;
+    }
+    if (platform::FileExists(target)) {
+      const int answer = platform::MsgBox(target + " は既に存在します。\n置き換えますか？",
+                                          platform::mb::YesNoCancel | platform::mb::Exclamation, Title);
+      if (answer == platform::mb::Cancel) return;
+      if (answer == platform::mb::No) continue;
+    }
+    const QString native = platform::ResolvePath(target);
+    QFile::remove(native);
+    QFile::copy(platform::ResolvePath(current), native);  // a failing copy is ignored
+    QString name = target.mid(LastSeparator(target) + 1);
+    if (name.contains('.')) name = name.left(name.lastIndexOf('.'));
+    platform::SaveSetting("Dialog", "PathName", target.left(LastSeparator(target) + 1));
+    platform::SaveSetting("Dialog", "Kind", QString::number(kind));
+    platform::SaveSetting("Dialog", "FileName", name);
+    if (frmMain::PressSheetButton) frmMain::PressSheetButton("cmdSaveAs");
+    return;
+  }
+}

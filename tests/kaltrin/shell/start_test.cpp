@@ -1,0 +1,99 @@
+// Kaltrin's start gate, its main window and the item the editor links to.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "kaltrin/shell/kaltrin_start.h"
+#include "kaltrin_test_fixture.h"
+#include "platform/link.h"
+#include "platform/toolbar_control.h"
+
+namespace {
+
+class StartTest : public KaltrinTest {
+ protected:
+  // Started by the editor, the selection cancelled, the editor's link made.
+  void StartAndLink() {
+    platform::SaveSetting("Settings", "AppRun", "Kaltrin");
+    ASSERT_TRUE(Module1::Main());
+    SelectForm->cmdCancel->click();
+    link = platform::CreateAutomaticLink("Kaltrin", "MDIForm1", "txtDDE", [this](const QString& v) { heard << v; });
+    ASSERT_TRUE(link);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 1; }, 3000));
+  }
+  QStringList heard;
+  std::unique_ptr<platform::LinkClient> link;
+};
+
+TEST_F(StartTest, GateEndsSilentlyUnlessTheEditorAnnouncedTheStart) {
+  for (const char* run : {"", "kaltrin", "Tessaly"}) {
+    platform::SaveSetting("Settings", "AppRun", run);
+    EXPECT_FALSE(Module1::Main()) << run;
+    EXPECT_EQ(platform::GetSetting("Settings", "AppRun"), "");
+    EXPECT_EQ(MainForm, nullptr);
+    EXPECT_EQ(Module1::AppTitle, "構造物数量計算");
+  }
+}
+
+TEST_F(StartTest, StartShowsTheMainWindowThenTheSelection) {
+  platform::SaveSetting("Settings", "AppRun", "Kaltrin");
+  ASSERT_TRUE(Module1::Main());
+  EXPECT_EQ(platform::GetSetting("Settings", "AppRun"), "");
+  ASSERT_TRUE(MainForm);
+  EXPECT_EQ(MainForm->windowTitle(), "構造物数量計算");
+  EXPECT_EQ(platform::GetSetting("Dialog", "AppCaption"), "構造物数量計算");
+  EXPECT_EQ(Module1::HelpFile, env.appPath() + "Kaltrin.hlp");
+  EXPECT_EQ(MainForm->cmbZoom->count(), 9);
+  EXPECT_EQ(MainForm->cmbZoom->currentText(), "100%");
+  EXPECT_DOUBLE_EQ(Module1::ZoomFactor, 0.9);
+  EXPECT_TRUE(MainForm->mnuFileOpen->isEnabled());
+  EXPECT_FALSE(MainForm->mnuFileSave->isEnabled());
+  EXPECT_EQ(MainForm->tbToolBar->Count(), 16);
+  EXPECT_FALSE(MainForm->tbToolBar->Action(10)->isVisible());
+  EXPECT_FALSE(MainForm->tbToolBar->ButtonEnabled(14));
+  ASSERT_TRUE(SelectForm);
+  EXPECT_EQ(Module1::ActiveFormName, "frmSelect");
+  SelectForm->cmdCancel->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Module1::ActiveFormName, "");
+  EXPECT_EQ(Module1::OpenFlag, "CANCEL");
+}
+
+TEST_F(StartTest, EditorSeesTheItemOnLinkingAndNoLinkOnClosing) {
+  StartAndLink();
+  MainForm->txtDDE->setText("DDE Link");
+  MainForm->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 3000));
+  EXPECT_EQ(heard, (QStringList{"txtDDE", "DDE Link"})) << "a hand-back keeps its value on closing";
+  EXPECT_EQ(platform::GetSetting("Dialog", "AppCaption"), "");
+}
+
+TEST_F(StartTest, ClosingWithoutHandBackSaysNoLink) {
+  StartAndLink();
+  EXPECT_EQ(heard.value(0), "txtDDE");
+  MainForm->mnuFileExit->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 3000));
+  EXPECT_EQ(heard.value(1), "NO Link");
+}
+
+TEST_F(StartTest, SecondCopyBringsTheRunningWindowForward) {
+  StartAndLink();
+  QWidget other;
+  other.setWindowTitle("other");
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  platform::SaveSetting("Settings", "AppRun", "Kaltrin");
+  platform::ReleaseInstanceLock("Kaltrin");
+  // The running copy holds the lock from another process's point of view.
+  QLockFile held(platform::InstanceLockPath("Kaltrin"));
+  ASSERT_TRUE(held.tryLock(0));
+  EXPECT_FALSE(Module1::Main());
+  EXPECT_EQ(platform::GetSetting("Settings", "AppRun"), "");
+  EXPECT_TRUE(QTest::qWaitFor([] { return MainForm->isActiveWindow(); }, 3000));
+}
+
+}  // namespace
