@@ -11,6 +11,10 @@
 
 namespace platform {
 
+// How a started program's window first shows: a request that a desktop
+// may not honour for a program of its own.
+enum class WindowShow { Hidden, Normal, Maximized };
+
 class ProcessService {
  public:
   virtual ~ProcessService() = default;
@@ -21,6 +25,10 @@ class ProcessService {
   virtual bool OpenDocument(const QString& path) = 0;
   // Starts a program without waiting, in the given working folder.
   virtual bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingDir) = 0;
+  // Starts a program and waits, processing events, until its process has
+  // ended; false (at once) when it could not be started.
+  virtual bool StartAndWait(const QString& program, const QStringList& arguments, const QString& workingDir,
+                            WindowShow show) = 0;
 };
 
 ProcessService& Processes();
@@ -34,13 +42,19 @@ class RecordingProcesses : public ProcessService {
     QString program;
     QStringList arguments;
     QString workingDir;
+    WindowShow show = WindowShow::Normal;
   };
   QString documents;
   std::vector<QString> opened;
   std::vector<Started> started;
+  // The programs waited for; onWait plays each while the caller waits.
+  std::vector<Started> waited;
+  std::function<void(const Started&)> onWait;
   QString DocumentsFolder() override;
   bool OpenDocument(const QString& path) override;
   bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingDir) override;
+  bool StartAndWait(const QString& program, const QStringList& arguments, const QString& workingDir,
+                    WindowShow show) override;
 };
 
 }  // namespace platform

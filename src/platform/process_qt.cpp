@@ -1,11 +1,14 @@
 // Starting programs and documents on Qt: QProcess and the desktop services.
 #include "platform/process.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "platform/clock.h"
 #include "platform/service_slot.h"
 
 namespace platform {
@@ -19,6 +22,19 @@ class QtProcesses : public ProcessService {
   bool OpenDocument(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
   bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingDir) override {
     return QProcess::startDetached(program, arguments, workingDir);
+  }
+  bool StartAndWait(const QString& program, const QStringList& arguments, const QString& workingDir,
+                    WindowShow) override {
+    // The window state is the program's own affair on this desktop.
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setWorkingDirectory(workingDir);
+    process.start(program, arguments);
+    if (!process.waitForStarted()) return false;
+    // The process's end wakes the loop; events are served meanwhile.
+    while (process.state() != QProcess::NotRunning && !QuitRequested() && !QCoreApplication::closingDown())
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return true;
   }
 };
 

@@ -16,4 +16,11 @@ bool RecordingProcesses::StartDetached(const QString& program, const QStringList
   return true;
 }
 
+bool RecordingProcesses::StartAndWait(const QString& program, const QStringList& arguments,
+                                      const QString& workingDir, WindowShow show) {
+  waited.push_back({program, arguments, workingDir, show});
+  if (onWait) onWait(waited.back());
+  return true;
+}
+
 }  // namespace platform
