@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <type_traits>
 
 #include "common/app_path.h"
 #include "common/cp932.h"
@@ -164,30 +165,17 @@ void frmMain::BuildToolbars() {
 }
 
 void frmMain::BuildPropertyBar() {
-  ToolbarTop = new QToolBar("ToolbarTop", this);
-  ToolbarTop->setObjectName("ToolbarTop");
-  ToolbarTop->setMovable(false);
-  ToolbarTop->setFloatable(false);
+  ToolbarTop = new platform::Toolbar("ToolbarTop", this);
   auto* bar = new QWidget(ToolbarTop);
   bar->setFixedSize(TwipsToPx(12700), TwipsToPx(390));
 
-  // The editor's places on the strip, in twips.
-  auto combo = [this, bar](platform::ComboBox*& c, const char* name, double x, double w, const char* tip,
-                           Tutorial t) {
-    c = new platform::ComboBox(bar);
+  // The editor's places on the strip, in twips; a list starts its tutorial
+  // when it gets the focus.
+  auto list = [this, bar](auto*& c, const char* name, double x, double w, double h, const char* tip, Tutorial t) {
+    c = new std::remove_reference_t<decltype(*c)>(bar);
     c->setObjectName(name);
-    c->setGeometry(TwipsRect(x, 30, w, 300));
+    c->setGeometry(TwipsRect(x, 30, w, h));
     c->setToolTip(QString::fromUtf8(tip));
-    c->installEventFilter(this);
-    focusTutorials_[c] = t;
-  };
-  auto imageCombo = [this, bar](platform::ImageCombo*& c, const char* name, double x, double w, const char* tip,
-                                Tutorial t) {
-    c = new platform::ImageCombo(bar);
-    c->setObjectName(name);
-    c->setGeometry(TwipsRect(x, 30, w, 315));
-    c->setToolTip(QString::fromUtf8(tip));
-    c->setIconSize(QSize(TwipsToPx(480), TwipsToPx(210)));
     c->installEventFilter(this);
     focusTutorials_[c] = t;
   };
@@ -196,16 +184,17 @@ void frmMain::BuildPropertyBar() {
     b->setToolTip(QString::fromUtf8(tip));
     connect(b, &QAbstractButton::clicked, this, [this, t] { RunGuide(t.code, t.number); });
   };
-  combo(cmbPaperSize, "cmbPaperSize", 120, 855, "用紙サイズ", {"TB", 1});
-  combo(cmbScale, "cmbScale", 1080, 855, "尺度", {"TB", 2});
+  list(cmbPaperSize, "cmbPaperSize", 120, 855, 300, "用紙サイズ", {"TB", 1});
+  list(cmbScale, "cmbScale", 1080, 855, 300, "尺度", {"TB", 2});
   cmdLyrShow = new QToolButton(bar);
   cmdLyrShow->setGeometry(TwipsRect(2040, 30, 300, 300));
   cmdLyrShow->setAutoRaise(true);
   clickButton(cmdLyrShow, "cmdLyrShow", "画層の表示/非表示", {"TB", 3});
-  combo(cmbLayer, "cmbLayer", 2400, 1815, "画層", {"TB", 4});
-  imageCombo(ImgCmbColor, "ImgCmbColor", 4320, 1455, "色", {"TB", 5});
-  imageCombo(ImgCmbLtype, "ImgCmbLtype", 5880, 1935, "線種", {"TB", 6});
-  imageCombo(ImgCmbLwith, "ImgCmbLwith", 7920, 1335, "線の太さ", {"TB", 7});
+  list(cmbLayer, "cmbLayer", 2400, 1815, 300, "画層", {"TB", 4});
+  list(ImgCmbColor, "ImgCmbColor", 4320, 1455, 315, "色", {"TB", 5});
+  list(ImgCmbLtype, "ImgCmbLtype", 5880, 1935, 315, "線種", {"TB", 6});
+  list(ImgCmbLwith, "ImgCmbLwith", 7920, 1335, 315, "線の太さ", {"TB", 7});
+  for (auto* c : {ImgCmbColor, ImgCmbLtype, ImgCmbLwith}) c->setIconSize(QSize(TwipsToPx(480), TwipsToPx(210)));
   auto modeButton = [&](QPushButton*& b, const char* name, const char* caption, double x, const char* tip,
                         Tutorial t) {
     b = new QPushButton(QString::fromUtf8(caption), bar);
@@ -220,7 +209,7 @@ void frmMain::BuildPropertyBar() {
 }
 
 void frmMain::BuildMessageBar() {
-  // The editor's message strip, still: it sits under the status bar's line.
+  // The editor's message strip, still, above the status bar.
   auto* strip = new QFrame(this);
   strip->setObjectName("picMsg");
   strip->setFrameShape(QFrame::StyledPanel);
@@ -251,9 +240,7 @@ void frmMain::BuildMessageBar() {
     label->setVisible(l.visible);
     *l.label = label;
   }
-  auto* bottom = new QToolBar("picMsg", this);
-  bottom->setMovable(false);
-  bottom->setFloatable(false);
+  auto* bottom = new platform::Toolbar("picMsgBar", this);
   bottom->addWidget(strip);
   addToolBar(Qt::BottomToolBarArea, bottom);
 }
