@@ -163,7 +163,10 @@ TEST_F(Launcher, EachControlStartsItsPlayerWithTheWindowHidden) {
 
 TEST_F(Launcher, WindowStaysHiddenUntilTheStubPlayerEnds) {
   const QString started = env.file("Temp/started"), release = env.file("Temp/release"), ended = env.file("Temp/ended");
-  Player("GU_T001", QString(": > '%1'\nwhile [ ! -e '%2' ]; do sleep 0.02; done\n: > '%3'\n").arg(started, release, ended));
+  // The stub waits for the test's release, and gives up after ten seconds.
+  Player("GU_T001", QString(": > '%1'\ni=0\nwhile [ ! -e '%2' ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n"
+                            ": > '%3'\n")
+                        .arg(started, release, ended));
   frmMain w;
   w.Form_Load();
   w.showMaximized();
