@@ -20,14 +20,14 @@ namespace {
 
 // What one element becomes: an entity of its kind, or (kind 0) the working
 // text record placed at X1, Y1.
-struct Piece {
+struct Element {
   i16 kind = 0;
   EntityGeometry g;
 };
 
 // The one place where the import writes into the store. A full store is
 // told once and ends the import (false), instead of a box per element.
-bool StorePiece(const Piece& p) {
+bool StoreElement(const Element& p) {
   const bool full = p.kind == 0 ? TextCount > InputTextLimit : EntityCount > InputEntityLimit;
   if (full) {
     ShowCapacityMessage();
@@ -45,9 +45,9 @@ class Cursor {
   explicit Cursor(std::string_view text) : text_(text) {}
   double NumberUpTo(char separator) {
     const std::size_t end = text_.find(separator, pos_);
-    const std::string_view piece = text_.substr(pos_, end == std::string_view::npos ? std::string_view::npos : end - pos_);
+    const std::string_view part = text_.substr(pos_, end == std::string_view::npos ? std::string_view::npos : end - pos_);
     pos_ = end == std::string_view::npos ? text_.size() : end + 1;
-    return CalSub::LeadingNumber(piece);
+    return CalSub::LeadingNumber(part);
   }
   // Moves just past the next occurrence; false (and stays) when there is none.
   bool SkipPast(std::string_view what) {
@@ -81,9 +81,9 @@ bool ReadPolyline(std::string_view line, const Placement& at) {
   Cursor c(Quoted(line));
   const double x1 = c.NumberUpTo(','), y1 = c.NumberUpTo(' ');
   const double x2 = c.NumberUpTo(','), y2 = c.NumberUpTo(' ');
-  Piece p{EntityKind::Line,
+  Element p{EntityKind::Line,
           {float(at.X(x1)), float(at.Y(y1)), float(at.X(x2)), float(at.Y(y2)), 0, 0}};
-  return StorePiece(p);
+  return StoreElement(p);
 }
 
 bool ReadEllipse(std::string_view line, const Placement& at) {
@@ -105,8 +105,8 @@ bool ReadEllipse(std::string_view line, const Placement& at) {
     }
   }
   if (values[2] != values[3]) return true;
-  Piece p{EntityKind::Circle, {float(at.X(values[0])), float(at.Y(values[1])), float(10 * values[2]), 0, 0, 0}};
-  return StorePiece(p);
+  Element p{EntityKind::Circle, {float(at.X(values[0])), float(at.Y(values[1])), float(10 * values[2]), 0, 0, 0}};
+  return StoreElement(p);
 }
 
 bool ReadPath(std::string_view line, const Placement& at) {
@@ -127,12 +127,12 @@ bool ReadPath(std::string_view line, const Placement& at) {
   double end = AngleDegDouble(x2 - cx, y2 - cy, 3);
   // The stored arc runs counter-clockwise from its start angle.
   if (sweep == 1) std::swap(start, end);
-  Piece p{EntityKind::CenterArc, {float(cx), float(cy), float(r), 0, float(start), float(end)}};
-  return StorePiece(p);
+  Element p{EntityKind::CenterArc, {float(cx), float(cy), float(r), 0, float(start), float(end)}};
+  return StoreElement(p);
 }
 
-// A content holding character references: pieces cut at ";", each
-// "&#<code>" one UTF-16 unit; a piece without one stands as it is.
+// A content holding character references: parts cut at ";", each
+// "&#<code>" one UTF-16 unit; a part without one stands as it is.
 std::string DecodeReferences(std::string_view content) {
   std::u16string out;
   auto plain = [&out](std::string_view s) {
@@ -140,14 +140,14 @@ std::string DecodeReferences(std::string_view content) {
   };
   std::size_t from = 0;
   for (std::size_t semi; (semi = content.find(';', from)) != std::string_view::npos; from = semi + 1) {
-    const std::string_view piece = content.substr(from, semi - from);
-    const std::size_t ref = piece.find("&#");
+    const std::string_view part = content.substr(from, semi - from);
+    const std::size_t ref = part.find("&#");
     if (ref == std::string_view::npos) {
-      plain(piece);
+      plain(part);
       continue;
     }
-    plain(piece.substr(0, ref));
-    const double code = CalSub::LeadingNumber(piece.substr(ref + 2));
+    plain(part.substr(0, ref));
+    const double code = CalSub::LeadingNumber(part.substr(ref + 2));
     // A code no UTF-16 unit holds (or 0) would only put a control into the field.
     if (code >= 1 && code <= 0xFFFF) out += static_cast<char16_t>(code);
   }
@@ -187,10 +187,10 @@ bool ReadText(std::string_view line, const Placement& at) {
   w.Text = text;
   w.Align = "10";
   w.FontName = "ＭＳ Ｐゴシック";
-  Piece p;
+  Element p;
   p.g.X1 = float(e);
   p.g.Y1 = float(at.top - f);
-  return StorePiece(p);
+  return StoreElement(p);
 }
 
 // One line of a group: every element start it holds, in this order; false
