@@ -11,6 +11,10 @@
 
 namespace platform {
 
+// How a started program's window first shows: a request that a desktop
+// may not honour for a program of its own.
+enum class WindowShow { Hidden, Normal, Maximized };
+
 class ProcessService {
  public:
   virtual ~ProcessService() = default;
@@ -22,9 +26,9 @@ class ProcessService {
   // Starts a program without waiting, in the given working folder.
   virtual bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingDir) = 0;
   // Starts a program and waits, processing events, until its process has
-  // ended; started runs once it is running. False when it could not start.
+  // ended; false (at once) when it could not be started.
   virtual bool StartAndWait(const QString& program, const QStringList& arguments, const QString& workingDir,
-                            const std::function<void()>& started) = 0;
+                            WindowShow show) = 0;
 };
 
 ProcessService& Processes();
@@ -38,18 +42,19 @@ class RecordingProcesses : public ProcessService {
     QString program;
     QStringList arguments;
     QString workingDir;
+    WindowShow show = WindowShow::Normal;
   };
   QString documents;
   std::vector<QString> opened;
   std::vector<Started> started;
+  // The programs waited for; onWait plays each while the caller waits.
+  std::vector<Started> waited;
+  std::function<void(const Started&)> onWait;
   QString DocumentsFolder() override;
   bool OpenDocument(const QString& path) override;
   bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingDir) override;
-  // Records the start, runs started, then whileRunning (the test's look at
-  // the waiting program), and returns as if the program had ended.
   bool StartAndWait(const QString& program, const QStringList& arguments, const QString& workingDir,
-                    const std::function<void()>& started) override;
-  std::function<void()> whileRunning;
+                    WindowShow show) override;
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 // Starting programs and documents on Qt: QProcess and the desktop services.
 #include "platform/process.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -22,16 +24,16 @@ class QtProcesses : public ProcessService {
     return QProcess::startDetached(program, arguments, workingDir);
   }
   bool StartAndWait(const QString& program, const QStringList& arguments, const QString& workingDir,
-                    const std::function<void()>& started) override {
+                    WindowShow) override {
+    // The window state is the program's own affair on this desktop.
     QProcess process;
-    process.setWorkingDirectory(workingDir);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setWorkingDirectory(workingDir);
     process.start(program, arguments);
     if (!process.waitForStarted()) return false;
-    if (started) started();
-    // The process state, not an exit code, tells that it has ended.
-    PumpEventsUntil([&] { return process.state() == QProcess::NotRunning; });
-    if (process.state() != QProcess::NotRunning) process.waitForFinished(-1);
+    // The process's end wakes the loop; events are served meanwhile.
+    while (process.state() != QProcess::NotRunning && !QuitRequested() && !QCoreApplication::closingDown())
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return true;
   }
 };

@@ -17,10 +17,9 @@ bool RecordingProcesses::StartDetached(const QString& program, const QStringList
 }
 
 bool RecordingProcesses::StartAndWait(const QString& program, const QStringList& arguments,
-                                      const QString& workingDir, const std::function<void()>& started) {
-  this->started.push_back({program, arguments, workingDir});
-  if (started) started();
-  if (whileRunning) whileRunning();
+                                      const QString& workingDir, WindowShow show) {
+  waited.push_back({program, arguments, workingDir, show});
+  if (onWait) onWait(waited.back());
   return true;
 }
 

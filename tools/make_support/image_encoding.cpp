@@ -98,6 +98,8 @@ QByteArray EncodeBmp24(const QImage& image) {
   return EncodeWithQt(image.convertToFormat(QImage::Format_RGB32), "bmp", -1);
 }
 
+QByteArray EncodePng(const QImage& image) { return EncodeWithQt(image, "png", -1); }
+
 QByteArray EncodeIcon(const std::vector<IconImage>& images) { return EncodeContainer(images, 1); }
 
 QByteArray EncodeCursor(const std::vector<IconImage>& images) { return EncodeContainer(images, 2); }

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
   AddTitleArtwork(files);
   AddCanvasCursors(files);
   AddComboPictures(files);
+  AddToolbarPictures(files);
   QString error;
   const std::optional<QByteArray> layers = MakeLayerList(srcDir.filePath("Layer.txt"), &error);
   if (!layers) return Fail(error);

@@ -26,6 +26,9 @@ using SupportFiles = std::vector<SupportFile>;
 void AddTitleArtwork(SupportFiles& out);
 void AddCanvasCursors(SupportFiles& out);
 void AddComboPictures(SupportFiles& out);
+// The editor's toolbar pictures, one PNG a picture key, for the programs
+// that show its toolbars without being the editor.
+void AddToolbarPictures(SupportFiles& out);
 // Templates\Layer.txt from the UTF-8 source; nullopt with a message when the
 // source is missing or a name does not fit the 12-byte layer field.
 std::optional<QByteArray> MakeLayerList(const QString& sourcePath, QString* error);
@@ -35,6 +38,7 @@ std::optional<QByteArray> MakeLayerList(const QString& sourcePath, QString* erro
 // and no CUR at all.
 QByteArray EncodeJpeg(const QImage& image, int quality);
 QByteArray EncodeBmp24(const QImage& image);
+QByteArray EncodePng(const QImage& image);
 struct IconImage {
   QImage image;
   QPoint hotspot;  // used by cursors only

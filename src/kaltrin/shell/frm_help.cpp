@@ -60,8 +60,7 @@ void frmHelp::cmdScm_Click() {
   close();
   QPointer<QWidget> caller = Module1::HelpContextId == 12 ? static_cast<QWidget*>(SelectForm)
                                                          : (SheetWindow ? SheetWindow() : nullptr);
-  platform::Processes().StartAndWait(program, {"/s/C"}, platform::ResolvePath(folder), [&caller] {
-    if (caller) caller->hide();
-  });
+  if (caller) caller->hide();
+  platform::Processes().StartAndWait(program, {"/s/C"}, platform::ResolvePath(folder), platform::WindowShow::Normal);
   if (caller) caller->show();
 }

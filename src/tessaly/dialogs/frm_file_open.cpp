@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "tessaly/dialogs/dwg_conversion.h"
 #include "tessaly/dialogs/edition.h"
 #include "platform/message_box.h"
 #include "tessaly/output/output_targets.h"
@@ -22,6 +23,10 @@ namespace {
 const QString kModeOpen = "mnuOPEN";
 const QString kModeAsBuilt = "出来形";
 const QString kModeAsBuiltReference = "出来形参照";
+
+// The file types: the editor's drawings, and DWG drawings by the converter.
+constexpr int kTypeDrawing = 0;
+constexpr int kTypeDwg = 1;
 
 constexpr int kPreviewWidth = 260;
 constexpr int kPreviewHeight = 200;
@@ -113,6 +118,7 @@ frmFileOpen::frmFileOpen(QWidget* parent)
   File1->onDblClick = [this] { File1_DblClick(); };
   connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  connect(cmbFileType, &QComboBox::activated, this, [this] { cmbFileType_Click(); });
 }
 
 frmFileOpen::~frmFileOpen() {
@@ -125,9 +131,11 @@ void frmFileOpen::Form_Load() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
   cmbFileType->clear();
   cmbFileType->addItem("図面（*.kzc)");
-  // Only entry 0 exists; a stored index beyond it falls back to it.
+  cmbFileType->addItem("DWG（*.dwg)");
+  // A stored index no entry has, or the DWG type without its converter, falls back to entry 0.
   const double stored = platform::GetSettingNumber("Dialog", "FpoenList");
-  const int index = stored >= 0 && stored < cmbFileType->count() ? static_cast<int>(stored) : 0;
+  int index = stored >= 0 && stored < cmbFileType->count() ? static_cast<int>(stored) : kTypeDrawing;
+  if (index == kTypeDwg && DwgConverter().isEmpty()) index = kTypeDrawing;
   SetFileType(index);
 }
 
@@ -138,9 +146,19 @@ void frmFileOpen::SetFileType(int index) {
 
 void frmFileOpen::cmbFileType_Click() {
   lblFileName->clear();
-  if (cmbFileType->currentIndex() == 0) {
+  if (cmbFileType->currentIndex() == kTypeDwg && DwgConverter().isEmpty()) {
+    TellDwgConverterMissing();
+    cmbFileType->setCurrentIndex(kTypeDrawing);
+  }
+  if (cmbFileType->currentIndex() == kTypeDrawing) {
     File1->SetPattern("*.kzc");
     PicPreview->setVisible(true);
+  } else {
+    // A DWG file has no preview.
+    File1->SetPattern("*.dwg");
+    PicPreview->surface().Cls();
+    PicPreview->setVisible(false);
+    if (File1->ListCount() > 0) File1->SetListIndex(0);
   }
 }
 
@@ -160,9 +178,11 @@ void frmFileOpen::Form_Paint() {
     cmdOpen->setText("OK");
   }
   if (Tag == kModeOpen || Tag == kModeAsBuilt || Tag == kModeAsBuiltReference) {
-    SetFileType(0);
+    SetFileType(kTypeDrawing);
     ApplyStoredFolder(FolderSection(Tag));
   }
+  // Only the main window's Open converts DWG drawings.
+  cmbFileType->setEnabled(Tag == kModeOpen);
 }
 
 void frmFileOpen::Drive1_Change() {
@@ -184,13 +204,18 @@ void frmFileOpen::File1_PathChange() {
 
 void frmFileOpen::File1_Click() {
   lblFileName->setText(File1->FileName());
-  if (cmbFileType->currentIndex() == 0) DrawPreview(JoinPath(File1->Path(), File1->FileName()));
+  if (cmbFileType->currentIndex() == kTypeDrawing) DrawPreview(JoinPath(File1->Path(), File1->FileName()));
 }
 
 void frmFileOpen::cmdOpen_Click() {
   const QString name = File1->FileName();
   if (name.isEmpty()) {
     platform::MsgBox("ファイルがみつかりません。", platform::mb::Exclamation | platform::mb::SetForeground, "開く");
+    return;
+  }
+  const bool dwg = cmbFileType->currentIndex() == kTypeDwg;
+  if (dwg && DwgConverter().isEmpty()) {
+    TellDwgConverterMissing();
     return;
   }
   const QString path = JoinPath(Dir1->Path(), name);
@@ -210,7 +235,8 @@ void frmFileOpen::cmdOpen_Click() {
   // Hidden first, so the drawing window and any message of the reader show
   // without the dialog in front.
   hide();
-  if (QFileInfo(path).isFile() && OpenChosenDrawing) OpenChosenDrawing(path);
+  if (dwg) ConvertDwg(path);
+  else if (QFileInfo(path).isFile() && OpenChosenDrawing) OpenChosenDrawing(path);
   Unload();
 }
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
 #include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 #include "platform/app_paths.h"
@@ -17,6 +19,8 @@
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/store/layer_list.h"
+#include "tessaly/store/svg_import.h"
+#include "tessaly/engine/property_combos.h"
 #include "platform/message_box.h"
 #include "tessaly/shell/module1.h"
 #include "platform/process.h"
@@ -36,32 +40,49 @@ QString NamePart(const QString& path) {
   return cut >= 0 ? path.mid(cut + 1) : path;
 }
 
-}  // namespace
-
-void FileOpenDxf() {
+// The DXF and SVG opens: the chosen file read into a new drawing named
+// after it; false when nothing was read.
+bool OpenAsNewDrawing(const QString& title, const QString& filter, const std::function<bool(const QString&)>& read) {
   platform::FileDialogRequest r;
-  r.title = "DXFファイルを開く";
-  r.filter = "すべてのﾌｧｲﾙ (*.dxf)|*.dxf";
+  r.title = title;
+  r.filter = filter;
   const QString path = platform::FileDialogs().Run(r);
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) return false;
   if (!QFileInfo(path).isFile()) {
     platform::MsgBox("ﾌｧｲﾙ[" + path + "]が見つかりません。", platform::mb::Exclamation | platform::mb::SetForeground,
                      "読み込み");
-    return;
+    return false;
   }
   // A drawing that would not close keeps the editor as it was.
-  if (!FileNew() || !DrawForm) return;
+  if (!FileNew() || !DrawForm) return false;
+  if (!read(path)) return false;
   const QString name = NamePart(path);
-  const std::string work = AppPath + "Temp\\Dxf.dat";
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool scanned = CNV::ScanDxf(path.toStdString(), work);
-  if (scanned) CNV::LoadDxfData(work);
-  QApplication::restoreOverrideCursor();
-  if (!scanned) return;
   const int dot = name.indexOf('.');
   DrawForm->SetCaption(dot >= 0 ? name.left(dot) + ".kzc" : name);
   Cad::ZoomExtents();
-  Cad::Modified = -1;
+  return true;
+}
+
+}  // namespace
+
+void FileOpenDxf() {
+  const bool read = OpenAsNewDrawing("DXFファイルを開く", "すべてのﾌｧｲﾙ (*.dxf)|*.dxf", [](const QString& path) {
+    const std::string work = AppPath + "Temp\\Dxf.dat";
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool scanned = CNV::ScanDxf(path.toStdString(), work);
+    if (scanned) CNV::LoadDxfData(work);
+    QApplication::restoreOverrideCursor();
+    return scanned;
+  });
+  if (read) Cad::Modified = -1;
+}
+
+void FileOpenSvg() {
+  // The import leaves the drawing unmodified.
+  OpenAsNewDrawing("SVGファイルを開く", "すべてのﾌｧｲﾙ (*.svg)|*.svg", [](const QString& path) {
+    Cad::LoadColorSettings();
+    return Cad::ImportSvg(path.toStdString());
+  });
 }
 
 void FileSaveDxf() {
@@ -124,6 +145,7 @@ std::function<void()> ShowOptionsDialog;
 
 void ConnectExchangeCommands(frmMain* m) {
   QObject::connect(m->mnuFileOpenDxf, &QAction::triggered, m, [] { FileOpenDxf(); });
+  QObject::connect(m->mnuFileOpenSvg, &QAction::triggered, m, [] { FileOpenSvg(); });
   QObject::connect(m->mnuFileSaveDxf, &QAction::triggered, m, [] { FileSaveDxf(); });
   QObject::connect(m->mnuFileObjOut, &QAction::triggered, m, [] { FileSendObject(); });
   auto previous = m->tbToolBar->onButtonClick;

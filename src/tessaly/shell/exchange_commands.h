@@ -1,4 +1,5 @@
-// The File menu's exchange commands: DXF open and save, and send object.
+// The File menu's exchange commands: DXF open and save, the SVG open that
+// no menu shows, and send object.
 #pragma once
 
 #include <functional>
@@ -6,6 +7,7 @@
 class frmMain;
 
 void FileOpenDxf();
+void FileOpenSvg();
 void FileSaveDxf();
 void FileSendObject();
 void ConnectExchangeCommands(frmMain* m);

@@ -11,6 +11,7 @@
 #include "tessaly/engine/commands.h"
 #include "tessaly/store/drawing_file.h"
 #include "tessaly/shell/frm_draw.h"
+#include "tessaly/dialogs/dwg_conversion.h"
 #include "tessaly/dialogs/frm_file_open.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"
@@ -87,6 +88,7 @@ void ConnectFileCommands(frmMain* m) {
   QObject::connect(m->mnuFileSaveAs, &QAction::triggered, m, [] { FileSaveAs(); });
   m->onOpenCommandLineDrawing = [](const QString& path) { OpenDrawingFile(path); };
   OpenChosenDrawing = [](const QString& path) { OpenDrawingFile(path); };
+  ShowConvertedDrawing = [](const QString& caption) { ShowDrawWindow(caption); };
 
   // The drawing file reads and writes the main window's lists and the drawing window.
   Cad::DrawingFileUi ui;

@@ -137,6 +137,9 @@ void frmMain::BuildMenus() {
   mnuFile->addSeparator();
   mnuFileOpenDxf = Item(mnuFile, "mnuFileOpenDxf", "DXFファイルを開く(&I)...");
   mnuFileSaveDxf = Item(mnuFile, "mnuFileSaveDxf", "DXFファイルを保存(&D)...", false);
+  // Never shown and never enabled: the SVG open is reached by no user.
+  mnuFileOpenSvg = Item(mnuFile, "mnuFileOpenSvg", "SVGファイルを開く(&G)...", false);
+  mnuFileOpenSvg->setVisible(false);
   mnuFile->addSeparator();
   mnuFilePageSetup = Item(mnuFile, "mnuFilePageSetup", "ﾍﾟｰｼﾞ設定(&U)...", false);
   mnuFilePageSetup->setVisible(false);

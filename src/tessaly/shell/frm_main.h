@@ -51,7 +51,7 @@ class frmMain : public QMainWindow {
   QMenu *mnuFile, *mnuEdit, *mnuView, *mnuIns, *mnuTool, *mnuToolS, *mnuDraw, *mnuModifi, *mnuHelp, *mnuPic;
   QAction *mnuFileNew, *mnuFileOpen, *mnuFileClose, *mnuFileSave, *mnuFileSaveAs, *mnuFileSaveOut,
       *mnuFileObjOut, *mnuFileOpenDxf, *mnuFileSaveDxf, *mnuFilePrint, *mnuFileExit,
-      *mnuFilePageSetup;
+      *mnuFilePageSetup, *mnuFileOpenSvg;
   QAction* mnuEditCopy;
   QAction *mnuViewZoom, *mnuViewExpand, *mnuViewReduction, *mnuViewCenter, *mnuViewMove, *mnuViewRetryDraw,
       *mnuViewZumenDraw, *mnuViewZukeiDraw, *mnuViewBefore, *mnuViewLyrOn, *mnuViewLyrOff, *mnuViewLyrOff1,

@@ -371,6 +371,12 @@ const std::map<QString, Draw>& Pictures() {
 
 }  // namespace
 
+QStringList ToolbarPictureKeys() {
+  QStringList keys;
+  for (const auto& entry : Pictures()) keys.push_back(entry.first);
+  return keys;
+}
+
 QIcon ToolbarIcon(const QString& pictureKey) {
   static std::map<QString, QIcon> cache;
   auto it = cache.find(pictureKey);

@@ -3,5 +3,8 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 QIcon ToolbarIcon(const QString& pictureKey);
+// Every key that has a picture of its own (the build lays them into Support).
+QStringList ToolbarPictureKeys();

@@ -130,16 +130,16 @@ TEST_F(SelectionTest, TutorialPlayerWaitsWithTheSelectionHidden) {
   AppPath = folder.toStdString();
   auto processes = std::make_shared<platform::RecordingProcesses>();
   bool hiddenWhileRunning = false;
-  processes->whileRunning = [&] { hiddenWhileRunning = window->isHidden(); };
+  processes->onWait = [&](const platform::RecordingProcesses::Started&) { hiddenWhileRunning = window->isHidden(); };
   platform::SetProcessService(processes);
   window->show();
   Module1::HelpContextId = 12;
   frmHelp help;
   help.cmdScm_Click();
   platform::SetProcessService(nullptr);
-  ASSERT_EQ(processes->started.size(), 1u);
-  EXPECT_EQ(processes->started[0].program, folder + "Guidance/GU_koz01");
-  EXPECT_EQ(processes->started[0].arguments, QStringList{"/s/C"});
+  ASSERT_EQ(processes->waited.size(), 1u);
+  EXPECT_EQ(processes->waited[0].program, folder + "Guidance/GU_koz01");
+  EXPECT_EQ(processes->waited[0].arguments, QStringList{"/s/C"});
   EXPECT_TRUE(hiddenWhileRunning);
   EXPECT_TRUE(window->isVisible());
 
@@ -147,7 +147,7 @@ TEST_F(SelectionTest, TutorialPlayerWaitsWithTheSelectionHidden) {
   Module1::HelpContextId = 37;
   frmHelp other;
   other.cmdScm_Click();
-  EXPECT_EQ(processes->started.size(), 1u);
+  EXPECT_EQ(processes->waited.size(), 1u);
 }
 
 }  // namespace

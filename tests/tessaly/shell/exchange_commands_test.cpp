@@ -53,6 +53,35 @@ TEST_F(ExchangeTest, DxfOpenOfAMissingFileSaysSoAndOpensNothing) {
   EXPECT_EQ(DrawForm, nullptr);
 }
 
+TEST_F(ExchangeTest, SvgOpenReadsTheFileIntoANewDrawingNamedAfterIt) {
+  env.writeFile("site.v2.svg",
+                "<?xml version=\"1.0\"?>\n<g >\n<ellipse cx=\"5\" cy=\"5\" rx=\"2\" ry=\"2\"/>\n");
+  env.dialogs->Answer(env.file("site.v2.svg"));
+  FileOpenSvg();
+  ASSERT_EQ(env.dialogs->requests.size(), 1u);
+  EXPECT_EQ(env.dialogs->requests[0].title, "SVGファイルを開く");
+  EXPECT_EQ(env.dialogs->requests[0].filter, "すべてのﾌｧｲﾙ (*.svg)|*.svg");
+  ASSERT_NE(DrawForm, nullptr);
+  EXPECT_EQ(DrawForm->Caption(), "site.kzc");
+  ASSERT_EQ(Cad::EntityCount, 1);
+  EXPECT_FLOAT_EQ(Cad::EntityGeom[1].X1, 50);
+  EXPECT_FLOAT_EQ(Cad::EntityGeom[1].Y1, 29650) << "below the top of the A3 paper at 1/100";
+  // Its menu item is never shown and never enabled.
+  EXPECT_FALSE(MainForm->mnuFileOpenSvg->isVisible());
+  EXPECT_FALSE(MainForm->mnuFileOpenSvg->isEnabled());
+
+  // A file the import refuses leaves the new empty drawing as New made it.
+  Cad::Modified = 0;  // no save question
+  DrawForm->CloseDrawing();
+  env.writeFile("plain.svg", "<svg>\n");
+  env.dialogs->Answer(env.file("plain.svg"));
+  env.boxes->Expect("このデータは読み込むことができません。", platform::mb::OK, "SVGファイルの読み込み");
+  FileOpenSvg();
+  ASSERT_NE(DrawForm, nullptr);
+  EXPECT_EQ(DrawForm->Caption(), "Draw1.kzc");
+  EXPECT_EQ(Cad::EntityCount, 0);
+}
+
 TEST_F(ExchangeTest, DxfSaveProposesTheCaptionAndRemembersTheFolder) {
   FileNew();
   AddTestEntity(EntityKind::Line, 0, 0, 10, 10);

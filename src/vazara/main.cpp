@@ -1,0 +1,22 @@
+// Vazara, the tutorial launcher.
+#include <QApplication>
+
+#include "common/app_path.h"
+#include "platform/qt_translations.h"
+#include "platform/settings.h"
+#include "platform/single_instance.h"
+#include "vazara/frm_main.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Vazara");
+  QApplication::setOrganizationName("QuendraCAD");
+  platform::LoadQtTranslations();
+  AppPath = platform::GetSetting("Settings", "AppPath").toStdString();
+  // A second start ends at once, without a word.
+  if (platform::AnotherInstanceRunning("Vazara")) return 0;
+  frmMain window;
+  window.Form_Load();
+  window.showMaximized();
+  return QApplication::exec();
+}
