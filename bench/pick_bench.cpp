@@ -92,12 +92,12 @@ void BM_SnapToObject(benchmark::State& state) {
   FillStore();
   Canvas canvas;
   SnapMode = -1;
-  DrawCmd = 1;
+  DrawCmd = Cad::DrawCommand::Line;
   for (auto _ : state) {
     float x = kWidth * kUnitsPerPixel / 2, y = kHeight * kUnitsPerPixel / 2;
     benchmark::DoNotOptimize(canvas.form.SnapToObject(x, y, "MOVE"));
   }
-  DrawCmd = 0;
+  DrawCmd = Cad::DrawCommand::None;
   SnapMode = 0;
 }
 BENCHMARK(BM_SnapToObject)->Unit(benchmark::kMicrosecond);

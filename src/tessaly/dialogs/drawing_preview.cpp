@@ -100,7 +100,7 @@ void DrawTexts(const kzc::DrawingFile& f) {
 void frmFileOpen::DrawPreview(const QString& path) {
   platform::Surface& s = PicPreview->surface();
   s.AutoRedraw = true;
-  s.DrawMode = 13;
+  s.DrawMode = platform::PenMode::Copy;
   s.Cls();
   // A file gone since the list was read shows nothing.
   const std::optional<std::string> bytes = ReadHead(path);

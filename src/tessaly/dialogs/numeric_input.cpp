@@ -19,6 +19,8 @@
 #include "platform/surface.h"
 #include "tessaly/store/store_ops.h"
 
+using Cad::DrawCommand;
+
 namespace {
 
 // The window stands over the canvas: what the command shows there goes, and
@@ -43,10 +45,10 @@ void OpenNumericInputWindow() {
   QPointer<NumericForm> window;
   QWidget* main = Cad::Ui().MainWindow();
   switch (DrawCmd) {
-    case 1: window = new frmNumLine(main); break;
-    case 2: window = new frmNumRectangle(main); break;
-    case 3: window = new frmNumPolyLine(main); break;
-    case 4: window = new frmNumCircle(main); break;
+    case DrawCommand::Line: window = new frmNumLine(main); break;
+    case DrawCommand::Rectangle: window = new frmNumRectangle(main); break;
+    case DrawCommand::Polyline: window = new frmNumPolyLine(main); break;
+    case DrawCommand::Circle: window = new frmNumCircle(main); break;
     default: return;
   }
   ClearCanvasFigures();
@@ -105,6 +107,6 @@ void NumericForm::RoundOnLeave(dlg::TextBox* box) {
 }
 
 void NumericForm::AddAndDraw(float x1, float y1, float x2, float y2, float x3, float y3) {
-  Cad::AddEntity(DrawCmd, x1, y1, x2, y2, x3, y3);
+  Cad::AddEntity(Cad::EntityKindOf(DrawCmd), x1, y1, x2, y2, x3, y3);
   if (Cad::EntityCount > 0) Cad::DrawEntity(Cad::EntityCount, Cad::CurColor, 1, "");
 }

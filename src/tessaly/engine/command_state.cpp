@@ -36,41 +36,41 @@ void SetPrompt(const QString& text) { Ui().SetPrompt(text); }
 
 }  // namespace
 
-std::string DrawPrompt(int drawCmd, int step) {
+std::string DrawPrompt(DrawCommand drawCmd, int step) {
   struct Row {
-    int cmd;
+    DrawCommand cmd;
     const char* steps[4];  // 0, 1, 2, 3 and later; nullptr: as the step before
   };
   static const Row rows[] = {
-      {1, {"'直線'  始点を指示して下さい。", "'直線'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
-      {2,
+      {DrawCommand::Line, {"'直線'  始点を指示して下さい。", "'直線'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
+      {DrawCommand::Rectangle,
        {"'矩形'  始点のコーナーを指示して下さい。", "'矩形'  もう一方のコーナーを指示して下さい。   [元に戻す(U)]",
         nullptr, nullptr}},
-      {3,
+      {DrawCommand::Polyline,
        {"'連続線'  始点を指示して下さい。", "'連続線'  次の点を指示して下さい。   [元に戻す(U)]",
         "'連続線'  次の点を指示して下さい。   [元に戻す(U)/中断(D)]",
         "'連続線'  次の点を指示して下さい。   [元に戻す(U)/中断(D)/閉じる(C)]"}},
-      {4, {"'円'  中心点を指示して下さい。", "'円'  半径を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
-      {5,
+      {DrawCommand::Circle, {"'円'  中心点を指示して下さい。", "'円'  半径を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
+      {DrawCommand::Arc,
        {"'円弧'  始点を指示して下さい。", "'円弧'  通過点を指示して下さい。   [元に戻す(U)]",
         "'円弧'  終点を指示して下さい。   [元に戻す(U)]", nullptr}},
-      {6,
+      {DrawCommand::Ellipse,
        {"'楕円'  中心点を指示して下さい。", "'楕円'  軸の1点目指示して下さい。   [元に戻す(U)]",
         "'楕円'  軸の2点目指示して下さい。   [元に戻す(U)]", nullptr}},
-      {7,
+      {DrawCommand::DimensionLine,
        {"'寸法線'  1 点目の寸法補助線の起点を指示して下さい。",
         "'寸法線'  2 点目の寸法補助線の起点を指示して下さい。   [元に戻す(U)]",
         "'寸法線'  位置を指示して下さい。   [元に戻す(U)]", nullptr}},
-      {8,
+      {DrawCommand::Dimension,
        {"'寸法'  1 点目の寸法補助線の起点を指示して下さい。",
         "'寸法'  2 点目の寸法補助線の起点を指示して下さい。   [元に戻す(U)]",
         "'寸法'  位置を指示して下さい。   [元に戻す(U)]", nullptr}},
-      {9, {"'矢印'  始点を指示して下さい。", "'矢印'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
-      {10, {"'文字'  配置する位置を指示して下さい。", "'文字'  文字列を入力して下さい。", nullptr, nullptr}},
-      {11,
+      {DrawCommand::Arrow, {"'矢印'  始点を指示して下さい。", "'矢印'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
+      {DrawCommand::Text, {"'文字'  配置する位置を指示して下さい。", "'文字'  文字列を入力して下さい。", nullptr, nullptr}},
+      {DrawCommand::Leader,
        {"'引出線'  1点目を指示して下さい。", "'引出線'  2点目を指示して下さい。   [元に戻す(U)]",
         "'引出線'  3点目を指示して下さい。   [元に戻す(U)]", nullptr}},
-      {21, {"'既知点'  始点を指示して下さい。", "'既知点'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
+      {DrawCommand::KnownPoint, {"'既知点'  始点を指示して下さい。", "'既知点'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
   };
   for (const Row& r : rows) {
     if (r.cmd != drawCmd) continue;
@@ -81,30 +81,30 @@ std::string DrawPrompt(int drawCmd, int step) {
 }
 
 void BeginDrawCommand() {
-  PrepareCanvas(13, kPalette11);
+  PrepareCanvas(platform::PenMode::Copy, kPalette11);
   ResetCommandState();
 }
 
 void BeginEditCommand() {
-  PrepareCanvas(13, kPalette11);
+  PrepareCanvas(platform::PenMode::Copy, kPalette11);
   ResetCommandState();
 }
 
 void BeginTextCommand() {
-  PrepareCanvas(7, kPalette11);
+  PrepareCanvas(platform::PenMode::Xor, kPalette11);
   EnablePropertyCombos(false);
   ResetCommandState();
 }
 
 void BeginPickCommand() {
   SetCanvasCursor();
-  PrepareCanvas(13, kPalette11);
+  PrepareCanvas(platform::PenMode::Copy, kPalette11);
 }
 
 void BeginZoomWindow() {
   SetPrompt(QString());
   SetCanvasCursor();
-  PrepareCanvas(13, kPalette8);
+  PrepareCanvas(platform::PenMode::Copy, kPalette8);
   SnapMarkOn = 0;
 }
 
@@ -113,31 +113,31 @@ void ShowCommandFields() {
   if (!ui.MainWindow()) return;
   auto pair = [&](int field, const char* caption) { ui.ShowValueField(field, QString::fromUtf8(caption)); };
   switch (DrawCmd) {
-    case 1:
-    case 3:
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-    case 21:
+    case DrawCommand::Line:
+    case DrawCommand::Polyline:
+    case DrawCommand::DimensionLine:
+    case DrawCommand::Dimension:
+    case DrawCommand::Arrow:
+    case DrawCommand::Leader:
+    case DrawCommand::KnownPoint:
       pair(1, "角度:");
       pair(2, "長さ:");
       break;
-    case 2:
+    case DrawCommand::Rectangle:
       pair(1, "W:");
       pair(2, "H:");
       break;
-    case 4: pair(1, "半径:"); break;
-    case 6:
+    case DrawCommand::Circle: pair(1, "半径:"); break;
+    case DrawCommand::Ellipse:
       pair(1, "横軸:");
       pair(2, "縦軸:");
       break;
     default: ui.HideValueFields(); break;
   }
-  if (EditCmd == 4) {
+  if (EditCmd == EditCommand::Rotate) {
     ui.ShowSelectionCount(true);
     pair(1, "角度:");
-  } else if (EditCmd >= 1 && EditCmd <= 8 && EditCmd != 7) {
+  } else if (SelectsItems(EditCmd)) {
     ui.ShowSelectionCount(true);
   }
 }
@@ -151,12 +151,12 @@ void SaveRestoreMode(const std::string& mode) {
       ModeSnapshot.DrawMode = s->DrawMode;
       ModeSnapshot.AutoRedraw = s->AutoRedraw;
     }
-    if (DrawCmd != 0) {
+    if (DrawCmd != DrawCommand::None) {
       if (LineBandOn || BoxBandOn || CircleBandOn) {
         ModeSnapshot.X1 = b.X1;
         ModeSnapshot.Y1 = b.Y1;
       }
-      if (ArcBandOn || EllipseBandOn || DimBandOn || SheetPlaceState != 0) {
+      if (ArcBandOn || EllipseBandOn || DimBandOn || SheetPlaceState != PlaceState::None) {
         ModeSnapshot.X1 = b.X1;
         ModeSnapshot.Y1 = b.Y1;
         ModeSnapshot.X2 = b.X2;
@@ -170,7 +170,7 @@ void SaveRestoreMode(const std::string& mode) {
       s->AutoRedraw = ModeSnapshot.AutoRedraw;
     }
     SetCanvasCursor();
-    if (DrawCmd == 0) return;
+    if (DrawCmd == DrawCommand::None) return;
     const ModeSnapshotRecord& m = ModeSnapshot;
     if (LineBandOn || BoxBandOn || CircleBandOn) {
       b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X1, b.Y2 = m.Y1;
@@ -186,8 +186,8 @@ void SaveRestoreMode(const std::string& mode) {
       b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2, b.X3 = m.X2, b.Y3 = m.Y2;
       DimBandDrawn = 0;
     }
-    if (SheetPlaceState != 0) {
-      SheetPlaceState = 1;
+    if (SheetPlaceState != PlaceState::None) {
+      SheetPlaceState = PlaceState::Waiting;
       b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2;
     }
   }
@@ -232,17 +232,17 @@ void EraseRubberBand() {
   if (DimBandOn) {
     if (DimBandDrawn) {
       i16 arrowMode = 0;
-      DrawDimension(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, arrowMode, CurLineType, 7, ColorRoles[0],
+      DrawDimension(EntityKindOf(DrawCmd), b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, arrowMode, CurLineType, 7, ColorRoles[0],
                     OutputTarget::Canvas);
       DimBandDrawn = 0;
     }
     b.X3 = b.X1, b.Y3 = b.Y1;
   }
   if (DragBandOn) {
-    if (EditCmd == 2 || EditCmd == 3) {
+    if (EditCmd == EditCommand::Copy || EditCmd == EditCommand::Move) {
       b.X2 = b.X1, b.Y2 = b.Y1;
       s->Cls();
-    } else if (EditCmd == 4) {
+    } else if (EditCmd == EditCommand::Rotate) {
       if (CmdStep == 1) {
         s->Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
         b.X2 = b.X1, b.Y2 = b.Y1;
@@ -258,7 +258,7 @@ void DrawSnapMarker(float x, float y) {
   platform::Surface* s = Canvas();
   if (!s) return;
   const int mode = s->DrawMode, width = s->DrawWidth;
-  s->DrawMode = 7;
+  s->DrawMode = platform::PenMode::Xor;
   s->DrawWidth = 2;
   const double side = s->ScaleWidth / 100.0;
   const std::uint32_t color = Colors[std::clamp<int>(ColorRoles[2], 0, 16)];

@@ -22,16 +22,16 @@
 namespace Cad {
 
 void ResetCommandState() {
-  DrawCmd = 0;
-  EditCmd = 0;
+  DrawCmd = DrawCommand::None;
+  EditCmd = EditCommand::None;
   CmdStep = 0;
   SnapMarkOn = 0;
-  PanState = 0;
-  ZoomWinState = 0;
+  PanState = PanStep::Off;
+  ZoomWinState = ZoomStep::Off;
   // DimBandDrawn keeps its value: it tells whether the band is on screen.
   LineBandOn = BoxBandOn = CircleBandOn = ArcBandOn = EllipseBandOn = DimBandOn = 0;
   WindowBandOn = DragBandOn = 0;
-  SheetPlaceState = 0;
+  SheetPlaceState = PlaceState::None;
   PolySegNo = 0;
   PropChanged = 0;
   PickMode.clear();
@@ -47,7 +47,7 @@ static void ClearTemporaryLayer() {
   s.AutoRedraw = false;
   s.Cls();
   s.AutoRedraw = true;
-  s.DrawMode = 13;
+  s.DrawMode = platform::PenMode::Copy;
 }
 
 void EndDrawCommand() {
@@ -57,7 +57,7 @@ void EndDrawCommand() {
   ui.ReleaseDrawCommands();
   ui.HideValueFields();
   ui.SetEnabled(MenuItem::PicNum, false);
-  DrawCmd = 0;
+  DrawCmd = DrawCommand::None;
   EnablePropertyCombos(true);
   ResetCommandState();
   SetCanvasCursor();
@@ -82,8 +82,8 @@ void ResetViewModeUI() {
                         MenuItem::ViewLyrOff1, MenuItem::ViewLyrOff2})
     ui.SetChecked(item, false);
   for (MenuItem item : {MenuItem::PicClose, MenuItem::PicStop, MenuItem::PicUndo}) ui.SetEnabled(item, false);
-  ZoomWinState = 0;
-  PanState = 0;
+  ZoomWinState = ZoomStep::Off;
+  PanState = PanStep::Off;
   ui.HidePanPicture();
 }
 
@@ -105,14 +105,15 @@ void SetCanvasCursor() {
     return platform::LoadCursorFile(support(white ? b : w)).value_or(QCursor(fallback));
   };
   QCursor cursor(Qt::ArrowCursor);
-  const bool crossCmd = (DrawCmd >= 1 && DrawCmd <= 9) || DrawCmd == 11 || (DrawCmd >= 21 && DrawCmd <= 23);
+  const bool crossCmd = (DrawCmd >= DrawCommand::Line && DrawCmd <= DrawCommand::Arrow) || DrawCmd == DrawCommand::Leader ||
+                        (DrawCmd >= DrawCommand::KnownPoint && DrawCmd <= DrawCommand::QuantitySheetPlacement);
   if (crossCmd) cursor = QCursor(Qt::CrossCursor);
-  if (DrawCmd == 10) cursor = fileCursor("FontB.ico", "FontW.ico", Qt::IBeamCursor);
+  if (DrawCmd == DrawCommand::Text) cursor = fileCursor("FontB.ico", "FontW.ico", Qt::IBeamCursor);
   auto select = [&] { return fileCursor("SelectB.cur", "SelectW.cur", Qt::PointingHandCursor); };
-  if (EditCmd != 0) cursor = PickMode == "データの移動" ? QCursor(Qt::CrossCursor) : select();
-  if (ui.Checked(MenuItem::ViewMove) && PanState != 0)
+  if (EditCmd != EditCommand::None) cursor = PickMode == PickPhase::Move ? QCursor(Qt::CrossCursor) : select();
+  if (ui.Checked(MenuItem::ViewMove) && PanState != PanStep::Off)
     cursor = fileCursor("HandB.cur", "HandW.cur", Qt::OpenHandCursor);
-  if (ui.Checked(MenuItem::ViewZoom) || ui.Checked(MenuItem::ViewCenter) || ZoomWinState != 0)
+  if (ui.Checked(MenuItem::ViewZoom) || ui.Checked(MenuItem::ViewCenter) || ZoomWinState != ZoomStep::Off)
     cursor = QCursor(Qt::ArrowCursor);
   if (ui.Checked(MenuItem::ViewLyrOff1) || ui.Checked(MenuItem::ViewLyrOff2)) cursor = select();
   canvas->setCursor(cursor);
@@ -126,7 +127,7 @@ namespace Cad {
 std::function<void()> NumericInputWindow;
 
 void ShowNumericInput() {
-  if (NumericInputWindow && DrawCmd >= 1 && DrawCmd <= 4) NumericInputWindow();
+  if (NumericInputWindow && DrawCmd >= DrawCommand::Line && DrawCmd <= DrawCommand::Circle) NumericInputWindow();
 }
 
 }  // namespace Cad

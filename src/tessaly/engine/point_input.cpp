@@ -40,12 +40,12 @@ void UndoPolylinePoint(platform::Surface& s) {
   if (CmdStep == 0) {
     LineBandOn = 0;
     Items(false, false, Ui().Enabled(MenuItem::PicClose));
-    Prompt(DrawPrompt(3, 0));
+    Prompt(DrawPrompt(DrawCommand::Polyline, 0));
     return;
   }
   // Only a segment of the chain being drawn is taken back.
   if (EntityCount > PolyStart && Entities[EntityCount].Kind == EntityKind::PolylineSegment) {
-    s.DrawMode = 13;
+    s.DrawMode = platform::PenMode::Copy;
     s.AutoRedraw = true;
     const EntityGeometry& g = EntityGeom[EntityCount];
     b.X1 = g.X1, b.Y1 = g.Y1, b.X2 = g.X2, b.Y2 = g.Y2;
@@ -58,17 +58,17 @@ void UndoPolylinePoint(platform::Surface& s) {
     s.DrawStyle = style;
     s.DrawWidth = width;
     s.AutoRedraw = false;
-    s.DrawMode = 7;
+    s.DrawMode = platform::PenMode::Xor;
     b.X2 = b.X1, b.Y2 = b.Y1;
   }
   if (CmdStep == 1) {
     Ui().SetEnabled(MenuItem::PicStop, false);
-    Prompt(DrawPrompt(3, 1));
+    Prompt(DrawPrompt(DrawCommand::Polyline, 1));
   } else if (CmdStep == 2) {
     Ui().SetEnabled(MenuItem::PicClose, false);
-    Prompt(DrawPrompt(3, 2));
+    Prompt(DrawPrompt(DrawCommand::Polyline, 2));
   } else if (CmdStep >= 4) {
-    Prompt(DrawPrompt(3, 3));
+    Prompt(DrawPrompt(DrawCommand::Polyline, 3));
   }
 }
 
@@ -80,24 +80,24 @@ void UndoLastPoint() {
   platform::Surface& s = *canvas;
   Band& b = RubberBand;
   switch (DrawCmd) {
-    case 1:
-    case 9:
-    case 21:
+    case DrawCommand::Line:
+    case DrawCommand::Arrow:
+    case DrawCommand::KnownPoint:
       s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
       BackToStart(LineBandOn);
       break;
-    case 2:
+    case DrawCommand::Rectangle:
       s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
       BackToStart(BoxBandOn);
       break;
-    case 3: UndoPolylinePoint(s); break;
-    case 4:
+    case DrawCommand::Polyline: UndoPolylinePoint(s); break;
+    case DrawCommand::Circle:
       s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
       s.Circle(b.X1, b.Y1, PickRadius, kPalette7);
       CircleBandOn = 0;
       BackToStart(LineBandOn);
       break;
-    case 5:
+    case DrawCommand::Arc:
       if (CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
         ArcBandOn = 0;
@@ -110,10 +110,10 @@ void UndoLastPoint() {
         LineBandOn = 1;
         ArcBandOn = 0;
         CmdStep = 1;
-        Prompt(DrawPrompt(5, 1));
+        Prompt(DrawPrompt(DrawCommand::Arc, 1));
       }
       break;
-    case 6:
+    case DrawCommand::Ellipse:
       if (CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
         BackToStart(EllipseBandOn);
@@ -126,11 +126,11 @@ void UndoLastPoint() {
         BandRadius = 0;
         DimBandDrawn = 0;
         CmdStep = 1;
-        Prompt(DrawPrompt(6, 1));
+        Prompt(DrawPrompt(DrawCommand::Ellipse, 1));
       }
       break;
-    case 7:
-    case 8:
+    case DrawCommand::DimensionLine:
+    case DrawCommand::Dimension:
       if (CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
         DimBandOn = 0;
@@ -138,7 +138,7 @@ void UndoLastPoint() {
       } else if (CmdStep == 2) {
         if (DimBandDrawn) {
           i16 arrowMode = 0;
-          DrawDimension(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, arrowMode, CurLineType, 7, ColorRoles[0],
+          DrawDimension(EntityKindOf(DrawCmd), b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, arrowMode, CurLineType, 7, ColorRoles[0],
                         OutputTarget::Canvas);
         }
         b.X2 = b.X3 = b.X1;
@@ -150,7 +150,7 @@ void UndoLastPoint() {
         Prompt(DrawPrompt(DrawCmd, 1));
       }
       break;
-    case 11:
+    case DrawCommand::Leader:
       if (CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
         BackToStart(LineBandOn);
@@ -159,7 +159,7 @@ void UndoLastPoint() {
         s.Line(b.X2, b.Y2, b.X3, b.Y3, kPalette11);
         LineBandOn = 1;
         CmdStep = 1;
-        Prompt(DrawPrompt(11, 1));
+        Prompt(DrawPrompt(DrawCommand::Leader, 1));
       }
       break;
     default: break;
@@ -168,7 +168,7 @@ void UndoLastPoint() {
 
 void StopPolyline() {
   platform::Surface* canvas = Ui().Canvas();
-  if (CmdStep == 0 || DrawCmd != 3 || !canvas) return;
+  if (CmdStep == 0 || DrawCmd != DrawCommand::Polyline || !canvas) return;
   Band& b = RubberBand;
   canvas->Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
   CmdStep = 0;
@@ -176,24 +176,24 @@ void StopPolyline() {
   LineBandOn = 0;
   PolySegNo = 0;
   Items(false, false, false);
-  Prompt(DrawPrompt(3, 0));
+  Prompt(DrawPrompt(DrawCommand::Polyline, 0));
 }
 
 void ClosePolyline() {
   platform::Surface* canvas = Ui().Canvas();
-  if (DrawCmd != 3 || !canvas) return;
+  if (DrawCmd != DrawCommand::Polyline || !canvas) return;
   platform::Surface& s = *canvas;
   Band& b = RubberBand;
   s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
   // Only a chain of this command with stored segments closes.
   if (EntityCount > PolyStart && Entities[EntityCount].Kind == EntityKind::PolylineSegment) {
     const int mode = s.DrawMode;
-    s.DrawMode = 13;
+    s.DrawMode = platform::PenMode::Copy;
     s.AutoRedraw = true;
     const EntityGeometry& last = EntityGeom[EntityCount];
     const EntityGeometry& first = EntityGeom[PolyStart + 1];
     s.Line(last.X2, last.Y2, first.X1, first.Y1, Colors[std::clamp<int>(CurColor, 0, 16)]);
-    s.DrawMode = mode == 13 ? 7 : mode;
+    s.DrawMode = mode == platform::PenMode::Copy ? platform::PenMode::Xor : mode;
     s.AutoRedraw = false;
     AddEntity(3, 0, 0, 0, 0, 0, 1.0f);
   }
@@ -202,7 +202,7 @@ void ClosePolyline() {
   PolyStart = EntityCount;
   PolySegNo = 0;
   Items(false, false, false);
-  Prompt(DrawPrompt(3, 0));
+  Prompt(DrawPrompt(DrawCommand::Polyline, 0));
 }
 
 }  // namespace Cad

@@ -85,7 +85,7 @@ void EnablePropertyCombos(bool enabled) {
   if (!Ui().MainWindow()) return;
   Ui().SetListEnabled(PropertyList::PaperSize, enabled);
   Ui().SetListEnabled(PropertyList::Scale, enabled);
-  SetPropertyCombosEnabled(!(enabled == false && DrawCmd == 3));
+  SetPropertyCombosEnabled(!(enabled == false && DrawCmd == DrawCommand::Polyline));
 }
 
 void SetPropertyCombosEnabled(bool enabled) {

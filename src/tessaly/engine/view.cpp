@@ -159,7 +159,7 @@ ViewRect BeginViewChange() {
 void Zoom(bool in, const std::string& mode) {
   // During a pan the canvas is in pixels and the read-outs show pixels:
   // the picture is being moved, so the zoom waits for the pan's end.
-  if (!Ui().Canvas() || PanState != 0) return;
+  if (!Ui().Canvas() || PanState != PanStep::Off) return;
   const ViewRect v = BeginViewChange();
   const float left = v.X1, bottom = v.Y1, right = v.X2, top = v.Y2;
   float hw = (right - left) / 2, hh = (top - bottom) / 2;
@@ -210,7 +210,7 @@ void SetView(float x1, float y1, float x2, float y2) {
   // A point, or values no view can hold (a damaged file), leave the view as it was.
   if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h) || !std::isfinite(x1) || !std::isfinite(y1))
     return;
-  if (PanState == 0) ViewRects[0] = CurrentScale(s);
+  if (PanState == PanStep::Off) ViewRects[0] = CurrentScale(s);
   float left, top;
   if (x1 == 0 && y1 == 0) {
     left = 0;
@@ -339,7 +339,7 @@ void BeginPan() {
   Modified = -1;
   SaveRestoreMode("SET");
   SnapMarkOn = 0;
-  PanState = 1;
+  PanState = PanStep::Armed;
   SetCanvasCursor();
   platform::Surface* canvas = Ui().Canvas();
   if (!canvas) return;
@@ -359,13 +359,13 @@ void EndPan(float dx, float dy) {
 }
 
 void CancelPan() {
-  if (PanState == 0) return;
+  if (PanState == PanStep::Off) return;
   if (Ui().Canvas()) FinishPan(0, 0, false);
-  PanState = 0;
+  PanState = PanStep::Off;
 }
 
 void LeavePanMode() {
-  if (PanState == 0) return;
+  if (PanState == PanStep::Off) return;
   if (platform::Surface* canvas = Ui().Canvas()) {
     Ui().HidePanPicture();
     // The exchange below would otherwise keep the pan's pixel scale as the
@@ -374,7 +374,7 @@ void LeavePanMode() {
     PreviousView();
     RedrawAll();
   }
-  PanState = 0;
+  PanState = PanStep::Off;
 }
 
 }  // namespace Cad

@@ -48,7 +48,7 @@ void RedrawAll() {
   SnapMarkOn = 0;
   CanvasStateGuard keep(s);
 
-  s.DrawMode = 13;
+  s.DrawMode = platform::PenMode::Copy;
   s.Cls();
   s.AutoRedraw = true;
   s.Cls();
@@ -99,7 +99,7 @@ void DrawEntity(i16 index, i16 colorIndex, i16 persist, const std::string& style
   platform::Surface& s = *canvas;
   CanvasStateGuard keep(s);
   if (persist != 0) {
-    s.DrawMode = 13;
+    s.DrawMode = platform::PenMode::Copy;
     s.AutoRedraw = true;
   }
   const EntityRecord& e = Entities[index];
@@ -120,7 +120,7 @@ void DrawGrid(i16 colorIndex) {
   platform::Surface& s = *canvas;
   CanvasStateGuard keep(s);
   s.AutoRedraw = true;
-  s.DrawMode = 13;
+  s.DrawMode = platform::PenMode::Copy;
   const float gx = GridX, gy = GridY;
   // A step of 0 or less, or one lost in the coordinates' precision, draws nothing.
   if (!(gx > 0) || !(gy > 0)) return;
@@ -156,7 +156,7 @@ void DrawKnownPointArrow(i16 colorIndex) {
   const double head = len / 10.0, wing = head / 3.0;
   const double bx = x2 - ux * head, by = y2 - uy * head;
   const double markRadius = len / 60.0;
-  s.DrawMode = 13;
+  s.DrawMode = platform::PenMode::Copy;
   s.DrawStyle = 0;
   s.DrawWidth = 1;
   s.AutoRedraw = true;
@@ -172,7 +172,7 @@ void DrawSelection(i16 colorIndex, const std::string& style) {
   if (!canvas) return;
   platform::Surface& s = *canvas;
   CanvasStateGuard keep(s);
-  s.DrawMode = 13;
+  s.DrawMode = platform::PenMode::Copy;
   s.AutoRedraw = true;
   const bool dotted = style == "点線";
   if (dotted) {

@@ -135,7 +135,7 @@ bool ApplyTrimResult(i16 mode, i16 index, float x1, float y1, float x2, float y2
   std::optional<CanvasStateGuard> keep;
   if (surface) {
     keep.emplace(*surface);
-    surface->DrawMode = 13;
+    surface->DrawMode = platform::PenMode::Copy;
     surface->DrawStyle = Entities[index].LineType;
     surface->AutoRedraw = true;
   }

@@ -198,7 +198,7 @@ void DrawTextOnCanvas(i16 index, i16 colorIndex, i16 style, i16 persist) {
 
   CanvasStateGuard keep(*s);
   if (persist != 0) {
-    s->DrawMode = 13;
+    s->DrawMode = platform::PenMode::Copy;
     s->AutoRedraw = true;
   }
   s->DrawStyle = style == 2 ? 2 : 0;

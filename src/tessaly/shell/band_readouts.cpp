@@ -12,6 +12,9 @@
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"
 
+using Cad::DrawCommand;
+using Cad::EditCommand;
+
 namespace {
 
 // Three decimals, halves to even, in the general form. The float's own
@@ -35,30 +38,30 @@ void frmDraw::ShowBandReadouts(float x1, float y1, float x2, float y2) {
   const QString angle = Text3(Cad::AngleDeg(dx, dy, 3)) + "°";
   const QString length = Text3(LastLength);
   switch (DrawCmd) {
-    case 1:
-    case 3:
-    case 9:
-    case 11:
-    case 21:
+    case DrawCommand::Line:
+    case DrawCommand::Polyline:
+    case DrawCommand::Arrow:
+    case DrawCommand::Leader:
+    case DrawCommand::KnownPoint:
       if (CmdStep < 1) break;
       first->setText(angle);
       second->setText(length);
       break;
-    case 7:
-    case 8:
+    case DrawCommand::DimensionLine:
+    case DrawCommand::Dimension:
       if (CmdStep != 1) break;
       first->setText(angle);
       second->setText(length);
       break;
-    case 2:
+    case DrawCommand::Rectangle:
       if (CmdStep != 1) break;
       first->setText(Plain(dx));
       second->setText(Plain(dy));
       break;
-    case 4:
+    case DrawCommand::Circle:
       if (CmdStep >= 1) first->setText(length);
       break;
-    case 6: {
+    case DrawCommand::Ellipse: {
       // The first axis lies along the larger of the two differences, as the
       // ellipse command takes it; the second axis is the one across it.
       const Cad::Band& b = Cad::RubberBand;
@@ -74,5 +77,5 @@ void frmDraw::ShowBandReadouts(float x1, float y1, float x2, float y2) {
     }
     default: break;
   }
-  if (EditCmd == 4 && CmdStep > 0) first->setText(angle);
+  if (EditCmd == EditCommand::Rotate && CmdStep > 0) first->setText(angle);
 }

@@ -22,6 +22,12 @@
 #include "tessaly/output/text_output.h"
 #include "tessaly/engine/view.h"
 
+using Cad::DrawCommand;
+using Cad::PlaceState;
+using Cad::PanStep;
+using Cad::ZoomStep;
+namespace PickPhase = Cad::PickPhase;
+
 namespace {
 
 constexpr std::uint32_t kPalette7 = Cad::Rgb(192, 192, 192);
@@ -58,7 +64,7 @@ void AddAndDraw(i16 kind, float x1, float y1, float x2, float y2, float x3, floa
 void DrawDimensionBand(float x3, float y3, i16 textColor) {
   const Cad::Band& b = Cad::RubberBand;
   i16 arrowMode = 0;
-  Cad::DrawDimension(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, x3, y3, arrowMode, Cad::CurLineType, 7, textColor,
+  Cad::DrawDimension(EntityKindOf(DrawCmd), b.X1, b.Y1, b.X2, b.Y2, x3, y3, arrowMode, Cad::CurLineType, 7, textColor,
                      Cad::OutputTarget::Canvas);
 }
 
@@ -102,7 +108,7 @@ void frmDraw::Form_MouseDown(int button, int, float x, float y) {
   }
   if (button == 2) {
     // While a drawing command runs the right button offers the canvas menu.
-    if (DrawCmd != 0 && MainForm) {
+    if (DrawCmd != DrawCommand::None && MainForm) {
       Cad::EraseRubberBand();
       MainForm->mnuPic->popup(QCursor::pos());
       return;
@@ -113,7 +119,7 @@ void frmDraw::Form_MouseDown(int button, int, float x, float y) {
   if (button != 1) return;
   // The zoom window, a pan and the centre mode take the click themselves.
   if (ViewPick(x, y)) return;
-  if (PickMode != "線の検索" && PickMode != "オブジェクトの選択" && PickMode != "文字の選択") {
+  if (PickMode != PickPhase::Lines && PickMode != PickPhase::Object && PickMode != PickPhase::Text) {
     ApplyOrtho(x, y);
     SnapToGrid(x, y);
     ApplyOrtho(x, y);
@@ -131,22 +137,22 @@ void frmDraw::DrawCommandStep(float px, float py) {
   auto bandOn = [&](i16& flag, i16 value) {
     b.X1 = b.X2 = px;
     b.Y1 = b.Y2 = py;
-    s.DrawMode = 7;
+    s.DrawMode = platform::PenMode::Xor;
     flag = value;
   };
   // The first point of the commands whose bands need all three points.
   auto firstOfThree = [&](i16& flag) {
     b.X1 = b.X2 = b.X3 = px, b.Y1 = b.Y2 = b.Y3 = py;
-    s.DrawMode = 7;
+    s.DrawMode = platform::PenMode::Xor;
     flag = 1;
     CmdStep = 1;
     Undo(true);
     PromptStep(1);
   };
   switch (DrawCmd) {
-    case 1:
-    case 9:
-    case 21:
+    case DrawCommand::Line:
+    case DrawCommand::Arrow:
+    case DrawCommand::KnownPoint:
       if (CmdStep == 0) {
         bandOn(LineBandOn, 1);
         CmdStep = 1;
@@ -156,20 +162,20 @@ void frmDraw::DrawCommandStep(float px, float py) {
         LineBandOn = 0;
         CmdStep = 0;
         Undo(false);
-        if (DrawCmd == 1) {
+        if (DrawCmd == DrawCommand::Line) {
           PromptStep(0);
-          AddAndDraw(1, b.X1, b.Y1, px, py, 0, 0);
-        } else if (DrawCmd == 9) {
+          AddAndDraw(EntityKind::Line, b.X1, b.Y1, px, py, 0, 0);
+        } else if (DrawCmd == DrawCommand::Arrow) {
           PromptStep(0);
           // The arrow ends at the band's free end of the last move.
-          AddAndDraw(9, b.X1, b.Y1, b.X2, b.Y2, 0, static_cast<float>(ArrowType));
+          AddAndDraw(EntityKind::Arrow, b.X1, b.Y1, b.X2, b.Y2, 0, static_cast<float>(ArrowType));
         } else {
           s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-          DrawCmd = -1;
+          DrawCmd = DrawCommand::Answered;
         }
       }
       break;
-    case 2:
+    case DrawCommand::Rectangle:
       if (CmdStep == 0) {
         bandOn(BoxBandOn, 1);
         CmdStep = 1;
@@ -184,10 +190,10 @@ void frmDraw::DrawCommandStep(float px, float py) {
         if (b.X1 > b.X2) std::swap(b.X1, b.X2);
         if (b.Y1 > b.Y2) std::swap(b.Y1, b.Y2);
         PromptStep(0);
-        AddAndDraw(2, b.X1, b.Y1, b.X2, b.Y2, 0, 0);
+        AddAndDraw(EntityKind::Rectangle, b.X1, b.Y1, b.X2, b.Y2, 0, 0);
       }
       break;
-    case 3:
+    case DrawCommand::Polyline:
       ++CmdStep;
       Undo(true);
       if (CmdStep == 1) {
@@ -202,14 +208,14 @@ void frmDraw::DrawCommandStep(float px, float py) {
           MainForm->mnuPicClose->setEnabled(CmdStep >= 3);
         }
         ++PolySegNo;
-        AddAndDraw(3, b.X1, b.Y1, px, py, static_cast<float>(PolySegNo), 0);
+        AddAndDraw(EntityKind::PolylineSegment, b.X1, b.Y1, px, py, static_cast<float>(PolySegNo), 0);
         b.X1 = b.X2 = px;
         b.Y1 = b.Y2 = py;
-        s.DrawMode = 7;
+        s.DrawMode = platform::PenMode::Xor;
       }
       PromptStep(CmdStep);
       break;
-    case 4:
+    case DrawCommand::Circle:
       BandRadius = 0;
       if (CmdStep == 0) {
         bandOn(LineBandOn, 1);
@@ -223,10 +229,10 @@ void frmDraw::DrawCommandStep(float px, float py) {
         Undo(false);
         PickRadius = std::hypot(px - b.X1, py - b.Y1);
         PromptStep(0);
-        AddAndDraw(4, b.X1, b.Y1, PickRadius, 0, 0, 0);
+        AddAndDraw(EntityKind::Circle, b.X1, b.Y1, PickRadius, 0, 0, 0);
       }
       break;
-    case 5:
+    case DrawCommand::Arc:
       ++CmdStep;
       if (CmdStep == 1) {
         bandOn(LineBandOn, 1);
@@ -248,7 +254,7 @@ void frmDraw::DrawCommandStep(float px, float py) {
           ArcBandOn = 0;
           Undo(false);
           PromptStep(0);
-          AddAndDraw(5, b.X1, b.Y1, b.X2, b.Y2, px, py);
+          AddAndDraw(EntityKind::Arc3P, b.X1, b.Y1, b.X2, b.Y2, px, py);
         } else {
           // Clear the band first: the box takes the canvas for a moment.
           s.Cls();
@@ -261,7 +267,7 @@ void frmDraw::DrawCommandStep(float px, float py) {
         }
       }
       break;
-    case 6:
+    case DrawCommand::Ellipse:
       if (CmdStep == 0) {
         BandRadius = 0;
         firstOfThree(EllipseBandOn);
@@ -287,12 +293,12 @@ void frmDraw::DrawCommandStep(float px, float py) {
           CmdStep = 0;
           Undo(false);
           PromptStep(0);
-          AddAndDraw(6, b.X1, b.Y1, PickRadius, PickAspect, 0, 0);
+          AddAndDraw(EntityKind::Ellipse, b.X1, b.Y1, PickRadius, PickAspect, 0, 0);
         }
       }
       break;
-    case 7:
-    case 8:
+    case DrawCommand::DimensionLine:
+    case DrawCommand::Dimension:
       if (CmdStep == 0) {
         DimBandDrawn = 0;
         firstOfThree(LineBandOn);
@@ -312,10 +318,10 @@ void frmDraw::DrawCommandStep(float px, float py) {
         DimBandDrawn = 0;
         Undo(false);
         PromptStep(0);
-        AddAndDraw(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
+        AddAndDraw(EntityKindOf(DrawCmd), b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
       }
       break;
-    case 10: {
+    case DrawCommand::Text: {
       PromptStep(1);
       if (ShowNewTextBar) ShowNewTextBar();
       Texts[0].Text = Texts[0].Text.trimmed();
@@ -328,7 +334,7 @@ void frmDraw::DrawCommandStep(float px, float py) {
       PromptStep(0);
       break;
     }
-    case 11:
+    case DrawCommand::Leader:
       if (CmdStep == 0) {
         DimBandDrawn = 0;
         firstOfThree(LineBandOn);
@@ -347,13 +353,13 @@ void frmDraw::DrawCommandStep(float px, float py) {
         Undo(false);
         PromptStep(0);
         if (std::fabs(b.X3 - b.X2) < static_cast<float>(s.ScaleWidth) / 80.0f) b.X3 = b.X2, b.Y3 = b.Y2;
-        AddAndDraw(11, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
+        AddAndDraw(EntityKind::Leader, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
       }
       break;
-    case 22:
-    case 23:
-      if (SheetPlaceState == 0) break;
-      SheetPlaceState = 3;
+    case DrawCommand::AreaTablePlacement:
+    case DrawCommand::QuantitySheetPlacement:
+      if (SheetPlaceState == PlaceState::None) break;
+      SheetPlaceState = PlaceState::Placed;
       s.Box(b.X1, b.Y1, b.X1 + b.X2, b.Y1 + b.Y2, kPalette7);
       b.X1 = px;
       b.Y1 = py;
@@ -370,12 +376,12 @@ void frmDraw::Form_MouseMove(int button, int, float x, float y) {
   if (ActiveToolName == "frmHelon") setFocus();
   // A pan: the middle button held on an armed pan starts the drag, and the
   // picture follows the cursor (the canvas works in pixels meanwhile).
-  if ((button & 4) && PanState == 1) {
-    PanState = 2;
+  if ((button & 4) && PanState == PanStep::Armed) {
+    PanState = PanStep::Dragging;
     PanStartX = x;
     PanStartY = y;
   }
-  if (PanState == 2 && (button & (4 | 1))) {
+  if (PanState == PanStep::Dragging && (button & (4 | 1))) {
     PicMove->move(static_cast<int>(std::lround(x - PanStartX)), static_cast<int>(std::lround(y - PanStartY)));
     return;
   }
@@ -385,8 +391,8 @@ void frmDraw::Form_MouseMove(int button, int, float x, float y) {
     MainForm->lblY->setText(QString::number(y, 'f', 3));
     return;
   }
-  if (ZoomWinState == -1) return;
-  if (ZoomWinState == -2) {
+  if (ZoomWinState == ZoomStep::FirstCorner) return;
+  if (ZoomWinState == ZoomStep::SecondCorner) {
     platform::Surface& s = *surface_;
     s.Box(ZoomX1, ZoomY1, ZoomX2, ZoomY2, s.ForeColor);
     s.Box(ZoomX1, ZoomY1, x, y, s.ForeColor);
@@ -394,7 +400,7 @@ void frmDraw::Form_MouseMove(int button, int, float x, float y) {
     ZoomY2 = y;
     return;
   }
-  if (PickMode != "オブジェクトの選択" && PickMode != "線の検索" && PickMode != "文字の選択") {
+  if (PickMode != PickPhase::Object && PickMode != PickPhase::Lines && PickMode != PickPhase::Text) {
     ApplyOrtho(x, y);
     SnapToGrid(x, y);
     ApplyOrtho(x, y);
@@ -405,7 +411,7 @@ void frmDraw::Form_MouseMove(int button, int, float x, float y) {
     if (MainForm->mnuViewMove->isChecked()) {
       for (QLabel* l : {MainForm->lblX, MainForm->lblY, MainForm->lblNum1, MainForm->lblNum2}) l->clear();
     } else {
-      const bool tail = DrawCmd == 11 && CmdStep == 2;
+      const bool tail = DrawCmd == DrawCommand::Leader && CmdStep == 2;
       const float refX = tail ? RubberBand.X2 : RubberBand.X1;
       const float refY = tail ? RubberBand.Y2 : RubberBand.Y1;
       const float shownY = tail ? RubberBand.Y2 : y;
@@ -497,12 +503,12 @@ void frmDraw::MovePlacement(float x, float y) {
   using namespace Cad;
   platform::Surface& s = *surface_;
   Band& b = RubberBand;
-  if (SheetPlaceState == 1) {
-    s.DrawMode = 7;
-    SheetPlaceState = 2;
+  if (SheetPlaceState == PlaceState::Waiting) {
+    s.DrawMode = platform::PenMode::Xor;
+    SheetPlaceState = PlaceState::Previewed;
     s.Box(x, y, x + b.X2, y + b.Y2, kPalette7);
     b.X1 = x, b.Y1 = y;
-  } else if (SheetPlaceState == 2) {
+  } else if (SheetPlaceState == PlaceState::Previewed) {
     s.Box(b.X1, b.Y1, b.X1 + b.X2, b.Y1 + b.Y2, kPalette7);
     s.Box(x, y, x + b.X2, y + b.Y2, kPalette7);
     b.X1 = x, b.Y1 = y;
@@ -515,11 +521,11 @@ void frmDraw::Form_MouseUp(int button, int, float x, float y) {
   Cad::ReleasedButton = static_cast<i16>(button);
   x = CalSub::RoundDecimal(x, 3);
   y = CalSub::RoundDecimal(y, 3);
-  if (Cad::PanState == 2) {
+  if (Cad::PanState == PanStep::Dragging) {
     Cad::PanStartX = x - Cad::PanStartX;
     Cad::PanStartY = y - Cad::PanStartY;
     Cad::EndPan(Cad::PanStartX, Cad::PanStartY);
-    Cad::PanState = 0;
+    Cad::PanState = PanStep::Off;
   }
 }
 

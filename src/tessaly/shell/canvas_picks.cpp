@@ -23,6 +23,9 @@
 #include "tessaly/engine/trim.h"
 #include "tessaly/engine/view.h"
 
+using Cad::EditCommand;
+namespace PickPhase = Cad::PickPhase;
+
 namespace {
 
 constexpr std::uint32_t kPalette8 = Cad::Rgb(128, 128, 128);
@@ -33,25 +36,26 @@ void Prompt(const QString& text) {
 
 double SelectionCount() { return MainForm ? MainForm->lblSelectNum->text().trimmed().toDouble() : 0.0; }
 
-const char* CommandName(int editCmd) {
+const char* CommandName(Cad::EditCommand editCmd) {
   static const char* names[] = {"", "削除", "複写", "移動", "回転", "切り取り", "延長"};
-  return editCmd >= 1 && editCmd <= 6 ? names[editCmd] : "";
+  const int n = static_cast<int>(editCmd);
+  return n >= 1 && n <= 6 ? names[n] : "";
 }
 
 // Prompts of the selection phase by command, pick or window, and count.
 QString SelectionPrompt(bool window, bool any) {
   const QString name = QString::fromUtf8(CommandName(EditCmd));
-  if (EditCmd == 1) {
+  if (EditCmd == EditCommand::Delete) {
     if (!window) return any ? "'削除'  データを選択して下さい。  [消去：Entreキー/Deleteキー/右クリック]"
                             : "'削除'  データを選択して下さい。";
     return any ? "'削除'  データを選択して下さい。  [Entreキー/Deleteキー/右クリック]"
                : "'削除'  データを選択して下さい。 [消去(右クリック)]";
   }
-  if (EditCmd >= 2 && EditCmd <= 6) {
+  if (EditCmd >= EditCommand::Copy && EditCmd <= EditCommand::Extend) {
     if (!window && !any) return "'" + name + "'  データを選択して下さい。";
     return "'" + name + "'  データを選択して下さい。 [選択終了(右クリック)]";
   }
-  if (EditCmd == 8) {
+  if (EditCmd == EditCommand::PropertyChange) {
     if (!any) return window ? MainForm->lblMsg->text() : "'プロパティ変更'  変更するデータを選択して下さい。 ";
     return Cad::PropChanged ? "'プロパティ変更'  変更するデータを選択して下さい。[確定:Entreキー/右クリック] "
                             : "'プロパティ変更'  変更するデータを選択して下さい。 [キャンセル(ESCキー)/(右クリック)";
@@ -67,7 +71,7 @@ void frmDraw::EditingRightClick(float x, float y) {
   if (!m) return;
   const double count = SelectionCount();
   switch (EditCmd) {
-    case 1:
+    case EditCommand::Delete:
       if (count != 0) {
         DeleteEntities(1, EntityCount);
         DeleteTexts(1, TextCount);
@@ -92,21 +96,21 @@ void frmDraw::EditingRightClick(float x, float y) {
       EntityHoverOn = TextHoverOn = 0;
       m->lblSelectNum->setText("0");
       break;
-    case 2:
-    case 3:
-    case 4:
-    case 8:
-      if (count != 0 && PickMode != "データの移動") {
+    case EditCommand::Copy:
+    case EditCommand::Move:
+    case EditCommand::Rotate:
+    case EditCommand::PropertyChange:
+      if (count != 0 && PickMode != PickPhase::Move) {
         NudgeCursor();
         PickMode.clear();
         CmdStep = 0;
         WindowBandOn = 0;
         BeginPickCommand();
-        PickMode = "データの移動";
+        PickMode = PickPhase::Move;
         SetCanvasCursor();
-        if (EditCmd == 2) Prompt("'複写'  基点を指定して下さい。");
-        else if (EditCmd == 3) Prompt("'移動'  基点を指定して下さい。");
-        else if (EditCmd == 4) Prompt("'回転'  基点を指定して下さい。");
+        if (EditCmd == EditCommand::Copy) Prompt("'複写'  基点を指定して下さい。");
+        else if (EditCmd == EditCommand::Move) Prompt("'移動'  基点を指定して下さい。");
+        else if (EditCmd == EditCommand::Rotate) Prompt("'回転'  基点を指定して下さい。");
         else {
           if (PropChanged) ApplyPropertyChange();
           else EndEditCommand();
@@ -115,15 +119,15 @@ void frmDraw::EditingRightClick(float x, float y) {
         EndEditCommand();
       }
       break;
-    case 5:
-    case 6:
-      if (count != 0 && PickMode != "オブジェクトの選択") {
+    case EditCommand::Trim:
+    case EditCommand::Extend:
+      if (count != 0 && PickMode != PickPhase::Object) {
         PickMode.clear();
         CmdStep = 0;
         WindowBandOn = 0;
         BeginPickCommand();
-        PickMode = "オブジェクトの選択";
-        Prompt(EditCmd == 5 ? "切り取るデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)"
+        PickMode = PickPhase::Object;
+        Prompt(EditCmd == EditCommand::Trim ? "切り取るデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)"
                             : "延長するデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)");
       } else {
         EndEditCommand();
@@ -137,8 +141,8 @@ void frmDraw::EditingLeftClick(float x, float y) {
   using namespace Cad;
   frmMain* m = MainForm;
   platform::Surface& s = *surface_;
-  if (!m || EditCmd == 0) return;
-  if (PickMode == "線の検索") {
+  if (!m || EditCmd == EditCommand::None) return;
+  if (PickMode == PickPhase::Lines) {
     if (WindowBandOn == 0) {
       HitEntity[1] = 0;
       HitText[1] = 0;
@@ -147,7 +151,7 @@ void frmDraw::EditingLeftClick(float x, float y) {
       const i16 entity = HitEntity[1];
       const i16 text = HitText[1];
       if (entity == 0 && text == 0) {
-        if (EditCmd == 11 || EditCmd == 12) {
+        if (EditCmd == EditCommand::HideOtherLayers || EditCmd == EditCommand::HidePickedLayer) {
           WindowBandOn = 0;
           CmdStep = 0;
           return;
@@ -155,19 +159,19 @@ void frmDraw::EditingLeftClick(float x, float y) {
         Band& b = RubberBand;
         b.X1 = b.X2 = x + PickOffset;
         b.Y1 = b.Y2 = y - PickOffset;
-        s.DrawMode = 7;
+        s.DrawMode = platform::PenMode::Xor;
         WindowBandOn = 1;
         CmdStep = 1;
-        if (EditCmd >= 1 && EditCmd <= 6)
+        if (EditCmd >= EditCommand::Delete && EditCmd <= EditCommand::Extend)
           Prompt("'" + QString::fromUtf8(CommandName(EditCmd)) + "'  データを選択して下さい。: もう一つのコーナーをを指示して下さい。");
         return;
       }
-      if (EditCmd == 11 || EditCmd == 12) {
-        if (EditCmd == 11) HideOtherLayers(entity, text);
+      if (EditCmd == EditCommand::HideOtherLayers || EditCmd == EditCommand::HidePickedLayer) {
+        if (EditCmd == EditCommand::HideOtherLayers) HideOtherLayers(entity, text);
         else HidePickedLayer(entity, text);
         return;
       }
-      if (EditCmd < 1 || EditCmd > 8 || EditCmd == 7) return;
+      if (!Cad::SelectsItems(EditCmd)) return;
       i16 pickedEntity = 0, pickedText = 0;
       const bool trimOrExtend = m->mnuModifiTrim->isChecked() || m->mnuModifiExtend->isChecked();
       if (entity != 0) {
@@ -203,7 +207,7 @@ void frmDraw::EditingLeftClick(float x, float y) {
       CountSelection();
       const bool any = SelectionCount() > 0;
       Prompt(SelectionPrompt(false, any));
-      if (EditCmd == 8 && any) {
+      if (EditCmd == EditCommand::PropertyChange && any) {
         SetPropertyCombosEnabled(true);
         ShowEntityProperties(pickedEntity, pickedText);
       }
@@ -214,45 +218,45 @@ void frmDraw::EditingLeftClick(float x, float y) {
       s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette8);
       b.X2 = x + PickOffset;
       b.Y2 = y - PickOffset;
-      s.DrawMode = 13;
+      s.DrawMode = platform::PenMode::Copy;
       WindowBandOn = 0;
       CmdStep = 0;
       SelectInWindow(b.X1, b.Y1, b.X2, b.Y2);
       CountSelection();
       const bool any = SelectionCount() > 0;
       Prompt(SelectionPrompt(true, any));
-      if (EditCmd == 8 && any) SetPropertyCombosEnabled(true);
+      if (EditCmd == EditCommand::PropertyChange && any) SetPropertyCombosEnabled(true);
     }
     return;
   }
-  if (PickMode == "データの移動") {
+  if (PickMode == PickPhase::Move) {
     Band& b = RubberBand;
     if (CmdStep == 0) {
       b.X1 = b.X2 = b.X3 = x;
       b.Y1 = b.Y2 = b.Y3 = y;
-      s.DrawMode = 7;
+      s.DrawMode = platform::PenMode::Xor;
       DragBandOn = 1;
       CmdStep = 1;
-      if (EditCmd == 2) Prompt("'複写'  複写先を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
-      else if (EditCmd == 3) Prompt("'移動'  移動先を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
-      else if (EditCmd == 4) Prompt("'回転'  参照する角度を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
+      if (EditCmd == EditCommand::Copy) Prompt("'複写'  複写先を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
+      else if (EditCmd == EditCommand::Move) Prompt("'移動'  移動先を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
+      else if (EditCmd == EditCommand::Rotate) Prompt("'回転'  参照する角度を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
       return;
     }
-    s.DrawMode = 13;
+    s.DrawMode = platform::PenMode::Copy;
     s.AutoRedraw = true;
-    if (EditCmd == 2) {
+    if (EditCmd == EditCommand::Copy) {
       b.X2 = x, b.Y2 = y;
       CopySelection(b.X1, b.Y1, b.X2, b.Y2);
       b.X2 = b.X1, b.Y2 = b.Y1;
-    } else if (EditCmd == 3) {
+    } else if (EditCmd == EditCommand::Move) {
       b.X2 = x, b.Y2 = y;
       MoveSelection(b.X1, b.Y1, b.X2, b.Y2);
       EndEditCommand();
-    } else if (EditCmd == 4 && CmdStep == 1) {
+    } else if (EditCmd == EditCommand::Rotate && CmdStep == 1) {
       b.X2 = x, b.Y2 = y;
       CmdStep = 2;
       Prompt("'回転'  方向を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
-    } else if (EditCmd == 4 && CmdStep == 2) {
+    } else if (EditCmd == EditCommand::Rotate && CmdStep == 2) {
       b.X3 = x, b.Y3 = y;
       RotateSelection(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
       EndEditCommand();
@@ -260,13 +264,13 @@ void frmDraw::EditingLeftClick(float x, float y) {
       CmdStep = 0;
       return;
     }
-    if (EditCmd != 0) {
-      s.DrawMode = 7;
+    if (EditCmd != EditCommand::None) {
+      s.DrawMode = platform::PenMode::Xor;
       s.AutoRedraw = false;
     }
     return;
   }
-  if (PickMode == "オブジェクトの選択") {
+  if (PickMode == PickPhase::Object) {
     HitEntity[1] = 0;
     HitTestEntity(x, y, "DOWN");
     if (HitEntity[1] == 0) return;
@@ -275,11 +279,11 @@ void frmDraw::EditingLeftClick(float x, float y) {
       DrawEntity(HitEntity[1], Entities[HitEntity[1]].Color, 0, "");
     }
     EntityHoverOn = 0;
-    if (EditCmd == 5) TrimEntity(HitEntity[1], x, y);
-    else if (EditCmd == 6) ExtendEntity(HitEntity[1], HitEntity[2], x, y);
+    if (EditCmd == EditCommand::Trim) TrimEntity(HitEntity[1], x, y);
+    else if (EditCmd == EditCommand::Extend) ExtendEntity(HitEntity[1], HitEntity[2], x, y);
     return;
   }
-  if (PickMode == "文字の選択") {
+  if (PickMode == PickPhase::Text) {
     HitEntity[1] = 0;
     HitText[1] = 0;
     HitTestText(x, y, "DOWN");
@@ -291,14 +295,15 @@ void frmDraw::EditingLeftClick(float x, float y) {
     ShowTextBarForChange();
     // The bar unloads when it is done; another command or closing the drawing ends the wait too.
     QPointer<frmDraw> self(this);
-    platform::PumpEventsUntil([&self] { return ActiveToolName.empty() || EditCmd != 7 || self.isNull(); });
+    platform::PumpEventsUntil(
+        [&self] { return ActiveToolName.empty() || EditCmd != EditCommand::TextChange || self.isNull(); });
     if (ActiveToolName == "frmFont") CloseTextBarForChange();
     ActiveToolName.clear();
     if (self.isNull()) return;
     HitEntity[1] = 0;
     HitText[1] = 0;
     if (picked <= TextCount) TextFlags[picked].clear();
-    if (EditCmd == 7) Prompt("'文字変更'  変更する文字を選択して下さい。 ");
+    if (EditCmd == EditCommand::TextChange) Prompt("'文字変更'  変更する文字を選択して下さい。 ");
     SetCanvasCursor();
   }
 }
@@ -312,15 +317,15 @@ void frmDraw::EditingMove(float x, float y) {
     b.X2 = x + PickOffset;
     b.Y2 = y - PickOffset;
     s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette8);
-  } else if (PickMode == "線の検索" || PickMode == "オブジェクトの選択") {
+  } else if (PickMode == PickPhase::Lines || PickMode == PickPhase::Object) {
     HitTestEntity(x, y, "MOVE");
     HitTestText(x, y, "MOVE");
-  } else if (PickMode == "文字の選択") {
+  } else if (PickMode == PickPhase::Text) {
     HitTestText(x, y, "MOVE");
   }
   if (DragBandOn) {
     constexpr std::uint32_t kPalette11 = Rgb(0, 255, 255);
-    if (EditCmd == 2 || EditCmd == 3) {
+    if (EditCmd == EditCommand::Copy || EditCmd == EditCommand::Move) {
       b.X2 = x, b.Y2 = y;
       s.Cls();
       s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
@@ -329,7 +334,7 @@ void frmDraw::EditingMove(float x, float y) {
       HitEntity[1] = 0;
       float sx = x, sy = y;
       SnapToObject(sx, sy, "MOVE");
-    } else if (EditCmd == 4) {
+    } else if (EditCmd == EditCommand::Rotate) {
       if (CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
         s.Line(b.X1, b.Y1, x, y, kPalette11);

@@ -13,6 +13,9 @@
 #include "tessaly/shell/module1.h"
 #include "tessaly/engine/view.h"
 
+using Cad::PanStep;
+using Cad::ZoomStep;
+
 namespace {
 void Prompt(const QString& text) {
   if (MainForm) MainForm->lblMsg->setText(text);
@@ -22,17 +25,17 @@ void Prompt(const QString& text) {
 bool frmDraw::ViewPick(float x, float y) {
   using namespace Cad;
   platform::Surface& s = *surface_;
-  if (ZoomWinState == -1) {
+  if (ZoomWinState == ZoomStep::FirstCorner) {
     ZoomX1 = ZoomX2 = x;
     ZoomY1 = ZoomY2 = y;
     s.Cls();
-    s.DrawMode = 7;
-    ZoomWinState = -2;
+    s.DrawMode = platform::PenMode::Xor;
+    ZoomWinState = ZoomStep::SecondCorner;
     Prompt("'拡大'  もう一方のｺｰﾅｰを指示して下さい。");
     return true;
   }
-  if (ZoomWinState == -2) {
-    ZoomWinState = 0;
+  if (ZoomWinState == ZoomStep::SecondCorner) {
+    ZoomWinState = ZoomStep::Off;
     ZoomX2 = x;
     ZoomY2 = y;
     if (ZoomX1 > ZoomX2) std::swap(ZoomX1, ZoomX2);
@@ -42,7 +45,7 @@ bool frmDraw::ViewPick(float x, float y) {
       SetView(ZoomX1, ZoomY1, ZoomX2, ZoomY2);
       RedrawAll();
       s.AutoRedraw = false;
-      s.DrawMode = 7;
+      s.DrawMode = platform::PenMode::Xor;
       RubberBand.X2 = RubberBand.X1;
       RubberBand.Y2 = RubberBand.Y1;
     } else {
@@ -55,21 +58,21 @@ bool frmDraw::ViewPick(float x, float y) {
     SetCanvasCursor();
     return true;
   }
-  if (PanState == 1) {
+  if (PanState == PanStep::Armed) {
     PanStartX = x;
     PanStartY = y;
     RubberBand.X2 = RubberBand.X1;
     RubberBand.Y2 = RubberBand.Y1;
-    PanState = 2;
+    PanState = PanStep::Dragging;
     s.AutoRedraw = true;
     s.Cls();
     return true;
   }
-  if (PanState == 2) {
+  if (PanState == PanStep::Dragging) {
     PanStartX = x - PanStartX;
     PanStartY = y - PanStartY;
     EndPan(PanStartX, PanStartY);
-    PanState = 0;
+    PanState = PanStep::Off;
     return true;
   }
   if (MainForm && MainForm->tbToolBar->Pressed(26)) {

@@ -192,10 +192,10 @@ void frmDraw::Form_KeyDown(int keyCode) {
   switch (keyCode) {
     case 13:
     case 46:
-      if (EditCmd == 1) {
+      if (EditCmd == Cad::EditCommand::Delete) {
         Cad::DeleteEntities(1, Cad::EntityCount);
         Cad::DeleteTexts(1, Cad::TextCount);
-      } else if (keyCode == 13 && EditCmd == 8 && Cad::PropChanged != 0) {
+      } else if (keyCode == 13 && EditCmd == Cad::EditCommand::PropertyChange && Cad::PropChanged != 0) {
         Cad::ApplyPropertyChange();
       }
       return;

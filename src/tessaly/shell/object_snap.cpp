@@ -11,6 +11,10 @@
 #include "tessaly/store/geometry.h"
 #include "tessaly/shell/pick_outline.h"
 
+using Cad::DrawCommand;
+using Cad::EditCommand;
+namespace PickPhase = Cad::PickPhase;
+
 namespace {
 
 // The candidate points of entity i into points 1 .. n; returns n. Figures
@@ -56,7 +60,8 @@ int SnapCandidates(frmDraw& f, int i, float x, float y, float reach) {
 
 bool frmDraw::SnapToObject(float& x, float& y, const char* mode) {
   const std::string_view m = mode ? mode : "";
-  if (PickMode == "線の検索" || SnapMode == 0 || (DrawCmd == 0 && EditCmd == 0) || pick::TrimOrExtendChecked())
+  if (PickMode == PickPhase::Lines || SnapMode == 0 || (DrawCmd == DrawCommand::None && EditCmd == EditCommand::None) ||
+      pick::TrimOrExtendChecked())
     return false;
   BestDist = static_cast<float>(surface_->ScaleWidth);
   Aperture = static_cast<float>(surface_->ScaleWidth / 100);

@@ -5,22 +5,26 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/shell/frm_draw.h"
 
+using Cad::DrawCommand;
+using Cad::EditCommand;
+
 void frmDraw::ApplyOrtho(float& x, float& y) const {
   if (CrossMode == 0) return;
   bool applies = false;
   switch (DrawCmd) {
-    case 1:
-    case 3:
-    case 4:
-    case 9:
-    case 21: applies = CmdStep >= 1; break;
-    case 5:
-    case 7:
-    case 8:
-    case 11: applies = CmdStep == 1; break;
+    case DrawCommand::Line:
+    case DrawCommand::Polyline:
+    case DrawCommand::Circle:
+    case DrawCommand::Arrow:
+    case DrawCommand::KnownPoint: applies = CmdStep >= 1; break;
+    case DrawCommand::Arc:
+    case DrawCommand::DimensionLine:
+    case DrawCommand::Dimension:
+    case DrawCommand::Leader: applies = CmdStep == 1; break;
     default: break;
   }
-  if (!applies && (EditCmd == 2 || EditCmd == 3 || EditCmd == 4)) applies = CmdStep >= 1;
+  if (!applies && (EditCmd == EditCommand::Copy || EditCmd == EditCommand::Move || EditCmd == EditCommand::Rotate))
+    applies = CmdStep >= 1;
   if (!applies) return;
   const float dx = std::fabs(Cad::RubberBand.X1 - x);
   const float dy = std::fabs(Cad::RubberBand.Y1 - y);

@@ -15,6 +15,8 @@
 #include "platform/settings.h"
 #include "tessaly/engine/view.h"
 
+using Cad::EditCommand;
+
 namespace {
 
 // Keys go on to the drawing after every use of the bar.
@@ -122,7 +124,7 @@ void cmbLayer_Click() {
   if (!m || m->FormReady == 0) return;
   Cad::ShowLayerButtonIcon();
   if (!m->DrawingOpen()) return;
-  if (EditCmd == 8) PropertyChangeRule(Cad::LayerChanged, kRunPrompt);
+  if (EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::LayerChanged, kRunPrompt);
   FocusCanvas();
 }
 
@@ -144,7 +146,7 @@ void ImgCmbColor_Click() {
   if (!m) return;
   platform::SaveSetting("Scale", "Color", m->ImgCmbColor->Text());
   Cad::LoadColorSettings();
-  if (EditCmd == 8) PropertyChangeRule(Cad::ColorChanged, kConfirmPrompt);
+  if (EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::ColorChanged, kConfirmPrompt);
   FocusCanvas();
 }
 
@@ -155,7 +157,7 @@ void ImgCmbLtype_Click() {
   const QString text = m->ImgCmbLtype->Text();
   for (int i = 0; i < 5; ++i)
     if (text == QString::fromUtf8(kTypes[i])) Cad::CurLineType = static_cast<i16>(i);
-  if (EditCmd == 8) PropertyChangeRule(Cad::LineTypeChanged, kRunPrompt);
+  if (EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::LineTypeChanged, kRunPrompt);
   FocusCanvas();
 }
 
@@ -166,7 +168,7 @@ void ImgCmbLwith_Click() {
   const QString text = m->ImgCmbLwith->Text();
   for (int i = 0; i < 3; ++i)
     if (text == QString::fromUtf8(kWidths[i])) Cad::CurLineWidth = static_cast<i16>(i + 1);
-  if (EditCmd == 8) PropertyChangeRule(Cad::WidthChanged, kRunPrompt);
+  if (EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::WidthChanged, kRunPrompt);
   FocusCanvas();
 }
 

@@ -1,10 +1,10 @@
 #include "tessaly/store/cad_state.h"
 
-i16 DrawCmd = 0;
-i16 EditCmd = 0;
+Cad::DrawCommand DrawCmd = Cad::DrawCommand::None;
+Cad::EditCommand EditCmd = Cad::EditCommand::None;
 i16 CmdStep = 0;
 std::string PickMode;
-i16 SheetPlaceState = 0;
+Cad::PlaceState SheetPlaceState = Cad::PlaceState::None;
 i16 GridMode = 0, SnapMode = 0, CrossMode = 0;
 i16 ToolBusy = 0;
 std::string ActiveToolName;
@@ -16,7 +16,9 @@ i16 LineBandOn = 0, BoxBandOn = 0, CircleBandOn = 0, ArcBandOn = 0, EllipseBandO
     DimBandDrawn = 0, WindowBandOn = 0, DragBandOn = 0;
 float BandRadius = 0, BandAspect = 0, PickRadius = 0, PickAspect = 0;
 i16 PolyStart = 0, PolySegNo = 0;
-i16 PanState = 0, ZoomWinState = 0, SnapMarkOn = 0, MouseInCanvas = 0, WheelBusy = 0;
+PanStep PanState = PanStep::Off;
+ZoomStep ZoomWinState = ZoomStep::Off;
+i16 SnapMarkOn = 0, MouseInCanvas = 0, WheelBusy = 0;
 i16 PropChanged = 0, LayerChanged = 0, ColorChanged = 0, LineTypeChanged = 0, WidthChanged = 0;
 i16 ReleasedButton = 0;
 float PanStartX = 0, PanStartY = 0;
@@ -38,7 +40,10 @@ i16 ArrowType = 0;
 float ArrowSize = 0;
 
 void ResetEngineState() {
-  DrawCmd = EditCmd = CmdStep = SheetPlaceState = 0;
+  DrawCmd = DrawCommand::None;
+  EditCmd = EditCommand::None;
+  CmdStep = 0;
+  SheetPlaceState = PlaceState::None;
   PickMode.clear();
   GridMode = SnapMode = CrossMode = 0;
   ToolBusy = 0;
@@ -48,7 +53,9 @@ void ResetEngineState() {
   WindowBandOn = DragBandOn = 0;
   BandRadius = BandAspect = PickRadius = PickAspect = 0;
   PolyStart = PolySegNo = 0;
-  PanState = ZoomWinState = SnapMarkOn = MouseInCanvas = WheelBusy = 0;
+  PanState = PanStep::Off;
+  ZoomWinState = ZoomStep::Off;
+  SnapMarkOn = MouseInCanvas = WheelBusy = 0;
   PropChanged = LayerChanged = ColorChanged = LineTypeChanged = WidthChanged = 0;
   ReleasedButton = 0;
   PanStartX = PanStartY = 0;

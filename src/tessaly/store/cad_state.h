@@ -6,15 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "tessaly/store/command_codes.h"
 #include "tessaly/store/records.h"
 #include "tessaly/store/view_state.h"
 
 // Current commands (see the command tables of the main window).
-extern i16 DrawCmd;
-extern i16 EditCmd;
+extern Cad::DrawCommand DrawCmd;
+extern Cad::EditCommand EditCmd;
 extern i16 CmdStep;
 extern std::string PickMode;
-extern i16 SheetPlaceState;
+extern Cad::PlaceState SheetPlaceState;
 extern i16 GridMode, SnapMode, CrossMode;  // -1 on
 extern i16 ToolBusy;
 extern std::string ActiveToolName;
@@ -30,7 +31,9 @@ extern i16 LineBandOn, BoxBandOn, CircleBandOn, ArcBandOn, EllipseBandOn, DimBan
     WindowBandOn, DragBandOn;
 extern float BandRadius, BandAspect, PickRadius, PickAspect;
 extern i16 PolyStart, PolySegNo;
-extern i16 PanState, ZoomWinState, SnapMarkOn, MouseInCanvas, WheelBusy;
+extern PanStep PanState;
+extern ZoomStep ZoomWinState;
+extern i16 SnapMarkOn, MouseInCanvas, WheelBusy;
 extern i16 PropChanged, LayerChanged, ColorChanged, LineTypeChanged, WidthChanged;
 extern i16 ReleasedButton;
 extern float PanStartX, PanStartY;

@@ -34,7 +34,7 @@ class NumericInputTest : public DrawingCanvasTest {
 };
 
 TEST_F(NumericInputTest, LineFieldsFollowEachOther) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   frmNumLine w(MainForm);
   EXPECT_EQ(w.windowTitle(), "数値入力-直線");
   EXPECT_EQ(MainForm->lblMsg->text(), "'直線'  数値を入力して下さい。");
@@ -70,7 +70,7 @@ TEST_F(NumericInputTest, LineFieldsFollowEachOther) {
 }
 
 TEST_F(NumericInputTest, KeyFiltersOfThePointAndLengthFields) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   frmNumLine w(MainForm);
   Activate(&w);
   w.txtX1->setFocus();
@@ -90,7 +90,7 @@ TEST_F(NumericInputTest, KeyFiltersOfThePointAndLengthFields) {
 }
 
 TEST_F(NumericInputTest, AngleAboveFullCircleIsRefused) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   frmNumLine w(MainForm);
   Activate(&w);
   Enter(w.txtX2, "5", w.txtY2);
@@ -103,7 +103,7 @@ TEST_F(NumericInputTest, AngleAboveFullCircleIsRefused) {
 }
 
 TEST_F(NumericInputTest, LinesChainFromTheClickedStartPoint) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   Click(10, 20);
   ASSERT_EQ(CmdStep, 1);
   const QString stepPrompt = MainForm->lblMsg->text();
@@ -144,7 +144,7 @@ TEST_F(NumericInputTest, LinesChainFromTheClickedStartPoint) {
   }
   EXPECT_EQ(MainForm->lblMsg->text(), stepPrompt);
   EXPECT_FLOAT_EQ(Cad::RubberBand.X2, Cad::RubberBand.X1);
-  EXPECT_EQ(DrawCmd, 1);
+  EXPECT_EQ(DrawCmd, Cad::DrawCommand::Line);
   // The command goes on from the last point.
   Click(40.5f, 100);
   ASSERT_EQ(Cad::EntityCount, 2);
@@ -153,7 +153,7 @@ TEST_F(NumericInputTest, LinesChainFromTheClickedStartPoint) {
 }
 
 TEST_F(NumericInputTest, TheReturnGroupSurvivesReopening) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   Click(0, 0);
   {
     frmNumLine w(MainForm);
@@ -176,7 +176,7 @@ TEST_F(NumericInputTest, TheReturnGroupSurvivesReopening) {
 }
 
 TEST_F(NumericInputTest, PolylineSegmentsContinueTheOrdinals) {
-  StartDrawCommand(3);
+  StartDrawCommand(Cad::DrawCommand::Polyline);
   Click(0, 0);
   Click(50, 0);  // segment 1 by the mouse
   ASSERT_EQ(CmdStep, 2);
@@ -204,7 +204,7 @@ TEST_F(NumericInputTest, PolylineSegmentsContinueTheOrdinals) {
 }
 
 TEST_F(NumericInputTest, CircleFromTheClickedCentre) {
-  StartDrawCommand(4);
+  StartDrawCommand(Cad::DrawCommand::Circle);
   Click(100, 50);
   const QString stepPrompt = MainForm->lblMsg->text();
   frmNumCircle w(MainForm);
@@ -236,7 +236,7 @@ TEST_F(NumericInputTest, CircleFromTheClickedCentre) {
 }
 
 TEST_F(NumericInputTest, RectangleGrowsByTheSignsOfItsSides) {
-  StartDrawCommand(2);
+  StartDrawCommand(Cad::DrawCommand::Rectangle);
   frmNumRectangle w(MainForm);
   EXPECT_EQ(MainForm->lblMsg->text(), "'矩形'  数値を入力して下さい。");
   Activate(&w);
@@ -266,7 +266,7 @@ TEST_F(NumericInputTest, RectangleGrowsByTheSignsOfItsSides) {
 }
 
 TEST_F(NumericInputTest, WindowKeepsItsPlace) {
-  StartDrawCommand(2);
+  StartDrawCommand(Cad::DrawCommand::Rectangle);
   platform::SaveSetting("Position", "NumRectangle", "1440,720");
   {
     frmNumRectangle w(MainForm);
@@ -280,7 +280,7 @@ TEST_F(NumericInputTest, WindowKeepsItsPlace) {
 
 TEST_F(NumericInputTest, ThePopUpItemOpensTheRunningCommandsWindow) {
   ConnectMenuCommands(MainForm);
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   Click(10, 20);
   DrawForm->Form_MouseMove(0, 0, 80, 20);
   ASSERT_EQ(Cad::LineBandOn, 1);

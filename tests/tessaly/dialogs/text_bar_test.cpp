@@ -104,7 +104,7 @@ class TextBarTest : public DialogSessionTest {
 };
 
 TEST_F(TextBarTest, NewTextIsTypedWithItsStyleAndPlacedAtTheClick) {
-  StartDrawCommand(10);
+  StartDrawCommand(Cad::DrawCommand::Text);
   NewText(120, 80, [](frmFont& bar) {
     EXPECT_EQ(bar.windowTitle(), "文字入力");
     EXPECT_TRUE(bar.txtStr->text().isEmpty());
@@ -143,7 +143,7 @@ TEST_F(TextBarTest, NewTextIsTypedWithItsStyleAndPlacedAtTheClick) {
 }
 
 TEST_F(TextBarTest, ANewTextThatIsNotConfirmedPlacesNothing) {
-  StartDrawCommand(10);
+  StartDrawCommand(Cad::DrawCommand::Text);
   NewText(50, 50, [](frmFont& bar) {
     Type(bar.txtStr, "first");
     bar.cmdClose_Click();
@@ -169,7 +169,7 @@ TEST_F(TextBarTest, ANewTextThatIsNotConfirmedPlacesNothing) {
 }
 
 TEST_F(TextBarTest, LongJapaneseTextIsLimitedToWhatTheFieldStoresWhole) {
-  StartDrawCommand(10);
+  StartDrawCommand(Cad::DrawCommand::Text);
   const QString kanji(70, QChar(0x6F22));  // 漢, two bytes each
   NewText(10, 10, [&](frmFont& bar) {
     Type(bar.txtStr, kanji);
@@ -201,7 +201,7 @@ TEST_F(TextBarTest, LongJapaneseTextIsLimitedToWhatTheFieldStoresWhole) {
 
 TEST_F(TextBarTest, SizeFieldTakesDigitsAndKeepsItsSortedListInItsFile) {
   env.writeFile("Temp/FontSize.tmp", " 3 \r\n5\r\n10\r\n2.5\r\n");
-  StartDrawCommand(10);
+  StartDrawCommand(Cad::DrawCommand::Text);
   struct Case {
     const char* typed;
     const char* shown;
@@ -245,7 +245,7 @@ TEST_F(TextBarTest, TextChangeWritesThePickedTextBackAndGivesEverythingBack) {
   const int picked = StoreText("old text", 3, 2);
   Cad::RedrawAll();
   const TextRecord before = Cad::Texts[0];
-  StartEditCommand(7);
+  StartEditCommand(Cad::EditCommand::TextChange);
   Cad::TextFlags[std::size_t(picked)] = "1";
   Cad::Modified = 0;
 
@@ -290,7 +290,7 @@ TEST_F(TextBarTest, TextChangeClosedAnyWayChangesNothingAndGivesEverythingBack) 
   MainForm->cmbLayer->SetListIndex(1);
   const int picked = StoreText("keep me", 8, 3);
   Cad::Texts[0].Text = "last new text";
-  StartEditCommand(7);
+  StartEditCommand(Cad::EditCommand::TextChange);
   struct Case {
     const char* name;
     std::function<void(frmFont&)> close;
@@ -299,7 +299,7 @@ TEST_F(TextBarTest, TextChangeClosedAnyWayChangesNothingAndGivesEverythingBack) 
       // A command chosen from the menus meanwhile ends the change command.
       {"close box after another command",
        [](frmFont& bar) {
-         StartDrawCommand(1);
+         StartDrawCommand(Cad::DrawCommand::Line);
          bar.close();
        }},
       {"empty box", [](frmFont& bar) {
@@ -328,7 +328,7 @@ TEST_F(TextBarTest, TextChangeClosedAnyWayChangesNothingAndGivesEverythingBack) 
     ExpectCanvasAndToolbars(true);
     ExpectLayerAndColor(1, "青", 4);
     EXPECT_EQ(Cad::Texts[0].Text.trimmed(), "last new text");
-    StartEditCommand(7);
+    StartEditCommand(Cad::EditCommand::TextChange);
   }
 }
 
@@ -344,7 +344,7 @@ TEST_F(TextBarTest, BarOpensWhereItWasLeft) {
   platform::SaveSetting("Position", "FontLeft", QString::number(platform::PxToTwips(40)));
   platform::SaveSetting("Position", "FontTop", QString::number(platform::PxToTwips(30)));
   platform::SaveSetting("Font", "FontName", "No Such Face");
-  StartDrawCommand(10);
+  StartDrawCommand(Cad::DrawCommand::Text);
   NewText(10, 10, [](frmFont& bar) {
     EXPECT_EQ(bar.pos(), QPoint(40, 30));
     // A face that is not installed: nothing selected, "/" alone stored.

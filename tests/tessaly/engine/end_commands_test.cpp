@@ -52,14 +52,14 @@ TEST_F(EndCommandsTest, EndDrawCommandRestoresTheMainWindowEvenWithNoCommand) {
 TEST_F(EndCommandsTest, EndDrawCommandClearsTheRunningCommandAndKeepsTheDrawing) {
   AddTestEntity(EntityKind::Line, 20, 50, 180, 50);
   Cad::RedrawAll();
-  DrawCmd = 3;
+  DrawCmd = Cad::DrawCommand::Polyline;
   CmdStep = 2;
   Cad::LineBandOn = -1;
   Cad::PolyStart = 7;
   MainForm->lblMsg->setText("'連続線'  次の点を指示して下さい。   [元に戻す(U)/中断(D)]");
   DrawBand();
   Cad::EndDrawCommand();
-  EXPECT_EQ(DrawCmd, 0);
+  EXPECT_EQ(DrawCmd, Cad::DrawCommand::None);
   EXPECT_EQ(CmdStep, 0);
   EXPECT_EQ(Cad::LineBandOn, 0);
   EXPECT_EQ(Cad::PolyStart, 7);
@@ -79,7 +79,7 @@ TEST_F(EndCommandsTest, EndEditCommandDrawsTheSelectionBackAndShowsZero) {
   m->lblSelectNum->setVisible(true);
   Cad::RedrawAll();
   EXPECT_NE(surface().Point(101, 50), kRed);  // highlighted
-  EditCmd = 3;
+  EditCmd = Cad::EditCommand::Move;
   PickMode = "データの移動";
   m->ToolbarRight->SetPressed(3, true);
   m->mnuModifiMove->setChecked(true);
@@ -98,7 +98,7 @@ TEST_F(EndCommandsTest, EndEditCommandDrawsTheSelectionBackAndShowsZero) {
   EXPECT_TRUE(m->lblSelectNum->isHidden());
   for (int pos = 1; pos <= 10; ++pos) EXPECT_FALSE(m->ToolbarRight->Pressed(pos)) << pos;
   for (QAction* a : m->mnuModifi->actions()) EXPECT_FALSE(a->isChecked()) << a->objectName().toStdString();
-  EXPECT_EQ(EditCmd, 0);
+  EXPECT_EQ(EditCmd, Cad::EditCommand::None);
   EXPECT_EQ(PickMode, "");
   ExpectIdleCanvas();
 }
@@ -107,11 +107,11 @@ TEST_F(EndCommandsTest, EndingACommandDuringAnArmedPanFirstReturnsToTheViewBefor
   AddTestEntity(EntityKind::Line, 20, 50, 180, 50);
   Cad::RedrawAll();
   for (void (*end)() : {Cad::EndDrawCommand, Cad::EndEditCommand}) {
-    DrawCmd = 1;
+    DrawCmd = Cad::DrawCommand::Line;
     Cad::BeginPan();
     ASSERT_EQ(surface().ScaleMode, 3);
     end();
-    EXPECT_EQ(Cad::PanState, 0);
+    EXPECT_EQ(Cad::PanState, Cad::PanStep::Off);
     EXPECT_FALSE(DrawForm->PicMove->isVisibleTo(DrawForm));
     ExpectRect(Scale(), 0, 100, 200, -100);
     EXPECT_EQ(surface().Point(100, 50), kRed);
@@ -121,17 +121,17 @@ TEST_F(EndCommandsTest, EndingACommandDuringAnArmedPanFirstReturnsToTheViewBefor
 
 TEST_F(EndCommandsTest, EscEndsTheCommandAndTheViewModes) {
   frmMain* m = MainForm;
-  DrawCmd = 1;
+  DrawCmd = Cad::DrawCommand::Line;
   m->mnuDrawLine->setChecked(true);
   m->ToolbarLeft->SetPressed(1, true);
-  Cad::ZoomWinState = -2;
+  Cad::ZoomWinState = Cad::ZoomStep::SecondCorner;
   for (QAction* a : {m->mnuViewZoom, m->mnuViewCenter, m->mnuViewLyrOff1, m->mnuModifiExtend}) a->setChecked(true);
   m->tbToolBar->SetPressed(26, true);
   for (QAction* a : {m->mnuPicClose, m->mnuPicStop, m->mnuPicUndo}) a->setEnabled(true);
 
   DrawForm->Form_KeyDown(27);
-  EXPECT_EQ(DrawCmd, 0);
-  EXPECT_EQ(Cad::ZoomWinState, 0);
+  EXPECT_EQ(DrawCmd, Cad::DrawCommand::None);
+  EXPECT_EQ(Cad::ZoomWinState, Cad::ZoomStep::Off);
   EXPECT_FALSE(m->ToolbarLeft->Pressed(1));
   for (QAction* a : {m->mnuDrawLine, m->mnuViewZoom, m->mnuViewCenter, m->mnuViewLyrOff1, m->mnuModifiExtend})
     EXPECT_FALSE(a->isChecked()) << a->objectName().toStdString();
@@ -191,7 +191,7 @@ TEST_F(ViewCommandsTest, WholePaperAndWholeFigureViews) {
 }
 
 TEST_F(ViewCommandsTest, WholePaperDuringALineCommandKeepsItsPromptAndCollapsesTheBand) {
-  DrawCmd = 1;
+  DrawCmd = Cad::DrawCommand::Line;
   CmdStep = 1;
   Cad::LineBandOn = -1;
   Cad::RubberBand = {10, 10, 40, 30};
@@ -199,7 +199,7 @@ TEST_F(ViewCommandsTest, WholePaperDuringALineCommandKeepsItsPromptAndCollapsesT
   surface().DrawMode = 7;
   MainForm->lblMsg->setText("'直線'  終点を指示して下さい。   [元に戻す(U)]");
   MainForm->mnuViewZumenDraw->trigger();
-  EXPECT_EQ(DrawCmd, 1);
+  EXPECT_EQ(DrawCmd, Cad::DrawCommand::Line);
   EXPECT_EQ(MainForm->lblMsg->text(), "'直線'  終点を指示して下さい。   [元に戻す(U)]");
   EXPECT_EQ(surface().DrawMode, 7);
   EXPECT_FALSE(surface().AutoRedraw);
@@ -209,18 +209,18 @@ TEST_F(ViewCommandsTest, WholePaperDuringALineCommandKeepsItsPromptAndCollapsesT
 
 TEST_F(ViewCommandsTest, PreviousViewEndsADrawingCommandButNotAnEditingCommand) {
   Cad::SetView(1000, 1000, 1400, 1200);
-  DrawCmd = 4;
+  DrawCmd = Cad::DrawCommand::Circle;
   MainForm->mnuDrawCircle->setChecked(true);
   MainForm->mnuViewBefore->trigger();
-  EXPECT_EQ(DrawCmd, 0);
+  EXPECT_EQ(DrawCmd, Cad::DrawCommand::None);
   EXPECT_FALSE(MainForm->mnuDrawCircle->isChecked());
   ExpectRect(Scale(), 0, 100, 200, -100);
 
-  EditCmd = 2;
+  EditCmd = Cad::EditCommand::Copy;
   PickMode = "線の検索";
   MainForm->mnuMmodiCopy->setChecked(true);
   ClickButton("前画面表示");
-  EXPECT_EQ(EditCmd, 2);
+  EXPECT_EQ(EditCmd, Cad::EditCommand::Copy);
   EXPECT_EQ(PickMode, "線の検索");
   EXPECT_TRUE(MainForm->mnuMmodiCopy->isChecked());
   ExpectRect(Scale(), 1000, 1200, 400, -200);

@@ -100,7 +100,7 @@ TEST_F(PropertyBarTest, TheCombosSetTheCurrentValuesAndWriteTheColourOnAUsersCho
 
 TEST_F(PropertyBarTest, DuringThePropertyChangeAChoiceCountsOnlyWithASelection) {
   frmMain* m = MainForm;
-  EditCmd = 8;
+  EditCmd = Cad::EditCommand::PropertyChange;
   const QString plain = "'プロパティ変更'  変更するデータを選択して下さい。 ";
   const QString run = "'プロパティ変更'  変更するデータを選択して下さい。[実行:Entreキー/右クリック] ";
   const QString confirm = "'プロパティ変更'  変更するデータを選択して下さい。[確定:Entreキー/右クリック] ";
@@ -133,7 +133,7 @@ TEST_F(PropertyBarTest, DuringThePropertyChangeAChoiceCountsOnlyWithASelection) 
     EXPECT_TRUE(CanvasHasFocus());
   }
   // Outside the property change a choice marks nothing.
-  EditCmd = 0;
+  EditCmd = Cad::EditCommand::None;
   Cad::WidthChanged = Cad::PropChanged = 0;
   Choose(m->ImgCmbLwith, 3);
   EXPECT_EQ(Cad::WidthChanged, 0);
@@ -188,7 +188,7 @@ TEST_F(PropertyBarTest, GridTakesTheBandOffDrawsTheGridAndTheModesFlip) {
   Cad::GridX = Cad::GridY = 10;
   GridMode = SnapMode = CrossMode = 0;
   // A line band on screen while a line is drawn.
-  DrawCmd = 1;
+  DrawCmd = Cad::DrawCommand::Line;
   Cad::LineBandOn = 1;
   Cad::RubberBand = {15, 15, 95, 15, 0, 0};
   surface().AutoRedraw = false;
@@ -226,7 +226,7 @@ TEST_F(PropertyBarTest, TheMouseOverTheModeButtonsOrThePromptTakesTheBandOff) {
   frmMain* m = MainForm;
   for (QWidget* w : std::initializer_list<QWidget*>{m->cmdGrid, m->cmdSnap, m->cmdCross, m->lblMsg}) {
     SCOPED_TRACE(w->objectName().toStdString());
-    DrawCmd = 1;
+    DrawCmd = Cad::DrawCommand::Line;
     Cad::LineBandOn = 1;
     Cad::MouseInCanvas = -1;
     Cad::RubberBand = {15, 15, 95, 15, 0, 0};

@@ -19,7 +19,7 @@ class PropertyChangeTest : public EditCanvasTest {
   }
   // The property change running with a selection of n items.
   void PropertyChangeWith(int n) {
-    EditCmd = 8;
+    EditCmd = Cad::EditCommand::PropertyChange;
     MainForm->lblSelectNum->setText(QString::number(n));
     MainForm->lblSelectNum->setVisible(true);
     MainForm->lblSelect->setVisible(true);
@@ -83,7 +83,7 @@ TEST_F(PropertyChangeTest, AMixedSelectionTakesTheChangedPropertiesOnly) {
   EXPECT_EQ(Cad::LineTypeChanged, 0);
   EXPECT_EQ(m->lblSelectNum->text(), "0");
   EXPECT_TRUE(m->lblSelectNum->isHidden());
-  EXPECT_EQ(EditCmd, 0);
+  EXPECT_EQ(EditCmd, Cad::EditCommand::None);
   // The changed line shows in its new colour (blue), dotted, no highlight left.
   const std::uint32_t blue = Cad::Rgb(0, 0, 255);
   EXPECT_GT(Inked(20, 80, 180, 80, blue), 0);
@@ -215,7 +215,7 @@ TEST_F(PropertyChangeTest, HidingOtherLayersByAPickKeepsThePickedLayersOnly) {
   const int onThree = AddOnLayer(EntityKind::Line, 3, 20, 60, 180, 60);
   const int t = AddTestText(60, 30, 0, 4, 2);
   Cad::RedrawAll();
-  EditCmd = 11;
+  EditCmd = Cad::EditCommand::HideOtherLayers;
   m->mnuViewLyrOff1->setChecked(true);
   Cad::Modified = 0;
 
@@ -223,7 +223,7 @@ TEST_F(PropertyChangeTest, HidingOtherLayersByAPickKeepsThePickedLayersOnly) {
   Cad::HideOtherLayers(0, static_cast<i16>(t));
   for (int l = 1; l <= Cad::MaxLayers; ++l) EXPECT_EQ(Cad::Layers[l].Visible, l == 4 ? -1 : 0) << l;
   EXPECT_EQ(surface().Point(100, 80), kWhite);
-  EXPECT_EQ(EditCmd, 0);
+  EXPECT_EQ(EditCmd, Cad::EditCommand::None);
   EXPECT_FALSE(m->mnuViewLyrOff1->isChecked());
   EXPECT_EQ(Cad::Modified, 0);
 
@@ -237,12 +237,12 @@ TEST_F(PropertyChangeTest, HidingOtherLayersByAPickKeepsThePickedLayersOnly) {
 
   for (int l = 1; l <= Cad::MaxLayers; ++l) Cad::Layers[l].Visible = -1;
   Cad::Layers[1].Visible = 0;
-  EditCmd = 12;
+  EditCmd = Cad::EditCommand::HidePickedLayer;
   Cad::HidePickedLayer(static_cast<i16>(onThree), 0);
   for (int l = 1; l <= 5; ++l) EXPECT_EQ(Cad::Layers[l].Visible, l == 1 || l == 3 ? 0 : -1) << l;
   EXPECT_EQ(surface().Point(100, 60), kWhite);
   EXPECT_EQ(surface().Point(100, 80), kRed);
-  EXPECT_EQ(EditCmd, 0);
+  EXPECT_EQ(EditCmd, Cad::EditCommand::None);
   EXPECT_EQ(Cad::Modified, 0);
 }
 

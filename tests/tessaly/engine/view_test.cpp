@@ -207,7 +207,7 @@ TEST_F(ViewTest, PanShowsTheCanvasPictureAndLeavesTheClipboardAlone) {
   Cad::BeginPan();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's text");
   EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasImage());
-  EXPECT_EQ(Cad::PanState, 1);
+  EXPECT_EQ(Cad::PanState, Cad::PanStep::Armed);
   EXPECT_TRUE(MainForm->mnuViewMove->isChecked());
   EXPECT_EQ(Cad::Modified, -1);
   EXPECT_EQ(surface().ScaleMode, 3);
@@ -242,7 +242,7 @@ TEST_F(ViewTest, LeavingAnArmedPanReturnsToTheViewBeforeIt) {
   Cad::RedrawAll();
   Cad::BeginPan();
   Cad::LeavePanMode();
-  EXPECT_EQ(Cad::PanState, 0);
+  EXPECT_EQ(Cad::PanState, Cad::PanStep::Off);
   EXPECT_FALSE(DrawForm->PicMove->isVisibleTo(DrawForm));
   ExpectRect(Scale(), 0, 100, 200, -100);
   EXPECT_EQ(surface().Point(100, 50), kRed);
@@ -263,11 +263,11 @@ TEST_F(ViewTest, AViewCommandDuringAnArmedPanStartsFromTheViewBeforeIt) {
   // The wheel while the picture is shown does nothing.
   MainForm->lblX->setText("3.000");
   Cad::ZoomIn("WHEEL");
-  EXPECT_EQ(Cad::PanState, 1);
+  EXPECT_EQ(Cad::PanState, Cad::PanStep::Armed);
   EXPECT_EQ(surface().ScaleMode, 3);
 
   Cad::ResetViewModeUI();
-  EXPECT_EQ(Cad::PanState, 0);
+  EXPECT_EQ(Cad::PanState, Cad::PanStep::Off);
   EXPECT_FALSE(MainForm->mnuViewMove->isChecked());
   ExpectRect(Scale(), 0, 100, 200, -100);
   EXPECT_EQ(surface().Point(100, 50), kRed);

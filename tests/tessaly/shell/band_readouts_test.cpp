@@ -43,8 +43,8 @@ const Case kCases[] = {
 class BandReadoutTest : public CanvasPickTest {
  protected:
   void Show(i16 drawCmd, i16 editCmd, i16 step, float x1, float y1, float x2, float y2) {
-    DrawCmd = drawCmd;
-    EditCmd = editCmd;
+    DrawCmd = static_cast<Cad::DrawCommand>(drawCmd);
+    EditCmd = static_cast<Cad::EditCommand>(editCmd);
     CmdStep = step;
     MainForm->lblNum1->setText(kKept);
     MainForm->lblNum2->setText(kKept);
@@ -87,7 +87,7 @@ namespace {
 // its whole value at its own size, and the labels keep clear of each other.
 TEST_F(BandReadoutTest, ReadoutsShowTheWholeValueOfSurveyCoordinates) {
   Cad::SetView(-310000000, -310000000, -290000000, -290000000);
-  DrawCmd = 1;
+  DrawCmd = Cad::DrawCommand::Line;
   CmdStep = 1;
   Cad::RubberBand.X1 = Cad::RubberBand.Y1 = 0;
   F().Form_MouseMove(0, 0, -299999968, -299999968);

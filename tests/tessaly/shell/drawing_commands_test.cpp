@@ -22,8 +22,8 @@ class DrawingTest : public DrawingCanvasTest {
 };
 
 TEST_F(DrawingTest, LineTwoClicksWithItsBandAndPrompts) {
-  StartDrawCommand(1);
-  EXPECT_EQ(DrawCmd, 1);
+  StartDrawCommand(Cad::DrawCommand::Line);
+  EXPECT_EQ(DrawCmd, Cad::DrawCommand::Line);
   EXPECT_TRUE(MainForm->mnuDrawLine->isChecked());
   EXPECT_TRUE(MainForm->ToolbarLeft->Pressed(1));
   EXPECT_FALSE(MainForm->cmbPaperSize->isEnabled());
@@ -42,7 +42,7 @@ TEST_F(DrawingTest, LineTwoClicksWithItsBandAndPrompts) {
   EXPECT_FLOAT_EQ(Geom(1).X2, 100);
   EXPECT_EQ(Cad::Modified, -1);
   EXPECT_EQ(Prompt(), "'直線'  始点を指示して下さい。");
-  EXPECT_EQ(DrawCmd, 1);  // the command repeats
+  EXPECT_EQ(DrawCmd, Cad::DrawCommand::Line);  // the command repeats
 
   // Two clicks on one point add nothing.
   Click(30, 30);
@@ -51,7 +51,7 @@ TEST_F(DrawingTest, LineTwoClicksWithItsBandAndPrompts) {
 }
 
 TEST_F(DrawingTest, RectangleFromUpperRightIsStoredLowerLeftFirst) {
-  StartDrawCommand(2);
+  StartDrawCommand(Cad::DrawCommand::Rectangle);
   Click(80, 90);
   Click(20, 40);
   ASSERT_EQ(Cad::EntityCount, 1);
@@ -65,7 +65,7 @@ TEST_F(DrawingTest, RectangleFromUpperRightIsStoredLowerLeftFirst) {
 }
 
 TEST_F(DrawingTest, PolylineOfThreePointsClosedWithC) {
-  StartDrawCommand(3);
+  StartDrawCommand(Cad::DrawCommand::Polyline);
   EXPECT_FALSE(MainForm->cmbLayer->isEnabled());  // all six combos off
   Click(10, 10);
   EXPECT_TRUE(MainForm->mnuPicNum->isEnabled());
@@ -91,7 +91,7 @@ TEST_F(DrawingTest, PolylineOfThreePointsClosedWithC) {
 
 TEST_F(DrawingTest, UndoTakesBackOnlyTheChainBeingDrawn) {
   Cad::AddEntity(3, 0, 0, 5, 5, 1, 0);  // a chain from before this command
-  StartDrawCommand(3);
+  StartDrawCommand(Cad::DrawCommand::Polyline);
   Click(10, 10);
   DrawForm->Form_KeyDown(85);  // U at the first point: nothing stored, nothing removed
   EXPECT_EQ(Cad::EntityCount, 1);
@@ -109,7 +109,7 @@ TEST_F(DrawingTest, UndoTakesBackOnlyTheChainBeingDrawn) {
 }
 
 TEST_F(DrawingTest, StopLeavesAnOpenChain) {
-  StartDrawCommand(3);
+  StartDrawCommand(Cad::DrawCommand::Polyline);
   Click(0, 0);
   Click(40, 0);
   Click(40, 40);
@@ -120,7 +120,7 @@ TEST_F(DrawingTest, StopLeavesAnOpenChain) {
 }
 
 TEST_F(DrawingTest, CollinearArcPointsAreRefusedWithTheirMessage) {
-  StartDrawCommand(5);
+  StartDrawCommand(Cad::DrawCommand::Arc);
   Click(0, 0);
   Click(10, 10);
   env.boxes->Expect("3点が直列のため作成できません。", platform::mb::OK, "円　弧");
@@ -136,13 +136,13 @@ TEST_F(DrawingTest, CollinearArcPointsAreRefusedWithTheirMessage) {
 }
 
 TEST_F(DrawingTest, CircleEllipseDimensionArrowAndLeader) {
-  StartDrawCommand(4);
+  StartDrawCommand(Cad::DrawCommand::Circle);
   Click(100, 100);
   Click(100, 130);
   ASSERT_EQ(Cad::EntityCount, 1);
   EXPECT_FLOAT_EQ(Geom(1).X2, 30);
 
-  StartDrawCommand(6);
+  StartDrawCommand(Cad::DrawCommand::Ellipse);
   Click(200, 100);
   Click(203, 140);  // mostly vertical: the first axis is vertical
   Click(200, 100);  // on the centre's horizontal: nothing, still waiting
@@ -154,7 +154,7 @@ TEST_F(DrawingTest, CircleEllipseDimensionArrowAndLeader) {
   EXPECT_FLOAT_EQ(Geom(2).X2, 40);
   EXPECT_FLOAT_EQ(Geom(2).Y2, 2);
 
-  StartDrawCommand(8);
+  StartDrawCommand(Cad::DrawCommand::Dimension);
   Click(10, 200);
   Click(60, 200);
   Move(35, 220);
@@ -163,7 +163,7 @@ TEST_F(DrawingTest, CircleEllipseDimensionArrowAndLeader) {
   EXPECT_EQ(Cad::Entities[3].Kind, EntityKind::Dimension);
   EXPECT_FLOAT_EQ(Geom(3).Y3, 220);
 
-  StartDrawCommand(9);
+  StartDrawCommand(Cad::DrawCommand::Arrow);
   EXPECT_TRUE(MainForm->cmbPaperSize->isEnabled());  // the arrow leaves paper and scale alone
   Click(10, 250);
   Move(50, 260);
@@ -171,7 +171,7 @@ TEST_F(DrawingTest, CircleEllipseDimensionArrowAndLeader) {
   ASSERT_EQ(Cad::EntityCount, 4);
   EXPECT_FLOAT_EQ(Geom(4).X2, 50);
 
-  StartDrawCommand(11);
+  StartDrawCommand(Cad::DrawCommand::Leader);
   EXPECT_TRUE(MainForm->ToolbarLeft->Pressed(10));
   Click(100, 250);
   Click(120, 270);
@@ -182,12 +182,12 @@ TEST_F(DrawingTest, CircleEllipseDimensionArrowAndLeader) {
 }
 
 TEST_F(DrawingTest, EscLeavesNoBandOnTheCanvas) {
-  StartDrawCommand(4);
+  StartDrawCommand(Cad::DrawCommand::Circle);
   Click(100, 100);
   Move(150, 120);
   EXPECT_NE(DrawForm->surface().Screen(), DrawForm->surface().Image());
   DrawForm->Form_KeyDown(27);
-  EXPECT_EQ(DrawCmd, 0);
+  EXPECT_EQ(DrawCmd, Cad::DrawCommand::None);
   EXPECT_EQ(DrawForm->surface().Screen(), DrawForm->surface().Image());
   EXPECT_FALSE(MainForm->ToolbarLeft->Pressed(4));
   EXPECT_EQ(Prompt(), "");
@@ -197,7 +197,7 @@ TEST_F(DrawingTest, GridSnapAndOrthoOnEveryClick) {
   GridMode = -1;
   CrossMode = -1;
   Cad::SnapX = Cad::SnapY = 10;
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   Click(12, 19);  // snapped to (10, 20)
   Click(57, 33);  // ortho: horizontal from the first point, then the grid
   ASSERT_EQ(Cad::EntityCount, 1);
@@ -233,7 +233,7 @@ TEST_F(DrawingTest, GridSnapStaysInsideTheViewAndTiesGoDown) {
 }
 
 TEST_F(DrawingTest, RealMouseEventsReachTheCommand) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   const platform::Surface& s = DrawForm->surface();
   auto px = [&](double x, double y) { return QPoint(int(s.ToPixelX(x)), int(s.ToPixelY(y))); };
   QTest::mouseClick(DrawForm, Qt::LeftButton, {}, px(10, 10));
@@ -244,10 +244,10 @@ TEST_F(DrawingTest, RealMouseEventsReachTheCommand) {
 }
 
 TEST_F(DrawingTest, SavedAndReopenedRecordsAreTheSame) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   Click(10, 10);
   Click(90, 40);
-  StartDrawCommand(4);
+  StartDrawCommand(Cad::DrawCommand::Circle);
   Click(50, 50);
   Click(50, 70);
   const QString path = env.file("line.kzc");

@@ -37,7 +37,7 @@ class EditingPicksTest : public DrawingCanvasTest {
 };
 
 TEST_F(EditingPicksTest, ClickSelectsAndDeselectsAndEnterDeletes) {
-  StartEditCommand(1);
+  StartEditCommand(Cad::EditCommand::Delete);
   PickAt(150, 100);
   EXPECT_EQ(Cad::EntityFlags[line], "1");
   EXPECT_EQ(Count(), "1");
@@ -49,20 +49,20 @@ TEST_F(EditingPicksTest, ClickSelectsAndDeselectsAndEnterDeletes) {
   DrawForm->Form_KeyDown(13);
   EXPECT_EQ(Cad::EntityCount, 1);
   EXPECT_EQ(Cad::Entities[1].Kind, EntityKind::Circle);
-  EXPECT_EQ(EditCmd, 1);  // the command stays
+  EXPECT_EQ(EditCmd, Cad::EditCommand::Delete);  // the command stays
 }
 
 TEST_F(EditingPicksTest, RightClickWithNothingSelectedDeletesTheObjectUnderTheCursor) {
-  StartEditCommand(1);
+  StartEditCommand(Cad::EditCommand::Delete);
   PickAt(320, 200, 2);
   EXPECT_EQ(Cad::EntityCount, 1);
   EXPECT_EQ(Cad::Entities[1].Kind, EntityKind::Line);
   EXPECT_EQ(Count(), "0");
-  EXPECT_EQ(EditCmd, 1);
+  EXPECT_EQ(EditCmd, Cad::EditCommand::Delete);
 }
 
 TEST_F(EditingPicksTest, WindowSelectsWhatLiesInsideIt) {
-  StartEditCommand(2);
+  StartEditCommand(Cad::EditCommand::Copy);
   Click(50, 250);  // empty canvas: the window starts
   EXPECT_EQ(Cad::WindowBandOn, 1);
   EXPECT_EQ(MainForm->lblMsg->text(), "'複写'  データを選択して下さい。: もう一つのコーナーをを指示して下さい。");
@@ -74,7 +74,7 @@ TEST_F(EditingPicksTest, WindowSelectsWhatLiesInsideIt) {
 }
 
 TEST_F(EditingPicksTest, CopyPlacesACopyAtEveryClickAndMoveEndsAfterOne) {
-  StartEditCommand(2);
+  StartEditCommand(Cad::EditCommand::Copy);
   PickAt(150, 100);
   Click(0, 0, 2);  // end of the selection
   EXPECT_EQ(PickMode, "データの移動");
@@ -85,27 +85,27 @@ TEST_F(EditingPicksTest, CopyPlacesACopyAtEveryClickAndMoveEndsAfterOne) {
   ASSERT_EQ(Cad::EntityCount, 4);
   EXPECT_FLOAT_EQ(Cad::EntityGeom[3].Y1, 150);
   EXPECT_FLOAT_EQ(Cad::EntityGeom[4].Y1, 200);
-  EXPECT_EQ(EditCmd, 2);
+  EXPECT_EQ(EditCmd, Cad::EditCommand::Copy);
   DrawForm->Form_KeyDown(27);
 
-  StartEditCommand(3);
+  StartEditCommand(Cad::EditCommand::Move);
   PickAt(300, 220);  // the circle's top
   Click(0, 0, 2);
   Click(300, 200);
   Click(310, 190);
   EXPECT_FLOAT_EQ(Cad::EntityGeom[circle].X1, 310);
   EXPECT_FLOAT_EQ(Cad::EntityGeom[circle].Y1, 190);
-  EXPECT_EQ(EditCmd, 0);
+  EXPECT_EQ(EditCmd, Cad::EditCommand::None);
 }
 
 TEST_F(EditingPicksTest, RightClickWithNothingSelectedCancelsCopy) {
-  StartEditCommand(2);
+  StartEditCommand(Cad::EditCommand::Copy);
   Click(0, 0, 2);
-  EXPECT_EQ(EditCmd, 0);
+  EXPECT_EQ(EditCmd, Cad::EditCommand::None);
 }
 
 TEST_F(EditingPicksTest, TrimMarksItsEdgesThreeAndMovesToTheObjectPhase) {
-  StartEditCommand(5);
+  StartEditCommand(Cad::EditCommand::Trim);
   MainForm->mnuModifiTrim->setChecked(true);
   PickAt(150, 100);
   EXPECT_EQ(Cad::EntityFlags[line], "3");
@@ -113,7 +113,7 @@ TEST_F(EditingPicksTest, TrimMarksItsEdgesThreeAndMovesToTheObjectPhase) {
   EXPECT_EQ(PickMode, "オブジェクトの選択");
   EXPECT_EQ(MainForm->lblMsg->text(), "切り取るデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)");
   Click(0, 0, 2);
-  EXPECT_EQ(EditCmd, 0);
+  EXPECT_EQ(EditCmd, Cad::EditCommand::None);
 }
 
 }  // namespace

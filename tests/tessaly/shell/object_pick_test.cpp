@@ -55,7 +55,7 @@ class SnapTest : public CanvasPickTest {
   void SetUp() override {
     CanvasPickTest::SetUp();
     SnapMode = -1;
-    StartDrawCommand(1);
+    StartDrawCommand(Cad::DrawCommand::Line);
   }
   // The snap at (x, y); the point it gives, or none.
   bool Snap(float& x, float& y, const char* mode = "MOVE") { return F().SnapToObject(x, y, mode); }
@@ -136,7 +136,7 @@ TEST_F(SnapTest, NothingSnapsWithoutACommandWhileOffOrWhileTrimOrExtendIsChecked
   MainForm->mnuModifiExtend->setChecked(false);
   Cad::EndDrawCommand();
   EXPECT_FALSE(snaps());
-  StartEditCommand(2);  // picking objects: no snap
+  StartEditCommand(Cad::EditCommand::Copy);  // picking objects: no snap
   EXPECT_FALSE(snaps());
   PickMode = "データの移動";
   EXPECT_TRUE(snaps());
@@ -260,7 +260,7 @@ TEST_F(HitTest, HoverShowsTheEntityOnceAndGivesItsColourBack) {
   const int b = AddTestEntity(EntityKind::Line, 100, 150, 200, 150);
   Cad::Entities[a].Color = Cad::Entities[b].Color = 3;
   Cad::RedrawAll();
-  StartEditCommand(1);
+  StartEditCommand(Cad::EditCommand::Delete);
   const std::uint32_t own = Cad::Colors[3], hover = Cad::Colors[Cad::ColorRoles[6]];
   ASSERT_NE(own, hover);
   ASSERT_EQ(Pixel(150, 100), own);
@@ -565,7 +565,7 @@ TEST_F(HiddenLayerTest, HiddenLayersAreNeitherSnappedHitNorSelected) {
   AddTestText(100, 100, 10, 60, 0, "10", 2);
   Cad::Layers[2].Visible = 0;
   SnapMode = -1;
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   float x = 10, y = 10;
   EXPECT_FALSE(F().SnapToObject(x, y, "DOWN"));
   F().HitTestEntity(30 - Cad::PickOffset, 10 + Cad::PickOffset, "DOWN");

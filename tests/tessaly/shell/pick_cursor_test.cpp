@@ -47,7 +47,7 @@ class PickCursorTest : public DrawingCanvasTest {
 };
 
 TEST_F(PickCursorTest, TheBoxOnALineSelectsItAndTheCrosshairLandsOnTheBox) {
-  StartEditCommand(2);  // copy: select, then the base point
+  StartEditCommand(Cad::EditCommand::Copy);  // copy: select, then the base point
   const QCursor pointer = DrawForm->cursor();
   ASSERT_FALSE(pointer.pixmap().isNull()) << "not our selection pointer";
   const QPoint hotToBox = BoxCentre(pointer) - pointer.hotSpot();
