@@ -168,7 +168,7 @@ frmFont::frmFont(QWidget* parent)
 
 frmFont::~frmFont() {
   if (FontForm == this) FontForm = nullptr;
-  if (loaded_ && !Unloaded() && ActiveToolName == "frmFont") ActiveToolName.clear();
+  if (loaded_ && !Unloaded() && Cad::Cmd.ActiveToolName == "frmFont") Cad::Cmd.ActiveToolName.clear();
 }
 
 bool frmFont::Form_Load(Use use) {
@@ -339,7 +339,7 @@ void frmFont::cmdClose_Click() {
     // The drawing the text was picked in must still be the open one.
     const bool stillThere = canvas_ && Cad::Ui().CanvasWindow() == canvas_ && picked_ <= Cad::TextCount;
     if (stillThere && !w.Text.trimmed().empty()) {
-      Cad::DrawTextOnCanvas(picked_, Cad::ColorRoles[0], 0, 1);
+      Cad::DrawTextOnCanvas(picked_, Cad::Palette.ColorRoles[0], 0, 1);
       Cad::Texts[std::size_t(picked_)] = w;
       Cad::ApplyTextChange(picked_);
       Cad::DrawTextOnCanvas(picked_, Cad::CurColor, 0, 1);
@@ -378,7 +378,7 @@ void frmFont::Form_Unload() {
   }
   painted_ = false;
   // Another tool's wait is not ended by this bar.
-  if (ActiveToolName == "frmFont") ActiveToolName.clear();
+  if (Cad::Cmd.ActiveToolName == "frmFont") Cad::Cmd.ActiveToolName.clear();
   if (FontForm == this) FontForm = nullptr;
 }
 

@@ -11,8 +11,6 @@
 
 namespace Cad {
 
-ModeSnapshotRecord ModeSnapshot;
-
 namespace {
 
 // Colours of the temporary figures: numbers of the 16-colour console palette.
@@ -105,14 +103,14 @@ void BeginZoomWindow() {
   SetPrompt(QString());
   SetCanvasCursor();
   PrepareCanvas(platform::PenMode::Copy, kPalette8);
-  SnapMarkOn = 0;
+  Pointer.SnapMarkOn = 0;
 }
 
 void ShowCommandFields() {
   CanvasUi& ui = Ui();
   if (!ui.MainWindow()) return;
   auto pair = [&](int field, const char* caption) { ui.ShowValueField(field, QString::fromUtf8(caption)); };
-  switch (DrawCmd) {
+  switch (Cmd.DrawCmd) {
     case DrawCommand::Line:
     case DrawCommand::Polyline:
     case DrawCommand::DimensionLine:
@@ -134,119 +132,121 @@ void ShowCommandFields() {
       break;
     default: ui.HideValueFields(); break;
   }
-  if (EditCmd == EditCommand::Rotate) {
+  if (Cmd.EditCmd == EditCommand::Rotate) {
     ui.ShowSelectionCount(true);
     pair(1, "角度:");
-  } else if (SelectsItems(EditCmd)) {
+  } else if (SelectsItems(Cmd.EditCmd)) {
     ui.ShowSelectionCount(true);
   }
 }
 
 void SaveRestoreMode(const std::string& mode) {
   platform::Surface* s = Canvas();
-  Band& b = RubberBand;
+  Band& b = Bands.RubberBand;
   if (mode == "SET") {
-    ModeSnapshot.Prompt = Ui().Prompt().toStdString();
+    Cmd.ModeSnapshot.Prompt = Ui().Prompt().toStdString();
     if (s) {
-      ModeSnapshot.DrawMode = s->DrawMode;
-      ModeSnapshot.AutoRedraw = s->AutoRedraw;
+      Cmd.ModeSnapshot.DrawMode = s->DrawMode;
+      Cmd.ModeSnapshot.AutoRedraw = s->AutoRedraw;
     }
-    if (DrawCmd != DrawCommand::None) {
-      if (LineBandOn || BoxBandOn || CircleBandOn) {
-        ModeSnapshot.X1 = b.X1;
-        ModeSnapshot.Y1 = b.Y1;
+    if (Cmd.DrawCmd != DrawCommand::None) {
+      if (Bands.LineBandOn || Bands.BoxBandOn || Bands.CircleBandOn) {
+        Cmd.ModeSnapshot.X1 = b.X1;
+        Cmd.ModeSnapshot.Y1 = b.Y1;
       }
-      if (ArcBandOn || EllipseBandOn || DimBandOn || SheetPlaceState != PlaceState::None) {
-        ModeSnapshot.X1 = b.X1;
-        ModeSnapshot.Y1 = b.Y1;
-        ModeSnapshot.X2 = b.X2;
-        ModeSnapshot.Y2 = b.Y2;
+      if (Bands.ArcBandOn || Bands.EllipseBandOn || Bands.DimBandOn || Cmd.SheetPlaceState != PlaceState::None) {
+        Cmd.ModeSnapshot.X1 = b.X1;
+        Cmd.ModeSnapshot.Y1 = b.Y1;
+        Cmd.ModeSnapshot.X2 = b.X2;
+        Cmd.ModeSnapshot.Y2 = b.Y2;
       }
     }
   } else if (mode == "RESET") {
-    SetPrompt(QString::fromStdString(ModeSnapshot.Prompt));
+    SetPrompt(QString::fromStdString(Cmd.ModeSnapshot.Prompt));
     if (s) {
-      s->DrawMode = ModeSnapshot.DrawMode;
-      s->AutoRedraw = ModeSnapshot.AutoRedraw;
+      s->DrawMode = Cmd.ModeSnapshot.DrawMode;
+      s->AutoRedraw = Cmd.ModeSnapshot.AutoRedraw;
     }
     SetCanvasCursor();
-    if (DrawCmd == DrawCommand::None) return;
-    const ModeSnapshotRecord& m = ModeSnapshot;
-    if (LineBandOn || BoxBandOn || CircleBandOn) {
+    if (Cmd.DrawCmd == DrawCommand::None) return;
+    const ModeSnapshotRecord& m = Cmd.ModeSnapshot;
+    if (Bands.LineBandOn || Bands.BoxBandOn || Bands.CircleBandOn) {
       b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X1, b.Y2 = m.Y1;
-      if (CircleBandOn) BandRadius = 0;
+      if (Bands.CircleBandOn) Bands.BandRadius = 0;
     }
-    if (ArcBandOn) b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2, b.X3 = m.X2, b.Y3 = m.Y2;
-    if (EllipseBandOn) {
-      if (CmdStep == 1) b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X1, b.Y2 = m.Y1;
-      else if (CmdStep == 2) b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2, b.X3 = m.X1, b.Y3 = m.Y1;
-      BandRadius = 0;
+    if (Bands.ArcBandOn) b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2, b.X3 = m.X2, b.Y3 = m.Y2;
+    if (Bands.EllipseBandOn) {
+      if (Cmd.CmdStep == 1)
+        b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X1, b.Y2 = m.Y1;
+      else if (Cmd.CmdStep == 2)
+        b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2, b.X3 = m.X1, b.Y3 = m.Y1;
+      Bands.BandRadius = 0;
     }
-    if (DimBandOn) {
+    if (Bands.DimBandOn) {
       b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2, b.X3 = m.X2, b.Y3 = m.Y2;
-      DimBandDrawn = 0;
+      Bands.DimBandDrawn = 0;
     }
-    if (SheetPlaceState != PlaceState::None) {
-      SheetPlaceState = PlaceState::Waiting;
+    if (Cmd.SheetPlaceState != PlaceState::None) {
+      Cmd.SheetPlaceState = PlaceState::Waiting;
       b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2;
     }
   }
 }
 
 void EraseRubberBand() {
-  MouseInCanvas = 0;
+  Pointer.MouseInCanvas = 0;
   platform::Surface* s = Canvas();
   if (!s) return;
-  if (SnapMarkOn) DrawSnapMarker(0, 0);
-  Band& b = RubberBand;
-  if (LineBandOn) {
+  if (Pointer.SnapMarkOn) DrawSnapMarker(0, 0);
+  Band& b = Bands.RubberBand;
+  if (Bands.LineBandOn) {
     s->Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
     b.X2 = b.X1, b.Y2 = b.Y1;
   }
-  if (BoxBandOn) {
+  if (Bands.BoxBandOn) {
     s->Box(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
     b.X2 = b.X1, b.Y2 = b.Y1;
   }
-  if (CircleBandOn) {
-    s->Circle(b.X1, b.Y1, BandRadius, kPalette7);
+  if (Bands.CircleBandOn) {
+    s->Circle(b.X1, b.Y1, Bands.BandRadius, kPalette7);
     b.X2 = b.X1, b.Y2 = b.Y1;
-    BandRadius = 0;
+    Bands.BandRadius = 0;
   }
-  if (ArcBandOn) {
+  if (Bands.ArcBandOn) {
     float cx, cy, r, a1, a2;
     if (CircleFrom3Points(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, cx, cy, r, a1, a2))
       s->Circle(cx, cy, r, kPalette11, a1, a2, 1, true);
     b.X3 = b.X2, b.Y3 = b.Y2;
   }
-  if (EllipseBandOn) {
-    if (CmdStep == 1) {
+  if (Bands.EllipseBandOn) {
+    if (Cmd.CmdStep == 1) {
       s->Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
       b.X2 = b.X1, b.Y2 = b.Y1;
-    } else if (CmdStep == 2) {
+    } else if (Cmd.CmdStep == 2) {
       s->Line(b.X1, b.Y1, b.X3, b.Y3, kPalette11);
-      s->Circle(b.X1, b.Y1, BandRadius, kPalette7, 0, 0, BandAspect);
+      s->Circle(b.X1, b.Y1, Bands.BandRadius, kPalette7, 0, 0, Bands.BandAspect);
       b.X3 = b.X1, b.Y3 = b.Y1;
-      BandRadius = 0;
+      Bands.BandRadius = 0;
     }
   }
-  if (DimBandOn) {
-    if (DimBandDrawn) {
+  if (Bands.DimBandOn) {
+    if (Bands.DimBandDrawn) {
       i16 arrowMode = 0;
-      DrawDimension(EntityKindOf(DrawCmd), b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, arrowMode, CurLineType, 7, ColorRoles[0],
-                    OutputTarget::Canvas);
-      DimBandDrawn = 0;
+      DrawDimension(EntityKindOf(Cmd.DrawCmd), b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, arrowMode, CurLineType, 7,
+                    Palette.ColorRoles[0], OutputTarget::Canvas);
+      Bands.DimBandDrawn = 0;
     }
     b.X3 = b.X1, b.Y3 = b.Y1;
   }
-  if (DragBandOn) {
-    if (EditCmd == EditCommand::Copy || EditCmd == EditCommand::Move) {
+  if (Bands.DragBandOn) {
+    if (Cmd.EditCmd == EditCommand::Copy || Cmd.EditCmd == EditCommand::Move) {
       b.X2 = b.X1, b.Y2 = b.Y1;
       s->Cls();
-    } else if (EditCmd == EditCommand::Rotate) {
-      if (CmdStep == 1) {
+    } else if (Cmd.EditCmd == EditCommand::Rotate) {
+      if (Cmd.CmdStep == 1) {
         s->Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
         b.X2 = b.X1, b.Y2 = b.Y1;
-      } else if (CmdStep == 2) {
+      } else if (Cmd.CmdStep == 2) {
         s->Cls();
         b.X3 = b.X1, b.Y3 = b.Y1;
       }
@@ -261,16 +261,16 @@ void DrawSnapMarker(float x, float y) {
   s->DrawMode = platform::PenMode::Xor;
   s->DrawWidth = 2;
   const double side = s->ScaleWidth / 100.0;
-  const std::uint32_t color = Colors[std::clamp<int>(ColorRoles[2], 0, 16)];
-  if (SnapMarkOn) {
-    s->Box(ModeSnapshot.MarkX - side / 2, ModeSnapshot.MarkY - side / 2, ModeSnapshot.MarkX + side / 2,
-           ModeSnapshot.MarkY + side / 2, color);
-    SnapMarkOn = 0;
+  const std::uint32_t color = Palette.Colors[std::clamp<int>(Palette.ColorRoles[2], 0, 16)];
+  if (Pointer.SnapMarkOn) {
+    s->Box(Cmd.ModeSnapshot.MarkX - side / 2, Cmd.ModeSnapshot.MarkY - side / 2, Cmd.ModeSnapshot.MarkX + side / 2,
+           Cmd.ModeSnapshot.MarkY + side / 2, color);
+    Pointer.SnapMarkOn = 0;
   } else {
     s->Box(x - side / 2, y - side / 2, x + side / 2, y + side / 2, color);
-    ModeSnapshot.MarkX = x;
-    ModeSnapshot.MarkY = y;
-    SnapMarkOn = -1;
+    Cmd.ModeSnapshot.MarkX = x;
+    Cmd.ModeSnapshot.MarkY = y;
+    Pointer.SnapMarkOn = -1;
   }
   s->DrawMode = mode;
   s->DrawWidth = width;

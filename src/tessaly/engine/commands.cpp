@@ -22,19 +22,19 @@
 namespace Cad {
 
 void ResetCommandState() {
-  DrawCmd = DrawCommand::None;
-  EditCmd = EditCommand::None;
-  CmdStep = 0;
-  SnapMarkOn = 0;
-  PanState = PanStep::Off;
-  ZoomWinState = ZoomStep::Off;
+  Cmd.DrawCmd = DrawCommand::None;
+  Cmd.EditCmd = EditCommand::None;
+  Cmd.CmdStep = 0;
+  Pointer.SnapMarkOn = 0;
+  View.PanState = PanStep::Off;
+  View.ZoomWinState = ZoomStep::Off;
   // DimBandDrawn keeps its value: it tells whether the band is on screen.
-  LineBandOn = BoxBandOn = CircleBandOn = ArcBandOn = EllipseBandOn = DimBandOn = 0;
-  WindowBandOn = DragBandOn = 0;
-  SheetPlaceState = PlaceState::None;
-  PolySegNo = 0;
-  PropChanged = 0;
-  PickMode.clear();
+  Bands.LineBandOn = Bands.BoxBandOn = Bands.CircleBandOn = Bands.ArcBandOn = Bands.EllipseBandOn = Bands.DimBandOn = 0;
+  Bands.WindowBandOn = Bands.DragBandOn = 0;
+  Cmd.SheetPlaceState = PlaceState::None;
+  Cmd.PolySegNo = 0;
+  Changes.PropChanged = 0;
+  Cmd.PickMode.clear();
   Ui().SetPrompt(QString());
 }
 
@@ -57,7 +57,7 @@ void EndDrawCommand() {
   ui.ReleaseDrawCommands();
   ui.HideValueFields();
   ui.SetEnabled(MenuItem::PicNum, false);
-  DrawCmd = DrawCommand::None;
+  Cmd.DrawCmd = DrawCommand::None;
   EnablePropertyCombos(true);
   ResetCommandState();
   SetCanvasCursor();
@@ -82,8 +82,8 @@ void ResetViewModeUI() {
                         MenuItem::ViewLyrOff1, MenuItem::ViewLyrOff2})
     ui.SetChecked(item, false);
   for (MenuItem item : {MenuItem::PicClose, MenuItem::PicStop, MenuItem::PicUndo}) ui.SetEnabled(item, false);
-  ZoomWinState = ZoomStep::Off;
-  PanState = PanStep::Off;
+  View.ZoomWinState = ZoomStep::Off;
+  View.PanState = PanStep::Off;
   ui.HidePanPicture();
 }
 
@@ -93,7 +93,7 @@ void ReleaseViewButton() {
 }
 
 void SetCanvasCursor() {
-  if (WheelBusy) return;
+  if (Pointer.WheelBusy) return;
   CanvasUi& ui = Ui();
   QWidget* canvas = ui.CanvasWindow();
   if (!canvas || !ui.Canvas() || !ui.MainWindow()) return;
@@ -105,15 +105,16 @@ void SetCanvasCursor() {
     return platform::LoadCursorFile(support(white ? b : w)).value_or(QCursor(fallback));
   };
   QCursor cursor(Qt::ArrowCursor);
-  const bool crossCmd = (DrawCmd >= DrawCommand::Line && DrawCmd <= DrawCommand::Arrow) || DrawCmd == DrawCommand::Leader ||
-                        (DrawCmd >= DrawCommand::KnownPoint && DrawCmd <= DrawCommand::QuantitySheetPlacement);
+  const bool crossCmd = (Cmd.DrawCmd >= DrawCommand::Line && Cmd.DrawCmd <= DrawCommand::Arrow) ||
+                        Cmd.DrawCmd == DrawCommand::Leader ||
+                        (Cmd.DrawCmd >= DrawCommand::KnownPoint && Cmd.DrawCmd <= DrawCommand::QuantitySheetPlacement);
   if (crossCmd) cursor = QCursor(Qt::CrossCursor);
-  if (DrawCmd == DrawCommand::Text) cursor = fileCursor("FontB.ico", "FontW.ico", Qt::IBeamCursor);
+  if (Cmd.DrawCmd == DrawCommand::Text) cursor = fileCursor("FontB.ico", "FontW.ico", Qt::IBeamCursor);
   auto select = [&] { return fileCursor("SelectB.cur", "SelectW.cur", Qt::PointingHandCursor); };
-  if (EditCmd != EditCommand::None) cursor = PickMode == PickPhase::Move ? QCursor(Qt::CrossCursor) : select();
-  if (ui.Checked(MenuItem::ViewMove) && PanState != PanStep::Off)
+  if (Cmd.EditCmd != EditCommand::None) cursor = Cmd.PickMode == PickPhase::Move ? QCursor(Qt::CrossCursor) : select();
+  if (ui.Checked(MenuItem::ViewMove) && View.PanState != PanStep::Off)
     cursor = fileCursor("HandB.cur", "HandW.cur", Qt::OpenHandCursor);
-  if (ui.Checked(MenuItem::ViewZoom) || ui.Checked(MenuItem::ViewCenter) || ZoomWinState != ZoomStep::Off)
+  if (ui.Checked(MenuItem::ViewZoom) || ui.Checked(MenuItem::ViewCenter) || View.ZoomWinState != ZoomStep::Off)
     cursor = QCursor(Qt::ArrowCursor);
   if (ui.Checked(MenuItem::ViewLyrOff1) || ui.Checked(MenuItem::ViewLyrOff2)) cursor = select();
   canvas->setCursor(cursor);
@@ -127,7 +128,8 @@ namespace Cad {
 std::function<void()> NumericInputWindow;
 
 void ShowNumericInput() {
-  if (NumericInputWindow && DrawCmd >= DrawCommand::Line && DrawCmd <= DrawCommand::Circle) NumericInputWindow();
+  if (NumericInputWindow && Cmd.DrawCmd >= DrawCommand::Line && Cmd.DrawCmd <= DrawCommand::Circle)
+    NumericInputWindow();
 }
 
 }  // namespace Cad

@@ -12,8 +12,6 @@
 
 namespace Cad {
 
-i16 EntityHoverOn = 0;
-i16 TextHoverOn = 0;
 // Reads the development tool's two known points; set while that tool is open.
 std::function<bool(float&, float&, float&, float&)> KnownPointSource;
 
@@ -44,8 +42,8 @@ void RedrawAll() {
   platform::Surface* canvas = Ui().Canvas();
   if (!canvas) return;
   platform::Surface& s = *canvas;
-  Redrawing = 1;
-  SnapMarkOn = 0;
+  Output.Redrawing = 1;
+  Pointer.SnapMarkOn = 0;
   CanvasStateGuard keep(s);
 
   s.DrawMode = platform::PenMode::Copy;
@@ -81,16 +79,17 @@ void RedrawAll() {
   for (int t = 1; t <= TextCount; ++t)
     if (TextFlags[t] != "1" && TextFlags[t] != "3") DrawTextOnCanvas(static_cast<i16>(t), Texts[t].Color, 0, 0);
 
-  if (ActiveToolName == "frmHelon") DrawKnownPointArrow(1);
+  if (Cmd.ActiveToolName == "frmHelon") DrawKnownPointArrow(1);
 
   if (SelectionCount() > 0) {
-    DrawSelection(ColorRoles[1], "点線");
+    DrawSelection(Palette.ColorRoles[1], "点線");
     for (int t = 1; t <= TextCount; ++t)
-      if (TextFlags[t] == "1" || TextFlags[t] == "3") DrawTextOnCanvas(static_cast<i16>(t), ColorRoles[1], 2, 0);
+      if (TextFlags[t] == "1" || TextFlags[t] == "3")
+        DrawTextOnCanvas(static_cast<i16>(t), Palette.ColorRoles[1], 2, 0);
   }
 
-  if (GridMode) DrawGrid(ColorRoles[1]);
-  Redrawing = 0;
+  if (Mode.GridMode) DrawGrid(Palette.ColorRoles[1]);
+  Output.Redrawing = 0;
 }
 
 void DrawEntity(i16 index, i16 colorIndex, i16 persist, const std::string& style) {
@@ -121,7 +120,7 @@ void DrawGrid(i16 colorIndex) {
   CanvasStateGuard keep(s);
   s.AutoRedraw = true;
   s.DrawMode = platform::PenMode::Copy;
-  const float gx = GridX, gy = GridY;
+  const float gx = Mode.GridX, gy = Mode.GridY;
   // A step of 0 or less, or one lost in the coordinates' precision, draws nothing.
   if (!(gx > 0) || !(gy > 0)) return;
   const float xL = static_cast<float>(s.ScaleLeft);
@@ -146,7 +145,7 @@ void DrawGrid(i16 colorIndex) {
 }
 
 void DrawKnownPointArrow(i16 colorIndex) {
-  if (ActiveToolName != "frmHelon" || !Ui().Canvas() || !KnownPointSource) return;
+  if (Cmd.ActiveToolName != "frmHelon" || !Ui().Canvas() || !KnownPointSource) return;
   float x1, y1, x2, y2;
   if (!KnownPointSource(x1, y1, x2, y2)) return;
   if (x1 == x2 && y1 == y2) return;

@@ -44,21 +44,22 @@ const char* CommandName(Cad::EditCommand editCmd) {
 
 // Prompts of the selection phase by command, pick or window, and count.
 QString SelectionPrompt(bool window, bool any) {
-  const QString name = QString::fromUtf8(CommandName(EditCmd));
-  if (EditCmd == EditCommand::Delete) {
+  const QString name = QString::fromUtf8(CommandName(Cad::Cmd.EditCmd));
+  if (Cad::Cmd.EditCmd == EditCommand::Delete) {
     if (!window) return any ? "'削除'  データを選択して下さい。  [消去：Entreキー/Deleteキー/右クリック]"
                             : "'削除'  データを選択して下さい。";
     return any ? "'削除'  データを選択して下さい。  [Entreキー/Deleteキー/右クリック]"
                : "'削除'  データを選択して下さい。 [消去(右クリック)]";
   }
-  if (EditCmd >= EditCommand::Copy && EditCmd <= EditCommand::Extend) {
+  if (Cad::Cmd.EditCmd >= EditCommand::Copy && Cad::Cmd.EditCmd <= EditCommand::Extend) {
     if (!window && !any) return "'" + name + "'  データを選択して下さい。";
     return "'" + name + "'  データを選択して下さい。 [選択終了(右クリック)]";
   }
-  if (EditCmd == EditCommand::PropertyChange) {
+  if (Cad::Cmd.EditCmd == EditCommand::PropertyChange) {
     if (!any) return window ? MainForm->lblMsg->text() : "'プロパティ変更'  変更するデータを選択して下さい。 ";
-    return Cad::PropChanged ? "'プロパティ変更'  変更するデータを選択して下さい。[確定:Entreキー/右クリック] "
-                            : "'プロパティ変更'  変更するデータを選択して下さい。 [キャンセル(ESCキー)/(右クリック)";
+    return Cad::Changes.PropChanged
+               ? "'プロパティ変更'  変更するデータを選択して下さい。[確定:Entreキー/右クリック] "
+               : "'プロパティ変更'  変更するデータを選択して下さい。 [キャンセル(ESCキー)/(右クリック)";
   }
   return MainForm->lblMsg->text();
 }
@@ -70,7 +71,7 @@ void frmDraw::EditingRightClick(float x, float y) {
   frmMain* m = MainForm;
   if (!m) return;
   const double count = SelectionCount();
-  switch (EditCmd) {
+  switch (Cmd.EditCmd) {
     case EditCommand::Delete:
       if (count != 0) {
         DeleteEntities(1, EntityCount);
@@ -93,26 +94,30 @@ void frmDraw::EditingRightClick(float x, float y) {
       }
       HitEntity[0] = HitEntity[1] = 0;
       HitText[0] = HitText[1] = 0;
-      EntityHoverOn = TextHoverOn = 0;
+      Pointer.EntityHoverOn = Pointer.TextHoverOn = 0;
       m->lblSelectNum->setText("0");
       break;
     case EditCommand::Copy:
     case EditCommand::Move:
     case EditCommand::Rotate:
     case EditCommand::PropertyChange:
-      if (count != 0 && PickMode != PickPhase::Move) {
+      if (count != 0 && Cmd.PickMode != PickPhase::Move) {
         NudgeCursor();
-        PickMode.clear();
-        CmdStep = 0;
-        WindowBandOn = 0;
+        Cmd.PickMode.clear();
+        Cmd.CmdStep = 0;
+        Bands.WindowBandOn = 0;
         BeginPickCommand();
-        PickMode = PickPhase::Move;
+        Cmd.PickMode = PickPhase::Move;
         SetCanvasCursor();
-        if (EditCmd == EditCommand::Copy) Prompt("'複写'  基点を指定して下さい。");
-        else if (EditCmd == EditCommand::Move) Prompt("'移動'  基点を指定して下さい。");
-        else if (EditCmd == EditCommand::Rotate) Prompt("'回転'  基点を指定して下さい。");
+        if (Cmd.EditCmd == EditCommand::Copy)
+          Prompt("'複写'  基点を指定して下さい。");
+        else if (Cmd.EditCmd == EditCommand::Move)
+          Prompt("'移動'  基点を指定して下さい。");
+        else if (Cmd.EditCmd == EditCommand::Rotate)
+          Prompt("'回転'  基点を指定して下さい。");
         else {
-          if (PropChanged) ApplyPropertyChange();
+          if (Changes.PropChanged)
+            ApplyPropertyChange();
           else EndEditCommand();
         }
       } else {
@@ -121,14 +126,15 @@ void frmDraw::EditingRightClick(float x, float y) {
       break;
     case EditCommand::Trim:
     case EditCommand::Extend:
-      if (count != 0 && PickMode != PickPhase::Object) {
-        PickMode.clear();
-        CmdStep = 0;
-        WindowBandOn = 0;
+      if (count != 0 && Cmd.PickMode != PickPhase::Object) {
+        Cmd.PickMode.clear();
+        Cmd.CmdStep = 0;
+        Bands.WindowBandOn = 0;
         BeginPickCommand();
-        PickMode = PickPhase::Object;
-        Prompt(EditCmd == EditCommand::Trim ? "切り取るデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)"
-                            : "延長するデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)");
+        Cmd.PickMode = PickPhase::Object;
+        Prompt(Cmd.EditCmd == EditCommand::Trim
+                   ? "切り取るデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)"
+                   : "延長するデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)");
       } else {
         EndEditCommand();
       }
@@ -141,9 +147,9 @@ void frmDraw::EditingLeftClick(float x, float y) {
   using namespace Cad;
   frmMain* m = MainForm;
   platform::Surface& s = *surface_;
-  if (!m || EditCmd == EditCommand::None) return;
-  if (PickMode == PickPhase::Lines) {
-    if (WindowBandOn == 0) {
+  if (!m || Cmd.EditCmd == EditCommand::None) return;
+  if (Cmd.PickMode == PickPhase::Lines) {
+    if (Bands.WindowBandOn == 0) {
       HitEntity[1] = 0;
       HitText[1] = 0;
       HitTestEntity(x, y, "DOWN");
@@ -151,139 +157,146 @@ void frmDraw::EditingLeftClick(float x, float y) {
       const i16 entity = HitEntity[1];
       const i16 text = HitText[1];
       if (entity == 0 && text == 0) {
-        if (EditCmd == EditCommand::HideOtherLayers || EditCmd == EditCommand::HidePickedLayer) {
-          WindowBandOn = 0;
-          CmdStep = 0;
+        if (Cmd.EditCmd == EditCommand::HideOtherLayers || Cmd.EditCmd == EditCommand::HidePickedLayer) {
+          Bands.WindowBandOn = 0;
+          Cmd.CmdStep = 0;
           return;
         }
-        Band& b = RubberBand;
-        b.X1 = b.X2 = x + PickOffset;
-        b.Y1 = b.Y2 = y - PickOffset;
+        Band& b = Bands.RubberBand;
+        b.X1 = b.X2 = x + View.PickOffset;
+        b.Y1 = b.Y2 = y - View.PickOffset;
         s.DrawMode = platform::PenMode::Xor;
-        WindowBandOn = 1;
-        CmdStep = 1;
-        if (EditCmd >= EditCommand::Delete && EditCmd <= EditCommand::Extend)
-          Prompt("'" + QString::fromUtf8(CommandName(EditCmd)) + "'  データを選択して下さい。: もう一つのコーナーをを指示して下さい。");
+        Bands.WindowBandOn = 1;
+        Cmd.CmdStep = 1;
+        if (Cmd.EditCmd >= EditCommand::Delete && Cmd.EditCmd <= EditCommand::Extend)
+          Prompt("'" + QString::fromUtf8(CommandName(Cmd.EditCmd)) +
+                 "'  データを選択して下さい。: もう一つのコーナーをを指示して下さい。");
         return;
       }
-      if (EditCmd == EditCommand::HideOtherLayers || EditCmd == EditCommand::HidePickedLayer) {
-        if (EditCmd == EditCommand::HideOtherLayers) HideOtherLayers(entity, text);
+      if (Cmd.EditCmd == EditCommand::HideOtherLayers || Cmd.EditCmd == EditCommand::HidePickedLayer) {
+        if (Cmd.EditCmd == EditCommand::HideOtherLayers)
+          HideOtherLayers(entity, text);
         else HidePickedLayer(entity, text);
         return;
       }
-      if (!Cad::SelectsItems(EditCmd)) return;
+      if (!Cad::SelectsItems(Cmd.EditCmd)) return;
       i16 pickedEntity = 0, pickedText = 0;
       const bool trimOrExtend = m->mnuModifiTrim->isChecked() || m->mnuModifiExtend->isChecked();
       if (entity != 0) {
         std::string& mark = EntityFlags[HitEntity[0]];
         if (mark != "1" && mark != "3") {
           mark = trimOrExtend ? "3" : "1";
-          DrawEntity(HitEntity[0], ColorRoles[0], 1, "");
-          DrawEntity(HitEntity[0], ColorRoles[1], 1, "点線");
+          DrawEntity(HitEntity[0], Palette.ColorRoles[0], 1, "");
+          DrawEntity(HitEntity[0], Palette.ColorRoles[1], 1, "点線");
           pickedEntity = HitEntity[0];
         } else {
           mark.clear();
-          DrawEntity(HitEntity[0], ColorRoles[0], 1, "点線");
+          DrawEntity(HitEntity[0], Palette.ColorRoles[0], 1, "点線");
           DrawEntity(HitEntity[0], Entities[HitEntity[0]].Color, 1, "");
         }
         HitEntity[0] = HitEntity[1] = 0;
-        EntityHoverOn = 0;
+        Pointer.EntityHoverOn = 0;
       }
       if (text != 0) {
         std::string& mark = TextFlags[HitText[0]];
         if (mark != "1") {
           mark = "1";
-          DrawTextOnCanvas(HitText[0], ColorRoles[0], 0, 1);
-          DrawTextOnCanvas(HitText[0], ColorRoles[1], 2, 1);
+          DrawTextOnCanvas(HitText[0], Palette.ColorRoles[0], 0, 1);
+          DrawTextOnCanvas(HitText[0], Palette.ColorRoles[1], 2, 1);
           pickedText = HitText[0];
         } else {
           mark.clear();
-          DrawTextOnCanvas(HitText[0], ColorRoles[0], 2, 1);
+          DrawTextOnCanvas(HitText[0], Palette.ColorRoles[0], 2, 1);
           DrawTextOnCanvas(HitText[0], Texts[HitText[0]].Color, 0, 1);
         }
         HitText[0] = HitText[1] = 0;
-        TextHoverOn = 0;
+        Pointer.TextHoverOn = 0;
       }
       CountSelection();
       const bool any = SelectionCount() > 0;
       Prompt(SelectionPrompt(false, any));
-      if (EditCmd == EditCommand::PropertyChange && any) {
+      if (Cmd.EditCmd == EditCommand::PropertyChange && any) {
         SetPropertyCombosEnabled(true);
         ShowEntityProperties(pickedEntity, pickedText);
       }
       return;
     }
-    if (CmdStep != 0) {
-      Band& b = RubberBand;
+    if (Cmd.CmdStep != 0) {
+      Band& b = Bands.RubberBand;
       s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette8);
-      b.X2 = x + PickOffset;
-      b.Y2 = y - PickOffset;
+      b.X2 = x + View.PickOffset;
+      b.Y2 = y - View.PickOffset;
       s.DrawMode = platform::PenMode::Copy;
-      WindowBandOn = 0;
-      CmdStep = 0;
+      Bands.WindowBandOn = 0;
+      Cmd.CmdStep = 0;
       SelectInWindow(b.X1, b.Y1, b.X2, b.Y2);
       CountSelection();
       const bool any = SelectionCount() > 0;
       Prompt(SelectionPrompt(true, any));
-      if (EditCmd == EditCommand::PropertyChange && any) SetPropertyCombosEnabled(true);
+      if (Cmd.EditCmd == EditCommand::PropertyChange && any) SetPropertyCombosEnabled(true);
     }
     return;
   }
-  if (PickMode == PickPhase::Move) {
-    Band& b = RubberBand;
-    if (CmdStep == 0) {
+  if (Cmd.PickMode == PickPhase::Move) {
+    Band& b = Bands.RubberBand;
+    if (Cmd.CmdStep == 0) {
       b.X1 = b.X2 = b.X3 = x;
       b.Y1 = b.Y2 = b.Y3 = y;
       s.DrawMode = platform::PenMode::Xor;
-      DragBandOn = 1;
-      CmdStep = 1;
-      if (EditCmd == EditCommand::Copy) Prompt("'複写'  複写先を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
-      else if (EditCmd == EditCommand::Move) Prompt("'移動'  移動先を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
-      else if (EditCmd == EditCommand::Rotate) Prompt("'回転'  参照する角度を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
+      Bands.DragBandOn = 1;
+      Cmd.CmdStep = 1;
+      if (Cmd.EditCmd == EditCommand::Copy)
+        Prompt("'複写'  複写先を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
+      else if (Cmd.EditCmd == EditCommand::Move)
+        Prompt("'移動'  移動先を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
+      else if (Cmd.EditCmd == EditCommand::Rotate)
+        Prompt("'回転'  参照する角度を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
       return;
     }
     s.DrawMode = platform::PenMode::Copy;
     s.AutoRedraw = true;
-    if (EditCmd == EditCommand::Copy) {
+    if (Cmd.EditCmd == EditCommand::Copy) {
       b.X2 = x, b.Y2 = y;
       CopySelection(b.X1, b.Y1, b.X2, b.Y2);
       b.X2 = b.X1, b.Y2 = b.Y1;
-    } else if (EditCmd == EditCommand::Move) {
+    } else if (Cmd.EditCmd == EditCommand::Move) {
       b.X2 = x, b.Y2 = y;
       MoveSelection(b.X1, b.Y1, b.X2, b.Y2);
       EndEditCommand();
-    } else if (EditCmd == EditCommand::Rotate && CmdStep == 1) {
+    } else if (Cmd.EditCmd == EditCommand::Rotate && Cmd.CmdStep == 1) {
       b.X2 = x, b.Y2 = y;
-      CmdStep = 2;
+      Cmd.CmdStep = 2;
       Prompt("'回転'  方向を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
-    } else if (EditCmd == EditCommand::Rotate && CmdStep == 2) {
+    } else if (Cmd.EditCmd == EditCommand::Rotate && Cmd.CmdStep == 2) {
       b.X3 = x, b.Y3 = y;
       RotateSelection(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
       EndEditCommand();
-      DragBandOn = 0;
-      CmdStep = 0;
+      Bands.DragBandOn = 0;
+      Cmd.CmdStep = 0;
       return;
     }
-    if (EditCmd != EditCommand::None) {
+    if (Cmd.EditCmd != EditCommand::None) {
       s.DrawMode = platform::PenMode::Xor;
       s.AutoRedraw = false;
     }
     return;
   }
-  if (PickMode == PickPhase::Object) {
+  if (Cmd.PickMode == PickPhase::Object) {
     HitEntity[1] = 0;
     HitTestEntity(x, y, "DOWN");
     if (HitEntity[1] == 0) return;
-    if (EntityHoverOn) {
+    if (Pointer.EntityHoverOn) {
       s.AutoRedraw = false;
       DrawEntity(HitEntity[1], Entities[HitEntity[1]].Color, 0, "");
     }
-    EntityHoverOn = 0;
-    if (EditCmd == EditCommand::Trim) TrimEntity(HitEntity[1], x, y);
-    else if (EditCmd == EditCommand::Extend) ExtendEntity(HitEntity[1], HitEntity[2], x, y);
+    Pointer.EntityHoverOn = 0;
+    if (Cmd.EditCmd == EditCommand::Trim)
+      TrimEntity(HitEntity[1], x, y);
+    else if (Cmd.EditCmd == EditCommand::Extend)
+      ExtendEntity(HitEntity[1], HitEntity[2], x, y);
     return;
   }
-  if (PickMode == PickPhase::Text) {
+  if (Cmd.PickMode == PickPhase::Text) {
     HitEntity[1] = 0;
     HitText[1] = 0;
     HitTestText(x, y, "DOWN");
@@ -291,19 +304,19 @@ void frmDraw::EditingLeftClick(float x, float y) {
     const i16 picked = HitText[0];
     TextFlags[picked] = "1";
     Prompt("'文字変更'  文字列を入力して下さい。");
-    ActiveToolName = "frmFont";
+    Cmd.ActiveToolName = "frmFont";
     ShowTextBarForChange();
     // The bar unloads when it is done; another command or closing the drawing ends the wait too.
     QPointer<frmDraw> self(this);
     platform::PumpEventsUntil(
-        [&self] { return ActiveToolName.empty() || EditCmd != EditCommand::TextChange || self.isNull(); });
-    if (ActiveToolName == "frmFont") CloseTextBarForChange();
-    ActiveToolName.clear();
+        [&self] { return Cmd.ActiveToolName.empty() || Cmd.EditCmd != EditCommand::TextChange || self.isNull(); });
+    if (Cmd.ActiveToolName == "frmFont") CloseTextBarForChange();
+    Cmd.ActiveToolName.clear();
     if (self.isNull()) return;
     HitEntity[1] = 0;
     HitText[1] = 0;
     if (picked <= TextCount) TextFlags[picked].clear();
-    if (EditCmd == EditCommand::TextChange) Prompt("'文字変更'  変更する文字を選択して下さい。 ");
+    if (Cmd.EditCmd == EditCommand::TextChange) Prompt("'文字変更'  変更する文字を選択して下さい。 ");
     SetCanvasCursor();
   }
 }
@@ -311,40 +324,40 @@ void frmDraw::EditingLeftClick(float x, float y) {
 void frmDraw::EditingMove(float x, float y) {
   using namespace Cad;
   platform::Surface& s = *surface_;
-  Band& b = RubberBand;
-  if (WindowBandOn) {
+  Band& b = Bands.RubberBand;
+  if (Bands.WindowBandOn) {
     s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette8);
-    b.X2 = x + PickOffset;
-    b.Y2 = y - PickOffset;
+    b.X2 = x + View.PickOffset;
+    b.Y2 = y - View.PickOffset;
     s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette8);
-  } else if (PickMode == PickPhase::Lines || PickMode == PickPhase::Object) {
+  } else if (Cmd.PickMode == PickPhase::Lines || Cmd.PickMode == PickPhase::Object) {
     HitTestEntity(x, y, "MOVE");
     HitTestText(x, y, "MOVE");
-  } else if (PickMode == PickPhase::Text) {
+  } else if (Cmd.PickMode == PickPhase::Text) {
     HitTestText(x, y, "MOVE");
   }
-  if (DragBandOn) {
+  if (Bands.DragBandOn) {
     constexpr std::uint32_t kPalette11 = Rgb(0, 255, 255);
-    if (EditCmd == EditCommand::Copy || EditCmd == EditCommand::Move) {
+    if (Cmd.EditCmd == EditCommand::Copy || Cmd.EditCmd == EditCommand::Move) {
       b.X2 = x, b.Y2 = y;
       s.Cls();
       s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
       DragPreviewMove(b.X1, b.Y1, b.X2, b.Y2);
-      SnapMarkOn = 0;
+      Pointer.SnapMarkOn = 0;
       HitEntity[1] = 0;
       float sx = x, sy = y;
       SnapToObject(sx, sy, "MOVE");
-    } else if (EditCmd == EditCommand::Rotate) {
-      if (CmdStep == 1) {
+    } else if (Cmd.EditCmd == EditCommand::Rotate) {
+      if (Cmd.CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
         s.Line(b.X1, b.Y1, x, y, kPalette11);
         b.X2 = x, b.Y2 = y;
-      } else if (CmdStep == 2) {
+      } else if (Cmd.CmdStep == 2) {
         b.X3 = x, b.Y3 = y;
         s.Cls();
         s.Line(b.X1, b.Y1, b.X3, b.Y3, kPalette11);
         DragPreviewRotate(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
-        SnapMarkOn = 0;
+        Pointer.SnapMarkOn = 0;
         HitEntity[1] = 0;
         float sx = x, sy = y;
         SnapToObject(sx, sy, "MOVE");

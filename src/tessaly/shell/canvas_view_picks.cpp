@@ -25,17 +25,17 @@ void Prompt(const QString& text) {
 bool frmDraw::ViewPick(float x, float y) {
   using namespace Cad;
   platform::Surface& s = *surface_;
-  if (ZoomWinState == ZoomStep::FirstCorner) {
+  if (View.ZoomWinState == ZoomStep::FirstCorner) {
     ZoomX1 = ZoomX2 = x;
     ZoomY1 = ZoomY2 = y;
     s.Cls();
     s.DrawMode = platform::PenMode::Xor;
-    ZoomWinState = ZoomStep::SecondCorner;
+    View.ZoomWinState = ZoomStep::SecondCorner;
     Prompt("'拡大'  もう一方のｺｰﾅｰを指示して下さい。");
     return true;
   }
-  if (ZoomWinState == ZoomStep::SecondCorner) {
-    ZoomWinState = ZoomStep::Off;
+  if (View.ZoomWinState == ZoomStep::SecondCorner) {
+    View.ZoomWinState = ZoomStep::Off;
     ZoomX2 = x;
     ZoomY2 = y;
     if (ZoomX1 > ZoomX2) std::swap(ZoomX1, ZoomX2);
@@ -46,8 +46,8 @@ bool frmDraw::ViewPick(float x, float y) {
       RedrawAll();
       s.AutoRedraw = false;
       s.DrawMode = platform::PenMode::Xor;
-      RubberBand.X2 = RubberBand.X1;
-      RubberBand.Y2 = RubberBand.Y1;
+      Bands.RubberBand.X2 = Bands.RubberBand.X1;
+      Bands.RubberBand.Y2 = Bands.RubberBand.Y1;
     } else {
       s.Cls();
       platform::MsgBox("これ以上は'拡大'できません。", platform::mb::Exclamation | platform::mb::SetForeground,
@@ -58,21 +58,21 @@ bool frmDraw::ViewPick(float x, float y) {
     SetCanvasCursor();
     return true;
   }
-  if (PanState == PanStep::Armed) {
-    PanStartX = x;
-    PanStartY = y;
-    RubberBand.X2 = RubberBand.X1;
-    RubberBand.Y2 = RubberBand.Y1;
-    PanState = PanStep::Dragging;
+  if (View.PanState == PanStep::Armed) {
+    View.PanStartX = x;
+    View.PanStartY = y;
+    Bands.RubberBand.X2 = Bands.RubberBand.X1;
+    Bands.RubberBand.Y2 = Bands.RubberBand.Y1;
+    View.PanState = PanStep::Dragging;
     s.AutoRedraw = true;
     s.Cls();
     return true;
   }
-  if (PanState == PanStep::Dragging) {
-    PanStartX = x - PanStartX;
-    PanStartY = y - PanStartY;
-    EndPan(PanStartX, PanStartY);
-    PanState = PanStep::Off;
+  if (View.PanState == PanStep::Dragging) {
+    View.PanStartX = x - View.PanStartX;
+    View.PanStartY = y - View.PanStartY;
+    EndPan(View.PanStartX, View.PanStartY);
+    View.PanState = PanStep::Off;
     return true;
   }
   if (MainForm && MainForm->tbToolBar->Pressed(26)) {

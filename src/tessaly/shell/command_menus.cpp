@@ -65,8 +65,8 @@ const EditCommandRow kEditCommands[] = {
      "'プロパティ変更'  変更するデータを選択して下さい。 "},
 };
 
-template <class Row, class Cmd, std::size_t N>
-const Row* Find(const Row (&rows)[N], Cmd cmd) {
+template <class Row, class Code, std::size_t N>
+const Row* Find(const Row (&rows)[N], Code cmd) {
   for (const Row& r : rows)
     if (r.cmd == cmd) return &r;
   return nullptr;
@@ -80,18 +80,18 @@ void StartDrawCommand(DrawCommand drawCmd) {
   const DrawCommandRow* c = Find(kDrawCommands, drawCmd);
   if (!c) return;
   Cad::LeavePanMode();
-  if (EditCmd != EditCommand::None) {
+  if (Cad::Cmd.EditCmd != EditCommand::None) {
     Cad::ClearSelection();
     Cad::EndEditCommand();
   }
-  if (DrawCmd != DrawCommand::None) Cad::EndDrawCommand();
+  if (Cad::Cmd.DrawCmd != DrawCommand::None) Cad::EndDrawCommand();
   Cad::ResetViewModeUI();
   Cad::ReleaseViewButton();
-  if (drawCmd == DrawCommand::Polyline) Cad::PolyStart = Cad::EntityCount;
+  if (drawCmd == DrawCommand::Polyline) Cad::Cmd.PolyStart = Cad::EntityCount;
   (m->*c->item)->setChecked(true);
   if (drawCmd == DrawCommand::Text) Cad::BeginTextCommand();
   else Cad::BeginDrawCommand();
-  DrawCmd = drawCmd;
+  Cad::Cmd.DrawCmd = drawCmd;
   Cad::SetCanvasCursor();
   Cad::ShowCommandFields();
   if (drawCmd != DrawCommand::Arrow && drawCmd != DrawCommand::Leader) Cad::EnablePropertyCombos(false);
@@ -106,8 +106,8 @@ void StartEditCommand(EditCommand editCmd) {
   const EditCommandRow* c = Find(kEditCommands, editCmd);
   if (!m || !DrawForm || !c) return;
   Cad::LeavePanMode();
-  if (DrawCmd != DrawCommand::None) Cad::EndDrawCommand();
-  if (EditCmd != EditCommand::None) {
+  if (Cad::Cmd.DrawCmd != DrawCommand::None) Cad::EndDrawCommand();
+  if (Cad::Cmd.EditCmd != EditCommand::None) {
     Cad::ClearSelection();
     Cad::EndEditCommand();
   }
@@ -117,13 +117,13 @@ void StartEditCommand(EditCommand editCmd) {
   (m->*c->item)->setChecked(true);
   m->ToolbarRight->SetPressed(static_cast<int>(editCmd), true);
   Cad::BeginEditCommand();
-  EditCmd = editCmd;
-  PickMode = editCmd == EditCommand::TextChange ? PickPhase::Text : PickPhase::Lines;
+  Cad::Cmd.EditCmd = editCmd;
+  Cad::Cmd.PickMode = editCmd == EditCommand::TextChange ? PickPhase::Text : PickPhase::Lines;
   Cad::SetCanvasCursor();
   Cad::ShowCommandFields();
   if (editCmd == EditCommand::PropertyChange) {
     Cad::SetPropertyCombosEnabled(false);
-    Cad::LayerChanged = Cad::ColorChanged = Cad::LineTypeChanged = Cad::WidthChanged = 0;
+    Cad::Changes = Cad::ChangeFlags{};  // the command has just cleared PropChanged
   }
   m->lblMsg->setText(QString::fromUtf8(c->prompt));
 }

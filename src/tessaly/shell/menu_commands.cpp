@@ -46,7 +46,7 @@ void AfterSettingsDialog() {
   if (!DrawForm) return;
   const platform::Surface& s = DrawForm->surface();
   if (s.Screen() != s.Image()) return;
-  for (i16* band : {&Cad::LineBandOn, &Cad::BoxBandOn, &Cad::CircleBandOn, &Cad::ArcBandOn})
+  for (i16* band : {&Cad::Bands.LineBandOn, &Cad::Bands.BoxBandOn, &Cad::Bands.CircleBandOn, &Cad::Bands.ArcBandOn})
     if (*band == 1) *band = -1;
 }
 
@@ -69,8 +69,8 @@ void StartLayerPick(Cad::EditCommand editCmd, QAction* item, const char* prompt)
   Cad::ReleaseViewButton();
   Cad::ClearSelection();
   Cad::BeginEditCommand();
-  EditCmd = editCmd;
-  PickMode = PickPhase::Lines;
+  Cad::Cmd.EditCmd = editCmd;
+  Cad::Cmd.PickMode = PickPhase::Lines;
   item->setChecked(true);
   Cad::SetCanvasCursor();
   Prompt(QString::fromUtf8(prompt));
@@ -92,7 +92,7 @@ void mnuViewZoom_Click() {
   MainForm->mnuViewZoom->setChecked(true);
   Cad::SaveRestoreMode("SET");
   Cad::BeginZoomWindow();
-  Cad::ZoomWinState = ZoomStep::FirstCorner;
+  Cad::View.ZoomWinState = ZoomStep::FirstCorner;
   Prompt("'拡大' 最初のｺｰﾅｰを指示して下さい。");
 }
 

@@ -45,10 +45,10 @@ void PropertyChangeRule(i16& changed, const char* prompt) {
   frmMain* m = MainForm;
   if (platform::TextToNumber(m->lblSelectNum->text()) > 0) {
     m->lblMsg->setText(QString::fromUtf8(prompt));
-    changed = Cad::PropChanged = -1;
+    changed = Cad::Changes.PropChanged = -1;
   } else {
     m->lblMsg->setText("'プロパティ変更'  変更するデータを選択して下さい。 ");
-    changed = Cad::PropChanged = 0;
+    changed = Cad::Changes.PropChanged = 0;
   }
 }
 constexpr const char* kRunPrompt = "'プロパティ変更'  変更するデータを選択して下さい。[実行:Entreキー/右クリック] ";
@@ -124,7 +124,7 @@ void cmbLayer_Click() {
   if (!m || m->FormReady == 0) return;
   Cad::ShowLayerButtonIcon();
   if (!m->DrawingOpen()) return;
-  if (EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::LayerChanged, kRunPrompt);
+  if (Cad::Cmd.EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::Changes.LayerChanged, kRunPrompt);
   FocusCanvas();
 }
 
@@ -146,7 +146,7 @@ void ImgCmbColor_Click() {
   if (!m) return;
   platform::SaveSetting("Scale", "Color", m->ImgCmbColor->Text());
   Cad::LoadColorSettings();
-  if (EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::ColorChanged, kConfirmPrompt);
+  if (Cad::Cmd.EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::Changes.ColorChanged, kConfirmPrompt);
   FocusCanvas();
 }
 
@@ -157,7 +157,7 @@ void ImgCmbLtype_Click() {
   const QString text = m->ImgCmbLtype->Text();
   for (int i = 0; i < 5; ++i)
     if (text == QString::fromUtf8(kTypes[i])) Cad::CurLineType = static_cast<i16>(i);
-  if (EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::LineTypeChanged, kRunPrompt);
+  if (Cad::Cmd.EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::Changes.LineTypeChanged, kRunPrompt);
   FocusCanvas();
 }
 
@@ -168,7 +168,7 @@ void ImgCmbLwith_Click() {
   const QString text = m->ImgCmbLwith->Text();
   for (int i = 0; i < 3; ++i)
     if (text == QString::fromUtf8(kWidths[i])) Cad::CurLineWidth = static_cast<i16>(i + 1);
-  if (EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::WidthChanged, kRunPrompt);
+  if (Cad::Cmd.EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::Changes.WidthChanged, kRunPrompt);
   FocusCanvas();
 }
 
@@ -178,20 +178,20 @@ void cmdGrid_Click() {
   // The running command's band comes off the canvas first and is drawn
   // anew from its fixed point by the next mouse move.
   Cad::EraseRubberBand();
-  ToggleMode(GridMode, m->cmdGrid);
-  Cad::DrawGrid(Cad::ColorRoles[GridMode ? 1 : 0]);
+  ToggleMode(Cad::Mode.GridMode, m->cmdGrid);
+  Cad::DrawGrid(Cad::Palette.ColorRoles[Cad::Mode.GridMode ? 1 : 0]);
   FocusCanvas();
 }
 
 void cmdSnap_Click() {
   if (!MainForm) return;
-  ToggleMode(SnapMode, MainForm->cmdSnap);
+  ToggleMode(Cad::Mode.SnapMode, MainForm->cmdSnap);
   FocusCanvas();
 }
 
 void cmdCross_Click() {
   if (!MainForm) return;
-  ToggleMode(CrossMode, MainForm->cmdCross);
+  ToggleMode(Cad::Mode.CrossMode, MainForm->cmdCross);
   FocusCanvas();
 }
 

@@ -106,8 +106,8 @@ void frmDraw::SelectInWindow(float& x1, float& y1, float& x2, float& y2) {
   }
 
   // Off in the background colour, back dotted: the selection look.
-  Cad::DrawSelection(Cad::ColorRoles[0], "");
-  Cad::DrawSelection(Cad::ColorRoles[1], "点線");
+  Cad::DrawSelection(Cad::Palette.ColorRoles[0], "");
+  Cad::DrawSelection(Cad::Palette.ColorRoles[1], "点線");
 
   for (int t = 1; t <= Cad::TextCount; ++t) {
     const TextRecord& r = Cad::Texts[std::size_t(t)];
@@ -118,8 +118,8 @@ void frmDraw::SelectInWindow(float& x1, float& y1, float& x2, float& y2) {
     CandCount = 4;
     if (!inside(4)) continue;
     flag.assign(1, '1');
-    Cad::DrawTextOnCanvas(static_cast<i16>(t), Cad::ColorRoles[0], 0, 1);
-    Cad::DrawTextOnCanvas(static_cast<i16>(t), Cad::ColorRoles[1], 2, 1);
+    Cad::DrawTextOnCanvas(static_cast<i16>(t), Cad::Palette.ColorRoles[0], 0, 1);
+    Cad::DrawTextOnCanvas(static_cast<i16>(t), Cad::Palette.ColorRoles[1], 2, 1);
   }
 }
 

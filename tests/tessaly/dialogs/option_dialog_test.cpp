@@ -41,7 +41,7 @@ TEST_F(OptionDialogTest, MissingBackColorChoosesWhiteAndOkWritesIt) {
                                         "Dialog/DxfRunOpt", "Dialog/DlgOption"}));
   EXPECT_EQ(platform::GetSetting("Color", "BackColor"), "White");
   EXPECT_EQ(DrawForm->surface().BackColor, Cad::Rgb(255, 255, 255));
-  EXPECT_EQ(Cad::Colors[1], Cad::Rgb(0, 0, 0));
+  EXPECT_EQ(Cad::Palette.Colors[1], Cad::Rgb(0, 0, 0));
   EXPECT_EQ(DrawForm->surface().Image().pixel(5, 5), qRgb(255, 255, 255));  // redrawn on white
 }
 

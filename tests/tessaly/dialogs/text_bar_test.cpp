@@ -139,7 +139,7 @@ TEST_F(TextBarTest, NewTextIsTypedWithItsStyleAndPlacedAtTheClick) {
   // The size list and the position are kept for the next bar.
   EXPECT_EQ(ReadFontSizeFile(FontSizeFilePath()), std::vector<std::string>{"3.5"});
   EXPECT_FALSE(platform::GetSetting("Position", "FontTop").isEmpty());
-  EXPECT_EQ(ActiveToolName, "");
+  EXPECT_EQ(Cad::Cmd.ActiveToolName, "");
 }
 
 TEST_F(TextBarTest, ANewTextThatIsNotConfirmedPlacesNothing) {
@@ -249,10 +249,10 @@ TEST_F(TextBarTest, TextChangeWritesThePickedTextBackAndGivesEverythingBack) {
   Cad::TextFlags[std::size_t(picked)] = "1";
   Cad::Modified = 0;
 
-  ActiveToolName.clear();
+  Cad::Cmd.ActiveToolName.clear();
   ShowTextBarForChange();
   ASSERT_NE(FontForm, nullptr);
-  EXPECT_EQ(ActiveToolName, "frmFont");
+  EXPECT_EQ(Cad::Cmd.ActiveToolName, "frmFont");
   EXPECT_TRUE(FontForm->isVisible());
   ExpectCanvasAndToolbars(false);
   // The main window shows the picked text's layer and colour.
@@ -266,7 +266,7 @@ TEST_F(TextBarTest, TextChangeWritesThePickedTextBackAndGivesEverythingBack) {
   FontForm->cmdClose->click();
 
   EXPECT_EQ(FontForm, nullptr);
-  EXPECT_EQ(ActiveToolName, "");
+  EXPECT_EQ(Cad::Cmd.ActiveToolName, "");
   const TextRecord& t = Cad::Texts[std::size_t(picked)];
   EXPECT_EQ(Stored(picked), "new text");
   EXPECT_EQ(t.Color, 3);
@@ -321,7 +321,7 @@ TEST_F(TextBarTest, TextChangeClosedAnyWayChangesNothingAndGivesEverythingBack) 
     FontForm->txtStr->setText("changed?");
     c.close(*FontForm);
     EXPECT_EQ(FontForm, nullptr);
-    EXPECT_EQ(ActiveToolName, "");
+    EXPECT_EQ(Cad::Cmd.ActiveToolName, "");
     EXPECT_EQ(Stored(picked), "keep me");
     EXPECT_EQ(Cad::Texts[std::size_t(picked)].Color, 8);
     EXPECT_EQ(Cad::Modified, 0);
@@ -336,7 +336,7 @@ TEST_F(TextBarTest, TextChangeWithoutAPickedTextOpensNothing) {
   StoreText("unmarked", 2, 0);
   ShowTextBarForChange();
   EXPECT_EQ(FontForm, nullptr);
-  EXPECT_EQ(ActiveToolName, "");
+  EXPECT_EQ(Cad::Cmd.ActiveToolName, "");
   EXPECT_TRUE(DrawForm->isEnabled());
 }
 

@@ -278,7 +278,7 @@ TEST_F(MoveCopyRotateTest, MoveErasesTheHighlightedItemAndDrawsItAtItsNewPlace) 
 
 TEST_F(MoveCopyRotateTest, APreviewDrawsOnTheTemporaryLayerAndChangesNothing) {
   // An arrow with its head at the end, and a text.
-  Cad::ArrowSize = 10;
+  Cad::DimStyle.ArrowSize = 10;
   AddTestEntity(EntityKind::Arrow, 40, 50, 160, 50, 0, 3);
   AddTestText(60, 20, 15);
   Select(1);

@@ -69,10 +69,11 @@ class TrimTest : public OpenDrawingTest {
     return first;
   }
   void Trim(int index, float px, float py) {
-    Cad::TrimEntity(static_cast<i16>(index), px - Cad::PickOffset, py + Cad::PickOffset);
+    Cad::TrimEntity(static_cast<i16>(index), px - Cad::View.PickOffset, py + Cad::View.PickOffset);
   }
   void Extend(int index, int ordinal, float px, float py) {
-    Cad::ExtendEntity(static_cast<i16>(index), static_cast<i16>(ordinal), px - Cad::PickOffset, py + Cad::PickOffset);
+    Cad::ExtendEntity(static_cast<i16>(index), static_cast<i16>(ordinal), px - Cad::View.PickOffset,
+                      py + Cad::View.PickOffset);
   }
 
   // The entities that are not boundaries, in store order; a chain as one figure.

@@ -49,7 +49,7 @@ TEST_F(CanvasTest, RedrawDrawsEntitiesOfShownLayersAndRestoresTheCanvasState) {
   EXPECT_FALSE(s.AutoRedraw);
   EXPECT_EQ(s.DrawStyle, 3);
   EXPECT_EQ(s.DrawWidth, 2);
-  EXPECT_EQ(Cad::Redrawing, 0);
+  EXPECT_EQ(Cad::Output.Redrawing, 0);
   EXPECT_EQ(At(25, 10), kRed);
   EXPECT_EQ(At(25, 30), kWhite);  // hidden layer
 }
@@ -79,23 +79,23 @@ TEST_F(CanvasTest, ClosedChainDrawsItsClosingStrokeAndASelectedLineIsDrawnOnceDo
 }
 
 TEST_F(CanvasTest, GridIsLeftOutAtThreeHundredStepsAndCountsItsSteps) {
-  GridMode = -1;
+  Cad::Mode.GridMode = -1;
   Cad::SetView(0, 0, 3000, 2250);
-  Cad::GridX = Cad::GridY = 10;
+  Cad::Mode.GridX = Cad::Mode.GridY = 10;
   Cad::RedrawAll();
   const QImage with300 = surface().Image();
-  Cad::GridX = Cad::GridY = 10.1f;
+  Cad::Mode.GridX = Cad::Mode.GridY = 10.1f;
   Cad::RedrawAll();
   EXPECT_NE(surface().Image(), with300);
-  GridMode = 0;
+  Cad::Mode.GridMode = 0;
   Cad::RedrawAll();
   EXPECT_EQ(surface().Image(), with300);
   // Survey coordinates with a step that vanishes in single precision: ends.
-  GridMode = -1;
+  Cad::Mode.GridMode = -1;
   Cad::SetView(1e7f, 1e7f, 1e7f + 200, 1e7f + 150);
-  Cad::GridX = Cad::GridY = 0.6f;
+  Cad::Mode.GridX = Cad::Mode.GridY = 0.6f;
   Cad::RedrawAll();
-  Cad::GridX = Cad::GridY = 0;
+  Cad::Mode.GridX = Cad::Mode.GridY = 0;
   Cad::RedrawAll();
   SUCCEED();
 }

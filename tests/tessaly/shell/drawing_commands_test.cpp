@@ -23,7 +23,7 @@ class DrawingTest : public DrawingCanvasTest {
 
 TEST_F(DrawingTest, LineTwoClicksWithItsBandAndPrompts) {
   StartDrawCommand(Cad::DrawCommand::Line);
-  EXPECT_EQ(DrawCmd, Cad::DrawCommand::Line);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::Line);
   EXPECT_TRUE(MainForm->mnuDrawLine->isChecked());
   EXPECT_TRUE(MainForm->ToolbarLeft->Pressed(1));
   EXPECT_FALSE(MainForm->cmbPaperSize->isEnabled());
@@ -42,7 +42,7 @@ TEST_F(DrawingTest, LineTwoClicksWithItsBandAndPrompts) {
   EXPECT_FLOAT_EQ(Geom(1).X2, 100);
   EXPECT_EQ(Cad::Modified, -1);
   EXPECT_EQ(Prompt(), "'直線'  始点を指示して下さい。");
-  EXPECT_EQ(DrawCmd, Cad::DrawCommand::Line);  // the command repeats
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::Line);  // the command repeats
 
   // Two clicks on one point add nothing.
   Click(30, 30);
@@ -85,7 +85,7 @@ TEST_F(DrawingTest, PolylineOfThreePointsClosedWithC) {
   EXPECT_FLOAT_EQ(Geom(2).Y3, 1);  // closed on its last segment
   EXPECT_FLOAT_EQ(Geom(1).Y3, 0);
   EXPECT_EQ(Prompt(), "'連続線'  始点を指示して下さい。");
-  EXPECT_EQ(Cad::PolyStart, 2);
+  EXPECT_EQ(Cad::Cmd.PolyStart, 2);
   EXPECT_FALSE(MainForm->mnuPicClose->isEnabled());
 }
 
@@ -95,13 +95,13 @@ TEST_F(DrawingTest, UndoTakesBackOnlyTheChainBeingDrawn) {
   Click(10, 10);
   DrawForm->Form_KeyDown(85);  // U at the first point: nothing stored, nothing removed
   EXPECT_EQ(Cad::EntityCount, 1);
-  EXPECT_EQ(CmdStep, 0);
+  EXPECT_EQ(Cad::Cmd.CmdStep, 0);
   Click(10, 10);
   Click(50, 10);
   ASSERT_EQ(Cad::EntityCount, 2);
   DrawForm->Form_KeyDown(85);
   EXPECT_EQ(Cad::EntityCount, 1);
-  EXPECT_EQ(CmdStep, 1);
+  EXPECT_EQ(Cad::Cmd.CmdStep, 1);
   EXPECT_FALSE(MainForm->mnuPicStop->isEnabled());
   DrawForm->Form_KeyDown(85);
   DrawForm->Form_KeyDown(85);
@@ -116,7 +116,7 @@ TEST_F(DrawingTest, StopLeavesAnOpenChain) {
   DrawForm->Form_KeyDown(68);
   EXPECT_EQ(Cad::EntityCount, 2);
   EXPECT_FLOAT_EQ(Geom(2).Y3, 0);
-  EXPECT_EQ(CmdStep, 0);
+  EXPECT_EQ(Cad::Cmd.CmdStep, 0);
 }
 
 TEST_F(DrawingTest, CollinearArcPointsAreRefusedWithTheirMessage) {
@@ -126,7 +126,7 @@ TEST_F(DrawingTest, CollinearArcPointsAreRefusedWithTheirMessage) {
   env.boxes->Expect("3点が直列のため作成できません。", platform::mb::OK, "円　弧");
   Click(20, 20);
   EXPECT_EQ(Cad::EntityCount, 0);
-  EXPECT_EQ(CmdStep, 0);
+  EXPECT_EQ(Cad::Cmd.CmdStep, 0);
   EXPECT_EQ(Prompt(), "'円弧'  始点を指示して下さい。");
   Click(0, 0);
   Click(10, 10);
@@ -147,7 +147,7 @@ TEST_F(DrawingTest, CircleEllipseDimensionArrowAndLeader) {
   Click(203, 140);  // mostly vertical: the first axis is vertical
   Click(200, 100);  // on the centre's horizontal: nothing, still waiting
   EXPECT_EQ(Cad::EntityCount, 1);
-  EXPECT_EQ(CmdStep, 2);
+  EXPECT_EQ(Cad::Cmd.CmdStep, 2);
   Click(220, 130);
   ASSERT_EQ(Cad::EntityCount, 2);
   EXPECT_EQ(Cad::Entities[2].Kind, EntityKind::Ellipse);
@@ -187,16 +187,16 @@ TEST_F(DrawingTest, EscLeavesNoBandOnTheCanvas) {
   Move(150, 120);
   EXPECT_NE(DrawForm->surface().Screen(), DrawForm->surface().Image());
   DrawForm->Form_KeyDown(27);
-  EXPECT_EQ(DrawCmd, Cad::DrawCommand::None);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::None);
   EXPECT_EQ(DrawForm->surface().Screen(), DrawForm->surface().Image());
   EXPECT_FALSE(MainForm->ToolbarLeft->Pressed(4));
   EXPECT_EQ(Prompt(), "");
 }
 
 TEST_F(DrawingTest, GridSnapAndOrthoOnEveryClick) {
-  GridMode = -1;
-  CrossMode = -1;
-  Cad::SnapX = Cad::SnapY = 10;
+  Cad::Mode.GridMode = -1;
+  Cad::Mode.CrossMode = -1;
+  Cad::Mode.SnapX = Cad::Mode.SnapY = 10;
   StartDrawCommand(Cad::DrawCommand::Line);
   Click(12, 19);  // snapped to (10, 20)
   Click(57, 33);  // ortho: horizontal from the first point, then the grid
@@ -212,8 +212,8 @@ TEST_F(DrawingTest, GridSnapAndOrthoOnEveryClick) {
 }
 
 TEST_F(DrawingTest, GridSnapStaysInsideTheViewAndTiesGoDown) {
-  GridMode = -1;
-  Cad::SnapX = Cad::SnapY = 10;
+  Cad::Mode.GridMode = -1;
+  Cad::Mode.SnapX = Cad::Mode.SnapY = 10;
   Cad::SetView(-3, 0, 97, 75);
   platform::Surface& s = DrawForm->surface();
   float x = 96, y = 15;  // 100 lies beyond the right edge; 15 ties between 10 and 20
@@ -222,11 +222,11 @@ TEST_F(DrawingTest, GridSnapStaysInsideTheViewAndTiesGoDown) {
   EXPECT_FLOAT_EQ(y, 10);
   // A step lost in the precision of survey coordinates ends at once.
   Cad::SetView(1e7f, 1e7f, 1e7f + 100, 1e7f + 75);
-  Cad::SnapX = Cad::SnapY = 1e-6f;
+  Cad::Mode.SnapX = Cad::Mode.SnapY = 1e-6f;
   x = 1e7f + 50, y = 1e7f + 30;
   DrawForm->SnapToGrid(x, y);
   EXPECT_GE(x, static_cast<float>(s.ScaleLeft));
-  Cad::SnapX = 0;
+  Cad::Mode.SnapX = 0;
   x = 5;
   DrawForm->SnapToGrid(x, y);
   EXPECT_FLOAT_EQ(x, 5);

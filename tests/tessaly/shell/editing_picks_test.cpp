@@ -21,7 +21,7 @@ class EditingPicksTest : public DrawingCanvasTest {
   }
   // A click whose pick point (16 pixels right and below) lands on (x, y).
   void PickAt(float x, float y, int button = 1) {
-    const float px = x - Cad::PickOffset, py = y + Cad::PickOffset;
+    const float px = x - Cad::View.PickOffset, py = y + Cad::View.PickOffset;
     DrawForm->Form_MouseMove(0, 0, px, py);
     DrawForm->Form_MouseDown(button, 0, px, py);
     DrawForm->Form_MouseUp(button, 0, px, py);
@@ -49,7 +49,7 @@ TEST_F(EditingPicksTest, ClickSelectsAndDeselectsAndEnterDeletes) {
   DrawForm->Form_KeyDown(13);
   EXPECT_EQ(Cad::EntityCount, 1);
   EXPECT_EQ(Cad::Entities[1].Kind, EntityKind::Circle);
-  EXPECT_EQ(EditCmd, Cad::EditCommand::Delete);  // the command stays
+  EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::Delete);  // the command stays
 }
 
 TEST_F(EditingPicksTest, RightClickWithNothingSelectedDeletesTheObjectUnderTheCursor) {
@@ -58,16 +58,16 @@ TEST_F(EditingPicksTest, RightClickWithNothingSelectedDeletesTheObjectUnderTheCu
   EXPECT_EQ(Cad::EntityCount, 1);
   EXPECT_EQ(Cad::Entities[1].Kind, EntityKind::Line);
   EXPECT_EQ(Count(), "0");
-  EXPECT_EQ(EditCmd, Cad::EditCommand::Delete);
+  EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::Delete);
 }
 
 TEST_F(EditingPicksTest, WindowSelectsWhatLiesInsideIt) {
   StartEditCommand(Cad::EditCommand::Copy);
   Click(50, 250);  // empty canvas: the window starts
-  EXPECT_EQ(Cad::WindowBandOn, 1);
+  EXPECT_EQ(Cad::Bands.WindowBandOn, 1);
   EXPECT_EQ(MainForm->lblMsg->text(), "'複写'  データを選択して下さい。: もう一つのコーナーをを指示して下さい。");
   Click(250, 50);
-  EXPECT_EQ(Cad::WindowBandOn, 0);
+  EXPECT_EQ(Cad::Bands.WindowBandOn, 0);
   EXPECT_EQ(Cad::EntityFlags[line], "1");
   EXPECT_EQ(Cad::EntityFlags[circle], "");
   EXPECT_EQ(Count(), "1");
@@ -77,7 +77,7 @@ TEST_F(EditingPicksTest, CopyPlacesACopyAtEveryClickAndMoveEndsAfterOne) {
   StartEditCommand(Cad::EditCommand::Copy);
   PickAt(150, 100);
   Click(0, 0, 2);  // end of the selection
-  EXPECT_EQ(PickMode, "データの移動");
+  EXPECT_EQ(Cad::Cmd.PickMode, "データの移動");
   EXPECT_EQ(MainForm->lblMsg->text(), "'複写'  基点を指定して下さい。");
   Click(100, 100);
   Click(100, 150);
@@ -85,7 +85,7 @@ TEST_F(EditingPicksTest, CopyPlacesACopyAtEveryClickAndMoveEndsAfterOne) {
   ASSERT_EQ(Cad::EntityCount, 4);
   EXPECT_FLOAT_EQ(Cad::EntityGeom[3].Y1, 150);
   EXPECT_FLOAT_EQ(Cad::EntityGeom[4].Y1, 200);
-  EXPECT_EQ(EditCmd, Cad::EditCommand::Copy);
+  EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::Copy);
   DrawForm->Form_KeyDown(27);
 
   StartEditCommand(Cad::EditCommand::Move);
@@ -95,13 +95,13 @@ TEST_F(EditingPicksTest, CopyPlacesACopyAtEveryClickAndMoveEndsAfterOne) {
   Click(310, 190);
   EXPECT_FLOAT_EQ(Cad::EntityGeom[circle].X1, 310);
   EXPECT_FLOAT_EQ(Cad::EntityGeom[circle].Y1, 190);
-  EXPECT_EQ(EditCmd, Cad::EditCommand::None);
+  EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::None);
 }
 
 TEST_F(EditingPicksTest, RightClickWithNothingSelectedCancelsCopy) {
   StartEditCommand(Cad::EditCommand::Copy);
   Click(0, 0, 2);
-  EXPECT_EQ(EditCmd, Cad::EditCommand::None);
+  EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::None);
 }
 
 TEST_F(EditingPicksTest, TrimMarksItsEdgesThreeAndMovesToTheObjectPhase) {
@@ -110,10 +110,10 @@ TEST_F(EditingPicksTest, TrimMarksItsEdgesThreeAndMovesToTheObjectPhase) {
   PickAt(150, 100);
   EXPECT_EQ(Cad::EntityFlags[line], "3");
   Click(0, 0, 2);
-  EXPECT_EQ(PickMode, "オブジェクトの選択");
+  EXPECT_EQ(Cad::Cmd.PickMode, "オブジェクトの選択");
   EXPECT_EQ(MainForm->lblMsg->text(), "切り取るデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)");
   Click(0, 0, 2);
-  EXPECT_EQ(EditCmd, Cad::EditCommand::None);
+  EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::None);
 }
 
 }  // namespace
