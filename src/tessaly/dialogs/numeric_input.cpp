@@ -107,6 +107,7 @@ void NumericForm::RoundOnLeave(dlg::TextBox* box) {
 }
 
 void NumericForm::AddAndDraw(float x1, float y1, float x2, float y2, float x3, float y3) {
-  Cad::AddEntity(Cad::EntityKindOf(Cad::Cmd.DrawCmd), x1, y1, x2, y2, x3, y3);
-  if (Cad::EntityCount > 0) Cad::DrawEntity(Cad::EntityCount, Cad::CurColor, 1, "");
+  const Cad::ItemProperties p = Cad::CurrentProperties();
+  Cad::AddEntity(Cad::EntityKindOf(Cad::Cmd.DrawCmd), p, x1, y1, x2, y2, x3, y3);
+  if (Cad::EntityCount > 0) Cad::DrawEntity(Cad::EntityCount, p.color, 1, "");
 }

@@ -195,7 +195,7 @@ void ClosePolyline() {
     s.Line(last.X2, last.Y2, first.X1, first.Y1, Palette.Colors[std::clamp<int>(CurColor, 0, 16)]);
     s.DrawMode = mode == platform::PenMode::Copy ? platform::PenMode::Xor : mode;
     s.AutoRedraw = false;
-    AddEntity(3, 0, 0, 0, 0, 0, 1.0f);
+    AddEntity(EntityKind::PolylineSegment, CurrentProperties(), 0, 0, 0, 0, 0, 1.0f);
   }
   Cmd.CmdStep = 0;
   Bands.LineBandOn = 0;

@@ -55,7 +55,7 @@ void ShowEntityProperties(i16 entity, i16 text) {
 
 void ApplyPropertyChange() {
   Modified = -1;
-  const CurrentLayer layer = CurrentLayerSource ? CurrentLayerSource() : CurrentLayer{};
+  const CurrentLayer layer = CurrentProperties().layer;
   auto applyLayer = [&](auto& record) {
     record.LayerName = layer.name;
     record.LayerNo = static_cast<i16>(layer.listIndex + 1);

@@ -57,8 +57,9 @@ void Undo(bool on) {
 // Adds the entity and draws it persistently; nothing is drawn when the store refused.
 void AddAndDraw(i16 kind, float x1, float y1, float x2, float y2, float x3, float y3) {
   const i16 before = Cad::EntityCount;
-  Cad::AddEntity(kind, x1, y1, x2, y2, x3, y3);
-  if (Cad::EntityCount != before) Cad::DrawEntity(Cad::EntityCount, Cad::CurColor, 1, "");
+  const Cad::ItemProperties p = Cad::CurrentProperties();
+  Cad::AddEntity(kind, p, x1, y1, x2, y2, x3, y3);
+  if (Cad::EntityCount != before) Cad::DrawEntity(Cad::EntityCount, p.color, 1, "");
 }
 
 void DrawDimensionBand(float x3, float y3, i16 textColor) {
@@ -329,7 +330,7 @@ void frmDraw::DrawCommandStep(float px, float py) {
       if (!Texts[0].Text.trimmed().empty()) {
         s.AutoRedraw = true;
         const i16 before = TextCount;
-        AddText(px, py);
+        AddText(px, py, CurrentProperties());
         if (TextCount != before) DrawTextOnCanvas(TextCount, CurColor, 0, 0);
       }
       PromptStep(0);

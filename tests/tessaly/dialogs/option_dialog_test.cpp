@@ -50,7 +50,7 @@ TEST_F(OptionDialogTest, BlackThenWhiteAgainWritesNoColourAndRedrawsNothing) {
   DrawForm->surface().Resize(800, 600);
   Cad::SetView(0, 0, 400, 300);
   Cad::RedrawAll();
-  Cad::AddEntity(1, 10, 150, 200, 150, 0, 0);  // stored, not drawn
+  Cad::AddEntity(1, Cad::CurrentProperties(), 10, 150, 200, 150, 0, 0);  // stored, not drawn
   frmOption dlg(MainForm);
   dlg.optBlack->setChecked(true);
   EXPECT_FALSE(dlg.picColor->isHidden());

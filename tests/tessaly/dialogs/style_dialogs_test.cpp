@@ -193,7 +193,7 @@ TEST_F(StyleDialogTest, DimensionDialogRedrawsAnOpenDrawing) {
   DrawForm->surface().Resize(800, 600);
   Cad::SetView(0, 0, 400, 300);
   Cad::RedrawAll();
-  Cad::AddEntity(1, 10, 150, 200, 150, 0, 0);  // stored, not drawn yet
+  Cad::AddEntity(1, Cad::CurrentProperties(), 10, 150, 200, 150, 0, 0);  // stored, not drawn yet
   ASSERT_EQ(DrawForm->surface().Point(100, 150), Cad::Rgb(255, 255, 255));
   frmDlgDim dlg(MainForm);
   EXPECT_EQ(dlg.cmbDigit->currentIndex(), 4);  // kept to the decimals a dimension can show

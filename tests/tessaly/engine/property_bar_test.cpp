@@ -92,7 +92,7 @@ TEST_F(PropertyBarTest, TheCombosSetTheCurrentValuesAndWriteTheColourOnAUsersCho
   EXPECT_EQ(Cad::CurLineType, 4);
 
   // New entities take what the combos set.
-  Cad::AddEntity(EntityKind::Line, 0, 0, 50, 0, 0, 0);
+  Cad::AddEntity(EntityKind::Line, Cad::CurrentProperties(), 0, 0, 50, 0, 0, 0);
   EXPECT_EQ(Cad::Entities[Cad::EntityCount].Color, 9);
   EXPECT_EQ(Cad::Entities[Cad::EntityCount].LineType, 4);
   EXPECT_EQ(Cad::Entities[Cad::EntityCount].LineWidth, 3);

@@ -90,7 +90,7 @@ TEST_F(DrawingTest, PolylineOfThreePointsClosedWithC) {
 }
 
 TEST_F(DrawingTest, UndoTakesBackOnlyTheChainBeingDrawn) {
-  Cad::AddEntity(3, 0, 0, 5, 5, 1, 0);  // a chain from before this command
+  Cad::AddEntity(3, Cad::CurrentProperties(), 0, 0, 5, 5, 1, 0);  // a chain from before this command
   StartDrawCommand(Cad::DrawCommand::Polyline);
   Click(10, 10);
   DrawForm->Form_KeyDown(85);  // U at the first point: nothing stored, nothing removed
