@@ -34,7 +34,7 @@ int DrawChainRest(int first, i16 colorIndex) {
   return i;
 }
 
-int SelectionCount() { return static_cast<int>(Ui().SelectionCount()); }
+long SelectionCount() { return Ui().SelectionCount(); }
 
 }  // namespace
 

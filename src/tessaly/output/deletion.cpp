@@ -17,13 +17,13 @@
 namespace Cad {
 namespace {
 
-double SelectionCountValue() { return Ui().SelectionCount(); }
+long SelectionCountValue() { return Ui().SelectionCount(); }
 void SetSelectionCount(long count) { Ui().SetSelectionCount(count); }
 
 // Removes one entity (a chain from its segment on) the way the trim does:
 // marked "4" and deleted with the count label set to 1 around it.
 void RemoveEntity(i16 index) {
-  const long count = static_cast<long>(SelectionCountValue());
+  const long count = SelectionCountValue();
   SetSelectionCount(1);
   EntityFlags[index] = "4";
   DeleteEntities(index, index);

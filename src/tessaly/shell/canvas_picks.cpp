@@ -9,6 +9,7 @@
 
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/canvas_ui.h"
 #include "tessaly/output/canvas.h"
 #include "platform/clock.h"
 #include "tessaly/engine/commands.h"
@@ -34,7 +35,7 @@ void Prompt(const QString& text) {
   if (MainForm) MainForm->lblMsg->setText(text);
 }
 
-double SelectionCount() { return MainForm ? MainForm->lblSelectNum->text().trimmed().toDouble() : 0.0; }
+long SelectionCount() { return Cad::Ui().SelectionCount(); }
 
 const char* CommandName(Cad::EditCommand editCmd) {
   static const char* names[] = {"", "削除", "複写", "移動", "回転", "切り取り", "延長"};
@@ -70,7 +71,7 @@ void frmDraw::EditingRightClick(float x, float y) {
   using namespace Cad;
   frmMain* m = MainForm;
   if (!m) return;
-  const double count = SelectionCount();
+  const long count = SelectionCount();
   switch (Cmd.EditCmd) {
     case EditCommand::Delete:
       if (count != 0) {
@@ -80,14 +81,14 @@ void frmDraw::EditingRightClick(float x, float y) {
         HitEntity[1] = 0;
         HitTestEntity(x, y, "DOWN");
         if (HitEntity[1] != 0) {
-          m->lblSelectNum->setText("1");
+          Ui().SetSelectionCount(1);
           EntityFlags[HitEntity[1]] = "2";
           DeleteEntities(HitEntity[1], HitEntity[1]);
         }
         HitText[1] = 0;
         HitTestText(x, y, "DOWN");
         if (HitText[1] != 0) {
-          m->lblSelectNum->setText("1");
+          Ui().SetSelectionCount(1);
           TextFlags[HitText[1]] = "2";
           DeleteTexts(HitText[1], HitText[1]);
         }
@@ -95,7 +96,7 @@ void frmDraw::EditingRightClick(float x, float y) {
       HitEntity[0] = HitEntity[1] = 0;
       HitText[0] = HitText[1] = 0;
       Pointer.EntityHoverOn = Pointer.TextHoverOn = 0;
-      m->lblSelectNum->setText("0");
+      Ui().SetSelectionCount(0);
       break;
     case EditCommand::Copy:
     case EditCommand::Move:

@@ -5,6 +5,7 @@
 
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/canvas_ui.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/engine/commands.h"
 #include "tessaly/store/drawing_file.h"
@@ -43,7 +44,7 @@ void PaperOrScale_Click(platform::VbComboBox* combo) {
 // During the property change a combo's choice counts only with a selection.
 void PropertyChangeRule(i16& changed, const char* prompt) {
   frmMain* m = MainForm;
-  if (platform::TextToNumber(m->lblSelectNum->text()) > 0) {
+  if (Cad::Ui().SelectionCount() > 0) {
     m->lblMsg->setText(QString::fromUtf8(prompt));
     changed = Cad::Changes.PropChanged = -1;
   } else {

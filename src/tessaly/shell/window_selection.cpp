@@ -6,6 +6,7 @@
 
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/canvas_ui.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/shell/frm_main.h"
@@ -131,5 +132,5 @@ void frmDraw::CountSelection() {
   }
   for (int t = 1; t <= Cad::TextCount; ++t)
     if (Cad::TextFlags[std::size_t(t)] == "1") ++count;
-  if (MainForm) MainForm->lblSelectNum->setText(QString::number(count));
+  Cad::Ui().SetSelectionCount(count);
 }

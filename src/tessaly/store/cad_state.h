@@ -36,6 +36,8 @@ struct CommandState {
   i16 CmdStep = 0;
   std::string PickMode;
   PlaceState SheetPlaceState = PlaceState::None;
+  // The marked entities and texts of the editing command, as lblSelectNum shows them.
+  long SelectNum = 0;
   i16 PolyStart = 0, PolySegNo = 0;
   i16 ToolBusy = 0;
   std::string ActiveToolName;

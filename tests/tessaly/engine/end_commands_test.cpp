@@ -74,7 +74,7 @@ TEST_F(EndCommandsTest, EndEditCommandDrawsTheSelectionBackAndShowsZero) {
   AddTestEntity(EntityKind::Line, 20, 50, 180, 50);
   AddTestEntity(EntityKind::Line, 20, 30, 180, 30);
   Cad::EntityFlags[1] = Cad::EntityFlags[2] = "1";
-  m->lblSelectNum->setText("2");
+  Cad::Ui().SetSelectionCount(2);
   m->lblSelect->setVisible(true);
   m->lblSelectNum->setVisible(true);
   Cad::RedrawAll();

@@ -265,7 +265,7 @@ TEST_F(MoveCopyRotateTest, MoveErasesTheHighlightedItemAndDrawsItAtItsNewPlace) 
   AddTestText(60, 80, 0);
   Select(line);
   SelectText(1);
-  MainForm->lblSelectNum->setText("2");
+  Cad::Ui().SetSelectionCount(2);
   Cad::RedrawAll();
   ASSERT_NE(surface().Point(100, 50), kWhite);
   PersistentPen();
@@ -316,7 +316,7 @@ TEST_F(MoveCopyRotateTest, APreviewDrawsOnTheTemporaryLayerAndChangesNothing) {
 
 TEST_F(ChainTest, APreviewShowsTheWholeChainAndTheEntityAfterIt) {
   Cad::EntityGeom[4].Y3 = 1;
-  MainForm->lblSelectNum->setText("0");
+  Cad::Ui().SetSelectionCount(0);
   Cad::RedrawAll();
   surface().AutoRedraw = false;
   surface().DrawMode = 7;

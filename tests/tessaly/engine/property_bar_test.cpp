@@ -105,14 +105,14 @@ TEST_F(PropertyBarTest, DuringThePropertyChangeAChoiceCountsOnlyWithASelection) 
   const QString run = "'プロパティ変更'  変更するデータを選択して下さい。[実行:Entreキー/右クリック] ";
   const QString confirm = "'プロパティ変更'  変更するデータを選択して下さい。[確定:Entreキー/右クリック] ";
 
-  m->lblSelectNum->setText("0");
+  Cad::Ui().SetSelectionCount(0);
   Cad::Changes.ColorChanged = Cad::Changes.PropChanged = -1;
   Choose(m->ImgCmbColor, 2);
   EXPECT_EQ(m->lblMsg->text(), plain);
   EXPECT_EQ(Cad::Changes.ColorChanged, 0);
   EXPECT_EQ(Cad::Changes.PropChanged, 0);
 
-  m->lblSelectNum->setText("2");
+  Cad::Ui().SetSelectionCount(2);
   const struct {
     std::function<void()> choose;
     i16* flag;

@@ -20,7 +20,7 @@ class PropertyChangeTest : public EditCanvasTest {
   // The property change running with a selection of n items.
   void PropertyChangeWith(int n) {
     Cad::Cmd.EditCmd = Cad::EditCommand::PropertyChange;
-    MainForm->lblSelectNum->setText(QString::number(n));
+    Cad::Ui().SetSelectionCount(n);
     MainForm->lblSelectNum->setVisible(true);
     MainForm->lblSelect->setVisible(true);
   }

@@ -41,7 +41,7 @@ class TrimTest : public OpenDrawingTest {
   // An empty drawing again for the next row of a table.
   void Reset() {
     Cad::EntityCount = 0;
-    MainForm->lblSelectNum->setText("0");
+    Cad::Ui().SetSelectionCount(0);
     Cad::RedrawAll();
   }
   static int Add(const Shape& s) {
@@ -53,7 +53,7 @@ class TrimTest : public OpenDrawingTest {
   int Boundary(const Shape& s) {
     const int i = Add(s);
     Cad::EntityFlags[i] = "3";
-    MainForm->lblSelectNum->setText(QString::number(MainForm->lblSelectNum->text().toInt() + 1));
+    Cad::Ui().SetSelectionCount(Cad::Ui().SelectionCount() + 1);
     return i;
   }
   // A polyline chain through the points, from ordinal 1; closed on request.

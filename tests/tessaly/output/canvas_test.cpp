@@ -64,7 +64,7 @@ TEST_F(CanvasTest, ClosedChainDrawsItsClosingStrokeAndASelectedLineIsDrawnOnceDo
   const int line = Add(EntityKind::Line, 60, 20, 90, 20);
   Cad::Entities[line].LineWidth = 3;
   Cad::EntityFlags[line] = "1";
-  MainForm->lblSelectNum->setText("1");
+  Cad::Ui().SetSelectionCount(1);
   Cad::RedrawAll();
   // Dotted, one pixel, in the foreground: not red, and gaps along it.
   int lit = 0, gaps = 0;
@@ -111,11 +111,11 @@ TEST_F(CanvasTest, DeletingAChainStartTakesTheChainAndKeepsTheRestInOrder) {
   Cad::EntityFlags[6] = "2";
   Cad::RedrawAll();
 
-  MainForm->lblSelectNum->setText("0");
+  Cad::Ui().SetSelectionCount(0);
   Cad::DeleteEntities(1, Cad::EntityCount);  // count 0: nothing happens
   EXPECT_EQ(Cad::EntityCount, 6);
 
-  MainForm->lblSelectNum->setText("2");
+  Cad::Ui().SetSelectionCount(2);
   Cad::DeleteEntities(1, Cad::EntityCount);
   ASSERT_EQ(Cad::EntityCount, 2);
   EXPECT_EQ(Cad::Entities[1].Kind, EntityKind::Line);
@@ -134,7 +134,7 @@ TEST_F(CanvasTest, DeletingTextsCompactsAndResetsCountAndPrompt) {
   }
   Cad::TextCount = 3;
   Cad::TextFlags[2] = "1";
-  MainForm->lblSelectNum->setText("1");
+  Cad::Ui().SetSelectionCount(1);
   Cad::DeleteTexts(1, 3);
   ASSERT_EQ(Cad::TextCount, 2);
   EXPECT_EQ(Cad::Texts[2].Text.trimmed(), "t3null");
@@ -147,10 +147,10 @@ TEST_F(CanvasTest, ClearSelectionClearsEveryMarkOnlyWhenSomethingIsSelected) {
   Add(EntityKind::Line, 10, 20, 40, 20);
   Cad::EntityFlags[1] = "1";
   Cad::EntityFlags[2] = "4";
-  MainForm->lblSelectNum->setText("0");
+  Cad::Ui().SetSelectionCount(0);
   Cad::ClearSelection();
   EXPECT_EQ(Cad::EntityFlags[1], "1");
-  MainForm->lblSelectNum->setText("2");
+  Cad::Ui().SetSelectionCount(2);
   Cad::ClearSelection();
   EXPECT_EQ(Cad::EntityFlags[1], "");
   EXPECT_EQ(Cad::EntityFlags[2], "");
@@ -163,7 +163,7 @@ TEST_F(CanvasTest, TrimResultsByKind) {
   const int arc = Add(EntityKind::Arc3P, 10, 10, 15, 15, 20, 10);
   Add(EntityKind::Line, 0, 60, 80, 60);
   Cad::Entities[arc].Color = 5;
-  MainForm->lblSelectNum->setText("3");
+  Cad::Ui().SetSelectionCount(3);
   surface().AutoRedraw = false;
 
   // A circle becomes a three-point arc whatever the mode.

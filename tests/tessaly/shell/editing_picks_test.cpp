@@ -2,6 +2,7 @@
 // the right button, copy, move, rotate and the trim's edge marks.
 #include <gtest/gtest.h>
 
+#include "tessaly/engine/commands.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/shell/command_menus.h"
 #include "drawing_canvas_fixture.h"
@@ -50,6 +51,23 @@ TEST_F(EditingPicksTest, ClickSelectsAndDeselectsAndEnterDeletes) {
   EXPECT_EQ(Cad::EntityCount, 1);
   EXPECT_EQ(Cad::Entities[1].Kind, EntityKind::Circle);
   EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::Delete);  // the command stays
+}
+
+// The count is the engine's: the label only shows it, and what the label
+// happens to read decides nothing.
+TEST_F(EditingPicksTest, TheSelectionCountIsTheModelsAndTheLabelShowsIt) {
+  StartEditCommand(Cad::EditCommand::Copy);
+  PickAt(150, 100);
+  PickAt(320, 200);
+  EXPECT_EQ(Cad::Cmd.SelectNum, 2);
+  EXPECT_EQ(Count(), "2");
+  MainForm->lblSelectNum->setText("0");
+  PickAt(150, 100, 2);  // a right click with a selection goes on to the base point
+  EXPECT_EQ(Cad::Cmd.PickMode, Cad::PickPhase::Move);
+  Cad::EndEditCommand();
+  EXPECT_EQ(Cad::Cmd.SelectNum, 0);
+  EXPECT_EQ(Count(), "0");
+  EXPECT_TRUE(MainForm->lblSelectNum->isHidden());
 }
 
 TEST_F(EditingPicksTest, RightClickWithNothingSelectedDeletesTheObjectUnderTheCursor) {
