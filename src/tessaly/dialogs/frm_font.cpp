@@ -207,9 +207,8 @@ bool frmFont::Form_Load(Use use) {
     FontUnderline = t.Underline;
     if (Cad::Ui().MainWindow()) savedLayerIndex_ = Cad::Ui().ListIndex(Cad::PropertyList::Layer);
     SelectPickedLayer(t.LayerName.str());
-    savedColorName_ = platform::GetSetting("Scale", "Color");
-    platform::SaveSetting("Scale", "Color", ColorNameOf(t.Color));
-    Cad::LoadColorSettings();
+    savedColorName_ = QString::fromStdString(Cad::Palette.ColorName);
+    Cad::ChooseColor(ColorNameOf(t.Color));
     // The box shows the text to its end marker, without the field's padding.
     const std::string stored = Cad::StripTextMarker(t.Text.str());
     txtStr->setText(QString::fromStdString(stored.substr(0, stored.find_last_not_of(' ') + 1)));
@@ -372,8 +371,7 @@ void frmFont::Form_Unload() {
       bars[k]->setEnabled(toolbarsWereEnabled_[k]);
     if (savedLayerIndex_ >= 0 && savedLayerIndex_ < Cad::Ui().ListCount(Cad::PropertyList::Layer))
       Cad::Ui().SetListIndex(Cad::PropertyList::Layer, savedLayerIndex_);
-    platform::SaveSetting("Scale", "Color", savedColorName_);
-    Cad::LoadColorSettings();
+    Cad::ChooseColor(savedColorName_);
     Cad::Texts[0] = savedWorkingRecord_;
   }
   painted_ = false;

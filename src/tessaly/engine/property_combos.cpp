@@ -12,13 +12,14 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/canvas_ui.h"
+#include "tessaly/output/canvas.h"
 #include "platform/settings.h"
 #include "platform/surface.h"
 
 namespace Cad {
 namespace {
 
-bool WhiteCanvas() { return platform::GetSetting("Color", "BackColor") == "White"; }
+bool WhiteCanvas() { return Palette.BackColorName == "White"; }
 
 QString RightTrimmed(QString s) {
   while (!s.isEmpty() && s.back() == ' ') s.chop(1);
@@ -32,8 +33,8 @@ i16 WholeSetting(const QString& section, const QString& key) {
   return std::isnan(v) ? 0 : static_cast<i16>(std::clamp(v, -32768.0, 32767.0));
 }
 
-void SelectColorFromSettings(bool setCurrent) {
-  const QString wanted = platform::GetSetting("Scale", "Color");
+void SelectCurrentColor(bool setCurrent) {
+  const QString wanted = QString::fromStdString(Palette.ColorName);
   CanvasUi& ui = Ui();
   for (int item = 1; item <= ui.ListCount(PropertyList::Color); ++item) {
     if (ui.ListItem(PropertyList::Color, item - 1) == wanted) {
@@ -52,7 +53,19 @@ void SetForegroundAndBackground() {
 
 }  // namespace
 
+// The colour and the canvas colour the user last chose, as saved.
+void ReadColorSettings() {
+  Palette.ColorName = platform::GetSetting("Scale", "Color").toStdString();
+  Palette.BackColorName = platform::GetSetting("Color", "BackColor").toStdString();
+}
+
+void ShowCurrentColors() {
+  if (Ui().MainWindow()) SelectCurrentColor(true);
+  SetForegroundAndBackground();
+}
+
 void ApplyPaletteDefaults() {
+  ReadColorSettings();
   SetForegroundAndBackground();
   Palette.Colors[2] = Rgb(255, 0, 0);
   Palette.Colors[3] = Rgb(0, 255, 0);
@@ -78,7 +91,8 @@ void InitPropertyCombos() {
   ui.EnableLayerButton(false);
   for (PropertyList list : {PropertyList::Color, PropertyList::LineType, PropertyList::LineWidth})
     ui.SetListEnabled(list, false);
-  SelectColorFromSettings(false);
+  ReadColorSettings();
+  SelectCurrentColor(false);
 }
 
 void EnablePropertyCombos(bool enabled) {
@@ -135,8 +149,23 @@ std::string CutAtDoubleSpace(const std::string& text) {
 }
 
 void LoadColorSettings() {
-  if (Ui().MainWindow()) SelectColorFromSettings(true);
-  SetForegroundAndBackground();
+  ReadColorSettings();
+  ShowCurrentColors();
+}
+
+void ChooseColor(const QString& name) {
+  platform::SaveSetting("Scale", "Color", name);
+  Palette.ColorName = name.toStdString();
+  ShowCurrentColors();
+}
+
+void ChooseBackColor(const QString& name) {
+  platform::SaveSetting("Color", "BackColor", name);
+  Palette.BackColorName = name.toStdString();
+  if (!Ui().DrawingOpen()) return;
+  ApplyBackColor();
+  ShowCurrentColors();
+  RedrawAll();
 }
 
 void ApplyBackColor() {

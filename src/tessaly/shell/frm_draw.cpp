@@ -83,8 +83,8 @@ void frmDraw::Form_Load() {
   } else {
     frame->showMaximized();
   }
-  Cad::ApplyBackColor();
   Cad::LoadColorSettings();
+  Cad::ApplyBackColor();
   EnableDrawingUI(true);
   Cad::LoadDimensionSettings();
   Cad::Mode.SnapX = static_cast<float>(platform::GetSettingNumber("Scale", "SnapX"));

@@ -145,8 +145,7 @@ void cmdLyrShow_MouseUp() { FocusCanvas(); }
 void ImgCmbColor_Click() {
   frmMain* m = MainForm;
   if (!m) return;
-  platform::SaveSetting("Scale", "Color", m->ImgCmbColor->Text());
-  Cad::LoadColorSettings();
+  Cad::ChooseColor(m->ImgCmbColor->Text());
   if (Cad::Cmd.EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::Changes.ColorChanged, kConfirmPrompt);
   FocusCanvas();
 }

@@ -94,9 +94,13 @@ extern ChangeFlags Changes;
 // Palette: RGB values with red in the low byte, by ColorIndex 1 .. 16
 // (entry 0 unused), and colour indexes by role: 0 background, 1 foreground,
 // 2 snap marker, 4 dimension band, 6 hover.
+// The names of the current colour and of the canvas colour ("White" for
+// the white canvas) are the ones Scale/Color and Color/BackColor keep.
 struct PaletteState {
   std::array<std::uint32_t, 17> Colors{};
   std::array<i16, 8> ColorRoles{8, 1, 3, 7, 2, 8, 2, 7};
+  std::string ColorName;
+  std::string BackColorName;
 };
 extern PaletteState Palette;
 

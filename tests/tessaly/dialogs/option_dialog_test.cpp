@@ -68,6 +68,22 @@ TEST_F(OptionDialogTest, BlackWithoutADrawingOnlyWritesTheSetting) {
   EXPECT_EQ(platform::GetSetting("Color", "BackColor"), "Black");
 }
 
+// The canvas colour chosen is applied as chosen; the current colour stays
+// the one in use, whatever the settings file says meanwhile.
+TEST_F(OptionDialogTest, BlackOnADrawingComesFromTheChoiceNotFromTheSettingsFile) {
+  FileNew();
+  const i16 current = Cad::CurColor;
+  platform::SaveSetting("Scale", "Color", "牡丹");  // another program's write
+  frmOption dlg(MainForm);
+  dlg.optBlack->setChecked(true);
+  dlg.OKButton->click();
+  EXPECT_EQ(platform::GetSetting("Color", "BackColor"), "Black");
+  EXPECT_EQ(Cad::Palette.BackColorName, "Black");
+  EXPECT_EQ(DrawForm->surface().BackColor, Cad::Rgb(0, 0, 0));
+  EXPECT_EQ(Cad::Palette.Colors[1], Cad::Rgb(255, 255, 255));
+  EXPECT_EQ(Cad::CurColor, current);
+}
+
 TEST_F(OptionDialogTest, ProgramTabRemembersItselfOnEveryUnload) {
   platform::SaveSetting("Dialog", "DlgOption", "1");
   platform::SaveSetting("Dialog", "DxfRunOpt", "1");
