@@ -251,11 +251,11 @@ void SetPaperOutline() {
     float w, h;
   } papers[] = {{"A0", 1189, 841}, {"A1", 841, 594},   {"A2", 594, 420},   {"A3", 420, 297},
                 {"A4 横", 297, 210}, {"A4 縦", 210, 297}, {"A5 横", 210, 148}, {"A5 縦", 148, 210}};
-  const QString paper = Ui().ListText(PropertyList::PaperSize);
+  const QString paper = QString::fromStdString(View.PaperSize);
   float w = 0, h = 0;
   for (const auto& p : papers)
     if (paper == QString::fromUtf8(p.name)) w = p.w, h = p.h;
-  const QString scale = Ui().ListText(PropertyList::Scale);
+  const QString scale = QString::fromStdString(View.Scale);
   const int slash = scale.indexOf('/');
   const QString number = slash >= 0 ? scale.mid(slash + 1) : scale;
   const float n = static_cast<float>(CalSub::LeadingNumber(number.toStdString()));

@@ -105,11 +105,15 @@ class PropertyBarFilter : public QObject {
 }  // namespace
 
 void cmbPaperSize_Click() {
-  if (MainForm) PaperOrScale_Click(MainForm->cmbPaperSize);
+  if (!MainForm) return;
+  Cad::View.PaperSize = MainForm->cmbPaperSize->Text().toStdString();
+  PaperOrScale_Click(MainForm->cmbPaperSize);
 }
 
 void cmbScale_Click() {
-  if (MainForm) PaperOrScale_Click(MainForm->cmbScale);
+  if (!MainForm) return;
+  Cad::View.Scale = MainForm->cmbScale->Text().toStdString();
+  PaperOrScale_Click(MainForm->cmbScale);
 }
 
 void cmbPaperSize_GotFocus() {

@@ -71,9 +71,11 @@ struct PointerState {
 extern PointerState Pointer;
 
 // World units per pixel of the canvas and the open dialog's preview, the
-// pick offset, and the pan and zoom window in progress. ViewRects and
+// pick offset, the paper size and scale chosen on the property bar (as its
+// lists name them), and the pan and zoom window in progress. ViewRects and
 // DrawWindowState live with the store (view_state.h): the drawing file keeps them.
 struct ViewScale {
+  std::string PaperSize, Scale;
   float UnitsPerPixel = 1;
   float PickOffset = 16;
   float PreviewUnitsPerPixel = 1;
