@@ -48,14 +48,15 @@ BENCHMARK(BM_BatchLayoutAndOutput)->Arg(625)->Arg(1250)->Arg(2500)->Arg(5000)->A
 // the store takes) through Cad::AddEntity alone.
 void BM_AddEntityFill(benchmark::State& state) {
   const int figures = static_cast<int>(state.range(0));
+  const Cad::ItemProperties props = Cad::CurrentProperties();
   for (auto _ : state) {
     Cad::ResetStore();
     for (int f = 0; f < figures && Cad::EntityCount < Cad::InputEntityLimit; ++f) {
       const float x = float(f) * 10;
-      Cad::AddEntity(EntityKind::PolylineSegment, x, 0, x + 10, 0, 1, 0);
-      Cad::AddEntity(EntityKind::PolylineSegment, x + 10, 0, x + 5, 8, 2, 0);
-      Cad::AddEntity(EntityKind::PolylineSegment, x + 5, 8, x, 0, 3, 0);
-      Cad::AddEntity(EntityKind::Circle, x + 5, 3, 2.5f, 0, 0, 0);
+      Cad::AddEntity(EntityKind::PolylineSegment, props, x, 0, x + 10, 0, 1, 0);
+      Cad::AddEntity(EntityKind::PolylineSegment, props, x + 10, 0, x + 5, 8, 2, 0);
+      Cad::AddEntity(EntityKind::PolylineSegment, props, x + 5, 8, x, 0, 3, 0);
+      Cad::AddEntity(EntityKind::Circle, props, x + 5, 3, 2.5f, 0, 0, 0);
     }
     benchmark::DoNotOptimize(Cad::EntityCount);
   }

@@ -68,8 +68,8 @@ struct Canvas {
     form.surface().AutoRedraw = false;
     DrawForm = &form;
     Cad::SetTargetSurface(1, &form.surface());
-    Cad::UnitsPerPixel = kUnitsPerPixel;
-    Cad::PickOffset = 16 * kUnitsPerPixel;
+    Cad::View.UnitsPerPixel = kUnitsPerPixel;
+    Cad::View.PickOffset = 16 * kUnitsPerPixel;
   }
   ~Canvas() {
     Cad::ResetOutputTargets();
@@ -91,14 +91,14 @@ BENCHMARK(BM_HitTestEntity)->Unit(benchmark::kMicrosecond);
 void BM_SnapToObject(benchmark::State& state) {
   FillStore();
   Canvas canvas;
-  SnapMode = -1;
-  DrawCmd = 1;
+  Cad::Mode.SnapMode = -1;
+  Cad::Cmd.DrawCmd = Cad::DrawCommand::Line;
   for (auto _ : state) {
     float x = kWidth * kUnitsPerPixel / 2, y = kHeight * kUnitsPerPixel / 2;
     benchmark::DoNotOptimize(canvas.form.SnapToObject(x, y, "MOVE"));
   }
-  DrawCmd = 0;
-  SnapMode = 0;
+  Cad::Cmd.DrawCmd = Cad::DrawCommand::None;
+  Cad::Mode.SnapMode = 0;
 }
 BENCHMARK(BM_SnapToObject)->Unit(benchmark::kMicrosecond);
 

@@ -118,7 +118,7 @@ const Scene& TheScene() {
       f.y2 = f.y1 + l * std::sin(a);
       f.x3 = len(rng) / 3;
       f.y3 = turn(rng);
-      f.color = Cad::Colors[std::size_t(colour(rng))];
+      f.color = Cad::Palette.Colors[std::size_t(colour(rng))];
       s.figures.push_back(f);
       s.bare.push_back(ToBare(f));
     }
@@ -141,8 +141,8 @@ const Scene& TheScene() {
 }
 
 void SetPalette() {
-  Cad::Colors = {0,        0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0,
-                 0x8000C0, 0x4080C0, 0x0080FF, 0x80C080, 0xFF8000, 0xFF4080, 0xC0C0C0, 0x808080};
+  Cad::Palette.Colors = {0,        0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0,
+                         0x8000C0, 0x4080C0, 0x0080FF, 0x80C080, 0xFF8000, 0xFF4080, 0xC0C0C0, 0x808080};
 }
 
 // What a run draws: everything, the figures alone or the texts alone.
@@ -181,7 +181,7 @@ void BM_PrimitivesOnSurface(benchmark::State& state) {
   canvas.Scale(0, kHeight * kUnitsPerPixel, kWidth * kUnitsPerPixel, 0);
   canvas.BackColor = 0;
   Cad::SetTargetSurface(1, &canvas);
-  Cad::UnitsPerPixel = kUnitsPerPixel;
+  Cad::View.UnitsPerPixel = kUnitsPerPixel;
   for (auto _ : state) {
     canvas.Cls();
     if (Figures(state))

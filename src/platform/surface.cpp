@@ -220,7 +220,7 @@ struct Surface::Impl {
     Layer* l = DrawLayer(s.AutoRedraw);
     if (!l) return false;
     const QRgb q = ToQRgb(color);
-    const bool xorPen = s.DrawMode == 7 && !isDevice;
+    const bool xorPen = s.DrawMode == PenMode::Xor && !isDevice;
     const QRect area = padded.toAlignedRect().intersected(QRect(0, 0, Width(), Height()));
     Layer& paintOn = xorPen ? Scratch() : *l;
     // Nothing of the figure may stay in the scratch outside the area cleared after it.
@@ -469,7 +469,7 @@ void Surface::PSet(double x, double y, RgbColor color) {
     if (!l) return;
     auto* row = reinterpret_cast<quint32*>(l->image.bits() + py * l->image.bytesPerLine());
     const QRgb q = ToQRgb(color);
-    row[px] = DrawMode == 7 ? row[px] ^ (q & 0x00FFFFFFu) : q;
+    row[px] = DrawMode == PenMode::Xor ? row[px] ^ (q & 0x00FFFFFFu) : q;
     if (onChanged) onChanged();
     return;
   }

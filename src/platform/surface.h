@@ -25,6 +25,11 @@ inline constexpr RgbColor MakeRgb(int r, int g, int b) {
   return std::uint32_t(r) | (std::uint32_t(g) << 8) | (std::uint32_t(b) << 16);
 }
 
+// The pens of DrawMode, by the numbers the programs store and compare.
+namespace PenMode {
+enum : int { Xor = 7, Copy = 13 };
+}
+
 struct SurfaceFont {
   QString name;
   double size = 9;         // points
@@ -67,8 +72,8 @@ class Surface {
 
   // Persistent drawing on: figures go into the persistent image.
   bool AutoRedraw = true;
-  // 13 copy pen, 7 XOR pen (other modes draw like 13).
-  int DrawMode = 13;
+  // The pen (PenMode; other modes draw like the copy pen).
+  int DrawMode = PenMode::Copy;
   // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 transparent.
   int DrawStyle = 0;
   int DrawWidth = 1;  // pixels

@@ -12,13 +12,13 @@
 namespace Helon {
 
 namespace {
-constexpr i16 kKnownPointPick = 21;
-constexpr i16 kAreaTablePlacement = 22;
+using Cad::DrawCommand;
+using Cad::PlaceState;
 
 // The command set up as every canvas command of the tool starts.
-void BeginCanvasCommand(i16 command, const char* prompt) {
+void BeginCanvasCommand(DrawCommand command, const char* prompt) {
   Cad::BeginDrawCommand();
-  DrawCmd = command;
+  Cad::Cmd.DrawCmd = command;
   Cad::SetCanvasCursor();
   Cad::ShowCommandFields();
   Cad::EnablePropertyCombos(false);
@@ -27,31 +27,31 @@ void BeginCanvasCommand(i16 command, const char* prompt) {
 }  // namespace
 
 bool PickKnownPoints(const std::function<void(const PickedLine&)>& store) {
-  Cad::DrawKnownPointArrow(Cad::ColorRoles[0]);
-  BeginCanvasCommand(kKnownPointPick, "'既知点'  始点を指示して下さい。");
+  Cad::DrawKnownPointArrow(Cad::Palette.ColorRoles[0]);
+  BeginCanvasCommand(DrawCommand::KnownPoint, "'既知点'  始点を指示して下さい。");
   // Another command started meanwhile replaces DrawCmd; the wait goes on
   // until one of them ends (0) or the pick is done (-1).
-  platform::PumpEventsUntil([] { return DrawCmd == -1 || DrawCmd == 0; });
-  const bool picked = DrawCmd == -1;
-  if (picked) store({Cad::RubberBand.X1, Cad::RubberBand.Y1, Cad::RubberBand.X2, Cad::RubberBand.Y2});
+  platform::PumpEventsUntil([] { return Cad::Cmd.DrawCmd == DrawCommand::Answered || Cad::Cmd.DrawCmd == DrawCommand::None; });
+  const bool picked = Cad::Cmd.DrawCmd == DrawCommand::Answered;
+  if (picked) store({Cad::Bands.RubberBand.X1, Cad::Bands.RubberBand.Y1, Cad::Bands.RubberBand.X2, Cad::Bands.RubberBand.Y2});
   Cad::DrawKnownPointArrow(1);
   Cad::EnablePropertyCombos(true);
   Cad::Ui().SetPrompt(QString());
-  DrawCmd = 0;
+  Cad::Cmd.DrawCmd = DrawCommand::None;
   Cad::SetCanvasCursor();
   return picked;
 }
 
 std::optional<PlacePoint> WaitForPlacement(float width, float height) {
-  BeginCanvasCommand(kAreaTablePlacement, "");
-  Cad::RubberBand.X2 = width;
-  Cad::RubberBand.Y2 = height;
+  BeginCanvasCommand(DrawCommand::AreaTablePlacement, "");
+  Cad::Bands.RubberBand.X2 = width;
+  Cad::Bands.RubberBand.Y2 = height;
   Cad::Ui().SetPrompt(QString::fromUtf8("'求積表'  配置点を指示して下さい。"));
-  SheetPlaceState = 1;
-  platform::PumpEventsUntil([] { return SheetPlaceState == 3 || SheetPlaceState == 0; });
+  Cad::Cmd.SheetPlaceState = PlaceState::Waiting;
+  platform::PumpEventsUntil([] { return Cad::Cmd.SheetPlaceState == PlaceState::Placed || Cad::Cmd.SheetPlaceState == PlaceState::None; });
   std::optional<PlacePoint> placed;
-  if (SheetPlaceState == 3) placed = PlacePoint{Cad::RubberBand.X1, Cad::RubberBand.Y1};
-  SheetPlaceState = 0;
+  if (Cad::Cmd.SheetPlaceState == PlaceState::Placed) placed = PlacePoint{Cad::Bands.RubberBand.X1, Cad::Bands.RubberBand.Y1};
+  Cad::Cmd.SheetPlaceState = PlaceState::None;
   Cad::Ui().SetPrompt(QString());
   Cad::EnablePropertyCombos(true);
   return placed;

@@ -14,11 +14,11 @@ std::function<void()> ShowNewTextBar;
 
 void ShowTextBarForChange() {
   if (FontForm) return;  // one bar at a time
-  ActiveToolName = "frmFont";
+  Cad::Cmd.ActiveToolName = "frmFont";
   auto* bar = new frmFont(Cad::Ui().MainWindow());
   if (!bar->Form_Load(frmFont::Use::TextChange)) {
     delete bar;
-    ActiveToolName.clear();
+    Cad::Cmd.ActiveToolName.clear();
     return;
   }
   bar->show();

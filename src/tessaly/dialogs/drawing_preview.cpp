@@ -37,24 +37,28 @@ std::optional<std::string> ReadHead(const QString& path) {
 class BorrowedDimensionValues {
  public:
   explicit BorrowedDimensionValues(const kzc::DrawingFile& f)
-      : fontSize_(Cad::DimFontSize), arrowSize_(Cad::DimArrowSize), addline_(Cad::DimAddline),
-        digit_(Cad::DimDigit), leaderArrow_(Cad::ArrowSize), foreground_(Cad::Colors[1]) {
-    Cad::DimFontSize = f.Settings[1];
-    Cad::DimArrowSize = f.Settings[2];
-    Cad::DimAddline = f.Settings[3];
+      : fontSize_(Cad::DimStyle.DimFontSize),
+        arrowSize_(Cad::DimStyle.DimArrowSize),
+        addline_(Cad::DimStyle.DimAddline),
+        digit_(Cad::DimStyle.DimDigit),
+        leaderArrow_(Cad::DimStyle.ArrowSize),
+        foreground_(Cad::Palette.Colors[1]) {
+    Cad::DimStyle.DimFontSize = f.Settings[1];
+    Cad::DimStyle.DimArrowSize = f.Settings[2];
+    Cad::DimStyle.DimAddline = f.Settings[3];
     const float digits = std::nearbyint(f.Settings[4]);
-    Cad::DimDigit = static_cast<i16>(std::isfinite(digits) ? std::clamp(digits, 0.0f, 4.0f) : 0.0f);
-    Cad::ArrowSize = f.Settings[6];
+    Cad::DimStyle.DimDigit = static_cast<i16>(std::isfinite(digits) ? std::clamp(digits, 0.0f, 4.0f) : 0.0f);
+    Cad::DimStyle.ArrowSize = f.Settings[6];
     // Dimensions take palette entries: colour 1 is black on the white picture.
-    Cad::Colors[1] = Cad::OutputColor(1);
+    Cad::Palette.Colors[1] = Cad::OutputColor(1);
   }
   ~BorrowedDimensionValues() {
-    Cad::DimFontSize = fontSize_;
-    Cad::DimArrowSize = arrowSize_;
-    Cad::DimAddline = addline_;
-    Cad::DimDigit = digit_;
-    Cad::ArrowSize = leaderArrow_;
-    Cad::Colors[1] = foreground_;
+    Cad::DimStyle.DimFontSize = fontSize_;
+    Cad::DimStyle.DimArrowSize = arrowSize_;
+    Cad::DimStyle.DimAddline = addline_;
+    Cad::DimStyle.DimDigit = digit_;
+    Cad::DimStyle.ArrowSize = leaderArrow_;
+    Cad::Palette.Colors[1] = foreground_;
   }
   BorrowedDimensionValues(const BorrowedDimensionValues&) = delete;
   BorrowedDimensionValues& operator=(const BorrowedDimensionValues&) = delete;
@@ -89,7 +93,7 @@ void DrawTexts(const kzc::DrawingFile& f) {
     // The open drawing's layer table has no say over the previewed file.
     TextRecord r = t;
     r.LayerNo = -1;
-    const std::int32_t pixels = Cad::TextMetrics(r, Cad::PreviewUnitsPerPixel).FontHeight;
+    const std::int32_t pixels = Cad::TextMetrics(r, Cad::View.PreviewUnitsPerPixel).FontHeight;
     if (pixels < 3 || pixels > 1000) continue;
     Cad::OutText(r, Cad::OutputColor(r.Color), kPreview);
   }
@@ -100,7 +104,7 @@ void DrawTexts(const kzc::DrawingFile& f) {
 void frmFileOpen::DrawPreview(const QString& path) {
   platform::Surface& s = PicPreview->surface();
   s.AutoRedraw = true;
-  s.DrawMode = 13;
+  s.DrawMode = platform::PenMode::Copy;
   s.Cls();
   // A file gone since the list was read shows nothing.
   const std::optional<std::string> bytes = ReadHead(path);
@@ -154,6 +158,6 @@ void frmFileOpen::MeasurePreviewScale() {
   platform::Surface& s = PicPreview->surface();
   const double left = s.ScaleLeft, top = s.ScaleTop, height = s.ScaleHeight, width = s.ScaleWidth;
   s.ScalePixels();
-  Cad::PreviewUnitsPerPixel = static_cast<float>(width / s.ScaleWidth);
+  Cad::View.PreviewUnitsPerPixel = static_cast<float>(width / s.ScaleWidth);
   s.Scale(left, top, left + width, top + height);
 }

@@ -103,8 +103,8 @@ void frmDlgArrow::OKButton_Click() {
   platform::SaveSetting("Dialog", "ArrowSize", txtArrow->text());
   const i16 type = optType[3]->isChecked() ? 3 : optType[2]->isChecked() ? 2 : 1;
   platform::SaveSetting("Dialog", "ArrowType", QString::number(type));
-  Cad::ArrowType = type;
-  Cad::ArrowSize = dlg::ToSingle(txtArrow->Value());
+  Cad::DimStyle.ArrowType = type;
+  Cad::DimStyle.ArrowSize = dlg::ToSingle(txtArrow->Value());
   if (Cad::Ui().DrawingOpen()) {
     Cad::RedrawAll();
   }

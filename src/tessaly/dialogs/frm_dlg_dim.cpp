@@ -54,11 +54,11 @@ void frmDlgDim::OKButton_Click() {
   platform::SaveSetting("Dimension", "Addline", txtAddline->text());
   platform::SaveSetting("Dimension", "Digit", QString::number(cmbDigit->currentIndex()));
   // The engine reads the dimension keys anew; the arrow values stay the engine's own.
-  const float arrowSize = Cad::ArrowSize;
-  const i16 arrowType = Cad::ArrowType;
+  const float arrowSize = Cad::DimStyle.ArrowSize;
+  const i16 arrowType = Cad::DimStyle.ArrowType;
   Cad::LoadDimensionSettings();
-  Cad::ArrowSize = arrowSize;
-  Cad::ArrowType = arrowType;
+  Cad::DimStyle.ArrowSize = arrowSize;
+  Cad::DimStyle.ArrowType = arrowType;
   if (Cad::Ui().DrawingOpen()) {
     Cad::RedrawAll();
   }

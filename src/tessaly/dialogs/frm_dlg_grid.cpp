@@ -98,16 +98,16 @@ void frmDlgGrid::OKButton_Click() {
     if (!CheckStep(box)) return;
   const float gridX = dlg::ToSingle(txtGridX->Value());
   const float gridY = dlg::ToSingle(txtGridY->Value());
-  const bool shown = Cad::Ui().DrawingOpen() && GridMode != 0;
-  if (shown && (gridX != Cad::GridX || gridY != Cad::GridY)) Cad::DrawGrid(Cad::ColorRoles[0]);
-  Cad::SnapX = dlg::ToSingle(txtSnapX->Value());
-  Cad::SnapY = dlg::ToSingle(txtSnapY->Value());
-  Cad::GridX = gridX;
-  Cad::GridY = gridY;
-  if (shown) Cad::DrawGrid(Cad::ColorRoles[1]);
-  platform::SaveSetting("Scale", "SnapX", dlg::SingleText(Cad::SnapX));
-  platform::SaveSetting("Scale", "SnapY", dlg::SingleText(Cad::SnapY));
-  platform::SaveSetting("Scale", "GridX", dlg::SingleText(Cad::GridX));
-  platform::SaveSetting("Scale", "GridY", dlg::SingleText(Cad::GridY));
+  const bool shown = Cad::Ui().DrawingOpen() && Cad::Mode.GridMode != 0;
+  if (shown && (gridX != Cad::Mode.GridX || gridY != Cad::Mode.GridY)) Cad::DrawGrid(Cad::Palette.ColorRoles[0]);
+  Cad::Mode.SnapX = dlg::ToSingle(txtSnapX->Value());
+  Cad::Mode.SnapY = dlg::ToSingle(txtSnapY->Value());
+  Cad::Mode.GridX = gridX;
+  Cad::Mode.GridY = gridY;
+  if (shown) Cad::DrawGrid(Cad::Palette.ColorRoles[1]);
+  platform::SaveSetting("Scale", "SnapX", dlg::SingleText(Cad::Mode.SnapX));
+  platform::SaveSetting("Scale", "SnapY", dlg::SingleText(Cad::Mode.SnapY));
+  platform::SaveSetting("Scale", "GridX", dlg::SingleText(Cad::Mode.GridX));
+  platform::SaveSetting("Scale", "GridY", dlg::SingleText(Cad::Mode.GridY));
   Unload();
 }

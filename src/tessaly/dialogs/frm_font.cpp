@@ -168,7 +168,7 @@ frmFont::frmFont(QWidget* parent)
 
 frmFont::~frmFont() {
   if (FontForm == this) FontForm = nullptr;
-  if (loaded_ && !Unloaded() && ActiveToolName == "frmFont") ActiveToolName.clear();
+  if (loaded_ && !Unloaded() && Cad::Cmd.ActiveToolName == "frmFont") Cad::Cmd.ActiveToolName.clear();
 }
 
 bool frmFont::Form_Load(Use use) {
@@ -207,9 +207,8 @@ bool frmFont::Form_Load(Use use) {
     FontUnderline = t.Underline;
     if (Cad::Ui().MainWindow()) savedLayerIndex_ = Cad::Ui().ListIndex(Cad::PropertyList::Layer);
     SelectPickedLayer(t.LayerName.str());
-    savedColorName_ = platform::GetSetting("Scale", "Color");
-    platform::SaveSetting("Scale", "Color", ColorNameOf(t.Color));
-    Cad::LoadColorSettings();
+    savedColorName_ = QString::fromStdString(Cad::Palette.ColorName);
+    Cad::ChooseColor(ColorNameOf(t.Color));
     // The box shows the text to its end marker, without the field's padding.
     const std::string stored = Cad::StripTextMarker(t.Text.str());
     txtStr->setText(QString::fromStdString(stored.substr(0, stored.find_last_not_of(' ') + 1)));
@@ -339,7 +338,7 @@ void frmFont::cmdClose_Click() {
     // The drawing the text was picked in must still be the open one.
     const bool stillThere = canvas_ && Cad::Ui().CanvasWindow() == canvas_ && picked_ <= Cad::TextCount;
     if (stillThere && !w.Text.trimmed().empty()) {
-      Cad::DrawTextOnCanvas(picked_, Cad::ColorRoles[0], 0, 1);
+      Cad::DrawTextOnCanvas(picked_, Cad::Palette.ColorRoles[0], 0, 1);
       Cad::Texts[std::size_t(picked_)] = w;
       Cad::ApplyTextChange(picked_);
       Cad::DrawTextOnCanvas(picked_, Cad::CurColor, 0, 1);
@@ -372,13 +371,12 @@ void frmFont::Form_Unload() {
       bars[k]->setEnabled(toolbarsWereEnabled_[k]);
     if (savedLayerIndex_ >= 0 && savedLayerIndex_ < Cad::Ui().ListCount(Cad::PropertyList::Layer))
       Cad::Ui().SetListIndex(Cad::PropertyList::Layer, savedLayerIndex_);
-    platform::SaveSetting("Scale", "Color", savedColorName_);
-    Cad::LoadColorSettings();
+    Cad::ChooseColor(savedColorName_);
     Cad::Texts[0] = savedWorkingRecord_;
   }
   painted_ = false;
   // Another tool's wait is not ended by this bar.
-  if (ActiveToolName == "frmFont") ActiveToolName.clear();
+  if (Cad::Cmd.ActiveToolName == "frmFont") Cad::Cmd.ActiveToolName.clear();
   if (FontForm == this) FontForm = nullptr;
 }
 

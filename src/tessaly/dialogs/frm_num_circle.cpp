@@ -25,9 +25,9 @@ void frmNumCircle::Form_Load() {
 }
 
 void frmNumCircle::Form_FirstPaint() {
-  if (CmdStep == 1) {
-    txtX1->setText(dlg::SingleText(Cad::RubberBand.X1));
-    txtY1->setText(dlg::SingleText(Cad::RubberBand.Y1));
+  if (Cad::Cmd.CmdStep == 1) {
+    txtX1->setText(dlg::SingleText(Cad::Bands.RubberBand.X1));
+    txtY1->setText(dlg::SingleText(Cad::Bands.RubberBand.Y1));
   }
   // Before a centre is clicked the centre is typed first as well.
   txtX1->setFocus();
@@ -41,16 +41,16 @@ void frmNumCircle::OKButton_Click() {
   const float x = dlg::ToSingle(txtX1->Value()), y = dlg::ToSingle(txtY1->Value());
   const float r = dlg::ToSingle(txtR->Value());
   AddAndDraw(x, y, r, 0, 0, 0);
-  Cad::RubberBand.X1 = x;
-  Cad::RubberBand.Y1 = y;
-  Cad::LineBandOn = 0;
-  Cad::CircleBandOn = 0;
-  CmdStep = 0;
+  Cad::Bands.RubberBand.X1 = x;
+  Cad::Bands.RubberBand.Y1 = y;
+  Cad::Bands.LineBandOn = 0;
+  Cad::Bands.CircleBandOn = 0;
+  Cad::Cmd.CmdStep = 0;
   txtX1->setFocus();
 }
 
 void frmNumCircle::Form_Unload() {
   NumericForm::Form_Unload();
-  Cad::BandRadius = 0;
-  Cad::Ui().SetPrompt(CmdStep != 0 ? keptPrompt_ : QString("'円'  中心点を指示して下さい。"));
+  Cad::Bands.BandRadius = 0;
+  Cad::Ui().SetPrompt(Cad::Cmd.CmdStep != 0 ? keptPrompt_ : QString("'円'  中心点を指示して下さい。"));
 }

@@ -78,12 +78,12 @@ void NumLineForm::Form_Load() {
 }
 
 void NumLineForm::Form_FirstPaint() {
-  if (!polyline_ && CmdStep != 1) {
+  if (!polyline_ && Cad::Cmd.CmdStep != 1) {
     // No start point yet: it is typed first.
     txtX1->setFocus();
     return;
   }
-  const QString x = dlg::SingleText(Cad::RubberBand.X1), y = dlg::SingleText(Cad::RubberBand.Y1);
+  const QString x = dlg::SingleText(Cad::Bands.RubberBand.X1), y = dlg::SingleText(Cad::Bands.RubberBand.Y1);
   txtX1->setText(x);
   txtX2->setText(x);
   txtY1->setText(y);
@@ -141,14 +141,14 @@ void NumLineForm::OKButton_Click() {
   const float x1 = SingleValue(txtX1), y1 = SingleValue(txtY1);
   const float x2 = SingleValue(txtX2), y2 = SingleValue(txtY2);
   if (polyline_) {
-    ++CmdStep;
-    ++Cad::PolySegNo;
-    AddAndDraw(x1, y1, x2, y2, Cad::PolySegNo, 0);
+    ++Cad::Cmd.CmdStep;
+    ++Cad::Cmd.PolySegNo;
+    AddAndDraw(x1, y1, x2, y2, Cad::Cmd.PolySegNo, 0);
   } else {
     AddAndDraw(x1, y1, x2, y2, 0, 0);
   }
-  Cad::RubberBand.X1 = Cad::RubberBand.X2 = x2;
-  Cad::RubberBand.Y1 = Cad::RubberBand.Y2 = y2;
+  Cad::Bands.RubberBand.X1 = Cad::Bands.RubberBand.X2 = x2;
+  Cad::Bands.RubberBand.Y1 = Cad::Bands.RubberBand.Y2 = y2;
   txtX1->setText(txtX2->text());
   txtY1->setText(txtY2->text());
   for (TextBox* b : {txtX3, txtY3, txtAngle, txtLeng}) b->setText("0");

@@ -27,9 +27,9 @@ void frmNumRectangle::Form_Load() {
 }
 
 void frmNumRectangle::Form_FirstPaint() {
-  if (CmdStep != 0) {
-    txtX1->setText(dlg::SingleText(Cad::RubberBand.X1));
-    txtY1->setText(dlg::SingleText(Cad::RubberBand.Y1));
+  if (Cad::Cmd.CmdStep != 0) {
+    txtX1->setText(dlg::SingleText(Cad::Bands.RubberBand.X1));
+    txtY1->setText(dlg::SingleText(Cad::Bands.RubberBand.Y1));
   }
   txtX1->setFocus();
 }
@@ -54,7 +54,7 @@ void frmNumRectangle::OKButton_Click() {
 
 void frmNumRectangle::Form_Unload() {
   NumericForm::Form_Unload();
-  Cad::BoxBandOn = 0;
-  CmdStep = 0;
+  Cad::Bands.BoxBandOn = 0;
+  Cad::Cmd.CmdStep = 0;
   Cad::Ui().SetPrompt("'矩形'  始点のコーナーを指示して下さい。");
 }

@@ -159,12 +159,7 @@ void frmOption::cmdFileBib_Click() {
 
 void frmOption::OKButton_Click() {
   if (ChosenBack != LoadedBack) {
-    platform::SaveSetting("Color", "BackColor", optWhite->isChecked() ? "White" : "Black");
-    if (Cad::Ui().DrawingOpen()) {
-      Cad::ApplyBackColor();
-      Cad::LoadColorSettings();
-      Cad::RedrawAll();
-    }
+    Cad::ChooseBackColor(optWhite->isChecked() ? "White" : "Black");
   }
   platform::SaveSetting("Dialog", "DxfAppName", txtAppName->text());
   platform::SaveSetting("Dialog", "DxfRunFile", txtAppFile->text());

@@ -19,6 +19,8 @@
 #include "platform/surface.h"
 #include "tessaly/store/store_ops.h"
 
+using Cad::DrawCommand;
+
 namespace {
 
 // The window stands over the canvas: what the command shows there goes, and
@@ -31,9 +33,9 @@ void ClearCanvasFigures() {
     s.Cls();
     s.AutoRedraw = keep;
   }
-  Cad::SnapMarkOn = 0;
-  Cad::MouseInCanvas = 0;
-  for (i16* band : {&Cad::LineBandOn, &Cad::BoxBandOn, &Cad::CircleBandOn})
+  Cad::Pointer.SnapMarkOn = 0;
+  Cad::Pointer.MouseInCanvas = 0;
+  for (i16* band : {&Cad::Bands.LineBandOn, &Cad::Bands.BoxBandOn, &Cad::Bands.CircleBandOn})
     if (*band == 1) *band = -1;
 }
 
@@ -42,11 +44,11 @@ void ClearCanvasFigures() {
 void OpenNumericInputWindow() {
   QPointer<NumericForm> window;
   QWidget* main = Cad::Ui().MainWindow();
-  switch (DrawCmd) {
-    case 1: window = new frmNumLine(main); break;
-    case 2: window = new frmNumRectangle(main); break;
-    case 3: window = new frmNumPolyLine(main); break;
-    case 4: window = new frmNumCircle(main); break;
+  switch (Cad::Cmd.DrawCmd) {
+    case DrawCommand::Line: window = new frmNumLine(main); break;
+    case DrawCommand::Rectangle: window = new frmNumRectangle(main); break;
+    case DrawCommand::Polyline: window = new frmNumPolyLine(main); break;
+    case DrawCommand::Circle: window = new frmNumCircle(main); break;
     default: return;
   }
   ClearCanvasFigures();
@@ -67,8 +69,8 @@ void NumericForm::PlaceWindow() { PlaceFromSetting("Position", positionKey_); }
 
 void NumericForm::Form_Unload() {
   StorePosition("Position", positionKey_);
-  Cad::RubberBand.X2 = Cad::RubberBand.X1;
-  Cad::RubberBand.Y2 = Cad::RubberBand.Y1;
+  Cad::Bands.RubberBand.X2 = Cad::Bands.RubberBand.X1;
+  Cad::Bands.RubberBand.Y2 = Cad::Bands.RubberBand.Y1;
 }
 
 QGroupBox* NumericForm::Frame(const QString& caption, std::initializer_list<std::pair<QString, dlg::TextBox*>> rows,
@@ -105,6 +107,7 @@ void NumericForm::RoundOnLeave(dlg::TextBox* box) {
 }
 
 void NumericForm::AddAndDraw(float x1, float y1, float x2, float y2, float x3, float y3) {
-  Cad::AddEntity(DrawCmd, x1, y1, x2, y2, x3, y3);
-  if (Cad::EntityCount > 0) Cad::DrawEntity(Cad::EntityCount, Cad::CurColor, 1, "");
+  const Cad::ItemProperties p = Cad::CurrentProperties();
+  Cad::AddEntity(Cad::EntityKindOf(Cad::Cmd.DrawCmd), p, x1, y1, x2, y2, x3, y3);
+  if (Cad::EntityCount > 0) Cad::DrawEntity(Cad::EntityCount, p.color, 1, "");
 }

@@ -136,7 +136,7 @@ void SortOnArc(PointList& points, float cx, float cy, float start, float end) {
   for (std::size_t i = 0; i < points.size(); ++i) points[i] = {xs[i], ys[i]};
 }
 
-PlanePoint PickPoint(float x, float y) { return {x + PickOffset, y - PickOffset}; }
+PlanePoint PickPoint(float x, float y) { return {x + View.PickOffset, y - View.PickOffset}; }
 
 bool PiecesFit(int removed, int appended) {
   // AddEntity takes a piece while the store holds at most the limit, so the

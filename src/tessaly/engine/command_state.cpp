@@ -11,8 +11,6 @@
 
 namespace Cad {
 
-ModeSnapshotRecord ModeSnapshot;
-
 namespace {
 
 // Colours of the temporary figures: numbers of the 16-colour console palette.
@@ -36,41 +34,41 @@ void SetPrompt(const QString& text) { Ui().SetPrompt(text); }
 
 }  // namespace
 
-std::string DrawPrompt(int drawCmd, int step) {
+std::string DrawPrompt(DrawCommand drawCmd, int step) {
   struct Row {
-    int cmd;
+    DrawCommand cmd;
     const char* steps[4];  // 0, 1, 2, 3 and later; nullptr: as the step before
   };
   static const Row rows[] = {
-      {1, {"'直線'  始点を指示して下さい。", "'直線'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
-      {2,
+      {DrawCommand::Line, {"'直線'  始点を指示して下さい。", "'直線'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
+      {DrawCommand::Rectangle,
        {"'矩形'  始点のコーナーを指示して下さい。", "'矩形'  もう一方のコーナーを指示して下さい。   [元に戻す(U)]",
         nullptr, nullptr}},
-      {3,
+      {DrawCommand::Polyline,
        {"'連続線'  始点を指示して下さい。", "'連続線'  次の点を指示して下さい。   [元に戻す(U)]",
         "'連続線'  次の点を指示して下さい。   [元に戻す(U)/中断(D)]",
         "'連続線'  次の点を指示して下さい。   [元に戻す(U)/中断(D)/閉じる(C)]"}},
-      {4, {"'円'  中心点を指示して下さい。", "'円'  半径を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
-      {5,
+      {DrawCommand::Circle, {"'円'  中心点を指示して下さい。", "'円'  半径を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
+      {DrawCommand::Arc,
        {"'円弧'  始点を指示して下さい。", "'円弧'  通過点を指示して下さい。   [元に戻す(U)]",
         "'円弧'  終点を指示して下さい。   [元に戻す(U)]", nullptr}},
-      {6,
+      {DrawCommand::Ellipse,
        {"'楕円'  中心点を指示して下さい。", "'楕円'  軸の1点目指示して下さい。   [元に戻す(U)]",
         "'楕円'  軸の2点目指示して下さい。   [元に戻す(U)]", nullptr}},
-      {7,
+      {DrawCommand::DimensionLine,
        {"'寸法線'  1 点目の寸法補助線の起点を指示して下さい。",
         "'寸法線'  2 点目の寸法補助線の起点を指示して下さい。   [元に戻す(U)]",
         "'寸法線'  位置を指示して下さい。   [元に戻す(U)]", nullptr}},
-      {8,
+      {DrawCommand::Dimension,
        {"'寸法'  1 点目の寸法補助線の起点を指示して下さい。",
         "'寸法'  2 点目の寸法補助線の起点を指示して下さい。   [元に戻す(U)]",
         "'寸法'  位置を指示して下さい。   [元に戻す(U)]", nullptr}},
-      {9, {"'矢印'  始点を指示して下さい。", "'矢印'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
-      {10, {"'文字'  配置する位置を指示して下さい。", "'文字'  文字列を入力して下さい。", nullptr, nullptr}},
-      {11,
+      {DrawCommand::Arrow, {"'矢印'  始点を指示して下さい。", "'矢印'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
+      {DrawCommand::Text, {"'文字'  配置する位置を指示して下さい。", "'文字'  文字列を入力して下さい。", nullptr, nullptr}},
+      {DrawCommand::Leader,
        {"'引出線'  1点目を指示して下さい。", "'引出線'  2点目を指示して下さい。   [元に戻す(U)]",
         "'引出線'  3点目を指示して下さい。   [元に戻す(U)]", nullptr}},
-      {21, {"'既知点'  始点を指示して下さい。", "'既知点'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
+      {DrawCommand::KnownPoint, {"'既知点'  始点を指示して下さい。", "'既知点'  終点を指示して下さい。   [元に戻す(U)]", nullptr, nullptr}},
   };
   for (const Row& r : rows) {
     if (r.cmd != drawCmd) continue;
@@ -81,172 +79,174 @@ std::string DrawPrompt(int drawCmd, int step) {
 }
 
 void BeginDrawCommand() {
-  PrepareCanvas(13, kPalette11);
+  PrepareCanvas(platform::PenMode::Copy, kPalette11);
   ResetCommandState();
 }
 
 void BeginEditCommand() {
-  PrepareCanvas(13, kPalette11);
+  PrepareCanvas(platform::PenMode::Copy, kPalette11);
   ResetCommandState();
 }
 
 void BeginTextCommand() {
-  PrepareCanvas(7, kPalette11);
+  PrepareCanvas(platform::PenMode::Xor, kPalette11);
   EnablePropertyCombos(false);
   ResetCommandState();
 }
 
 void BeginPickCommand() {
   SetCanvasCursor();
-  PrepareCanvas(13, kPalette11);
+  PrepareCanvas(platform::PenMode::Copy, kPalette11);
 }
 
 void BeginZoomWindow() {
   SetPrompt(QString());
   SetCanvasCursor();
-  PrepareCanvas(13, kPalette8);
-  SnapMarkOn = 0;
+  PrepareCanvas(platform::PenMode::Copy, kPalette8);
+  Pointer.SnapMarkOn = 0;
 }
 
 void ShowCommandFields() {
   CanvasUi& ui = Ui();
   if (!ui.MainWindow()) return;
   auto pair = [&](int field, const char* caption) { ui.ShowValueField(field, QString::fromUtf8(caption)); };
-  switch (DrawCmd) {
-    case 1:
-    case 3:
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-    case 21:
+  switch (Cmd.DrawCmd) {
+    case DrawCommand::Line:
+    case DrawCommand::Polyline:
+    case DrawCommand::DimensionLine:
+    case DrawCommand::Dimension:
+    case DrawCommand::Arrow:
+    case DrawCommand::Leader:
+    case DrawCommand::KnownPoint:
       pair(1, "角度:");
       pair(2, "長さ:");
       break;
-    case 2:
+    case DrawCommand::Rectangle:
       pair(1, "W:");
       pair(2, "H:");
       break;
-    case 4: pair(1, "半径:"); break;
-    case 6:
+    case DrawCommand::Circle: pair(1, "半径:"); break;
+    case DrawCommand::Ellipse:
       pair(1, "横軸:");
       pair(2, "縦軸:");
       break;
     default: ui.HideValueFields(); break;
   }
-  if (EditCmd == 4) {
+  if (Cmd.EditCmd == EditCommand::Rotate) {
     ui.ShowSelectionCount(true);
     pair(1, "角度:");
-  } else if (EditCmd >= 1 && EditCmd <= 8 && EditCmd != 7) {
+  } else if (SelectsItems(Cmd.EditCmd)) {
     ui.ShowSelectionCount(true);
   }
 }
 
 void SaveRestoreMode(const std::string& mode) {
   platform::Surface* s = Canvas();
-  Band& b = RubberBand;
+  Band& b = Bands.RubberBand;
   if (mode == "SET") {
-    ModeSnapshot.Prompt = Ui().Prompt().toStdString();
+    Cmd.ModeSnapshot.Prompt = Ui().Prompt().toStdString();
     if (s) {
-      ModeSnapshot.DrawMode = s->DrawMode;
-      ModeSnapshot.AutoRedraw = s->AutoRedraw;
+      Cmd.ModeSnapshot.DrawMode = s->DrawMode;
+      Cmd.ModeSnapshot.AutoRedraw = s->AutoRedraw;
     }
-    if (DrawCmd != 0) {
-      if (LineBandOn || BoxBandOn || CircleBandOn) {
-        ModeSnapshot.X1 = b.X1;
-        ModeSnapshot.Y1 = b.Y1;
+    if (Cmd.DrawCmd != DrawCommand::None) {
+      if (Bands.LineBandOn || Bands.BoxBandOn || Bands.CircleBandOn) {
+        Cmd.ModeSnapshot.X1 = b.X1;
+        Cmd.ModeSnapshot.Y1 = b.Y1;
       }
-      if (ArcBandOn || EllipseBandOn || DimBandOn || SheetPlaceState != 0) {
-        ModeSnapshot.X1 = b.X1;
-        ModeSnapshot.Y1 = b.Y1;
-        ModeSnapshot.X2 = b.X2;
-        ModeSnapshot.Y2 = b.Y2;
+      if (Bands.ArcBandOn || Bands.EllipseBandOn || Bands.DimBandOn || Cmd.SheetPlaceState != PlaceState::None) {
+        Cmd.ModeSnapshot.X1 = b.X1;
+        Cmd.ModeSnapshot.Y1 = b.Y1;
+        Cmd.ModeSnapshot.X2 = b.X2;
+        Cmd.ModeSnapshot.Y2 = b.Y2;
       }
     }
   } else if (mode == "RESET") {
-    SetPrompt(QString::fromStdString(ModeSnapshot.Prompt));
+    SetPrompt(QString::fromStdString(Cmd.ModeSnapshot.Prompt));
     if (s) {
-      s->DrawMode = ModeSnapshot.DrawMode;
-      s->AutoRedraw = ModeSnapshot.AutoRedraw;
+      s->DrawMode = Cmd.ModeSnapshot.DrawMode;
+      s->AutoRedraw = Cmd.ModeSnapshot.AutoRedraw;
     }
     SetCanvasCursor();
-    if (DrawCmd == 0) return;
-    const ModeSnapshotRecord& m = ModeSnapshot;
-    if (LineBandOn || BoxBandOn || CircleBandOn) {
+    if (Cmd.DrawCmd == DrawCommand::None) return;
+    const ModeSnapshotRecord& m = Cmd.ModeSnapshot;
+    if (Bands.LineBandOn || Bands.BoxBandOn || Bands.CircleBandOn) {
       b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X1, b.Y2 = m.Y1;
-      if (CircleBandOn) BandRadius = 0;
+      if (Bands.CircleBandOn) Bands.BandRadius = 0;
     }
-    if (ArcBandOn) b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2, b.X3 = m.X2, b.Y3 = m.Y2;
-    if (EllipseBandOn) {
-      if (CmdStep == 1) b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X1, b.Y2 = m.Y1;
-      else if (CmdStep == 2) b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2, b.X3 = m.X1, b.Y3 = m.Y1;
-      BandRadius = 0;
+    if (Bands.ArcBandOn) b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2, b.X3 = m.X2, b.Y3 = m.Y2;
+    if (Bands.EllipseBandOn) {
+      if (Cmd.CmdStep == 1)
+        b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X1, b.Y2 = m.Y1;
+      else if (Cmd.CmdStep == 2)
+        b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2, b.X3 = m.X1, b.Y3 = m.Y1;
+      Bands.BandRadius = 0;
     }
-    if (DimBandOn) {
+    if (Bands.DimBandOn) {
       b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2, b.X3 = m.X2, b.Y3 = m.Y2;
-      DimBandDrawn = 0;
+      Bands.DimBandDrawn = 0;
     }
-    if (SheetPlaceState != 0) {
-      SheetPlaceState = 1;
+    if (Cmd.SheetPlaceState != PlaceState::None) {
+      Cmd.SheetPlaceState = PlaceState::Waiting;
       b.X1 = m.X1, b.Y1 = m.Y1, b.X2 = m.X2, b.Y2 = m.Y2;
     }
   }
 }
 
 void EraseRubberBand() {
-  MouseInCanvas = 0;
+  Pointer.MouseInCanvas = 0;
   platform::Surface* s = Canvas();
   if (!s) return;
-  if (SnapMarkOn) DrawSnapMarker(0, 0);
-  Band& b = RubberBand;
-  if (LineBandOn) {
+  if (Pointer.SnapMarkOn) DrawSnapMarker(0, 0);
+  Band& b = Bands.RubberBand;
+  if (Bands.LineBandOn) {
     s->Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
     b.X2 = b.X1, b.Y2 = b.Y1;
   }
-  if (BoxBandOn) {
+  if (Bands.BoxBandOn) {
     s->Box(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
     b.X2 = b.X1, b.Y2 = b.Y1;
   }
-  if (CircleBandOn) {
-    s->Circle(b.X1, b.Y1, BandRadius, kPalette7);
+  if (Bands.CircleBandOn) {
+    s->Circle(b.X1, b.Y1, Bands.BandRadius, kPalette7);
     b.X2 = b.X1, b.Y2 = b.Y1;
-    BandRadius = 0;
+    Bands.BandRadius = 0;
   }
-  if (ArcBandOn) {
+  if (Bands.ArcBandOn) {
     float cx, cy, r, a1, a2;
     if (CircleFrom3Points(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, cx, cy, r, a1, a2))
       s->Circle(cx, cy, r, kPalette11, a1, a2, 1, true);
     b.X3 = b.X2, b.Y3 = b.Y2;
   }
-  if (EllipseBandOn) {
-    if (CmdStep == 1) {
+  if (Bands.EllipseBandOn) {
+    if (Cmd.CmdStep == 1) {
       s->Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
       b.X2 = b.X1, b.Y2 = b.Y1;
-    } else if (CmdStep == 2) {
+    } else if (Cmd.CmdStep == 2) {
       s->Line(b.X1, b.Y1, b.X3, b.Y3, kPalette11);
-      s->Circle(b.X1, b.Y1, BandRadius, kPalette7, 0, 0, BandAspect);
+      s->Circle(b.X1, b.Y1, Bands.BandRadius, kPalette7, 0, 0, Bands.BandAspect);
       b.X3 = b.X1, b.Y3 = b.Y1;
-      BandRadius = 0;
+      Bands.BandRadius = 0;
     }
   }
-  if (DimBandOn) {
-    if (DimBandDrawn) {
+  if (Bands.DimBandOn) {
+    if (Bands.DimBandDrawn) {
       i16 arrowMode = 0;
-      DrawDimension(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, arrowMode, CurLineType, 7, ColorRoles[0],
-                    OutputTarget::Canvas);
-      DimBandDrawn = 0;
+      DrawDimension(EntityKindOf(Cmd.DrawCmd), b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, arrowMode, CurLineType, 7,
+                    Palette.ColorRoles[0], OutputTarget::Canvas);
+      Bands.DimBandDrawn = 0;
     }
     b.X3 = b.X1, b.Y3 = b.Y1;
   }
-  if (DragBandOn) {
-    if (EditCmd == 2 || EditCmd == 3) {
+  if (Bands.DragBandOn) {
+    if (Cmd.EditCmd == EditCommand::Copy || Cmd.EditCmd == EditCommand::Move) {
       b.X2 = b.X1, b.Y2 = b.Y1;
       s->Cls();
-    } else if (EditCmd == 4) {
-      if (CmdStep == 1) {
+    } else if (Cmd.EditCmd == EditCommand::Rotate) {
+      if (Cmd.CmdStep == 1) {
         s->Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
         b.X2 = b.X1, b.Y2 = b.Y1;
-      } else if (CmdStep == 2) {
+      } else if (Cmd.CmdStep == 2) {
         s->Cls();
         b.X3 = b.X1, b.Y3 = b.Y1;
       }
@@ -258,19 +258,19 @@ void DrawSnapMarker(float x, float y) {
   platform::Surface* s = Canvas();
   if (!s) return;
   const int mode = s->DrawMode, width = s->DrawWidth;
-  s->DrawMode = 7;
+  s->DrawMode = platform::PenMode::Xor;
   s->DrawWidth = 2;
   const double side = s->ScaleWidth / 100.0;
-  const std::uint32_t color = Colors[std::clamp<int>(ColorRoles[2], 0, 16)];
-  if (SnapMarkOn) {
-    s->Box(ModeSnapshot.MarkX - side / 2, ModeSnapshot.MarkY - side / 2, ModeSnapshot.MarkX + side / 2,
-           ModeSnapshot.MarkY + side / 2, color);
-    SnapMarkOn = 0;
+  const std::uint32_t color = Palette.Colors[std::clamp<int>(Palette.ColorRoles[2], 0, 16)];
+  if (Pointer.SnapMarkOn) {
+    s->Box(Cmd.ModeSnapshot.MarkX - side / 2, Cmd.ModeSnapshot.MarkY - side / 2, Cmd.ModeSnapshot.MarkX + side / 2,
+           Cmd.ModeSnapshot.MarkY + side / 2, color);
+    Pointer.SnapMarkOn = 0;
   } else {
     s->Box(x - side / 2, y - side / 2, x + side / 2, y + side / 2, color);
-    ModeSnapshot.MarkX = x;
-    ModeSnapshot.MarkY = y;
-    SnapMarkOn = -1;
+    Cmd.ModeSnapshot.MarkX = x;
+    Cmd.ModeSnapshot.MarkY = y;
+    Pointer.SnapMarkOn = -1;
   }
   s->DrawMode = mode;
   s->DrawWidth = width;

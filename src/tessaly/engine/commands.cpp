@@ -22,19 +22,19 @@
 namespace Cad {
 
 void ResetCommandState() {
-  DrawCmd = 0;
-  EditCmd = 0;
-  CmdStep = 0;
-  SnapMarkOn = 0;
-  PanState = 0;
-  ZoomWinState = 0;
+  Cmd.DrawCmd = DrawCommand::None;
+  Cmd.EditCmd = EditCommand::None;
+  Cmd.CmdStep = 0;
+  Pointer.SnapMarkOn = 0;
+  View.PanState = PanStep::Off;
+  View.ZoomWinState = ZoomStep::Off;
   // DimBandDrawn keeps its value: it tells whether the band is on screen.
-  LineBandOn = BoxBandOn = CircleBandOn = ArcBandOn = EllipseBandOn = DimBandOn = 0;
-  WindowBandOn = DragBandOn = 0;
-  SheetPlaceState = 0;
-  PolySegNo = 0;
-  PropChanged = 0;
-  PickMode.clear();
+  Bands.LineBandOn = Bands.BoxBandOn = Bands.CircleBandOn = Bands.ArcBandOn = Bands.EllipseBandOn = Bands.DimBandOn = 0;
+  Bands.WindowBandOn = Bands.DragBandOn = 0;
+  Cmd.SheetPlaceState = PlaceState::None;
+  Cmd.PolySegNo = 0;
+  Changes.PropChanged = 0;
+  Cmd.PickMode.clear();
   Ui().SetPrompt(QString());
 }
 
@@ -47,7 +47,7 @@ static void ClearTemporaryLayer() {
   s.AutoRedraw = false;
   s.Cls();
   s.AutoRedraw = true;
-  s.DrawMode = 13;
+  s.DrawMode = platform::PenMode::Copy;
 }
 
 void EndDrawCommand() {
@@ -57,7 +57,7 @@ void EndDrawCommand() {
   ui.ReleaseDrawCommands();
   ui.HideValueFields();
   ui.SetEnabled(MenuItem::PicNum, false);
-  DrawCmd = 0;
+  Cmd.DrawCmd = DrawCommand::None;
   EnablePropertyCombos(true);
   ResetCommandState();
   SetCanvasCursor();
@@ -82,8 +82,8 @@ void ResetViewModeUI() {
                         MenuItem::ViewLyrOff1, MenuItem::ViewLyrOff2})
     ui.SetChecked(item, false);
   for (MenuItem item : {MenuItem::PicClose, MenuItem::PicStop, MenuItem::PicUndo}) ui.SetEnabled(item, false);
-  ZoomWinState = 0;
-  PanState = 0;
+  View.ZoomWinState = ZoomStep::Off;
+  View.PanState = PanStep::Off;
   ui.HidePanPicture();
 }
 
@@ -93,7 +93,7 @@ void ReleaseViewButton() {
 }
 
 void SetCanvasCursor() {
-  if (WheelBusy) return;
+  if (Pointer.WheelBusy) return;
   CanvasUi& ui = Ui();
   QWidget* canvas = ui.CanvasWindow();
   if (!canvas || !ui.Canvas() || !ui.MainWindow()) return;
@@ -105,14 +105,16 @@ void SetCanvasCursor() {
     return platform::LoadCursorFile(support(white ? b : w)).value_or(QCursor(fallback));
   };
   QCursor cursor(Qt::ArrowCursor);
-  const bool crossCmd = (DrawCmd >= 1 && DrawCmd <= 9) || DrawCmd == 11 || (DrawCmd >= 21 && DrawCmd <= 23);
+  const bool crossCmd = (Cmd.DrawCmd >= DrawCommand::Line && Cmd.DrawCmd <= DrawCommand::Arrow) ||
+                        Cmd.DrawCmd == DrawCommand::Leader ||
+                        (Cmd.DrawCmd >= DrawCommand::KnownPoint && Cmd.DrawCmd <= DrawCommand::QuantitySheetPlacement);
   if (crossCmd) cursor = QCursor(Qt::CrossCursor);
-  if (DrawCmd == 10) cursor = fileCursor("FontB.ico", "FontW.ico", Qt::IBeamCursor);
+  if (Cmd.DrawCmd == DrawCommand::Text) cursor = fileCursor("FontB.ico", "FontW.ico", Qt::IBeamCursor);
   auto select = [&] { return fileCursor("SelectB.cur", "SelectW.cur", Qt::PointingHandCursor); };
-  if (EditCmd != 0) cursor = PickMode == "データの移動" ? QCursor(Qt::CrossCursor) : select();
-  if (ui.Checked(MenuItem::ViewMove) && PanState != 0)
+  if (Cmd.EditCmd != EditCommand::None) cursor = Cmd.PickMode == PickPhase::Move ? QCursor(Qt::CrossCursor) : select();
+  if (ui.Checked(MenuItem::ViewMove) && View.PanState != PanStep::Off)
     cursor = fileCursor("HandB.cur", "HandW.cur", Qt::OpenHandCursor);
-  if (ui.Checked(MenuItem::ViewZoom) || ui.Checked(MenuItem::ViewCenter) || ZoomWinState != 0)
+  if (ui.Checked(MenuItem::ViewZoom) || ui.Checked(MenuItem::ViewCenter) || View.ZoomWinState != ZoomStep::Off)
     cursor = QCursor(Qt::ArrowCursor);
   if (ui.Checked(MenuItem::ViewLyrOff1) || ui.Checked(MenuItem::ViewLyrOff2)) cursor = select();
   canvas->setCursor(cursor);
@@ -126,7 +128,8 @@ namespace Cad {
 std::function<void()> NumericInputWindow;
 
 void ShowNumericInput() {
-  if (NumericInputWindow && DrawCmd >= 1 && DrawCmd <= 4) NumericInputWindow();
+  if (NumericInputWindow && Cmd.DrawCmd >= DrawCommand::Line && Cmd.DrawCmd <= DrawCommand::Circle)
+    NumericInputWindow();
 }
 
 }  // namespace Cad

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "tessaly/store/command_codes.h"
+
 #include "tessaly/engine/view.h"  // LeavePanMode and ZoomExtents, which the command ends and the canvas call
 
 namespace Cad {
@@ -20,17 +22,8 @@ void EraseRubberBand();
 void DrawSnapMarker(float x, float y);
 
 // The step prompts of the drawing commands (step 0, 1, 2 and later).
-std::string DrawPrompt(int drawCmd, int step);
+std::string DrawPrompt(DrawCommand drawCmd, int step);
 
-// What SaveRestoreMode keeps, and the snap marker's position.
-struct ModeSnapshotRecord {
-  float MarkX = 0, MarkY = 0;
-  float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-  std::string Prompt;
-  bool AutoRedraw = false;
-  int DrawMode = 13;
-};
-extern ModeSnapshotRecord ModeSnapshot;
 void EndDrawCommand();
 void EndEditCommand();
 void ResetViewModeUI();

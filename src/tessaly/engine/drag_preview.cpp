@@ -37,7 +37,8 @@ std::uint32_t PaletteColor(int n) {
 
 class Preview {
  public:
-  Preview(platform::Surface& s, const SelectionTransform& t) : s_(s), t_(t), color_(PaletteColor(ColorRoles[3])) {}
+  Preview(platform::Surface& s, const SelectionTransform& t)
+      : s_(s), t_(t), color_(PaletteColor(Palette.ColorRoles[3])) {}
 
   // One selected entity, a chain from record first to record end.
   void Entity(int first, int end) {
@@ -76,7 +77,7 @@ class Preview {
     TextRecord& r = Texts[index];
     const TextRecord kept = r;
     t_.Text(r);
-    DrawTextOnCanvas(index, ColorRoles[1], 0, 0);
+    DrawTextOnCanvas(index, Palette.ColorRoles[1], 0, 0);
     r = kept;
   }
 
@@ -131,7 +132,7 @@ class Preview {
     if (kind == EntityKind::Arrow && t_.Rotate) m.X3 = m.Y3 = 0;
     i16 placement = 0;
     DrawDimension(kind, m.X1, m.Y1, m.X2, m.Y2, m.X3, m.Y3, placement, CurLineType, kDimensionPreviewColor,
-                  ColorRoles[1], kCanvas);
+                  Palette.ColorRoles[1], kCanvas);
   }
 
   void CentreArc(const EntityGeometry& g) {

@@ -195,7 +195,7 @@ void ApplyExtension(i16 index, i16 record, const FigureValues& v) {
       kind != EntityKind::CenterArc)
     return;
   Modified = -1;
-  DrawEntity(index, ColorRoles[0], 1, "");
+  DrawEntity(index, Palette.ColorRoles[0], 1, "");
   EntityGeometry& g = EntityGeom[record];
   if (kind == EntityKind::Line) {
     g = {v[0], v[1], v[2], v[3], 0, 0};

@@ -27,25 +27,25 @@ void UndoItem(bool on) { Ui().SetEnabled(MenuItem::PicUndo, on); }
 
 void BackToStart(i16& flag) {
   flag = 0;
-  CmdStep = 0;
+  Cmd.CmdStep = 0;
   UndoItem(false);
-  Prompt(DrawPrompt(DrawCmd, 0));
+  Prompt(DrawPrompt(Cmd.DrawCmd, 0));
 }
 
 void UndoPolylinePoint(platform::Surface& s) {
-  Band& b = RubberBand;
+  Band& b = Bands.RubberBand;
   s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-  CmdStep = static_cast<i16>(CmdStep - 1);
-  if (PolySegNo > 0) --PolySegNo;
-  if (CmdStep == 0) {
-    LineBandOn = 0;
+  Cmd.CmdStep = static_cast<i16>(Cmd.CmdStep - 1);
+  if (Cmd.PolySegNo > 0) --Cmd.PolySegNo;
+  if (Cmd.CmdStep == 0) {
+    Bands.LineBandOn = 0;
     Items(false, false, Ui().Enabled(MenuItem::PicClose));
-    Prompt(DrawPrompt(3, 0));
+    Prompt(DrawPrompt(DrawCommand::Polyline, 0));
     return;
   }
   // Only a segment of the chain being drawn is taken back.
-  if (EntityCount > PolyStart && Entities[EntityCount].Kind == EntityKind::PolylineSegment) {
-    s.DrawMode = 13;
+  if (EntityCount > Cmd.PolyStart && Entities[EntityCount].Kind == EntityKind::PolylineSegment) {
+    s.DrawMode = platform::PenMode::Copy;
     s.AutoRedraw = true;
     const EntityGeometry& g = EntityGeom[EntityCount];
     b.X1 = g.X1, b.Y1 = g.Y1, b.X2 = g.X2, b.Y2 = g.Y2;
@@ -54,21 +54,21 @@ void UndoPolylinePoint(platform::Surface& s) {
     const int style = s.DrawStyle, width = s.DrawWidth;
     s.DrawStyle = CurLineType;
     s.DrawWidth = CurLineWidth;
-    s.Line(b.X1, b.Y1, b.X2, b.Y2, Colors[8]);
+    s.Line(b.X1, b.Y1, b.X2, b.Y2, Palette.Colors[8]);
     s.DrawStyle = style;
     s.DrawWidth = width;
     s.AutoRedraw = false;
-    s.DrawMode = 7;
+    s.DrawMode = platform::PenMode::Xor;
     b.X2 = b.X1, b.Y2 = b.Y1;
   }
-  if (CmdStep == 1) {
+  if (Cmd.CmdStep == 1) {
     Ui().SetEnabled(MenuItem::PicStop, false);
-    Prompt(DrawPrompt(3, 1));
-  } else if (CmdStep == 2) {
+    Prompt(DrawPrompt(DrawCommand::Polyline, 1));
+  } else if (Cmd.CmdStep == 2) {
     Ui().SetEnabled(MenuItem::PicClose, false);
-    Prompt(DrawPrompt(3, 2));
-  } else if (CmdStep >= 4) {
-    Prompt(DrawPrompt(3, 3));
+    Prompt(DrawPrompt(DrawCommand::Polyline, 2));
+  } else if (Cmd.CmdStep >= 4) {
+    Prompt(DrawPrompt(DrawCommand::Polyline, 3));
   }
 }
 
@@ -76,90 +76,90 @@ void UndoPolylinePoint(platform::Surface& s) {
 
 void UndoLastPoint() {
   platform::Surface* canvas = Ui().Canvas();
-  if (CmdStep == 0 || !canvas) return;
+  if (Cmd.CmdStep == 0 || !canvas) return;
   platform::Surface& s = *canvas;
-  Band& b = RubberBand;
-  switch (DrawCmd) {
-    case 1:
-    case 9:
-    case 21:
+  Band& b = Bands.RubberBand;
+  switch (Cmd.DrawCmd) {
+    case DrawCommand::Line:
+    case DrawCommand::Arrow:
+    case DrawCommand::KnownPoint:
       s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-      BackToStart(LineBandOn);
+      BackToStart(Bands.LineBandOn);
       break;
-    case 2:
+    case DrawCommand::Rectangle:
       s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-      BackToStart(BoxBandOn);
+      BackToStart(Bands.BoxBandOn);
       break;
-    case 3: UndoPolylinePoint(s); break;
-    case 4:
+    case DrawCommand::Polyline: UndoPolylinePoint(s); break;
+    case DrawCommand::Circle:
       s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-      s.Circle(b.X1, b.Y1, PickRadius, kPalette7);
-      CircleBandOn = 0;
-      BackToStart(LineBandOn);
+      s.Circle(b.X1, b.Y1, Bands.PickRadius, kPalette7);
+      Bands.CircleBandOn = 0;
+      BackToStart(Bands.LineBandOn);
       break;
-    case 5:
-      if (CmdStep == 1) {
+    case DrawCommand::Arc:
+      if (Cmd.CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-        ArcBandOn = 0;
-        BackToStart(LineBandOn);
-      } else if (CmdStep == 2) {
+        Bands.ArcBandOn = 0;
+        BackToStart(Bands.LineBandOn);
+      } else if (Cmd.CmdStep == 2) {
         float cx, cy, r, a1, a2;
         if (CircleFrom3Points(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, cx, cy, r, a1, a2))
           s.Circle(cx, cy, r, kPalette11, a1, a2, 1, true);
         b.X2 = b.X1, b.Y2 = b.Y1;
-        LineBandOn = 1;
-        ArcBandOn = 0;
-        CmdStep = 1;
-        Prompt(DrawPrompt(5, 1));
+        Bands.LineBandOn = 1;
+        Bands.ArcBandOn = 0;
+        Cmd.CmdStep = 1;
+        Prompt(DrawPrompt(DrawCommand::Arc, 1));
       }
       break;
-    case 6:
-      if (CmdStep == 1) {
+    case DrawCommand::Ellipse:
+      if (Cmd.CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-        BackToStart(EllipseBandOn);
+        BackToStart(Bands.EllipseBandOn);
         Prompt("'楕円'  の中心点を指示して下さい。");
-      } else if (CmdStep == 2) {
+      } else if (Cmd.CmdStep == 2) {
         s.Line(b.X1, b.Y1, b.X3, b.Y3, kPalette11);
-        s.Circle(b.X1, b.Y1, PickRadius, kPalette7, 0, 0, PickAspect);
+        s.Circle(b.X1, b.Y1, Bands.PickRadius, kPalette7, 0, 0, Bands.PickAspect);
         b.X2 = b.X3 = b.X1;
         b.Y2 = b.Y3 = b.Y1;
-        BandRadius = 0;
-        DimBandDrawn = 0;
-        CmdStep = 1;
-        Prompt(DrawPrompt(6, 1));
+        Bands.BandRadius = 0;
+        Bands.DimBandDrawn = 0;
+        Cmd.CmdStep = 1;
+        Prompt(DrawPrompt(DrawCommand::Ellipse, 1));
       }
       break;
-    case 7:
-    case 8:
-      if (CmdStep == 1) {
+    case DrawCommand::DimensionLine:
+    case DrawCommand::Dimension:
+      if (Cmd.CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-        DimBandOn = 0;
-        BackToStart(LineBandOn);
-      } else if (CmdStep == 2) {
-        if (DimBandDrawn) {
+        Bands.DimBandOn = 0;
+        BackToStart(Bands.LineBandOn);
+      } else if (Cmd.CmdStep == 2) {
+        if (Bands.DimBandDrawn) {
           i16 arrowMode = 0;
-          DrawDimension(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, arrowMode, CurLineType, 7, ColorRoles[0],
-                        OutputTarget::Canvas);
+          DrawDimension(EntityKindOf(Cmd.DrawCmd), b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, arrowMode, CurLineType, 7,
+                        Palette.ColorRoles[0], OutputTarget::Canvas);
         }
         b.X2 = b.X3 = b.X1;
         b.Y2 = b.Y3 = b.Y1;
-        LineBandOn = 1;
-        DimBandOn = 0;
-        DimBandDrawn = 0;
-        CmdStep = 1;
-        Prompt(DrawPrompt(DrawCmd, 1));
+        Bands.LineBandOn = 1;
+        Bands.DimBandOn = 0;
+        Bands.DimBandDrawn = 0;
+        Cmd.CmdStep = 1;
+        Prompt(DrawPrompt(Cmd.DrawCmd, 1));
       }
       break;
-    case 11:
-      if (CmdStep == 1) {
+    case DrawCommand::Leader:
+      if (Cmd.CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-        BackToStart(LineBandOn);
+        BackToStart(Bands.LineBandOn);
         Prompt("'引出線'  1点目を指示して下さい。 ");
-      } else if (CmdStep == 2) {
+      } else if (Cmd.CmdStep == 2) {
         s.Line(b.X2, b.Y2, b.X3, b.Y3, kPalette11);
-        LineBandOn = 1;
-        CmdStep = 1;
-        Prompt(DrawPrompt(11, 1));
+        Bands.LineBandOn = 1;
+        Cmd.CmdStep = 1;
+        Prompt(DrawPrompt(DrawCommand::Leader, 1));
       }
       break;
     default: break;
@@ -168,41 +168,41 @@ void UndoLastPoint() {
 
 void StopPolyline() {
   platform::Surface* canvas = Ui().Canvas();
-  if (CmdStep == 0 || DrawCmd != 3 || !canvas) return;
-  Band& b = RubberBand;
+  if (Cmd.CmdStep == 0 || Cmd.DrawCmd != DrawCommand::Polyline || !canvas) return;
+  Band& b = Bands.RubberBand;
   canvas->Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-  CmdStep = 0;
-  PolyStart = EntityCount;
-  LineBandOn = 0;
-  PolySegNo = 0;
+  Cmd.CmdStep = 0;
+  Cmd.PolyStart = EntityCount;
+  Bands.LineBandOn = 0;
+  Cmd.PolySegNo = 0;
   Items(false, false, false);
-  Prompt(DrawPrompt(3, 0));
+  Prompt(DrawPrompt(DrawCommand::Polyline, 0));
 }
 
 void ClosePolyline() {
   platform::Surface* canvas = Ui().Canvas();
-  if (DrawCmd != 3 || !canvas) return;
+  if (Cmd.DrawCmd != DrawCommand::Polyline || !canvas) return;
   platform::Surface& s = *canvas;
-  Band& b = RubberBand;
+  Band& b = Bands.RubberBand;
   s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
   // Only a chain of this command with stored segments closes.
-  if (EntityCount > PolyStart && Entities[EntityCount].Kind == EntityKind::PolylineSegment) {
+  if (EntityCount > Cmd.PolyStart && Entities[EntityCount].Kind == EntityKind::PolylineSegment) {
     const int mode = s.DrawMode;
-    s.DrawMode = 13;
+    s.DrawMode = platform::PenMode::Copy;
     s.AutoRedraw = true;
     const EntityGeometry& last = EntityGeom[EntityCount];
-    const EntityGeometry& first = EntityGeom[PolyStart + 1];
-    s.Line(last.X2, last.Y2, first.X1, first.Y1, Colors[std::clamp<int>(CurColor, 0, 16)]);
-    s.DrawMode = mode == 13 ? 7 : mode;
+    const EntityGeometry& first = EntityGeom[Cmd.PolyStart + 1];
+    s.Line(last.X2, last.Y2, first.X1, first.Y1, Palette.Colors[std::clamp<int>(CurColor, 0, 16)]);
+    s.DrawMode = mode == platform::PenMode::Copy ? platform::PenMode::Xor : mode;
     s.AutoRedraw = false;
-    AddEntity(3, 0, 0, 0, 0, 0, 1.0f);
+    AddEntity(EntityKind::PolylineSegment, CurrentProperties(), 0, 0, 0, 0, 0, 1.0f);
   }
-  CmdStep = 0;
-  LineBandOn = 0;
-  PolyStart = EntityCount;
-  PolySegNo = 0;
+  Cmd.CmdStep = 0;
+  Bands.LineBandOn = 0;
+  Cmd.PolyStart = EntityCount;
+  Cmd.PolySegNo = 0;
   Items(false, false, false);
-  Prompt(DrawPrompt(3, 0));
+  Prompt(DrawPrompt(DrawCommand::Polyline, 0));
 }
 
 }  // namespace Cad

@@ -16,10 +16,10 @@ namespace {
 void ShowLayer(const FixedString<12>& name) {
   const int i = LayerListIndexOf(name.str());
   if (i < 0) return;
-  const i16 layerChanged = LayerChanged, propChanged = PropChanged;
+  const i16 layerChanged = Changes.LayerChanged, propChanged = Changes.PropChanged;
   Ui().SetListIndex(PropertyList::Layer, i);
-  LayerChanged = layerChanged;
-  PropChanged = propChanged;
+  Changes.LayerChanged = layerChanged;
+  Changes.PropChanged = propChanged;
 }
 
 // Colour 8, the background, and values outside the palette have no item.
@@ -55,16 +55,16 @@ void ShowEntityProperties(i16 entity, i16 text) {
 
 void ApplyPropertyChange() {
   Modified = -1;
-  const CurrentLayer layer = CurrentLayerSource ? CurrentLayerSource() : CurrentLayer{};
+  const CurrentLayer layer = CurrentProperties().layer;
   auto applyLayer = [&](auto& record) {
     record.LayerName = layer.name;
     record.LayerNo = static_cast<i16>(layer.listIndex + 1);
   };
   auto apply = [&](EntityRecord& e) {
-    if (LayerChanged) applyLayer(e);
-    if (ColorChanged) e.Color = CurColor;
-    if (LineTypeChanged) e.LineType = CurLineType;
-    if (WidthChanged) e.LineWidth = CurLineWidth;
+    if (Changes.LayerChanged) applyLayer(e);
+    if (Changes.ColorChanged) e.Color = CurColor;
+    if (Changes.LineTypeChanged) e.LineType = CurLineType;
+    if (Changes.WidthChanged) e.LineWidth = CurLineWidth;
   };
 
   const int entities = EntityCount;
@@ -81,13 +81,13 @@ void ApplyPropertyChange() {
   for (int n = 1; n <= TextCount; ++n) {
     if (TextFlags[n] != "1") continue;
     EraseTextFromCanvas(static_cast<i16>(n));
-    if (LayerChanged) applyLayer(Texts[n]);
-    if (ColorChanged) Texts[n].Color = CurColor;
+    if (Changes.LayerChanged) applyLayer(Texts[n]);
+    if (Changes.ColorChanged) Texts[n].Color = CurColor;
     DrawTextInOwnColor(static_cast<i16>(n));
   }
   for (int n = 1; n <= TextCount; ++n) TextFlags[n].clear();
 
-  PropChanged = LayerChanged = ColorChanged = LineTypeChanged = WidthChanged = 0;
+  Changes = ChangeFlags{};
   Ui().SetSelectionCount(0);
   EndEditCommand();
 }

@@ -12,13 +12,14 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/canvas_ui.h"
+#include "tessaly/output/canvas.h"
 #include "platform/settings.h"
 #include "platform/surface.h"
 
 namespace Cad {
 namespace {
 
-bool WhiteCanvas() { return platform::GetSetting("Color", "BackColor") == "White"; }
+bool WhiteCanvas() { return Palette.BackColorName == "White"; }
 
 QString RightTrimmed(QString s) {
   while (!s.isEmpty() && s.back() == ' ') s.chop(1);
@@ -32,8 +33,8 @@ i16 WholeSetting(const QString& section, const QString& key) {
   return std::isnan(v) ? 0 : static_cast<i16>(std::clamp(v, -32768.0, 32767.0));
 }
 
-void SelectColorFromSettings(bool setCurrent) {
-  const QString wanted = platform::GetSetting("Scale", "Color");
+void SelectCurrentColor(bool setCurrent) {
+  const QString wanted = QString::fromStdString(Palette.ColorName);
   CanvasUi& ui = Ui();
   for (int item = 1; item <= ui.ListCount(PropertyList::Color); ++item) {
     if (ui.ListItem(PropertyList::Color, item - 1) == wanted) {
@@ -46,28 +47,40 @@ void SelectColorFromSettings(bool setCurrent) {
 
 void SetForegroundAndBackground() {
   const bool white = WhiteCanvas();
-  Colors[1] = white ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
-  Colors[8] = white ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+  Palette.Colors[1] = white ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
+  Palette.Colors[8] = white ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
 }
 
 }  // namespace
 
-void ApplyPaletteDefaults() {
+// The colour and the canvas colour the user last chose, as saved.
+void ReadColorSettings() {
+  Palette.ColorName = platform::GetSetting("Scale", "Color").toStdString();
+  Palette.BackColorName = platform::GetSetting("Color", "BackColor").toStdString();
+}
+
+void ShowCurrentColors() {
+  if (Ui().MainWindow()) SelectCurrentColor(true);
   SetForegroundAndBackground();
-  Colors[2] = Rgb(255, 0, 0);
-  Colors[3] = Rgb(0, 255, 0);
-  Colors[4] = Rgb(0, 0, 255);
-  Colors[5] = Rgb(255, 255, 0);
-  Colors[6] = Rgb(255, 0, 255);
-  Colors[7] = Rgb(0, 255, 255);
-  Colors[9] = Rgb(192, 0, 128);
-  Colors[10] = Rgb(192, 128, 64);
-  Colors[11] = Rgb(255, 128, 0);
-  Colors[12] = Rgb(128, 192, 128);
-  Colors[13] = Rgb(0, 128, 255);
-  Colors[14] = Rgb(128, 64, 255);
-  Colors[15] = Rgb(192, 192, 192);
-  Colors[16] = Rgb(128, 128, 128);
+}
+
+void ApplyPaletteDefaults() {
+  ReadColorSettings();
+  SetForegroundAndBackground();
+  Palette.Colors[2] = Rgb(255, 0, 0);
+  Palette.Colors[3] = Rgb(0, 255, 0);
+  Palette.Colors[4] = Rgb(0, 0, 255);
+  Palette.Colors[5] = Rgb(255, 255, 0);
+  Palette.Colors[6] = Rgb(255, 0, 255);
+  Palette.Colors[7] = Rgb(0, 255, 255);
+  Palette.Colors[9] = Rgb(192, 0, 128);
+  Palette.Colors[10] = Rgb(192, 128, 64);
+  Palette.Colors[11] = Rgb(255, 128, 0);
+  Palette.Colors[12] = Rgb(128, 192, 128);
+  Palette.Colors[13] = Rgb(0, 128, 255);
+  Palette.Colors[14] = Rgb(128, 64, 255);
+  Palette.Colors[15] = Rgb(192, 192, 192);
+  Palette.Colors[16] = Rgb(128, 128, 128);
 }
 
 void InitPropertyCombos() {
@@ -78,14 +91,15 @@ void InitPropertyCombos() {
   ui.EnableLayerButton(false);
   for (PropertyList list : {PropertyList::Color, PropertyList::LineType, PropertyList::LineWidth})
     ui.SetListEnabled(list, false);
-  SelectColorFromSettings(false);
+  ReadColorSettings();
+  SelectCurrentColor(false);
 }
 
 void EnablePropertyCombos(bool enabled) {
   if (!Ui().MainWindow()) return;
   Ui().SetListEnabled(PropertyList::PaperSize, enabled);
   Ui().SetListEnabled(PropertyList::Scale, enabled);
-  SetPropertyCombosEnabled(!(enabled == false && DrawCmd == 3));
+  SetPropertyCombosEnabled(!(enabled == false && Cmd.DrawCmd == DrawCommand::Polyline));
 }
 
 void SetPropertyCombosEnabled(bool enabled) {
@@ -135,8 +149,23 @@ std::string CutAtDoubleSpace(const std::string& text) {
 }
 
 void LoadColorSettings() {
-  if (Ui().MainWindow()) SelectColorFromSettings(true);
-  SetForegroundAndBackground();
+  ReadColorSettings();
+  ShowCurrentColors();
+}
+
+void ChooseColor(const QString& name) {
+  platform::SaveSetting("Scale", "Color", name);
+  Palette.ColorName = name.toStdString();
+  ShowCurrentColors();
+}
+
+void ChooseBackColor(const QString& name) {
+  platform::SaveSetting("Color", "BackColor", name);
+  Palette.BackColorName = name.toStdString();
+  if (!Ui().DrawingOpen()) return;
+  ApplyBackColor();
+  ShowCurrentColors();
+  RedrawAll();
 }
 
 void ApplyBackColor() {
@@ -145,7 +174,7 @@ void ApplyBackColor() {
     canvas->BackColor = white ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
     Ui().CanvasWindow()->update();
   }
-  ColorRoles = white ? std::array<i16, 8>{8, 1, 3, 7, 2, 8, 2, 7} : std::array<i16, 8>{8, 1, 6, 7, 7, 1, 2, 7};
+  Palette.ColorRoles = white ? std::array<i16, 8>{8, 1, 3, 7, 2, 8, 2, 7} : std::array<i16, 8>{8, 1, 6, 7, 7, 1, 2, 7};
 }
 
 void LoadDimensionSettings() {
@@ -153,15 +182,15 @@ void LoadDimensionSettings() {
   using platform::GetSettingBool;
   using platform::GetSettingNumber;
   // A bold or italic key that holds no Boolean text reads as off.
-  DimFontBold = GetSettingBool("Dimension", "FontBold") ? -1 : 0;
-  DimFontItalic = GetSettingBool("Dimension", "FontItalic") ? -1 : 0;
-  DimFontSize = static_cast<float>(GetSettingNumber("Dimension", "FontSize"));
-  DimFontName = GetSetting("Dimension", "FontName").toStdString();
-  DimArrowSize = static_cast<float>(GetSettingNumber("Dimension", "ArrowSize"));
-  DimAddline = static_cast<float>(GetSettingNumber("Dimension", "Addline"));
-  DimDigit = WholeSetting("Dimension", "Digit");
-  ArrowSize = static_cast<float>(GetSettingNumber("Dialog", "ArrowSize"));
-  ArrowType = WholeSetting("Dialog", "ArrowType");
+  DimStyle.DimFontBold = GetSettingBool("Dimension", "FontBold") ? -1 : 0;
+  DimStyle.DimFontItalic = GetSettingBool("Dimension", "FontItalic") ? -1 : 0;
+  DimStyle.DimFontSize = static_cast<float>(GetSettingNumber("Dimension", "FontSize"));
+  DimStyle.DimFontName = GetSetting("Dimension", "FontName").toStdString();
+  DimStyle.DimArrowSize = static_cast<float>(GetSettingNumber("Dimension", "ArrowSize"));
+  DimStyle.DimAddline = static_cast<float>(GetSettingNumber("Dimension", "Addline"));
+  DimStyle.DimDigit = WholeSetting("Dimension", "Digit");
+  DimStyle.ArrowSize = static_cast<float>(GetSettingNumber("Dialog", "ArrowSize"));
+  DimStyle.ArrowType = WholeSetting("Dialog", "ArrowType");
 }
 
 }  // namespace Cad

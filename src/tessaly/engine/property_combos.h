@@ -4,6 +4,8 @@
 // properties shown, the property change applied and layers hidden by pick.
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 #include "common/records.h"
@@ -27,9 +29,15 @@ int LayerListIndexOf(const std::string& name);
 i16 FindLayer(const std::string& name);
 // The text before its first two blanks in a row, without trailing blanks.
 std::string CutAtDoubleSpace(const std::string& text);
+// The saved colour and canvas colour into the palette, shown by the colour
+// list and the palette's foreground and background.
 void LoadColorSettings();
+// A colour (a canvas colour) chosen by the program or the user: saved and
+// shown; the canvas colour shows at once on an open drawing, redrawn.
+void ChooseColor(const QString& name);
+void ChooseBackColor(const QString& name);
 void LoadDimensionSettings();
-// The canvas background and the colour roles by Color/BackColor.
+// The canvas background and the colour roles by the palette's canvas colour.
 void ApplyBackColor();
 
 // Sets the combos from entity index, or when that is 0 from text index;

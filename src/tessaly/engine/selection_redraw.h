@@ -12,13 +12,13 @@ namespace Cad {
 // A chain goes from its first segment on. Both its dotted highlight and its
 // own look are painted over, so no dot of a dashed or wide figure stays.
 inline void EraseEntityFromCanvas(i16 index) {
-  DrawEntity(index, ColorRoles[0], 1, "点線");
-  DrawEntity(index, ColorRoles[0], 1, "");
+  DrawEntity(index, Palette.ColorRoles[0], 1, "点線");
+  DrawEntity(index, Palette.ColorRoles[0], 1, "");
 }
 
 inline void EraseTextFromCanvas(i16 index) {
-  DrawTextOnCanvas(index, ColorRoles[0], 2, 1);
-  DrawTextOnCanvas(index, ColorRoles[0], 0, 1);
+  DrawTextOnCanvas(index, Palette.ColorRoles[0], 2, 1);
+  DrawTextOnCanvas(index, Palette.ColorRoles[0], 0, 1);
 }
 
 inline void DrawEntityInOwnColor(i16 index) { DrawEntity(index, Entities[index].Color, 1, ""); }

@@ -13,7 +13,7 @@ void ApplyTextChange(i16 index) {
   work.Text = text;
   TextFlags[std::size_t(index)].clear();
   TextRecord& t = Texts[std::size_t(index)];
-  const CurrentLayer layer = CurrentLayerSource ? CurrentLayerSource() : CurrentLayer{};
+  const CurrentLayer layer = CurrentProperties().layer;
   t.LayerName = layer.name;
   t.LayerNo = static_cast<i16>(layer.listIndex + 1);
   t.Color = CurColor;

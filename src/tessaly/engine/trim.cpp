@@ -67,16 +67,15 @@ void CutLine(i16 index, PointList points, PlanePoint pick) {
   const PlanePoint pieces[2][2] = {{points[0], points[j]}, {points[j + 1], points[n - 1]}};
   const int kept = int(LineKept(pieces[0][0], pieces[0][1])) + int(LineKept(pieces[1][0], pieces[1][1]));
   if (!PiecesFit(1, kept)) return;
-  const i16 savedColor = CurColor;
-  const i16 color = Entities[index].Color;
-  CurColor = color;
+  // The pieces keep the line's colour; the rest is current.
+  ItemProperties p = CurrentProperties();
+  p.color = Entities[index].Color;
   ApplyTrimResult(0, index, 0, 0, 0, 0, 0, 0);
   for (const auto& piece : pieces) {
     const i16 before = EntityCount;
-    AddEntity(EntityKind::Line, piece[0].x, piece[0].y, piece[1].x, piece[1].y, 0, 0);
-    if (EntityCount > before) DrawEntity(EntityCount, color, 1, "");
+    AddEntity(EntityKind::Line, p, piece[0].x, piece[0].y, piece[1].x, piece[1].y, 0, 0);
+    if (EntityCount > before) DrawEntity(EntityCount, p.color, 1, "");
   }
-  CurColor = savedColor;
 }
 
 void CutCircle(i16 index, PointList points, PlanePoint pick) {

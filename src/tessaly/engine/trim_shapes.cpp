@@ -144,21 +144,20 @@ int EntitiesAppended(const std::vector<PointList>& pieces) {
 // figure's colour.
 void StorePieces(i16 index, const std::vector<PointList>& pieces) {
   if (!PiecesFit(RecordsRemoved(index), EntitiesAppended(pieces))) return;
-  const i16 savedColor = CurColor;
-  const i16 color = Entities[index].Color;
-  CurColor = color;
+  ItemProperties props = CurrentProperties();
+  props.color = Entities[index].Color;
   ApplyTrimResult(0, index, 0, 0, 0, 0, 0, 0);
   for (const PointList& p : pieces) {
     const i16 first = static_cast<i16>(EntityCount + 1);
     if (p.size() == 2) {
-      AddEntity(EntityKind::Line, p[0].x, p[0].y, p[1].x, p[1].y, 0, 0);
+      AddEntity(EntityKind::Line, props, p[0].x, p[0].y, p[1].x, p[1].y, 0, 0);
     } else {
       for (std::size_t j = 0; j + 1 < p.size(); ++j)
-        AddEntity(EntityKind::PolylineSegment, p[j].x, p[j].y, p[j + 1].x, p[j + 1].y, static_cast<float>(j + 1), 0);
+        AddEntity(EntityKind::PolylineSegment, props, p[j].x, p[j].y, p[j + 1].x, p[j + 1].y,
+                  static_cast<float>(j + 1), 0);
     }
-    if (EntityCount >= first) DrawEntity(first, color, 1, "");
+    if (EntityCount >= first) DrawEntity(first, props.color, 1, "");
   }
-  CurColor = savedColor;
 }
 
 }  // namespace

@@ -17,8 +17,6 @@
 
 namespace Cad {
 
-std::string PanSavedPrompt;
-
 namespace {
 
 // The zoom step and the margin of a fit, as single-precision values.
@@ -63,7 +61,7 @@ void FinishPan(float dx, float dy, bool record) {
   }
   RedrawAll();
   Ui().SetChecked(MenuItem::ViewMove, false);
-  SetPrompt(PanSavedPrompt);
+  SetPrompt(View.PanSavedPrompt);
   SaveRestoreMode("RESET");
   SetCanvasCursor();
 }
@@ -159,7 +157,7 @@ ViewRect BeginViewChange() {
 void Zoom(bool in, const std::string& mode) {
   // During a pan the canvas is in pixels and the read-outs show pixels:
   // the picture is being moved, so the zoom waits for the pan's end.
-  if (!Ui().Canvas() || PanState != 0) return;
+  if (!Ui().Canvas() || View.PanState != PanStep::Off) return;
   const ViewRect v = BeginViewChange();
   const float left = v.X1, bottom = v.Y1, right = v.X2, top = v.Y2;
   float hw = (right - left) / 2, hh = (top - bottom) / 2;
@@ -191,8 +189,8 @@ void UpdatePixelScale() {
   platform::Surface* canvas = Ui().Canvas();
   if (!canvas) return;
   const platform::Surface& s = *canvas;
-  UnitsPerPixel = static_cast<float>(s.ScaleWidth) / static_cast<float>(s.PixelWidth());
-  PickOffset = UnitsPerPixel * 16.0f;
+  View.UnitsPerPixel = static_cast<float>(s.ScaleWidth) / static_cast<float>(s.PixelWidth());
+  View.PickOffset = View.UnitsPerPixel * 16.0f;
 }
 
 void SetView(float x1, float y1, float x2, float y2) {
@@ -210,7 +208,7 @@ void SetView(float x1, float y1, float x2, float y2) {
   // A point, or values no view can hold (a damaged file), leave the view as it was.
   if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h) || !std::isfinite(x1) || !std::isfinite(y1))
     return;
-  if (PanState == 0) ViewRects[0] = CurrentScale(s);
+  if (View.PanState == PanStep::Off) ViewRects[0] = CurrentScale(s);
   float left, top;
   if (x1 == 0 && y1 == 0) {
     left = 0;
@@ -253,11 +251,11 @@ void SetPaperOutline() {
     float w, h;
   } papers[] = {{"A0", 1189, 841}, {"A1", 841, 594},   {"A2", 594, 420},   {"A3", 420, 297},
                 {"A4 横", 297, 210}, {"A4 縦", 210, 297}, {"A5 横", 210, 148}, {"A5 縦", 148, 210}};
-  const QString paper = Ui().ListText(PropertyList::PaperSize);
+  const QString paper = QString::fromStdString(View.PaperSize);
   float w = 0, h = 0;
   for (const auto& p : papers)
     if (paper == QString::fromUtf8(p.name)) w = p.w, h = p.h;
-  const QString scale = Ui().ListText(PropertyList::Scale);
+  const QString scale = QString::fromStdString(View.Scale);
   const int slash = scale.indexOf('/');
   const QString number = slash >= 0 ? scale.mid(slash + 1) : scale;
   const float n = static_cast<float>(CalSub::LeadingNumber(number.toStdString()));
@@ -334,12 +332,12 @@ void BeginPan() {
   CancelPan();
   if (Ui().MainWindow()) {
     Ui().SetChecked(MenuItem::ViewMove, true);
-    PanSavedPrompt = Ui().Prompt().toStdString();
+    View.PanSavedPrompt = Ui().Prompt().toStdString();
   }
   Modified = -1;
   SaveRestoreMode("SET");
-  SnapMarkOn = 0;
-  PanState = 1;
+  Pointer.SnapMarkOn = 0;
+  View.PanState = PanStep::Armed;
   SetCanvasCursor();
   platform::Surface* canvas = Ui().Canvas();
   if (!canvas) return;
@@ -359,13 +357,13 @@ void EndPan(float dx, float dy) {
 }
 
 void CancelPan() {
-  if (PanState == 0) return;
+  if (View.PanState == PanStep::Off) return;
   if (Ui().Canvas()) FinishPan(0, 0, false);
-  PanState = 0;
+  View.PanState = PanStep::Off;
 }
 
 void LeavePanMode() {
-  if (PanState == 0) return;
+  if (View.PanState == PanStep::Off) return;
   if (platform::Surface* canvas = Ui().Canvas()) {
     Ui().HidePanPicture();
     // The exchange below would otherwise keep the pan's pixel scale as the
@@ -374,7 +372,7 @@ void LeavePanMode() {
     PreviousView();
     RedrawAll();
   }
-  PanState = 0;
+  View.PanState = PanStep::Off;
 }
 
 }  // namespace Cad

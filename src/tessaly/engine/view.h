@@ -7,9 +7,6 @@
 
 namespace Cad {
 
-// The prompt before a pan, shown again when it ends.
-extern std::string PanSavedPrompt;
-
 void UpdatePixelScale();
 void SetView(float x1, float y1, float x2, float y2);
 void PreviousView();

@@ -9,9 +9,6 @@
 
 namespace Cad {
 
-// -1 while the canvas shows an entity (a text) in the hover colour.
-extern i16 EntityHoverOn, TextHoverOn;
-
 void RedrawAll();
 void DrawEntity(i16 index, i16 colorIndex, i16 persist, const std::string& style);
 void DrawGrid(i16 colorIndex);

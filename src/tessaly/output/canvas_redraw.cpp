@@ -12,8 +12,6 @@
 
 namespace Cad {
 
-i16 EntityHoverOn = 0;
-i16 TextHoverOn = 0;
 // Reads the development tool's two known points; set while that tool is open.
 std::function<bool(float&, float&, float&, float&)> KnownPointSource;
 
@@ -36,7 +34,7 @@ int DrawChainRest(int first, i16 colorIndex) {
   return i;
 }
 
-int SelectionCount() { return static_cast<int>(Ui().SelectionCount()); }
+long SelectionCount() { return Ui().SelectionCount(); }
 
 }  // namespace
 
@@ -44,11 +42,11 @@ void RedrawAll() {
   platform::Surface* canvas = Ui().Canvas();
   if (!canvas) return;
   platform::Surface& s = *canvas;
-  Redrawing = 1;
-  SnapMarkOn = 0;
+  Output.Redrawing = 1;
+  Pointer.SnapMarkOn = 0;
   CanvasStateGuard keep(s);
 
-  s.DrawMode = 13;
+  s.DrawMode = platform::PenMode::Copy;
   s.Cls();
   s.AutoRedraw = true;
   s.Cls();
@@ -81,16 +79,17 @@ void RedrawAll() {
   for (int t = 1; t <= TextCount; ++t)
     if (TextFlags[t] != "1" && TextFlags[t] != "3") DrawTextOnCanvas(static_cast<i16>(t), Texts[t].Color, 0, 0);
 
-  if (ActiveToolName == "frmHelon") DrawKnownPointArrow(1);
+  if (Cmd.ActiveToolName == "frmHelon") DrawKnownPointArrow(1);
 
   if (SelectionCount() > 0) {
-    DrawSelection(ColorRoles[1], "点線");
+    DrawSelection(Palette.ColorRoles[1], "点線");
     for (int t = 1; t <= TextCount; ++t)
-      if (TextFlags[t] == "1" || TextFlags[t] == "3") DrawTextOnCanvas(static_cast<i16>(t), ColorRoles[1], 2, 0);
+      if (TextFlags[t] == "1" || TextFlags[t] == "3")
+        DrawTextOnCanvas(static_cast<i16>(t), Palette.ColorRoles[1], 2, 0);
   }
 
-  if (GridMode) DrawGrid(ColorRoles[1]);
-  Redrawing = 0;
+  if (Mode.GridMode) DrawGrid(Palette.ColorRoles[1]);
+  Output.Redrawing = 0;
 }
 
 void DrawEntity(i16 index, i16 colorIndex, i16 persist, const std::string& style) {
@@ -99,7 +98,7 @@ void DrawEntity(i16 index, i16 colorIndex, i16 persist, const std::string& style
   platform::Surface& s = *canvas;
   CanvasStateGuard keep(s);
   if (persist != 0) {
-    s.DrawMode = 13;
+    s.DrawMode = platform::PenMode::Copy;
     s.AutoRedraw = true;
   }
   const EntityRecord& e = Entities[index];
@@ -120,8 +119,8 @@ void DrawGrid(i16 colorIndex) {
   platform::Surface& s = *canvas;
   CanvasStateGuard keep(s);
   s.AutoRedraw = true;
-  s.DrawMode = 13;
-  const float gx = GridX, gy = GridY;
+  s.DrawMode = platform::PenMode::Copy;
+  const float gx = Mode.GridX, gy = Mode.GridY;
   // A step of 0 or less, or one lost in the coordinates' precision, draws nothing.
   if (!(gx > 0) || !(gy > 0)) return;
   const float xL = static_cast<float>(s.ScaleLeft);
@@ -146,7 +145,7 @@ void DrawGrid(i16 colorIndex) {
 }
 
 void DrawKnownPointArrow(i16 colorIndex) {
-  if (ActiveToolName != "frmHelon" || !Ui().Canvas() || !KnownPointSource) return;
+  if (Cmd.ActiveToolName != "frmHelon" || !Ui().Canvas() || !KnownPointSource) return;
   float x1, y1, x2, y2;
   if (!KnownPointSource(x1, y1, x2, y2)) return;
   if (x1 == x2 && y1 == y2) return;
@@ -156,7 +155,7 @@ void DrawKnownPointArrow(i16 colorIndex) {
   const double head = len / 10.0, wing = head / 3.0;
   const double bx = x2 - ux * head, by = y2 - uy * head;
   const double markRadius = len / 60.0;
-  s.DrawMode = 13;
+  s.DrawMode = platform::PenMode::Copy;
   s.DrawStyle = 0;
   s.DrawWidth = 1;
   s.AutoRedraw = true;
@@ -172,7 +171,7 @@ void DrawSelection(i16 colorIndex, const std::string& style) {
   if (!canvas) return;
   platform::Surface& s = *canvas;
   CanvasStateGuard keep(s);
-  s.DrawMode = 13;
+  s.DrawMode = platform::PenMode::Copy;
   s.AutoRedraw = true;
   const bool dotted = style == "点線";
   if (dotted) {

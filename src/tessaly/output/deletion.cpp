@@ -17,13 +17,13 @@
 namespace Cad {
 namespace {
 
-double SelectionCountValue() { return Ui().SelectionCount(); }
+long SelectionCountValue() { return Ui().SelectionCount(); }
 void SetSelectionCount(long count) { Ui().SetSelectionCount(count); }
 
 // Removes one entity (a chain from its segment on) the way the trim does:
 // marked "4" and deleted with the count label set to 1 around it.
 void RemoveEntity(i16 index) {
-  const long count = static_cast<long>(SelectionCountValue());
+  const long count = SelectionCountValue();
   SetSelectionCount(1);
   EntityFlags[index] = "4";
   DeleteEntities(index, index);
@@ -40,7 +40,7 @@ void DeleteEntities(i16 first, i16 last) {
   for (int i = std::max<int>(first, 1); i <= end; ++i) {
     const std::string mark = EntityFlags[i];
     if (mark != "1" && mark != "2" && mark != "4") continue;
-    if (Entities[i].Kind != 0) DrawEntity(static_cast<i16>(i), ColorRoles[0], 1, mark == "1" ? "点線" : "");
+    if (Entities[i].Kind != 0) DrawEntity(static_cast<i16>(i), Palette.ColorRoles[0], 1, mark == "1" ? "点線" : "");
     EntityFlags[i].clear();
     ++deleted;
     if (Entities[i].Kind == EntityKind::PolylineSegment) {
@@ -78,8 +78,8 @@ void DeleteTexts(i16 first, i16 last) {
   for (int t = std::max<int>(first, 1); t <= end; ++t) {
     const std::string mark = TextFlags[t];
     if (mark != "1" && mark != "2") continue;
-    if (mark == "1") DrawTextOnCanvas(static_cast<i16>(t), ColorRoles[0], 2, 1);
-    DrawTextOnCanvas(static_cast<i16>(t), ColorRoles[0], 0, 1);
+    if (mark == "1") DrawTextOnCanvas(static_cast<i16>(t), Palette.ColorRoles[0], 2, 1);
+    DrawTextOnCanvas(static_cast<i16>(t), Palette.ColorRoles[0], 0, 1);
     TextFlags[t].clear();
     Texts[t].Color = -1;
     ++deleted;
@@ -106,17 +106,17 @@ void ClearSelection() {
     s->AutoRedraw = false;
     s->Cls();
   }
-  DrawSelection(ColorRoles[0], "点線");
+  DrawSelection(Palette.ColorRoles[0], "点線");
   DrawSelection(-1, "");
   for (int i = 1; i <= EntityCount; ++i) EntityFlags[i].clear();
-  EntityHoverOn = 0;
+  Pointer.EntityHoverOn = 0;
   for (int t = 1; t <= TextCount; ++t) {
     if (TextFlags[t] != "1") continue;
-    DrawTextOnCanvas(static_cast<i16>(t), ColorRoles[0], 2, 1);
+    DrawTextOnCanvas(static_cast<i16>(t), Palette.ColorRoles[0], 2, 1);
     DrawTextOnCanvas(static_cast<i16>(t), Texts[t].Color, 0, 1);
     TextFlags[t].clear();
   }
-  TextHoverOn = 0;
+  Pointer.TextHoverOn = 0;
   SetSelectionCount(0);
 }
 
@@ -135,7 +135,7 @@ bool ApplyTrimResult(i16 mode, i16 index, float x1, float y1, float x2, float y2
   std::optional<CanvasStateGuard> keep;
   if (surface) {
     keep.emplace(*surface);
-    surface->DrawMode = 13;
+    surface->DrawMode = platform::PenMode::Copy;
     surface->DrawStyle = Entities[index].LineType;
     surface->AutoRedraw = true;
   }
@@ -146,7 +146,7 @@ bool ApplyTrimResult(i16 mode, i16 index, float x1, float y1, float x2, float y2
       if (mode == 0) {
         RemoveEntity(index);
       } else if (mode == 1) {
-        OutLine(g.X1, g.Y1, g.X2, g.Y2, Colors[ColorRoles[0]], OutputTarget::Canvas);
+        OutLine(g.X1, g.Y1, g.X2, g.Y2, Palette.Colors[Palette.ColorRoles[0]], OutputTarget::Canvas);
         OutLine(x1, y1, x2, y2, EntityColor(Entities[index].Color, OutputTarget::Canvas), OutputTarget::Canvas);
         g = {x1, y1, x2, y2, 0, 0};
       }
@@ -155,7 +155,7 @@ bool ApplyTrimResult(i16 mode, i16 index, float x1, float y1, float x2, float y2
     case EntityKind::PolylineSegment:
     case EntityKind::Ellipse: RemoveEntity(index); break;
     case EntityKind::Circle:
-      OutCircle(g.X1, g.Y1, g.X2, Colors[ColorRoles[0]], OutputTarget::Canvas);
+      OutCircle(g.X1, g.Y1, g.X2, Palette.Colors[Palette.ColorRoles[0]], OutputTarget::Canvas);
       Entities[index].Kind = EntityKind::Arc3P;
       store6(g);
       DrawEntity(index, Entities[index].Color, 1, "");
@@ -170,7 +170,7 @@ bool ApplyTrimResult(i16 mode, i16 index, float x1, float y1, float x2, float y2
         store6(EntityGeom[added]);
         DrawEntity(added, Entities[added].Color, 1, "");
       } else {
-        if (mode == 1) DrawEntity(index, ColorRoles[0], 1, "");
+        if (mode == 1) DrawEntity(index, Palette.ColorRoles[0], 1, "");
         store6(g);
         DrawEntity(index, Entities[index].Color, 1, "");
       }

@@ -47,7 +47,7 @@ float Distance(float x1, float y1, float x2, float y2) {
   return static_cast<float>(std::sqrt(double(x2 - x1) * (x2 - x1) + double(y2 - y1) * (y2 - y1)));
 }
 
-std::uint32_t TableColor(i16 index) { return Colors[std::size_t(std::clamp<int>(index, 0, 16))]; }
+std::uint32_t TableColor(i16 index) { return Palette.Colors[std::size_t(std::clamp<int>(index, 0, 16))]; }
 
 // The dimension line through P3 parallel to P1-P2 (S1, S2) and the ends of
 // the extension lines (E1, E2); false when P3 lies on the measured line.
@@ -63,9 +63,9 @@ bool DimensionLineThrough(float x1, float y1, float x2, float y2, float x3, floa
   g.s2x = x2 + d.X(v, 90);
   g.s2y = y2 + d.Y(v, 90);
   g.e1x = g.s1x, g.e1y = g.s1y, g.e2x = g.s2x, g.e2y = g.s2y;
-  if (DimAddline > 0) {
+  if (DimStyle.DimAddline > 0) {
     // The extension lines overshoot away from the measured points.
-    const float k = SideOfLine(x1, y1, x2, y2, x3, y3) ? DimAddline : -DimAddline;
+    const float k = SideOfLine(x1, y1, x2, y2, x3, y3) ? DimStyle.DimAddline : -DimStyle.DimAddline;
     g.e1x += d.X(k, 90);
     g.e1y += d.Y(k, 90);
     g.e2x += d.X(k, 90);
@@ -88,15 +88,15 @@ void DrawDimension(i16 kind, float x1, float y1, float x2, float y2, float x3, f
     case EntityKind::DimensionLine:
     case EntityKind::Dimension:
       placement = 2;
-      h = DimArrowSize;
+      h = DimStyle.DimArrowSize;
       break;
     case EntityKind::Arrow:
       placement = WholePlacement(y3);
-      h = ArrowSize;
+      h = DimStyle.ArrowSize;
       break;
     case EntityKind::Leader:
       placement = 1;
-      h = ArrowSize;
+      h = DimStyle.ArrowSize;
       break;
     default: return;
   }
@@ -129,9 +129,9 @@ void DrawDimension(i16 kind, float x1, float y1, float x2, float y2, float x3, f
 }
 
 void DrawDimensionValue(float x1, float y1, float x2, float y2, i16 colorIndex, i16 target) {
-  const float length = CalSub::RoundDecimal(Distance(x1, y1, x2, y2), DimDigit);
-  const std::string value = CalSub::FormatFixed(length, DimDigit);
-  const float w = TextWidth(value, DimFontSize);
+  const float length = CalSub::RoundDecimal(Distance(x1, y1, x2, y2), DimStyle.DimDigit);
+  const std::string value = CalSub::FormatFixed(length, DimStyle.DimDigit);
+  const float w = TextWidth(value, DimStyle.DimFontSize);
   const float mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
 
   // Read towards the end that keeps the text upright.
@@ -144,21 +144,21 @@ void DrawDimensionValue(float x1, float y1, float x2, float y2, i16 colorIndex, 
   float qx, qy;
   TextPosition(x1, y1, mx, my, f * w, 3, qx, qy);
   float bx = qx, by = qy;
-  PointAcross(qx, qy, x2, y2, e * DimFontSize, 2, bx, by);
+  PointAcross(qx, qy, x2, y2, e * DimStyle.DimFontSize, 2, bx, by);
 
   TextRecord r;
   r.LayerNo = -1;
   r.Color = colorIndex;
   r.X = bx;
   r.Y = by;
-  r.Height = DimFontSize;
+  r.Height = DimStyle.DimFontSize;
   r.Width = w;
   r.Angle = static_cast<i16>(angle);
-  r.Bold = DimFontBold;
-  r.Italic = DimFontItalic;
+  r.Bold = DimStyle.DimFontBold;
+  r.Italic = DimStyle.DimFontItalic;
   r.Underline = 0;
-  r.Size = DimFontSize;
-  r.FontName = DimFontName;
+  r.Size = DimStyle.DimFontSize;
+  r.FontName = DimStyle.DimFontName;
   r.Align = "10";
   r.Text = value + "null";
   OutText(r, TableColor(colorIndex), target);

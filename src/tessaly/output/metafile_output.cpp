@@ -71,8 +71,8 @@ bool ExportMetafile(const std::string& mode, const QString& path) {
   const platform::Surface* canvas = Ui().Canvas();
   if (!canvas) return false;
   const bool toFile = mode == "FILE", toClipboard = mode == "ClipBoard";
-  if (toFile) WmfMode = 4;
-  if (toClipboard) WmfMode = 5;
+  if (toFile) Output.WmfMode = 4;
+  if (toClipboard) Output.WmfMode = 5;
   const QString title = toFile        ? QString::fromUtf8("メタファイルの保存")
                         : toClipboard ? QString::fromUtf8("ｺﾋﾟｰ")
                                       : QString::fromStdString(EditionName);
@@ -103,7 +103,7 @@ bool ExportMetafile(const std::string& mode, const QString& path) {
 }
 
 bool ExportTextMetafile(const QString& path) {
-  WmfMode = 3;
+  Output.WmfMode = 3;
   const QString title = QString::fromUtf8("印刷");
   platform::com::Dispatch* control = Ui().LoadMetafileHost(title);
   if (!control) return false;

@@ -156,12 +156,12 @@ void OutEllipse(float x, float y, float r, float aspect, float rotation, std::ui
 
 std::uint32_t OutputColor(i16 index) {
   if (index < 0 || index > 16) return 0;
-  if (index == 1) return Colors[1] != 0 ? Colors[8] : 0;
-  return Colors[std::size_t(index)];
+  if (index == 1) return Palette.Colors[1] != 0 ? Palette.Colors[8] : 0;
+  return Palette.Colors[std::size_t(index)];
 }
 
 std::uint32_t EntityColor(i16 index, i16 target) {
-  if (target == OutputTarget::Canvas) return Colors[std::size_t(std::clamp<int>(index, 0, 16))];
+  if (target == OutputTarget::Canvas) return Palette.Colors[std::size_t(std::clamp<int>(index, 0, 16))];
   return OutputColor(index);
 }
 

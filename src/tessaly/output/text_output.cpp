@@ -106,7 +106,7 @@ void OutMetafileText(const TextRecord& stored, std::uint32_t color) {
   // The control's font is sized from a smaller copy: the stored text keeps its size.
   TextRecord r = stored;
   r.Size = static_cast<float>(r.Size * 0.8);
-  const TextLayout m = TextMetrics(r, UnitsPerPixel);
+  const TextLayout m = TextMetrics(r, View.UnitsPerPixel);
   metafile::ForeColor(PaperColor(color));
   platform::com::Dispatch* control = MetafileControl();
   const std::shared_ptr<platform::com::Dispatch> font = platform::com::GetProperty(control, DispId::Font).toObject();
@@ -167,10 +167,11 @@ void OutText(const TextRecord& r, std::uint32_t color, i16 target) {
   if (LayerHidden(r.LayerNo)) return;
   switch (target) {
     case OutputTarget::Canvas:
-      if (platform::Surface* s = TargetSurface(target)) OutPictureText(*s, r, color, UnitsPerPixel, 5, true);
+      if (platform::Surface* s = TargetSurface(target)) OutPictureText(*s, r, color, View.UnitsPerPixel, 5, true);
       break;
     case OutputTarget::Preview:
-      if (platform::Surface* s = TargetSurface(target)) OutPictureText(*s, r, color, PreviewUnitsPerPixel, 3, false);
+      if (platform::Surface* s = TargetSurface(target))
+        OutPictureText(*s, r, color, View.PreviewUnitsPerPixel, 3, false);
       break;
     case OutputTarget::Sketch:
       if (platform::Surface* s = TargetSurface(target)) OutPictureText(*s, r, color, SketchUnitsPerPixel, 3, false);
@@ -187,16 +188,16 @@ void DrawTextOnCanvas(i16 index, i16 colorIndex, i16 style, i16 persist) {
   if (!s || index < 0 || index > TextCount) return;
   const TextRecord& r = Texts[std::size_t(index)];
   if (LayerHidden(r.LayerNo)) return;
-  const PlacedText p = Place(r, UnitsPerPixel);
+  const PlacedText p = Place(r, View.UnitsPerPixel);
   if (Culled(*s, p.box)) return;
 
   CanvasStateGuard keep(*s);
   if (persist != 0) {
-    s->DrawMode = 13;
+    s->DrawMode = platform::PenMode::Copy;
     s->AutoRedraw = true;
   }
   s->DrawStyle = style == 2 ? 2 : 0;
-  const std::uint32_t color = colorIndex >= 0 && colorIndex <= 16 ? Colors[std::size_t(colorIndex)] : 0;
+  const std::uint32_t color = colorIndex >= 0 && colorIndex <= 16 ? Palette.Colors[std::size_t(colorIndex)] : 0;
   WriteOrBox(*s, r, p, color, 5);
   if (style == 2) DrawBoxOutline(*s, p.box, color);
 }

@@ -12,6 +12,9 @@
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"
 
+using Cad::DrawCommand;
+using Cad::EditCommand;
+
 namespace {
 
 // Three decimals, halves to even, in the general form. The float's own
@@ -34,39 +37,39 @@ void frmDraw::ShowBandReadouts(float x1, float y1, float x2, float y2) {
   QLabel* second = MainForm->lblNum2;
   const QString angle = Text3(Cad::AngleDeg(dx, dy, 3)) + "°";
   const QString length = Text3(LastLength);
-  switch (DrawCmd) {
-    case 1:
-    case 3:
-    case 9:
-    case 11:
-    case 21:
-      if (CmdStep < 1) break;
+  switch (Cad::Cmd.DrawCmd) {
+    case DrawCommand::Line:
+    case DrawCommand::Polyline:
+    case DrawCommand::Arrow:
+    case DrawCommand::Leader:
+    case DrawCommand::KnownPoint:
+      if (Cad::Cmd.CmdStep < 1) break;
       first->setText(angle);
       second->setText(length);
       break;
-    case 7:
-    case 8:
-      if (CmdStep != 1) break;
+    case DrawCommand::DimensionLine:
+    case DrawCommand::Dimension:
+      if (Cad::Cmd.CmdStep != 1) break;
       first->setText(angle);
       second->setText(length);
       break;
-    case 2:
-      if (CmdStep != 1) break;
+    case DrawCommand::Rectangle:
+      if (Cad::Cmd.CmdStep != 1) break;
       first->setText(Plain(dx));
       second->setText(Plain(dy));
       break;
-    case 4:
-      if (CmdStep >= 1) first->setText(length);
+    case DrawCommand::Circle:
+      if (Cad::Cmd.CmdStep >= 1) first->setText(length);
       break;
-    case 6: {
+    case DrawCommand::Ellipse: {
       // The first axis lies along the larger of the two differences, as the
       // ellipse command takes it; the second axis is the one across it.
-      const Cad::Band& b = Cad::RubberBand;
-      if (CmdStep == 1) {
+      const Cad::Band& b = Cad::Bands.RubberBand;
+      if (Cad::Cmd.CmdStep == 1) {
         const bool horizontal = std::fabs(dx) > std::fabs(dy);
         first->setText(horizontal ? Plain(std::fabs(dx)) : QString());
         second->setText(horizontal ? QString() : Plain(std::fabs(dy)));
-      } else if (CmdStep == 2) {
+      } else if (Cad::Cmd.CmdStep == 2) {
         if (b.X1 == b.X2) first->setText(Plain(std::fabs(x2 - x1)));
         else if (b.Y1 == b.Y2) second->setText(Plain(std::fabs(y2 - y1)));
       }
@@ -74,5 +77,5 @@ void frmDraw::ShowBandReadouts(float x1, float y1, float x2, float y2) {
     }
     default: break;
   }
-  if (EditCmd == 4 && CmdStep > 0) first->setText(angle);
+  if (Cad::Cmd.EditCmd == EditCommand::Rotate && Cad::Cmd.CmdStep > 0) first->setText(angle);
 }

@@ -22,6 +22,12 @@
 #include "tessaly/output/text_output.h"
 #include "tessaly/engine/view.h"
 
+using Cad::DrawCommand;
+using Cad::PlaceState;
+using Cad::PanStep;
+using Cad::ZoomStep;
+namespace PickPhase = Cad::PickPhase;
+
 namespace {
 
 constexpr std::uint32_t kPalette7 = Cad::Rgb(192, 192, 192);
@@ -43,7 +49,7 @@ int QtButtons(Qt::MouseButtons b) {
 void Prompt(const char* text) {
   if (MainForm) MainForm->lblMsg->setText(QString::fromUtf8(text));
 }
-void PromptStep(int step) { Prompt(Cad::DrawPrompt(DrawCmd, step).c_str()); }
+void PromptStep(int step) { Prompt(Cad::DrawPrompt(Cad::Cmd.DrawCmd, step).c_str()); }
 void Undo(bool on) {
   if (MainForm) MainForm->mnuPicUndo->setEnabled(on);
 }
@@ -51,15 +57,16 @@ void Undo(bool on) {
 // Adds the entity and draws it persistently; nothing is drawn when the store refused.
 void AddAndDraw(i16 kind, float x1, float y1, float x2, float y2, float x3, float y3) {
   const i16 before = Cad::EntityCount;
-  Cad::AddEntity(kind, x1, y1, x2, y2, x3, y3);
-  if (Cad::EntityCount != before) Cad::DrawEntity(Cad::EntityCount, Cad::CurColor, 1, "");
+  const Cad::ItemProperties p = Cad::CurrentProperties();
+  Cad::AddEntity(kind, p, x1, y1, x2, y2, x3, y3);
+  if (Cad::EntityCount != before) Cad::DrawEntity(Cad::EntityCount, p.color, 1, "");
 }
 
 void DrawDimensionBand(float x3, float y3, i16 textColor) {
-  const Cad::Band& b = Cad::RubberBand;
+  const Cad::Band& b = Cad::Bands.RubberBand;
   i16 arrowMode = 0;
-  Cad::DrawDimension(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, x3, y3, arrowMode, Cad::CurLineType, 7, textColor,
-                     Cad::OutputTarget::Canvas);
+  Cad::DrawDimension(Cad::EntityKindOf(Cad::Cmd.DrawCmd), b.X1, b.Y1, b.X2, b.Y2, x3, y3, arrowMode, Cad::CurLineType,
+                     7, textColor, Cad::OutputTarget::Canvas);
 }
 
 }  // namespace
@@ -91,18 +98,18 @@ void frmDraw::Form_MouseDown(int button, int, float x, float y) {
   }
   x = CalSub::RoundDecimal(x, 3);
   y = CalSub::RoundDecimal(y, 3);
-  if (Cad::SnapMarkOn) {
+  if (Cad::Pointer.SnapMarkOn) {
     Cad::DrawSnapMarker(0, 0);
     x = CandX[0];
     y = CandY[0];
-    Cad::SnapMarkOn = 0;
+    Cad::Pointer.SnapMarkOn = 0;
     HitEntity[0] = HitEntity[1] = 0;
     SnapPointNo = 0;
     SnapPointMarkNo = 0;
   }
   if (button == 2) {
     // While a drawing command runs the right button offers the canvas menu.
-    if (DrawCmd != 0 && MainForm) {
+    if (Cad::Cmd.DrawCmd != DrawCommand::None && MainForm) {
       Cad::EraseRubberBand();
       MainForm->mnuPic->popup(QCursor::pos());
       return;
@@ -113,7 +120,8 @@ void frmDraw::Form_MouseDown(int button, int, float x, float y) {
   if (button != 1) return;
   // The zoom window, a pan and the centre mode take the click themselves.
   if (ViewPick(x, y)) return;
-  if (PickMode != "線の検索" && PickMode != "オブジェクトの選択" && PickMode != "文字の選択") {
+  if (Cad::Cmd.PickMode != PickPhase::Lines && Cad::Cmd.PickMode != PickPhase::Object &&
+      Cad::Cmd.PickMode != PickPhase::Text) {
     ApplyOrtho(x, y);
     SnapToGrid(x, y);
     ApplyOrtho(x, y);
@@ -127,133 +135,133 @@ void frmDraw::Form_MouseDown(int button, int, float x, float y) {
 void frmDraw::DrawCommandStep(float px, float py) {
   using namespace Cad;
   platform::Surface& s = *surface_;
-  Band& b = RubberBand;
+  Band& b = Bands.RubberBand;
   auto bandOn = [&](i16& flag, i16 value) {
     b.X1 = b.X2 = px;
     b.Y1 = b.Y2 = py;
-    s.DrawMode = 7;
+    s.DrawMode = platform::PenMode::Xor;
     flag = value;
   };
   // The first point of the commands whose bands need all three points.
   auto firstOfThree = [&](i16& flag) {
     b.X1 = b.X2 = b.X3 = px, b.Y1 = b.Y2 = b.Y3 = py;
-    s.DrawMode = 7;
+    s.DrawMode = platform::PenMode::Xor;
     flag = 1;
-    CmdStep = 1;
+    Cmd.CmdStep = 1;
     Undo(true);
     PromptStep(1);
   };
-  switch (DrawCmd) {
-    case 1:
-    case 9:
-    case 21:
-      if (CmdStep == 0) {
-        bandOn(LineBandOn, 1);
-        CmdStep = 1;
+  switch (Cmd.DrawCmd) {
+    case DrawCommand::Line:
+    case DrawCommand::Arrow:
+    case DrawCommand::KnownPoint:
+      if (Cmd.CmdStep == 0) {
+        bandOn(Bands.LineBandOn, 1);
+        Cmd.CmdStep = 1;
         Undo(true);
         PromptStep(1);
       } else {
-        LineBandOn = 0;
-        CmdStep = 0;
+        Bands.LineBandOn = 0;
+        Cmd.CmdStep = 0;
         Undo(false);
-        if (DrawCmd == 1) {
+        if (Cmd.DrawCmd == DrawCommand::Line) {
           PromptStep(0);
-          AddAndDraw(1, b.X1, b.Y1, px, py, 0, 0);
-        } else if (DrawCmd == 9) {
+          AddAndDraw(EntityKind::Line, b.X1, b.Y1, px, py, 0, 0);
+        } else if (Cmd.DrawCmd == DrawCommand::Arrow) {
           PromptStep(0);
           // The arrow ends at the band's free end of the last move.
-          AddAndDraw(9, b.X1, b.Y1, b.X2, b.Y2, 0, static_cast<float>(ArrowType));
+          AddAndDraw(EntityKind::Arrow, b.X1, b.Y1, b.X2, b.Y2, 0, static_cast<float>(DimStyle.ArrowType));
         } else {
           s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-          DrawCmd = -1;
+          Cmd.DrawCmd = DrawCommand::Answered;
         }
       }
       break;
-    case 2:
-      if (CmdStep == 0) {
-        bandOn(BoxBandOn, 1);
-        CmdStep = 1;
+    case DrawCommand::Rectangle:
+      if (Cmd.CmdStep == 0) {
+        bandOn(Bands.BoxBandOn, 1);
+        Cmd.CmdStep = 1;
         Undo(true);
         PromptStep(1);
       } else {
-        BoxBandOn = 0;
-        CmdStep = 0;
+        Bands.BoxBandOn = 0;
+        Cmd.CmdStep = 0;
         Undo(false);
         b.X2 = px;
         b.Y2 = py;
         if (b.X1 > b.X2) std::swap(b.X1, b.X2);
         if (b.Y1 > b.Y2) std::swap(b.Y1, b.Y2);
         PromptStep(0);
-        AddAndDraw(2, b.X1, b.Y1, b.X2, b.Y2, 0, 0);
+        AddAndDraw(EntityKind::Rectangle, b.X1, b.Y1, b.X2, b.Y2, 0, 0);
       }
       break;
-    case 3:
-      ++CmdStep;
+    case DrawCommand::Polyline:
+      ++Cmd.CmdStep;
       Undo(true);
-      if (CmdStep == 1) {
+      if (Cmd.CmdStep == 1) {
         if (MainForm) {
           MainForm->mnuPicClose->setEnabled(false);
           MainForm->mnuPicNum->setEnabled(true);
         }
-        bandOn(LineBandOn, 1);
+        bandOn(Bands.LineBandOn, 1);
       } else {
         if (MainForm) {
           MainForm->mnuPicStop->setEnabled(true);
-          MainForm->mnuPicClose->setEnabled(CmdStep >= 3);
+          MainForm->mnuPicClose->setEnabled(Cmd.CmdStep >= 3);
         }
-        ++PolySegNo;
-        AddAndDraw(3, b.X1, b.Y1, px, py, static_cast<float>(PolySegNo), 0);
+        ++Cmd.PolySegNo;
+        AddAndDraw(EntityKind::PolylineSegment, b.X1, b.Y1, px, py, static_cast<float>(Cmd.PolySegNo), 0);
         b.X1 = b.X2 = px;
         b.Y1 = b.Y2 = py;
-        s.DrawMode = 7;
+        s.DrawMode = platform::PenMode::Xor;
       }
-      PromptStep(CmdStep);
+      PromptStep(Cmd.CmdStep);
       break;
-    case 4:
-      BandRadius = 0;
-      if (CmdStep == 0) {
-        bandOn(LineBandOn, 1);
-        CircleBandOn = 1;
-        CmdStep = 1;
+    case DrawCommand::Circle:
+      Bands.BandRadius = 0;
+      if (Cmd.CmdStep == 0) {
+        bandOn(Bands.LineBandOn, 1);
+        Bands.CircleBandOn = 1;
+        Cmd.CmdStep = 1;
         Undo(true);
         PromptStep(1);
       } else {
-        LineBandOn = CircleBandOn = 0;
-        CmdStep = 0;
+        Bands.LineBandOn = Bands.CircleBandOn = 0;
+        Cmd.CmdStep = 0;
         Undo(false);
-        PickRadius = std::hypot(px - b.X1, py - b.Y1);
+        Bands.PickRadius = std::hypot(px - b.X1, py - b.Y1);
         PromptStep(0);
-        AddAndDraw(4, b.X1, b.Y1, PickRadius, 0, 0, 0);
+        AddAndDraw(EntityKind::Circle, b.X1, b.Y1, Bands.PickRadius, 0, 0, 0);
       }
       break;
-    case 5:
-      ++CmdStep;
-      if (CmdStep == 1) {
-        bandOn(LineBandOn, 1);
+    case DrawCommand::Arc:
+      ++Cmd.CmdStep;
+      if (Cmd.CmdStep == 1) {
+        bandOn(Bands.LineBandOn, 1);
         Undo(true);
         PromptStep(1);
       }
-      if (CmdStep == 2) {
+      if (Cmd.CmdStep == 2) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-        LineBandOn = 0;
-        ArcBandOn = 1;
+        Bands.LineBandOn = 0;
+        Bands.ArcBandOn = 1;
         b.X2 = b.X3 = px;
         b.Y2 = b.Y3 = py;
         PromptStep(2);
       }
-      if (CmdStep == 3) {
+      if (Cmd.CmdStep == 3) {
         float cx, cy, r, a1, a2;
         if (CircleFrom3Points(b.X1, b.Y1, b.X2, b.Y2, px, py, cx, cy, r, a1, a2)) {
-          CmdStep = 0;
-          ArcBandOn = 0;
+          Cmd.CmdStep = 0;
+          Bands.ArcBandOn = 0;
           Undo(false);
           PromptStep(0);
-          AddAndDraw(5, b.X1, b.Y1, b.X2, b.Y2, px, py);
+          AddAndDraw(EntityKind::Arc3P, b.X1, b.Y1, b.X2, b.Y2, px, py);
         } else {
           // Clear the band first: the box takes the canvas for a moment.
           s.Cls();
-          CmdStep = 0;
-          ArcBandOn = 0;
+          Cmd.CmdStep = 0;
+          Bands.ArcBandOn = 0;
           Undo(false);
           PromptStep(0);
           platform::MsgBox("3点が直列のため作成できません。", platform::mb::Exclamation | platform::mb::SetForeground,
@@ -261,99 +269,99 @@ void frmDraw::DrawCommandStep(float px, float py) {
         }
       }
       break;
-    case 6:
-      if (CmdStep == 0) {
-        BandRadius = 0;
-        firstOfThree(EllipseBandOn);
-      } else if (CmdStep == 1) {
+    case DrawCommand::Ellipse:
+      if (Cmd.CmdStep == 0) {
+        Bands.BandRadius = 0;
+        firstOfThree(Bands.EllipseBandOn);
+      } else if (Cmd.CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
         if (std::fabs(py - b.Y1) >= std::fabs(px - b.X1)) b.X2 = b.X1, b.Y2 = py;
         else b.X2 = px, b.Y2 = b.Y1;
-        CmdStep = 2;
-        BandRadius = 0;
+        Cmd.CmdStep = 2;
+        Bands.BandRadius = 0;
         PromptStep(2);
-      } else if (CmdStep == 2) {
+      } else if (Cmd.CmdStep == 2) {
         s.Line(b.X1, b.Y1, b.X3, b.Y3, kPalette11);
-        if (DimBandDrawn) s.Circle(b.X1, b.Y1, BandRadius, kPalette7, 0, 0, BandAspect);
-        DimBandDrawn = 0;
+        if (Bands.DimBandDrawn) s.Circle(b.X1, b.Y1, Bands.BandRadius, kPalette7, 0, 0, Bands.BandAspect);
+        Bands.DimBandDrawn = 0;
         if (b.X1 == b.X2) b.X3 = px, b.Y3 = b.Y1;
         else if (b.Y1 == b.Y2) b.X3 = b.X1, b.Y3 = py;
         float radius, aspect;
         if (EllipseFromAxes(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, radius, aspect)) {
-          PickRadius = radius;
-          PickAspect = aspect;
-          EllipseBandOn = 0;
-          BandRadius = 0;
-          CmdStep = 0;
+          Bands.PickRadius = radius;
+          Bands.PickAspect = aspect;
+          Bands.EllipseBandOn = 0;
+          Bands.BandRadius = 0;
+          Cmd.CmdStep = 0;
           Undo(false);
           PromptStep(0);
-          AddAndDraw(6, b.X1, b.Y1, PickRadius, PickAspect, 0, 0);
+          AddAndDraw(EntityKind::Ellipse, b.X1, b.Y1, Bands.PickRadius, Bands.PickAspect, 0, 0);
         }
       }
       break;
-    case 7:
-    case 8:
-      if (CmdStep == 0) {
-        DimBandDrawn = 0;
-        firstOfThree(LineBandOn);
-      } else if (CmdStep == 1) {
+    case DrawCommand::DimensionLine:
+    case DrawCommand::Dimension:
+      if (Cmd.CmdStep == 0) {
+        Bands.DimBandDrawn = 0;
+        firstOfThree(Bands.LineBandOn);
+      } else if (Cmd.CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
         b.X2 = b.X3 = px;
         b.Y2 = b.Y3 = py;
-        LineBandOn = 0;
-        DimBandOn = 1;
-        CmdStep = 2;
+        Bands.LineBandOn = 0;
+        Bands.DimBandOn = 1;
+        Cmd.CmdStep = 2;
         PromptStep(2);
-      } else if (CmdStep == 2) {
+      } else if (Cmd.CmdStep == 2) {
         b.X3 = px;
         b.Y3 = py;
-        DimBandOn = 0;
-        CmdStep = 0;
-        DimBandDrawn = 0;
+        Bands.DimBandOn = 0;
+        Cmd.CmdStep = 0;
+        Bands.DimBandDrawn = 0;
         Undo(false);
         PromptStep(0);
-        AddAndDraw(DrawCmd, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
+        AddAndDraw(EntityKindOf(Cmd.DrawCmd), b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
       }
       break;
-    case 10: {
+    case DrawCommand::Text: {
       PromptStep(1);
       if (ShowNewTextBar) ShowNewTextBar();
       Texts[0].Text = Texts[0].Text.trimmed();
       if (!Texts[0].Text.trimmed().empty()) {
         s.AutoRedraw = true;
         const i16 before = TextCount;
-        AddText(px, py);
+        AddText(px, py, CurrentProperties());
         if (TextCount != before) DrawTextOnCanvas(TextCount, CurColor, 0, 0);
       }
       PromptStep(0);
       break;
     }
-    case 11:
-      if (CmdStep == 0) {
-        DimBandDrawn = 0;
-        firstOfThree(LineBandOn);
-      } else if (CmdStep == 1) {
+    case DrawCommand::Leader:
+      if (Cmd.CmdStep == 0) {
+        Bands.DimBandDrawn = 0;
+        firstOfThree(Bands.LineBandOn);
+      } else if (Cmd.CmdStep == 1) {
         b.X2 = b.X3 = px;
         b.Y2 = b.Y3 = py;
-        LineBandOn = 2;
-        CmdStep = 2;
+        Bands.LineBandOn = 2;
+        Cmd.CmdStep = 2;
         PromptStep(2);
-      } else if (CmdStep == 2) {
+      } else if (Cmd.CmdStep == 2) {
         b.X3 = px;
         b.Y3 = b.Y2;
-        LineBandOn = 0;
-        CmdStep = 0;
-        DimBandDrawn = 0;
+        Bands.LineBandOn = 0;
+        Cmd.CmdStep = 0;
+        Bands.DimBandDrawn = 0;
         Undo(false);
         PromptStep(0);
         if (std::fabs(b.X3 - b.X2) < static_cast<float>(s.ScaleWidth) / 80.0f) b.X3 = b.X2, b.Y3 = b.Y2;
-        AddAndDraw(11, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
+        AddAndDraw(EntityKind::Leader, b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
       }
       break;
-    case 22:
-    case 23:
-      if (SheetPlaceState == 0) break;
-      SheetPlaceState = 3;
+    case DrawCommand::AreaTablePlacement:
+    case DrawCommand::QuantitySheetPlacement:
+      if (Cmd.SheetPlaceState == PlaceState::None) break;
+      Cmd.SheetPlaceState = PlaceState::Placed;
       s.Box(b.X1, b.Y1, b.X1 + b.X2, b.Y1 + b.Y2, kPalette7);
       b.X1 = px;
       b.Y1 = py;
@@ -364,19 +372,19 @@ void frmDraw::DrawCommandStep(float px, float py) {
 
 void frmDraw::Form_MouseMove(int button, int, float x, float y) {
   using namespace Cad;
-  MouseInCanvas = -1;
+  Pointer.MouseInCanvas = -1;
   x = CalSub::RoundDecimal(x, 3);
   y = CalSub::RoundDecimal(y, 3);
-  if (ActiveToolName == "frmHelon") setFocus();
+  if (Cmd.ActiveToolName == "frmHelon") setFocus();
   // A pan: the middle button held on an armed pan starts the drag, and the
   // picture follows the cursor (the canvas works in pixels meanwhile).
-  if ((button & 4) && PanState == 1) {
-    PanState = 2;
-    PanStartX = x;
-    PanStartY = y;
+  if ((button & 4) && View.PanState == PanStep::Armed) {
+    View.PanState = PanStep::Dragging;
+    View.PanStartX = x;
+    View.PanStartY = y;
   }
-  if (PanState == 2 && (button & (4 | 1))) {
-    PicMove->move(static_cast<int>(std::lround(x - PanStartX)), static_cast<int>(std::lround(y - PanStartY)));
+  if (View.PanState == PanStep::Dragging && (button & (4 | 1))) {
+    PicMove->move(static_cast<int>(std::lround(x - View.PanStartX)), static_cast<int>(std::lround(y - View.PanStartY)));
     return;
   }
   if (button & 4) return;
@@ -385,8 +393,8 @@ void frmDraw::Form_MouseMove(int button, int, float x, float y) {
     MainForm->lblY->setText(QString::number(y, 'f', 3));
     return;
   }
-  if (ZoomWinState == -1) return;
-  if (ZoomWinState == -2) {
+  if (View.ZoomWinState == ZoomStep::FirstCorner) return;
+  if (View.ZoomWinState == ZoomStep::SecondCorner) {
     platform::Surface& s = *surface_;
     s.Box(ZoomX1, ZoomY1, ZoomX2, ZoomY2, s.ForeColor);
     s.Box(ZoomX1, ZoomY1, x, y, s.ForeColor);
@@ -394,7 +402,7 @@ void frmDraw::Form_MouseMove(int button, int, float x, float y) {
     ZoomY2 = y;
     return;
   }
-  if (PickMode != "オブジェクトの選択" && PickMode != "線の検索" && PickMode != "文字の選択") {
+  if (Cmd.PickMode != PickPhase::Object && Cmd.PickMode != PickPhase::Lines && Cmd.PickMode != PickPhase::Text) {
     ApplyOrtho(x, y);
     SnapToGrid(x, y);
     ApplyOrtho(x, y);
@@ -405,10 +413,10 @@ void frmDraw::Form_MouseMove(int button, int, float x, float y) {
     if (MainForm->mnuViewMove->isChecked()) {
       for (QLabel* l : {MainForm->lblX, MainForm->lblY, MainForm->lblNum1, MainForm->lblNum2}) l->clear();
     } else {
-      const bool tail = DrawCmd == 11 && CmdStep == 2;
-      const float refX = tail ? RubberBand.X2 : RubberBand.X1;
-      const float refY = tail ? RubberBand.Y2 : RubberBand.Y1;
-      const float shownY = tail ? RubberBand.Y2 : y;
+      const bool tail = Cmd.DrawCmd == DrawCommand::Leader && Cmd.CmdStep == 2;
+      const float refX = tail ? Bands.RubberBand.X2 : Bands.RubberBand.X1;
+      const float refY = tail ? Bands.RubberBand.Y2 : Bands.RubberBand.Y1;
+      const float shownY = tail ? Bands.RubberBand.Y2 : y;
       MainForm->lblX->setText(QString::number(x, 'f', 3));
       MainForm->lblY->setText(QString::number(shownY, 'f', 3));
       ShowBandReadouts(refX, refY, x, shownY);
@@ -422,73 +430,73 @@ void frmDraw::Form_MouseMove(int button, int, float x, float y) {
 void frmDraw::MoveBands(float x, float y) {
   using namespace Cad;
   platform::Surface& s = *surface_;
-  Band& b = RubberBand;
-  if (BoxBandOn) {
-    if (BoxBandOn == 1) s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-    BoxBandOn = 1;
+  Band& b = Bands.RubberBand;
+  if (Bands.BoxBandOn) {
+    if (Bands.BoxBandOn == 1) s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+    Bands.BoxBandOn = 1;
     s.Box(b.X1, b.Y1, x, y, kPalette11);
     b.X2 = x, b.Y2 = y;
   }
-  if (LineBandOn == 2) {
+  if (Bands.LineBandOn == 2) {
     s.Line(b.X2, b.Y2, b.X3, b.Y3, kPalette11);
     s.Line(b.X2, b.Y2, x, b.Y2, kPalette11);
     b.X3 = x, b.Y3 = b.Y2;
-  } else if (LineBandOn) {
-    if (LineBandOn == 1) s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-    LineBandOn = 1;
+  } else if (Bands.LineBandOn) {
+    if (Bands.LineBandOn == 1) s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
+    Bands.LineBandOn = 1;
     s.Line(b.X1, b.Y1, x, y, kPalette11);
     b.X2 = x, b.Y2 = y;
   }
-  if (CircleBandOn) {
-    if (CircleBandOn == 1) s.Circle(b.X1, b.Y1, BandRadius, kPalette7);
-    CircleBandOn = 1;
-    PickRadius = std::hypot(x - b.X1, y - b.Y1);
-    s.Circle(b.X1, b.Y1, PickRadius, kPalette7);
+  if (Bands.CircleBandOn) {
+    if (Bands.CircleBandOn == 1) s.Circle(b.X1, b.Y1, Bands.BandRadius, kPalette7);
+    Bands.CircleBandOn = 1;
+    Bands.PickRadius = std::hypot(x - b.X1, y - b.Y1);
+    s.Circle(b.X1, b.Y1, Bands.PickRadius, kPalette7);
     b.X2 = x, b.Y2 = y;
-    BandRadius = PickRadius;
+    Bands.BandRadius = Bands.PickRadius;
   }
-  if (ArcBandOn) {
+  if (Bands.ArcBandOn) {
     float cx, cy, r, a1, a2;
-    if (ArcBandOn == 1 && CircleFrom3Points(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, cx, cy, r, a1, a2))
+    if (Bands.ArcBandOn == 1 && CircleFrom3Points(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, cx, cy, r, a1, a2))
       s.Circle(cx, cy, r, kPalette11, a1, a2, 1, true);
-    ArcBandOn = 1;
+    Bands.ArcBandOn = 1;
     if (CircleFrom3Points(b.X1, b.Y1, b.X2, b.Y2, x, y, cx, cy, r, a1, a2))
       s.Circle(cx, cy, r, kPalette11, a1, a2, 1, true);
     b.X3 = x, b.Y3 = y;
   }
-  if (EllipseBandOn) {
-    if (CmdStep == 1) {
+  if (Bands.EllipseBandOn) {
+    if (Cmd.CmdStep == 1) {
       s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
       if (std::fabs(y - b.Y1) >= std::fabs(x - b.X1)) b.X2 = b.X1, b.Y2 = y;
       else b.X2 = x, b.Y2 = b.Y1;
       s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
-    } else if (CmdStep == 2) {
+    } else if (Cmd.CmdStep == 2) {
       s.Line(b.X1, b.Y1, b.X3, b.Y3, kPalette11);
-      if (DimBandDrawn) {
-        s.Circle(b.X1, b.Y1, BandRadius, kPalette7, 0, 0, BandAspect);
-        DimBandDrawn = 0;
+      if (Bands.DimBandDrawn) {
+        s.Circle(b.X1, b.Y1, Bands.BandRadius, kPalette7, 0, 0, Bands.BandAspect);
+        Bands.DimBandDrawn = 0;
       }
       if (b.X1 == b.X2) b.X3 = x, b.Y3 = b.Y1;
       else if (b.Y1 == b.Y2) b.X3 = b.X1, b.Y3 = y;
       s.Line(b.X1, b.Y1, b.X3, b.Y3, kPalette11);
       float radius, aspect;
       if (EllipseFromAxes(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3, radius, aspect)) {
-        PickRadius = radius;
-        PickAspect = aspect;
-        s.Circle(b.X1, b.Y1, PickRadius, kPalette7, 0, 0, PickAspect);
-        BandRadius = PickRadius;
-        BandAspect = PickAspect;
-        DimBandDrawn = -1;
+        Bands.PickRadius = radius;
+        Bands.PickAspect = aspect;
+        s.Circle(b.X1, b.Y1, Bands.PickRadius, kPalette7, 0, 0, Bands.PickAspect);
+        Bands.BandRadius = Bands.PickRadius;
+        Bands.BandAspect = Bands.PickAspect;
+        Bands.DimBandDrawn = -1;
       }
     }
   }
-  if (DimBandOn) {
-    if (DimBandDrawn) {
-      DrawDimensionBand(b.X3, b.Y3, ColorRoles[0]);
-      DimBandDrawn = 0;
+  if (Bands.DimBandOn) {
+    if (Bands.DimBandDrawn) {
+      DrawDimensionBand(b.X3, b.Y3, Palette.ColorRoles[0]);
+      Bands.DimBandDrawn = 0;
     }
-    DrawDimensionBand(x, y, ColorRoles[4]);
-    DimBandDrawn = -1;
+    DrawDimensionBand(x, y, Palette.ColorRoles[4]);
+    Bands.DimBandDrawn = -1;
     b.X3 = x, b.Y3 = y;
   }
 }
@@ -496,13 +504,13 @@ void frmDraw::MoveBands(float x, float y) {
 void frmDraw::MovePlacement(float x, float y) {
   using namespace Cad;
   platform::Surface& s = *surface_;
-  Band& b = RubberBand;
-  if (SheetPlaceState == 1) {
-    s.DrawMode = 7;
-    SheetPlaceState = 2;
+  Band& b = Bands.RubberBand;
+  if (Cmd.SheetPlaceState == PlaceState::Waiting) {
+    s.DrawMode = platform::PenMode::Xor;
+    Cmd.SheetPlaceState = PlaceState::Previewed;
     s.Box(x, y, x + b.X2, y + b.Y2, kPalette7);
     b.X1 = x, b.Y1 = y;
-  } else if (SheetPlaceState == 2) {
+  } else if (Cmd.SheetPlaceState == PlaceState::Previewed) {
     s.Box(b.X1, b.Y1, b.X1 + b.X2, b.Y1 + b.Y2, kPalette7);
     s.Box(x, y, x + b.X2, y + b.Y2, kPalette7);
     b.X1 = x, b.Y1 = y;
@@ -512,14 +520,14 @@ void frmDraw::MovePlacement(float x, float y) {
 void frmDraw::Form_MouseUp(int button, int, float x, float y) {
   ButtonDown = 0;
   TimerMouseDown.SetEnabled(false);
-  Cad::ReleasedButton = static_cast<i16>(button);
+  Cad::Pointer.ReleasedButton = static_cast<i16>(button);
   x = CalSub::RoundDecimal(x, 3);
   y = CalSub::RoundDecimal(y, 3);
-  if (Cad::PanState == 2) {
-    Cad::PanStartX = x - Cad::PanStartX;
-    Cad::PanStartY = y - Cad::PanStartY;
-    Cad::EndPan(Cad::PanStartX, Cad::PanStartY);
-    Cad::PanState = 0;
+  if (Cad::View.PanState == PanStep::Dragging) {
+    Cad::View.PanStartX = x - Cad::View.PanStartX;
+    Cad::View.PanStartY = y - Cad::View.PanStartY;
+    Cad::EndPan(Cad::View.PanStartX, Cad::View.PanStartY);
+    Cad::View.PanState = PanStep::Off;
   }
 }
 
@@ -530,16 +538,16 @@ void frmDraw::TimerMouseDown_Timer() {
 }
 
 void frmDraw::Wheel(int delta) {
-  if (ButtonDown == 4 || Cad::MouseInCanvas == 0 || Cad::Redrawing == 1) return;
+  if (ButtonDown == 4 || Cad::Pointer.MouseInCanvas == 0 || Cad::Output.Redrawing == 1) return;
   // Touchpads and fine wheels report parts of a notch: gather them into notches.
   wheelRemainder_ += delta;
   while (wheelRemainder_ >= 120 || wheelRemainder_ <= -120) {
     const bool in = wheelRemainder_ > 0;
     wheelRemainder_ += in ? -120 : 120;
-    Cad::WheelBusy = -1;
+    Cad::Pointer.WheelBusy = -1;
     if (in) Cad::ZoomIn("WHEEL");
     else Cad::ZoomOut("WHEEL");
-    Cad::WheelBusy = 0;
+    Cad::Pointer.WheelBusy = 0;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/canvas_ui.h"
 #include "tessaly/output/canvas.h"
 #include "platform/clock.h"
 #include "tessaly/engine/commands.h"
@@ -23,6 +24,9 @@
 #include "tessaly/engine/trim.h"
 #include "tessaly/engine/view.h"
 
+using Cad::EditCommand;
+namespace PickPhase = Cad::PickPhase;
+
 namespace {
 
 constexpr std::uint32_t kPalette8 = Cad::Rgb(128, 128, 128);
@@ -31,30 +35,32 @@ void Prompt(const QString& text) {
   if (MainForm) MainForm->lblMsg->setText(text);
 }
 
-double SelectionCount() { return MainForm ? MainForm->lblSelectNum->text().trimmed().toDouble() : 0.0; }
+long SelectionCount() { return Cad::Ui().SelectionCount(); }
 
-const char* CommandName(int editCmd) {
+const char* CommandName(Cad::EditCommand editCmd) {
   static const char* names[] = {"", "削除", "複写", "移動", "回転", "切り取り", "延長"};
-  return editCmd >= 1 && editCmd <= 6 ? names[editCmd] : "";
+  const int n = static_cast<int>(editCmd);
+  return n >= 1 && n <= 6 ? names[n] : "";
 }
 
 // Prompts of the selection phase by command, pick or window, and count.
 QString SelectionPrompt(bool window, bool any) {
-  const QString name = QString::fromUtf8(CommandName(EditCmd));
-  if (EditCmd == 1) {
+  const QString name = QString::fromUtf8(CommandName(Cad::Cmd.EditCmd));
+  if (Cad::Cmd.EditCmd == EditCommand::Delete) {
     if (!window) return any ? "'削除'  データを選択して下さい。  [消去：Entreキー/Deleteキー/右クリック]"
                             : "'削除'  データを選択して下さい。";
     return any ? "'削除'  データを選択して下さい。  [Entreキー/Deleteキー/右クリック]"
                : "'削除'  データを選択して下さい。 [消去(右クリック)]";
   }
-  if (EditCmd >= 2 && EditCmd <= 6) {
+  if (Cad::Cmd.EditCmd >= EditCommand::Copy && Cad::Cmd.EditCmd <= EditCommand::Extend) {
     if (!window && !any) return "'" + name + "'  データを選択して下さい。";
     return "'" + name + "'  データを選択して下さい。 [選択終了(右クリック)]";
   }
-  if (EditCmd == 8) {
+  if (Cad::Cmd.EditCmd == EditCommand::PropertyChange) {
     if (!any) return window ? MainForm->lblMsg->text() : "'プロパティ変更'  変更するデータを選択して下さい。 ";
-    return Cad::PropChanged ? "'プロパティ変更'  変更するデータを選択して下さい。[確定:Entreキー/右クリック] "
-                            : "'プロパティ変更'  変更するデータを選択して下さい。 [キャンセル(ESCキー)/(右クリック)";
+    return Cad::Changes.PropChanged
+               ? "'プロパティ変更'  変更するデータを選択して下さい。[確定:Entreキー/右クリック] "
+               : "'プロパティ変更'  変更するデータを選択して下さい。 [キャンセル(ESCキー)/(右クリック)";
   }
   return MainForm->lblMsg->text();
 }
@@ -65,9 +71,9 @@ void frmDraw::EditingRightClick(float x, float y) {
   using namespace Cad;
   frmMain* m = MainForm;
   if (!m) return;
-  const double count = SelectionCount();
-  switch (EditCmd) {
-    case 1:
+  const long count = SelectionCount();
+  switch (Cmd.EditCmd) {
+    case EditCommand::Delete:
       if (count != 0) {
         DeleteEntities(1, EntityCount);
         DeleteTexts(1, TextCount);
@@ -75,56 +81,61 @@ void frmDraw::EditingRightClick(float x, float y) {
         HitEntity[1] = 0;
         HitTestEntity(x, y, "DOWN");
         if (HitEntity[1] != 0) {
-          m->lblSelectNum->setText("1");
+          Ui().SetSelectionCount(1);
           EntityFlags[HitEntity[1]] = "2";
           DeleteEntities(HitEntity[1], HitEntity[1]);
         }
         HitText[1] = 0;
         HitTestText(x, y, "DOWN");
         if (HitText[1] != 0) {
-          m->lblSelectNum->setText("1");
+          Ui().SetSelectionCount(1);
           TextFlags[HitText[1]] = "2";
           DeleteTexts(HitText[1], HitText[1]);
         }
       }
       HitEntity[0] = HitEntity[1] = 0;
       HitText[0] = HitText[1] = 0;
-      EntityHoverOn = TextHoverOn = 0;
-      m->lblSelectNum->setText("0");
+      Pointer.EntityHoverOn = Pointer.TextHoverOn = 0;
+      Ui().SetSelectionCount(0);
       break;
-    case 2:
-    case 3:
-    case 4:
-    case 8:
-      if (count != 0 && PickMode != "データの移動") {
+    case EditCommand::Copy:
+    case EditCommand::Move:
+    case EditCommand::Rotate:
+    case EditCommand::PropertyChange:
+      if (count != 0 && Cmd.PickMode != PickPhase::Move) {
         NudgeCursor();
-        PickMode.clear();
-        CmdStep = 0;
-        WindowBandOn = 0;
+        Cmd.PickMode.clear();
+        Cmd.CmdStep = 0;
+        Bands.WindowBandOn = 0;
         BeginPickCommand();
-        PickMode = "データの移動";
+        Cmd.PickMode = PickPhase::Move;
         SetCanvasCursor();
-        if (EditCmd == 2) Prompt("'複写'  基点を指定して下さい。");
-        else if (EditCmd == 3) Prompt("'移動'  基点を指定して下さい。");
-        else if (EditCmd == 4) Prompt("'回転'  基点を指定して下さい。");
+        if (Cmd.EditCmd == EditCommand::Copy)
+          Prompt("'複写'  基点を指定して下さい。");
+        else if (Cmd.EditCmd == EditCommand::Move)
+          Prompt("'移動'  基点を指定して下さい。");
+        else if (Cmd.EditCmd == EditCommand::Rotate)
+          Prompt("'回転'  基点を指定して下さい。");
         else {
-          if (PropChanged) ApplyPropertyChange();
+          if (Changes.PropChanged)
+            ApplyPropertyChange();
           else EndEditCommand();
         }
       } else {
         EndEditCommand();
       }
       break;
-    case 5:
-    case 6:
-      if (count != 0 && PickMode != "オブジェクトの選択") {
-        PickMode.clear();
-        CmdStep = 0;
-        WindowBandOn = 0;
+    case EditCommand::Trim:
+    case EditCommand::Extend:
+      if (count != 0 && Cmd.PickMode != PickPhase::Object) {
+        Cmd.PickMode.clear();
+        Cmd.CmdStep = 0;
+        Bands.WindowBandOn = 0;
         BeginPickCommand();
-        PickMode = "オブジェクトの選択";
-        Prompt(EditCmd == 5 ? "切り取るデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)"
-                            : "延長するデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)");
+        Cmd.PickMode = PickPhase::Object;
+        Prompt(Cmd.EditCmd == EditCommand::Trim
+                   ? "切り取るデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)"
+                   : "延長するデータを指定して下さい。  [キャンセル(ESCキー)/(右クリック)");
       } else {
         EndEditCommand();
       }
@@ -137,9 +148,9 @@ void frmDraw::EditingLeftClick(float x, float y) {
   using namespace Cad;
   frmMain* m = MainForm;
   platform::Surface& s = *surface_;
-  if (!m || EditCmd == 0) return;
-  if (PickMode == "線の検索") {
-    if (WindowBandOn == 0) {
+  if (!m || Cmd.EditCmd == EditCommand::None) return;
+  if (Cmd.PickMode == PickPhase::Lines) {
+    if (Bands.WindowBandOn == 0) {
       HitEntity[1] = 0;
       HitText[1] = 0;
       HitTestEntity(x, y, "DOWN");
@@ -147,139 +158,146 @@ void frmDraw::EditingLeftClick(float x, float y) {
       const i16 entity = HitEntity[1];
       const i16 text = HitText[1];
       if (entity == 0 && text == 0) {
-        if (EditCmd == 11 || EditCmd == 12) {
-          WindowBandOn = 0;
-          CmdStep = 0;
+        if (Cmd.EditCmd == EditCommand::HideOtherLayers || Cmd.EditCmd == EditCommand::HidePickedLayer) {
+          Bands.WindowBandOn = 0;
+          Cmd.CmdStep = 0;
           return;
         }
-        Band& b = RubberBand;
-        b.X1 = b.X2 = x + PickOffset;
-        b.Y1 = b.Y2 = y - PickOffset;
-        s.DrawMode = 7;
-        WindowBandOn = 1;
-        CmdStep = 1;
-        if (EditCmd >= 1 && EditCmd <= 6)
-          Prompt("'" + QString::fromUtf8(CommandName(EditCmd)) + "'  データを選択して下さい。: もう一つのコーナーをを指示して下さい。");
+        Band& b = Bands.RubberBand;
+        b.X1 = b.X2 = x + View.PickOffset;
+        b.Y1 = b.Y2 = y - View.PickOffset;
+        s.DrawMode = platform::PenMode::Xor;
+        Bands.WindowBandOn = 1;
+        Cmd.CmdStep = 1;
+        if (Cmd.EditCmd >= EditCommand::Delete && Cmd.EditCmd <= EditCommand::Extend)
+          Prompt("'" + QString::fromUtf8(CommandName(Cmd.EditCmd)) +
+                 "'  データを選択して下さい。: もう一つのコーナーをを指示して下さい。");
         return;
       }
-      if (EditCmd == 11 || EditCmd == 12) {
-        if (EditCmd == 11) HideOtherLayers(entity, text);
+      if (Cmd.EditCmd == EditCommand::HideOtherLayers || Cmd.EditCmd == EditCommand::HidePickedLayer) {
+        if (Cmd.EditCmd == EditCommand::HideOtherLayers)
+          HideOtherLayers(entity, text);
         else HidePickedLayer(entity, text);
         return;
       }
-      if (EditCmd < 1 || EditCmd > 8 || EditCmd == 7) return;
+      if (!Cad::SelectsItems(Cmd.EditCmd)) return;
       i16 pickedEntity = 0, pickedText = 0;
       const bool trimOrExtend = m->mnuModifiTrim->isChecked() || m->mnuModifiExtend->isChecked();
       if (entity != 0) {
         std::string& mark = EntityFlags[HitEntity[0]];
         if (mark != "1" && mark != "3") {
           mark = trimOrExtend ? "3" : "1";
-          DrawEntity(HitEntity[0], ColorRoles[0], 1, "");
-          DrawEntity(HitEntity[0], ColorRoles[1], 1, "点線");
+          DrawEntity(HitEntity[0], Palette.ColorRoles[0], 1, "");
+          DrawEntity(HitEntity[0], Palette.ColorRoles[1], 1, "点線");
           pickedEntity = HitEntity[0];
         } else {
           mark.clear();
-          DrawEntity(HitEntity[0], ColorRoles[0], 1, "点線");
+          DrawEntity(HitEntity[0], Palette.ColorRoles[0], 1, "点線");
           DrawEntity(HitEntity[0], Entities[HitEntity[0]].Color, 1, "");
         }
         HitEntity[0] = HitEntity[1] = 0;
-        EntityHoverOn = 0;
+        Pointer.EntityHoverOn = 0;
       }
       if (text != 0) {
         std::string& mark = TextFlags[HitText[0]];
         if (mark != "1") {
           mark = "1";
-          DrawTextOnCanvas(HitText[0], ColorRoles[0], 0, 1);
-          DrawTextOnCanvas(HitText[0], ColorRoles[1], 2, 1);
+          DrawTextOnCanvas(HitText[0], Palette.ColorRoles[0], 0, 1);
+          DrawTextOnCanvas(HitText[0], Palette.ColorRoles[1], 2, 1);
           pickedText = HitText[0];
         } else {
           mark.clear();
-          DrawTextOnCanvas(HitText[0], ColorRoles[0], 2, 1);
+          DrawTextOnCanvas(HitText[0], Palette.ColorRoles[0], 2, 1);
           DrawTextOnCanvas(HitText[0], Texts[HitText[0]].Color, 0, 1);
         }
         HitText[0] = HitText[1] = 0;
-        TextHoverOn = 0;
+        Pointer.TextHoverOn = 0;
       }
       CountSelection();
       const bool any = SelectionCount() > 0;
       Prompt(SelectionPrompt(false, any));
-      if (EditCmd == 8 && any) {
+      if (Cmd.EditCmd == EditCommand::PropertyChange && any) {
         SetPropertyCombosEnabled(true);
         ShowEntityProperties(pickedEntity, pickedText);
       }
       return;
     }
-    if (CmdStep != 0) {
-      Band& b = RubberBand;
+    if (Cmd.CmdStep != 0) {
+      Band& b = Bands.RubberBand;
       s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette8);
-      b.X2 = x + PickOffset;
-      b.Y2 = y - PickOffset;
-      s.DrawMode = 13;
-      WindowBandOn = 0;
-      CmdStep = 0;
+      b.X2 = x + View.PickOffset;
+      b.Y2 = y - View.PickOffset;
+      s.DrawMode = platform::PenMode::Copy;
+      Bands.WindowBandOn = 0;
+      Cmd.CmdStep = 0;
       SelectInWindow(b.X1, b.Y1, b.X2, b.Y2);
       CountSelection();
       const bool any = SelectionCount() > 0;
       Prompt(SelectionPrompt(true, any));
-      if (EditCmd == 8 && any) SetPropertyCombosEnabled(true);
+      if (Cmd.EditCmd == EditCommand::PropertyChange && any) SetPropertyCombosEnabled(true);
     }
     return;
   }
-  if (PickMode == "データの移動") {
-    Band& b = RubberBand;
-    if (CmdStep == 0) {
+  if (Cmd.PickMode == PickPhase::Move) {
+    Band& b = Bands.RubberBand;
+    if (Cmd.CmdStep == 0) {
       b.X1 = b.X2 = b.X3 = x;
       b.Y1 = b.Y2 = b.Y3 = y;
-      s.DrawMode = 7;
-      DragBandOn = 1;
-      CmdStep = 1;
-      if (EditCmd == 2) Prompt("'複写'  複写先を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
-      else if (EditCmd == 3) Prompt("'移動'  移動先を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
-      else if (EditCmd == 4) Prompt("'回転'  参照する角度を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
+      s.DrawMode = platform::PenMode::Xor;
+      Bands.DragBandOn = 1;
+      Cmd.CmdStep = 1;
+      if (Cmd.EditCmd == EditCommand::Copy)
+        Prompt("'複写'  複写先を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
+      else if (Cmd.EditCmd == EditCommand::Move)
+        Prompt("'移動'  移動先を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
+      else if (Cmd.EditCmd == EditCommand::Rotate)
+        Prompt("'回転'  参照する角度を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
       return;
     }
-    s.DrawMode = 13;
+    s.DrawMode = platform::PenMode::Copy;
     s.AutoRedraw = true;
-    if (EditCmd == 2) {
+    if (Cmd.EditCmd == EditCommand::Copy) {
       b.X2 = x, b.Y2 = y;
       CopySelection(b.X1, b.Y1, b.X2, b.Y2);
       b.X2 = b.X1, b.Y2 = b.Y1;
-    } else if (EditCmd == 3) {
+    } else if (Cmd.EditCmd == EditCommand::Move) {
       b.X2 = x, b.Y2 = y;
       MoveSelection(b.X1, b.Y1, b.X2, b.Y2);
       EndEditCommand();
-    } else if (EditCmd == 4 && CmdStep == 1) {
+    } else if (Cmd.EditCmd == EditCommand::Rotate && Cmd.CmdStep == 1) {
       b.X2 = x, b.Y2 = y;
-      CmdStep = 2;
+      Cmd.CmdStep = 2;
       Prompt("'回転'  方向を指示して下さい。  [キャンセル(ESCキー)/(右クリック)");
-    } else if (EditCmd == 4 && CmdStep == 2) {
+    } else if (Cmd.EditCmd == EditCommand::Rotate && Cmd.CmdStep == 2) {
       b.X3 = x, b.Y3 = y;
       RotateSelection(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
       EndEditCommand();
-      DragBandOn = 0;
-      CmdStep = 0;
+      Bands.DragBandOn = 0;
+      Cmd.CmdStep = 0;
       return;
     }
-    if (EditCmd != 0) {
-      s.DrawMode = 7;
+    if (Cmd.EditCmd != EditCommand::None) {
+      s.DrawMode = platform::PenMode::Xor;
       s.AutoRedraw = false;
     }
     return;
   }
-  if (PickMode == "オブジェクトの選択") {
+  if (Cmd.PickMode == PickPhase::Object) {
     HitEntity[1] = 0;
     HitTestEntity(x, y, "DOWN");
     if (HitEntity[1] == 0) return;
-    if (EntityHoverOn) {
+    if (Pointer.EntityHoverOn) {
       s.AutoRedraw = false;
       DrawEntity(HitEntity[1], Entities[HitEntity[1]].Color, 0, "");
     }
-    EntityHoverOn = 0;
-    if (EditCmd == 5) TrimEntity(HitEntity[1], x, y);
-    else if (EditCmd == 6) ExtendEntity(HitEntity[1], HitEntity[2], x, y);
+    Pointer.EntityHoverOn = 0;
+    if (Cmd.EditCmd == EditCommand::Trim)
+      TrimEntity(HitEntity[1], x, y);
+    else if (Cmd.EditCmd == EditCommand::Extend)
+      ExtendEntity(HitEntity[1], HitEntity[2], x, y);
     return;
   }
-  if (PickMode == "文字の選択") {
+  if (Cmd.PickMode == PickPhase::Text) {
     HitEntity[1] = 0;
     HitText[1] = 0;
     HitTestText(x, y, "DOWN");
@@ -287,18 +305,19 @@ void frmDraw::EditingLeftClick(float x, float y) {
     const i16 picked = HitText[0];
     TextFlags[picked] = "1";
     Prompt("'文字変更'  文字列を入力して下さい。");
-    ActiveToolName = "frmFont";
+    Cmd.ActiveToolName = "frmFont";
     ShowTextBarForChange();
     // The bar unloads when it is done; another command or closing the drawing ends the wait too.
     QPointer<frmDraw> self(this);
-    platform::PumpEventsUntil([&self] { return ActiveToolName.empty() || EditCmd != 7 || self.isNull(); });
-    if (ActiveToolName == "frmFont") CloseTextBarForChange();
-    ActiveToolName.clear();
+    platform::PumpEventsUntil(
+        [&self] { return Cmd.ActiveToolName.empty() || Cmd.EditCmd != EditCommand::TextChange || self.isNull(); });
+    if (Cmd.ActiveToolName == "frmFont") CloseTextBarForChange();
+    Cmd.ActiveToolName.clear();
     if (self.isNull()) return;
     HitEntity[1] = 0;
     HitText[1] = 0;
     if (picked <= TextCount) TextFlags[picked].clear();
-    if (EditCmd == 7) Prompt("'文字変更'  変更する文字を選択して下さい。 ");
+    if (Cmd.EditCmd == EditCommand::TextChange) Prompt("'文字変更'  変更する文字を選択して下さい。 ");
     SetCanvasCursor();
   }
 }
@@ -306,40 +325,40 @@ void frmDraw::EditingLeftClick(float x, float y) {
 void frmDraw::EditingMove(float x, float y) {
   using namespace Cad;
   platform::Surface& s = *surface_;
-  Band& b = RubberBand;
-  if (WindowBandOn) {
+  Band& b = Bands.RubberBand;
+  if (Bands.WindowBandOn) {
     s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette8);
-    b.X2 = x + PickOffset;
-    b.Y2 = y - PickOffset;
+    b.X2 = x + View.PickOffset;
+    b.Y2 = y - View.PickOffset;
     s.Box(b.X1, b.Y1, b.X2, b.Y2, kPalette8);
-  } else if (PickMode == "線の検索" || PickMode == "オブジェクトの選択") {
+  } else if (Cmd.PickMode == PickPhase::Lines || Cmd.PickMode == PickPhase::Object) {
     HitTestEntity(x, y, "MOVE");
     HitTestText(x, y, "MOVE");
-  } else if (PickMode == "文字の選択") {
+  } else if (Cmd.PickMode == PickPhase::Text) {
     HitTestText(x, y, "MOVE");
   }
-  if (DragBandOn) {
+  if (Bands.DragBandOn) {
     constexpr std::uint32_t kPalette11 = Rgb(0, 255, 255);
-    if (EditCmd == 2 || EditCmd == 3) {
+    if (Cmd.EditCmd == EditCommand::Copy || Cmd.EditCmd == EditCommand::Move) {
       b.X2 = x, b.Y2 = y;
       s.Cls();
       s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
       DragPreviewMove(b.X1, b.Y1, b.X2, b.Y2);
-      SnapMarkOn = 0;
+      Pointer.SnapMarkOn = 0;
       HitEntity[1] = 0;
       float sx = x, sy = y;
       SnapToObject(sx, sy, "MOVE");
-    } else if (EditCmd == 4) {
-      if (CmdStep == 1) {
+    } else if (Cmd.EditCmd == EditCommand::Rotate) {
+      if (Cmd.CmdStep == 1) {
         s.Line(b.X1, b.Y1, b.X2, b.Y2, kPalette11);
         s.Line(b.X1, b.Y1, x, y, kPalette11);
         b.X2 = x, b.Y2 = y;
-      } else if (CmdStep == 2) {
+      } else if (Cmd.CmdStep == 2) {
         b.X3 = x, b.Y3 = y;
         s.Cls();
         s.Line(b.X1, b.Y1, b.X3, b.Y3, kPalette11);
         DragPreviewRotate(b.X1, b.Y1, b.X2, b.Y2, b.X3, b.Y3);
-        SnapMarkOn = 0;
+        Pointer.SnapMarkOn = 0;
         HitEntity[1] = 0;
         float sx = x, sy = y;
         SnapToObject(sx, sy, "MOVE");

@@ -13,6 +13,9 @@
 #include "tessaly/shell/module1.h"
 #include "tessaly/engine/view.h"
 
+using Cad::PanStep;
+using Cad::ZoomStep;
+
 namespace {
 void Prompt(const QString& text) {
   if (MainForm) MainForm->lblMsg->setText(text);
@@ -22,17 +25,17 @@ void Prompt(const QString& text) {
 bool frmDraw::ViewPick(float x, float y) {
   using namespace Cad;
   platform::Surface& s = *surface_;
-  if (ZoomWinState == -1) {
+  if (View.ZoomWinState == ZoomStep::FirstCorner) {
     ZoomX1 = ZoomX2 = x;
     ZoomY1 = ZoomY2 = y;
     s.Cls();
-    s.DrawMode = 7;
-    ZoomWinState = -2;
+    s.DrawMode = platform::PenMode::Xor;
+    View.ZoomWinState = ZoomStep::SecondCorner;
     Prompt("'拡大'  もう一方のｺｰﾅｰを指示して下さい。");
     return true;
   }
-  if (ZoomWinState == -2) {
-    ZoomWinState = 0;
+  if (View.ZoomWinState == ZoomStep::SecondCorner) {
+    View.ZoomWinState = ZoomStep::Off;
     ZoomX2 = x;
     ZoomY2 = y;
     if (ZoomX1 > ZoomX2) std::swap(ZoomX1, ZoomX2);
@@ -42,9 +45,9 @@ bool frmDraw::ViewPick(float x, float y) {
       SetView(ZoomX1, ZoomY1, ZoomX2, ZoomY2);
       RedrawAll();
       s.AutoRedraw = false;
-      s.DrawMode = 7;
-      RubberBand.X2 = RubberBand.X1;
-      RubberBand.Y2 = RubberBand.Y1;
+      s.DrawMode = platform::PenMode::Xor;
+      Bands.RubberBand.X2 = Bands.RubberBand.X1;
+      Bands.RubberBand.Y2 = Bands.RubberBand.Y1;
     } else {
       s.Cls();
       platform::MsgBox("これ以上は'拡大'できません。", platform::mb::Exclamation | platform::mb::SetForeground,
@@ -55,21 +58,21 @@ bool frmDraw::ViewPick(float x, float y) {
     SetCanvasCursor();
     return true;
   }
-  if (PanState == 1) {
-    PanStartX = x;
-    PanStartY = y;
-    RubberBand.X2 = RubberBand.X1;
-    RubberBand.Y2 = RubberBand.Y1;
-    PanState = 2;
+  if (View.PanState == PanStep::Armed) {
+    View.PanStartX = x;
+    View.PanStartY = y;
+    Bands.RubberBand.X2 = Bands.RubberBand.X1;
+    Bands.RubberBand.Y2 = Bands.RubberBand.Y1;
+    View.PanState = PanStep::Dragging;
     s.AutoRedraw = true;
     s.Cls();
     return true;
   }
-  if (PanState == 2) {
-    PanStartX = x - PanStartX;
-    PanStartY = y - PanStartY;
-    EndPan(PanStartX, PanStartY);
-    PanState = 0;
+  if (View.PanState == PanStep::Dragging) {
+    View.PanStartX = x - View.PanStartX;
+    View.PanStartY = y - View.PanStartY;
+    EndPan(View.PanStartX, View.PanStartY);
+    View.PanState = PanStep::Off;
     return true;
   }
   if (MainForm && MainForm->tbToolBar->Pressed(26)) {

@@ -11,123 +11,138 @@
 #include "tessaly/shell/module1.h"
 #include "tessaly/engine/property_combos.h"
 
+namespace PickPhase = Cad::PickPhase;
+
 namespace Cad {
 void ShowNumericInput();
 }
 
 namespace {
 
-struct DrawCommand {
-  int cmd;
-  const char* key;  // the ToolbarLeft key
-  int button;
-};
-const DrawCommand kDrawCommands[] = {{1, "直線", 1},   {2, "矩形", 2},     {3, "連続線", 3}, {4, "円", 4},
-                                     {5, "円弧", 5},   {6, "楕円", 6},     {7, "寸法線", 7}, {8, "寸法", 8},
-                                     {9, "矢印", 9},   {11, "引出線", 10}, {10, "文字", 11}};
+using Cad::DrawCommand;
+using Cad::EditCommand;
 
-struct EditCommand {
-  int cmd;
+// A drawing command: its ToolbarLeft key and button and its menu item.
+struct DrawCommandRow {
+  DrawCommand cmd;
   const char* key;
+  int button;
+  QAction* frmMain::*item;
+};
+const DrawCommandRow kDrawCommands[] = {
+    {DrawCommand::Line, "直線", 1, &frmMain::mnuDrawLine},
+    {DrawCommand::Rectangle, "矩形", 2, &frmMain::mnuDrawRectangle},
+    {DrawCommand::Polyline, "連続線", 3, &frmMain::mnuDrawPolyline},
+    {DrawCommand::Circle, "円", 4, &frmMain::mnuDrawCircle},
+    {DrawCommand::Arc, "円弧", 5, &frmMain::mnuDrawArc},
+    {DrawCommand::Ellipse, "楕円", 6, &frmMain::mnuDrawEllipse},
+    {DrawCommand::DimensionLine, "寸法線", 7, &frmMain::mnuDrawDimLine},
+    {DrawCommand::Dimension, "寸法", 8, &frmMain::mnuDrawDim},
+    {DrawCommand::Arrow, "矢印", 9, &frmMain::mnuDrawArrow},
+    {DrawCommand::Leader, "引出線", 10, &frmMain::mnuDrawdrawer},
+    {DrawCommand::Text, "文字", 11, &frmMain::mnuDrawString},
+};
+
+// An editing command: its ToolbarRight key (its button is its number), its
+// menu item and its first prompt.
+struct EditCommandRow {
+  EditCommand cmd;
+  const char* key;
+  QAction* frmMain::*item;
   const char* prompt;
 };
-const EditCommand kEditCommands[] = {
-    {1, "削除", "'削除'  データを選択して下さい。 [消去(右クリック)]"},
-    {2, "複写", "'複写'  データを選択して下さい。 [選択終了(右クリック)]"},
-    {3, "移動", "'移動'  データを選択して下さい。 [選択終了(右クリック)]"},
-    {4, "回転", "'回転'  データを選択して下さい。 [選択終了(右クリック)]"},
-    {5, "切り取り", "'切り取り'  データを選択して下さい。 [選択終了(右クリック)]"},
-    {6, "延長", "'延長'  データを選択して下さい。 [選択終了(右クリック)]"},
-    {7, "文字変更", "'文字変更'  変更する文字を選択して下さい。 "},
-    {8, "プロパティ変更", "'プロパティ変更'  変更するデータを選択して下さい。 "},
+const EditCommandRow kEditCommands[] = {
+    {EditCommand::Delete, "削除", &frmMain::mnuMmodiDelete, "'削除'  データを選択して下さい。 [消去(右クリック)]"},
+    {EditCommand::Copy, "複写", &frmMain::mnuMmodiCopy, "'複写'  データを選択して下さい。 [選択終了(右クリック)]"},
+    {EditCommand::Move, "移動", &frmMain::mnuModifiMove, "'移動'  データを選択して下さい。 [選択終了(右クリック)]"},
+    {EditCommand::Rotate, "回転", &frmMain::mnuModifiRectangle,
+     "'回転'  データを選択して下さい。 [選択終了(右クリック)]"},
+    {EditCommand::Trim, "切り取り", &frmMain::mnuModifiTrim,
+     "'切り取り'  データを選択して下さい。 [選択終了(右クリック)]"},
+    {EditCommand::Extend, "延長", &frmMain::mnuModifiExtend, "'延長'  データを選択して下さい。 [選択終了(右クリック)]"},
+    {EditCommand::TextChange, "文字変更", &frmMain::mnuModifiFchange, "'文字変更'  変更する文字を選択して下さい。 "},
+    {EditCommand::PropertyChange, "プロパティ変更", &frmMain::mnuModifiPropChange,
+     "'プロパティ変更'  変更するデータを選択して下さい。 "},
 };
 
-QAction* DrawItem(frmMain* m, int cmd) {
-  QAction* items[] = {nullptr,           m->mnuDrawLine,   m->mnuDrawRectangle, m->mnuDrawPolyline,
-                      m->mnuDrawCircle,  m->mnuDrawArc,    m->mnuDrawEllipse,   m->mnuDrawDimLine,
-                      m->mnuDrawDim,     m->mnuDrawArrow,  m->mnuDrawString,    m->mnuDrawdrawer};
-  return cmd >= 1 && cmd <= 11 ? items[cmd] : nullptr;
-}
-
-QAction* EditItem(frmMain* m, int cmd) {
-  QAction* items[] = {nullptr,         m->mnuMmodiDelete,  m->mnuMmodiCopy,      m->mnuModifiMove,
-                      m->mnuModifiRectangle, m->mnuModifiTrim, m->mnuModifiExtend, m->mnuModifiFchange,
-                      m->mnuModifiPropChange};
-  return cmd >= 1 && cmd <= 8 ? items[cmd] : nullptr;
+template <class Row, class Code, std::size_t N>
+const Row* Find(const Row (&rows)[N], Code cmd) {
+  for (const Row& r : rows)
+    if (r.cmd == cmd) return &r;
+  return nullptr;
 }
 
 }  // namespace
 
-void StartDrawCommand(int drawCmd) {
+void StartDrawCommand(DrawCommand drawCmd) {
   frmMain* m = MainForm;
   if (!m || !DrawForm) return;
-  const DrawCommand* c = nullptr;
-  for (const DrawCommand& d : kDrawCommands)
-    if (d.cmd == drawCmd) c = &d;
+  const DrawCommandRow* c = Find(kDrawCommands, drawCmd);
   if (!c) return;
   Cad::LeavePanMode();
-  if (EditCmd != 0) {
+  if (Cad::Cmd.EditCmd != EditCommand::None) {
     Cad::ClearSelection();
     Cad::EndEditCommand();
   }
-  if (DrawCmd != 0) Cad::EndDrawCommand();
+  if (Cad::Cmd.DrawCmd != DrawCommand::None) Cad::EndDrawCommand();
   Cad::ResetViewModeUI();
   Cad::ReleaseViewButton();
-  if (drawCmd == 3) Cad::PolyStart = Cad::EntityCount;
-  DrawItem(m, drawCmd)->setChecked(true);
-  if (drawCmd == 10) Cad::BeginTextCommand();
+  if (drawCmd == DrawCommand::Polyline) Cad::Cmd.PolyStart = Cad::EntityCount;
+  (m->*c->item)->setChecked(true);
+  if (drawCmd == DrawCommand::Text) Cad::BeginTextCommand();
   else Cad::BeginDrawCommand();
-  DrawCmd = static_cast<i16>(drawCmd);
+  Cad::Cmd.DrawCmd = drawCmd;
   Cad::SetCanvasCursor();
   Cad::ShowCommandFields();
-  if (drawCmd != 9 && drawCmd != 11) Cad::EnablePropertyCombos(false);
+  if (drawCmd != DrawCommand::Arrow && drawCmd != DrawCommand::Leader) Cad::EnablePropertyCombos(false);
   m->ToolbarLeft->SetPressed(c->button, true);
-  if (drawCmd == 1 || drawCmd == 2 || drawCmd == 4) m->mnuPicNum->setEnabled(true);
+  if (drawCmd == DrawCommand::Line || drawCmd == DrawCommand::Rectangle || drawCmd == DrawCommand::Circle)
+    m->mnuPicNum->setEnabled(true);
   m->lblMsg->setText(QString::fromStdString(Cad::DrawPrompt(drawCmd, 0)));
 }
 
-void StartEditCommand(int editCmd) {
+void StartEditCommand(EditCommand editCmd) {
   frmMain* m = MainForm;
-  if (!m || !DrawForm || editCmd < 1 || editCmd > 8) return;
-  const EditCommand& c = kEditCommands[editCmd - 1];
+  const EditCommandRow* c = Find(kEditCommands, editCmd);
+  if (!m || !DrawForm || !c) return;
   Cad::LeavePanMode();
-  if (DrawCmd != 0) Cad::EndDrawCommand();
-  if (EditCmd != 0) {
+  if (Cad::Cmd.DrawCmd != DrawCommand::None) Cad::EndDrawCommand();
+  if (Cad::Cmd.EditCmd != EditCommand::None) {
     Cad::ClearSelection();
     Cad::EndEditCommand();
   }
   Cad::ResetViewModeUI();
   Cad::ReleaseViewButton();
-  if (editCmd == 5 || editCmd == 8) Cad::ClearSelection();
-  EditItem(m, editCmd)->setChecked(true);
-  m->ToolbarRight->SetPressed(editCmd, true);
+  if (editCmd == EditCommand::Trim || editCmd == EditCommand::PropertyChange) Cad::ClearSelection();
+  (m->*c->item)->setChecked(true);
+  m->ToolbarRight->SetPressed(static_cast<int>(editCmd), true);
   Cad::BeginEditCommand();
-  EditCmd = static_cast<i16>(editCmd);
-  PickMode = editCmd == 7 ? "文字の選択" : "線の検索";
+  Cad::Cmd.EditCmd = editCmd;
+  Cad::Cmd.PickMode = editCmd == EditCommand::TextChange ? PickPhase::Text : PickPhase::Lines;
   Cad::SetCanvasCursor();
   Cad::ShowCommandFields();
-  if (editCmd == 8) {
+  if (editCmd == EditCommand::PropertyChange) {
     Cad::SetPropertyCombosEnabled(false);
-    Cad::LayerChanged = Cad::ColorChanged = Cad::LineTypeChanged = Cad::WidthChanged = 0;
+    Cad::Changes = Cad::ChangeFlags{};  // the command has just cleared PropChanged
   }
-  m->lblMsg->setText(QString::fromUtf8(c.prompt));
+  m->lblMsg->setText(QString::fromUtf8(c->prompt));
 }
 
 void ConnectCommandMenus(frmMain* m) {
-  for (const DrawCommand& d : kDrawCommands) {
-    const int cmd = d.cmd;
-    QObject::connect(DrawItem(m, cmd), &QAction::triggered, m, [cmd] { StartDrawCommand(cmd); });
+  for (const DrawCommandRow& d : kDrawCommands) {
+    const DrawCommand cmd = d.cmd;
+    QObject::connect(m->*d.item, &QAction::triggered, m, [cmd] { StartDrawCommand(cmd); });
   }
-  for (const EditCommand& e : kEditCommands) {
-    const int cmd = e.cmd;
-    QObject::connect(EditItem(m, cmd), &QAction::triggered, m, [cmd] { StartEditCommand(cmd); });
+  for (const EditCommandRow& e : kEditCommands) {
+    const EditCommand cmd = e.cmd;
+    QObject::connect(m->*e.item, &QAction::triggered, m, [cmd] { StartEditCommand(cmd); });
   }
   m->ToolbarLeft->onButtonClick = [](const QString& key, int) {
-    for (const DrawCommand& d : kDrawCommands)
+    for (const DrawCommandRow& d : kDrawCommands)
       if (key == QString::fromUtf8(d.key)) StartDrawCommand(d.cmd);
   };
   m->ToolbarRight->onButtonClick = [](const QString& key, int) {
-    for (const EditCommand& e : kEditCommands)
+    for (const EditCommandRow& e : kEditCommands)
       if (key == QString::fromUtf8(e.key)) StartEditCommand(e.cmd);
   };
   auto eraseBand = [] { Cad::EraseRubberBand(); };

@@ -1,10 +1,12 @@
 // The Draw and Modify menus, their toolbars and the canvas pop-up menu.
 #pragma once
 
+#include "tessaly/store/command_codes.h"
+
 class frmMain;
 
-// Starts drawing command 1 .. 11 (the text command is 10, the leader 11).
-void StartDrawCommand(int drawCmd);
-// Starts editing command 1 .. 8.
-void StartEditCommand(int editCmd);
+// Starts a drawing command of the Draw menu (line .. leader, and text).
+void StartDrawCommand(Cad::DrawCommand drawCmd);
+// Starts an editing command of the Modify menu (delete .. property change).
+void StartEditCommand(Cad::EditCommand editCmd);
 void ConnectCommandMenus(frmMain* m);

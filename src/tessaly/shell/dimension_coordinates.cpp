@@ -55,9 +55,9 @@ void frmDraw::寸法線座標_点(float x1, float y1, float x2, float y2, float 
   const DimensionFrame d = FrameOf(x1, y1, x2, y2, x3, y3);
   CandX[3] = d.e1x, CandY[3] = d.e1y;
   CandX[4] = d.e2x, CandY[4] = d.e2y;
-  if (Cad::DimAddline > 0) {
+  if (Cad::DimStyle.DimAddline > 0) {
     // The overshoot goes on away from the measured points, on the offset's side.
-    const float u = Cad::SideOfLine(x1, y1, x2, y2, x3, y3) ? Cad::DimAddline : -Cad::DimAddline;
+    const float u = Cad::SideOfLine(x1, y1, x2, y2, x3, y3) ? Cad::DimStyle.DimAddline : -Cad::DimStyle.DimAddline;
     CandX[5] = d.e1x + d.h * u * d.cf, CandY[5] = d.e1y + d.h * u * d.sf;
     CandX[6] = d.e2x - d.h * u * d.cg, CandY[6] = d.e2y - d.h * u * d.sg;
   } else {

@@ -84,14 +84,14 @@ void frmDraw::Form_Load() {
   } else {
     frame->showMaximized();
   }
-  Cad::ApplyBackColor();
   Cad::LoadColorSettings();
+  Cad::ApplyBackColor();
   EnableDrawingUI(true);
   Cad::LoadDimensionSettings();
-  Cad::SnapX = static_cast<float>(platform::GetSettingNumber("Scale", "SnapX"));
-  Cad::SnapY = static_cast<float>(platform::GetSettingNumber("Scale", "SnapY"));
-  Cad::GridX = static_cast<float>(platform::GetSettingNumber("Scale", "GridX"));
-  Cad::GridY = static_cast<float>(platform::GetSettingNumber("Scale", "GridY"));
+  Cad::Mode.SnapX = static_cast<float>(platform::GetSettingNumber("Scale", "SnapX"));
+  Cad::Mode.SnapY = static_cast<float>(platform::GetSettingNumber("Scale", "SnapY"));
+  Cad::Mode.GridX = static_cast<float>(platform::GetSettingNumber("Scale", "GridX"));
+  Cad::Mode.GridY = static_cast<float>(platform::GetSettingNumber("Scale", "GridY"));
 }
 
 bool frmDraw::Form_QueryUnload() {
@@ -193,10 +193,11 @@ void frmDraw::Form_KeyDown(int keyCode) {
   switch (keyCode) {
     case 13:
     case 46:
-      if (EditCmd == 1) {
+      if (Cad::Cmd.EditCmd == Cad::EditCommand::Delete) {
         Cad::DeleteEntities(1, Cad::EntityCount);
         Cad::DeleteTexts(1, Cad::TextCount);
-      } else if (keyCode == 13 && EditCmd == 8 && Cad::PropChanged != 0) {
+      } else if (keyCode == 13 && Cad::Cmd.EditCmd == Cad::EditCommand::PropertyChange &&
+                 Cad::Changes.PropChanged != 0) {
         Cad::ApplyPropertyChange();
       }
       return;
@@ -227,7 +228,7 @@ void frmDraw::Form_KeyDown(int keyCode) {
 }
 
 void frmDraw::Form_DblClick() {
-  if (Cad::ReleasedButton == 4) {
+  if (Cad::Pointer.ReleasedButton == 4) {
     TimerMouseDown.SetEnabled(false);
     Cad::ZoomExtents();
   }

@@ -574,12 +574,12 @@ void frmMain::MDIForm_Load() {
   FillImageCombos();
   Cad::LoadDimensionSettings();
 
-  GridMode = platform::GetSettingBool("Drawing", "GridMode") ? -1 : 0;
-  SnapMode = platform::GetSettingBool("Drawing", "SnapMode") ? -1 : 0;
-  CrossMode = platform::GetSettingBool("Drawing", "CrossMode") ? -1 : 0;
-  SetModeButtonLook(cmdGrid, GridMode != 0);
-  SetModeButtonLook(cmdSnap, SnapMode != 0);
-  SetModeButtonLook(cmdCross, CrossMode != 0);
+  Cad::Mode.GridMode = platform::GetSettingBool("Drawing", "GridMode") ? -1 : 0;
+  Cad::Mode.SnapMode = platform::GetSettingBool("Drawing", "SnapMode") ? -1 : 0;
+  Cad::Mode.CrossMode = platform::GetSettingBool("Drawing", "CrossMode") ? -1 : 0;
+  SetModeButtonLook(cmdGrid, Cad::Mode.GridMode != 0);
+  SetModeButtonLook(cmdSnap, Cad::Mode.SnapMode != 0);
+  SetModeButtonLook(cmdCross, Cad::Mode.CrossMode != 0);
 
   mnuViewStatusBar_Click();
   lblMsg->setText(QString());
@@ -622,9 +622,9 @@ void frmMain::MDIForm_Unload() {
   unloaded_ = true;
   platform::SaveSetting("Scale", "PaperSize", QString::number(cmbPaperSize->ListIndex()));
   platform::SaveSetting("Scale", "Scale", QString::number(cmbScale->ListIndex()));
-  platform::SaveSetting("Drawing", "GridMode", GridMode ? "True" : "False");
-  platform::SaveSetting("Drawing", "SnapMode", SnapMode ? "True" : "False");
-  platform::SaveSetting("Drawing", "CrossMode", CrossMode ? "True" : "False");
+  platform::SaveSetting("Drawing", "GridMode", Cad::Mode.GridMode ? "True" : "False");
+  platform::SaveSetting("Drawing", "SnapMode", Cad::Mode.SnapMode ? "True" : "False");
+  platform::SaveSetting("Drawing", "CrossMode", Cad::Mode.CrossMode ? "True" : "False");
   platform::RequestQuit();
   QCoreApplication::quit();
 }

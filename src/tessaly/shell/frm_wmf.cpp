@@ -116,7 +116,7 @@ QWidget* frmWMF::LumaretWindow() const { return platform::com::WidgetOf(lumaret_
 
 void frmWMF::Form_Load() {
   Placement p;
-  switch (Cad::WmfMode) {
+  switch (Cad::Output.WmfMode) {
     case 1:
     case 5:
       if (CanvasPlacement(p)) Place(lumaret_.get(), p);

@@ -114,7 +114,7 @@ bool UpdateHover(i16 found, i16& shown, i16& hoverOn, Draw draw) {
 }  // namespace
 
 bool frmDraw::HitTestEntity(float x, float y, const char* mode) {
-  const float px = x + Cad::PickOffset, py = y - Cad::PickOffset;
+  const float px = x + Cad::View.PickOffset, py = y - Cad::View.PickOffset;
   BestDist = static_cast<float>(surface_->ScaleWidth);
   Aperture = static_cast<float>(surface_->ScaleWidth / 150);
   HitEntity[0] = 0;
@@ -195,16 +195,16 @@ bool frmDraw::HitTestEntity(float x, float y, const char* mode) {
     }
   }
 
-  return UpdateHover(HitEntity[0], HitEntity[1], Cad::EntityHoverOn, [this](i16 i, bool hover) {
+  return UpdateHover(HitEntity[0], HitEntity[1], Cad::Pointer.EntityHoverOn, [this](i16 i, bool hover) {
     if (i < 1 || i > Cad::EntityCount) return;
     surface_->AutoRedraw = false;
-    Cad::DrawEntity(i, hover ? Cad::ColorRoles[6] : Cad::Entities[std::size_t(i)].Color, 0, "");
+    Cad::DrawEntity(i, hover ? Cad::Palette.ColorRoles[6] : Cad::Entities[std::size_t(i)].Color, 0, "");
   });
 }
 
 bool frmDraw::HitTestText(float x, float y, const char* mode) {
   if (pick::TrimOrExtendChecked()) return false;
-  const float px = x + Cad::PickOffset, py = y - Cad::PickOffset;
+  const float px = x + Cad::View.PickOffset, py = y - Cad::View.PickOffset;
   BestDist = static_cast<float>(surface_->ScaleWidth);
   HitText[0] = 0;
   const Admit admit = AdmitOf(mode);
@@ -227,9 +227,9 @@ bool frmDraw::HitTestText(float x, float y, const char* mode) {
       break;
     }
   }
-  return UpdateHover(HitText[0], HitText[1], Cad::TextHoverOn, [](i16 t, bool hover) {
+  return UpdateHover(HitText[0], HitText[1], Cad::Pointer.TextHoverOn, [](i16 t, bool hover) {
     if (t < 1 || t > Cad::TextCount) return;
-    Cad::DrawTextOnCanvas(t, hover ? Cad::ColorRoles[6] : Cad::Texts[std::size_t(t)].Color, 0, 0);
+    Cad::DrawTextOnCanvas(t, hover ? Cad::Palette.ColorRoles[6] : Cad::Texts[std::size_t(t)].Color, 0, 0);
   });
 }
 

@@ -27,6 +27,10 @@
 #include "tessaly/engine/property_combos.h"
 #include "tessaly/engine/view.h"
 
+using Cad::EditCommand;
+using Cad::ZoomStep;
+namespace PickPhase = Cad::PickPhase;
+
 namespace {
 
 const char* const kCentrePrompt = "'中心点'  中心の位置を指示して下さい。";
@@ -43,7 +47,7 @@ void AfterSettingsDialog() {
   if (!DrawForm) return;
   const platform::Surface& s = DrawForm->surface();
   if (s.Screen() != s.Image()) return;
-  for (i16* band : {&Cad::LineBandOn, &Cad::BoxBandOn, &Cad::CircleBandOn, &Cad::ArcBandOn})
+  for (i16* band : {&Cad::Bands.LineBandOn, &Cad::Bands.BoxBandOn, &Cad::Bands.CircleBandOn, &Cad::Bands.ArcBandOn})
     if (*band == 1) *band = -1;
 }
 
@@ -60,14 +64,14 @@ void RunDialog() {
   AfterSettingsDialog();
 }
 
-void StartLayerPick(i16 editCmd, QAction* item, const char* prompt) {
+void StartLayerPick(Cad::EditCommand editCmd, QAction* item, const char* prompt) {
   if (!MainForm || !DrawForm) return;
   Cad::ResetViewModeUI();
   Cad::ReleaseViewButton();
   Cad::ClearSelection();
   Cad::BeginEditCommand();
-  EditCmd = editCmd;
-  PickMode = "線の検索";
+  Cad::Cmd.EditCmd = editCmd;
+  Cad::Cmd.PickMode = PickPhase::Lines;
   item->setChecked(true);
   Cad::SetCanvasCursor();
   Prompt(QString::fromUtf8(prompt));
@@ -89,7 +93,7 @@ void mnuViewZoom_Click() {
   MainForm->mnuViewZoom->setChecked(true);
   Cad::SaveRestoreMode("SET");
   Cad::BeginZoomWindow();
-  Cad::ZoomWinState = -1;
+  Cad::View.ZoomWinState = ZoomStep::FirstCorner;
   Prompt("'拡大' 最初のｺｰﾅｰを指示して下さい。");
 }
 
@@ -136,11 +140,14 @@ void mnuViewLyrOff_Click() {
 
 void mnuViewLyrOff1_Click() {
   if (MainForm)
-    StartLayerPick(11, MainForm->mnuViewLyrOff1, "'選択したﾃﾞｰﾀの画層以外を非表示'  データを選択して下さい。");
+    StartLayerPick(EditCommand::HideOtherLayers, MainForm->mnuViewLyrOff1,
+                   "'選択したﾃﾞｰﾀの画層以外を非表示'  データを選択して下さい。");
 }
 
 void mnuViewLyrOff2_Click() {
-  if (MainForm) StartLayerPick(12, MainForm->mnuViewLyrOff2, "'選択したﾃﾞｰﾀの画層を非表示'  データを選択して下さい。");
+  if (MainForm)
+    StartLayerPick(EditCommand::HidePickedLayer, MainForm->mnuViewLyrOff2,
+                   "'選択したﾃﾞｰﾀの画層を非表示'  データを選択して下さい。");
 }
 
 void mnuViewOptions_Click() { RunDialog<frmOption>(); }

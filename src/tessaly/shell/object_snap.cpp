@@ -11,6 +11,10 @@
 #include "tessaly/store/geometry.h"
 #include "tessaly/shell/pick_outline.h"
 
+using Cad::DrawCommand;
+using Cad::EditCommand;
+namespace PickPhase = Cad::PickPhase;
+
 namespace {
 
 // The candidate points of entity i into points 1 .. n; returns n. Figures
@@ -37,7 +41,8 @@ int SnapCandidates(frmDraw& f, int i, float x, float y, float reach) {
       return 4;
     case EntityKind::DimensionLine:
     case EntityKind::Dimension:
-      if (pick::Beyond(x, y, (g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2, pick::DimensionReach(g, Cad::DimAddline), reach))
+      if (pick::Beyond(x, y, (g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2, pick::DimensionReach(g, Cad::DimStyle.DimAddline),
+                       reach))
         return 0;
       pick::SetPoints(xs, ys, {{g.X1, g.Y1}, {g.X2, g.Y2}});
       f.寸法線座標_点(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3);
@@ -56,7 +61,8 @@ int SnapCandidates(frmDraw& f, int i, float x, float y, float reach) {
 
 bool frmDraw::SnapToObject(float& x, float& y, const char* mode) {
   const std::string_view m = mode ? mode : "";
-  if (PickMode == "線の検索" || SnapMode == 0 || (DrawCmd == 0 && EditCmd == 0) || pick::TrimOrExtendChecked())
+  if (Cad::Cmd.PickMode == PickPhase::Lines || Cad::Mode.SnapMode == 0 ||
+      (Cad::Cmd.DrawCmd == DrawCommand::None && Cad::Cmd.EditCmd == EditCommand::None) || pick::TrimOrExtendChecked())
     return false;
   BestDist = static_cast<float>(surface_->ScaleWidth);
   Aperture = static_cast<float>(surface_->ScaleWidth / 100);
@@ -82,7 +88,7 @@ bool frmDraw::SnapToObject(float& x, float& y, const char* mode) {
     }
   }
   if (HitEntity[0] == 0) {
-    if (Cad::SnapMarkOn) Cad::DrawSnapMarker(x, y);
+    if (Cad::Pointer.SnapMarkOn) Cad::DrawSnapMarker(x, y);
     HitEntity[1] = 0;
     SnapPointMarkNo = 0;
     return false;
@@ -90,14 +96,14 @@ bool frmDraw::SnapToObject(float& x, float& y, const char* mode) {
   // The marker already on this point stays; a redraw that wiped it lets it
   // be drawn again below.
   const bool marked = HitEntity[0] == HitEntity[1] && SnapPointNo == SnapPointMarkNo;
-  if (marked && (Cad::SnapMarkOn || m != "MOVE")) {
+  if (marked && (Cad::Pointer.SnapMarkOn || m != "MOVE")) {
     x = CandX[0];
     y = CandY[0];
     return true;
   }
-  if (Cad::SnapMarkOn) {
+  if (Cad::Pointer.SnapMarkOn) {
     Cad::DrawSnapMarker(x, y);
-    Cad::SnapMarkOn = 0;
+    Cad::Pointer.SnapMarkOn = 0;
     HitEntity[1] = 0;
     SnapPointMarkNo = 0;
   }

@@ -5,27 +5,34 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/shell/frm_draw.h"
 
+using Cad::DrawCommand;
+using Cad::EditCommand;
+
 void frmDraw::ApplyOrtho(float& x, float& y) const {
-  if (CrossMode == 0) return;
+  if (Cad::Mode.CrossMode == 0) return;
   bool applies = false;
-  switch (DrawCmd) {
-    case 1:
-    case 3:
-    case 4:
-    case 9:
-    case 21: applies = CmdStep >= 1; break;
-    case 5:
-    case 7:
-    case 8:
-    case 11: applies = CmdStep == 1; break;
+  switch (Cad::Cmd.DrawCmd) {
+    case DrawCommand::Line:
+    case DrawCommand::Polyline:
+    case DrawCommand::Circle:
+    case DrawCommand::Arrow:
+    case DrawCommand::KnownPoint: applies = Cad::Cmd.CmdStep >= 1; break;
+    case DrawCommand::Arc:
+    case DrawCommand::DimensionLine:
+    case DrawCommand::Dimension:
+    case DrawCommand::Leader: applies = Cad::Cmd.CmdStep == 1; break;
     default: break;
   }
-  if (!applies && (EditCmd == 2 || EditCmd == 3 || EditCmd == 4)) applies = CmdStep >= 1;
+  if (!applies && (Cad::Cmd.EditCmd == EditCommand::Copy || Cad::Cmd.EditCmd == EditCommand::Move ||
+                   Cad::Cmd.EditCmd == EditCommand::Rotate))
+    applies = Cad::Cmd.CmdStep >= 1;
   if (!applies) return;
-  const float dx = std::fabs(Cad::RubberBand.X1 - x);
-  const float dy = std::fabs(Cad::RubberBand.Y1 - y);
-  if (dy >= dx) x = Cad::RubberBand.X1;
-  else y = Cad::RubberBand.Y1;
+  const float dx = std::fabs(Cad::Bands.RubberBand.X1 - x);
+  const float dy = std::fabs(Cad::Bands.RubberBand.Y1 - y);
+  if (dy >= dx)
+    x = Cad::Bands.RubberBand.X1;
+  else
+    y = Cad::Bands.RubberBand.Y1;
 }
 
 namespace {
@@ -56,12 +63,12 @@ void SnapAxis(float& v, float nearEdge, float farEdge, float step) {
 }  // namespace
 
 void frmDraw::SnapToGrid(float& x, float& y) const {
-  if (GridMode == 0) return;
+  if (Cad::Mode.GridMode == 0) return;
   const platform::Surface& s = *surface_;
   const float left = static_cast<float>(s.ScaleLeft);
   const float right = static_cast<float>(s.ScaleLeft + s.ScaleWidth);
   const float top = static_cast<float>(s.ScaleTop);
   const float bottom = static_cast<float>(s.ScaleTop + s.ScaleHeight);
-  SnapAxis(x, left, right, Cad::SnapX);
-  SnapAxis(y, bottom, top, Cad::SnapY);
+  SnapAxis(x, left, right, Cad::Mode.SnapX);
+  SnapAxis(y, bottom, top, Cad::Mode.SnapY);
 }

@@ -2,6 +2,7 @@
 
 #include "common/app_path.h"
 #include "platform/app_paths.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "common/calsub.h"
 #include "tessaly/shell/frm_main.h"
@@ -52,8 +53,8 @@ bool HasDimension() {
 
 void PrintDrawing() {
   if (!MainForm) return;
-  const QString paperText = MainForm->cmbPaperSize->Text();
-  const QString scaleText = MainForm->cmbScale->Text();
+  const QString paperText = QString::fromStdString(Cad::View.PaperSize);
+  const QString scaleText = QString::fromStdString(Cad::View.Scale);
   const PaperRow* row = nullptr;
   for (const PaperRow& p : kPapers)
     if (paperText == QString::fromUtf8(p.text)) row = &p;

@@ -5,6 +5,7 @@
 
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/canvas_ui.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/engine/commands.h"
 #include "tessaly/store/drawing_file.h"
@@ -14,6 +15,8 @@
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 #include "tessaly/engine/view.h"
+
+using Cad::EditCommand;
 
 namespace {
 
@@ -41,12 +44,12 @@ void PaperOrScale_Click(platform::ComboBox* combo) {
 // During the property change a combo's choice counts only with a selection.
 void PropertyChangeRule(i16& changed, const char* prompt) {
   frmMain* m = MainForm;
-  if (platform::TextToNumber(m->lblSelectNum->text()) > 0) {
+  if (Cad::Ui().SelectionCount() > 0) {
     m->lblMsg->setText(QString::fromUtf8(prompt));
-    changed = Cad::PropChanged = -1;
+    changed = Cad::Changes.PropChanged = -1;
   } else {
     m->lblMsg->setText("'プロパティ変更'  変更するデータを選択して下さい。 ");
-    changed = Cad::PropChanged = 0;
+    changed = Cad::Changes.PropChanged = 0;
   }
 }
 constexpr const char* kRunPrompt = "'プロパティ変更'  変更するデータを選択して下さい。[実行:Entreキー/右クリック] ";
@@ -102,11 +105,15 @@ class PropertyBarFilter : public QObject {
 }  // namespace
 
 void cmbPaperSize_Click() {
-  if (MainForm) PaperOrScale_Click(MainForm->cmbPaperSize);
+  if (!MainForm) return;
+  Cad::View.PaperSize = MainForm->cmbPaperSize->Text().toStdString();
+  PaperOrScale_Click(MainForm->cmbPaperSize);
 }
 
 void cmbScale_Click() {
-  if (MainForm) PaperOrScale_Click(MainForm->cmbScale);
+  if (!MainForm) return;
+  Cad::View.Scale = MainForm->cmbScale->Text().toStdString();
+  PaperOrScale_Click(MainForm->cmbScale);
 }
 
 void cmbPaperSize_GotFocus() {
@@ -122,7 +129,7 @@ void cmbLayer_Click() {
   if (!m || m->FormReady == 0) return;
   Cad::ShowLayerButtonIcon();
   if (!m->DrawingOpen()) return;
-  if (EditCmd == 8) PropertyChangeRule(Cad::LayerChanged, kRunPrompt);
+  if (Cad::Cmd.EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::Changes.LayerChanged, kRunPrompt);
   FocusCanvas();
 }
 
@@ -142,9 +149,8 @@ void cmdLyrShow_MouseUp() { FocusCanvas(); }
 void ImgCmbColor_Click() {
   frmMain* m = MainForm;
   if (!m) return;
-  platform::SaveSetting("Scale", "Color", m->ImgCmbColor->Text());
-  Cad::LoadColorSettings();
-  if (EditCmd == 8) PropertyChangeRule(Cad::ColorChanged, kConfirmPrompt);
+  Cad::ChooseColor(m->ImgCmbColor->Text());
+  if (Cad::Cmd.EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::Changes.ColorChanged, kConfirmPrompt);
   FocusCanvas();
 }
 
@@ -155,7 +161,7 @@ void ImgCmbLtype_Click() {
   const QString text = m->ImgCmbLtype->Text();
   for (int i = 0; i < 5; ++i)
     if (text == QString::fromUtf8(kTypes[i])) Cad::CurLineType = static_cast<i16>(i);
-  if (EditCmd == 8) PropertyChangeRule(Cad::LineTypeChanged, kRunPrompt);
+  if (Cad::Cmd.EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::Changes.LineTypeChanged, kRunPrompt);
   FocusCanvas();
 }
 
@@ -166,7 +172,7 @@ void ImgCmbLwith_Click() {
   const QString text = m->ImgCmbLwith->Text();
   for (int i = 0; i < 3; ++i)
     if (text == QString::fromUtf8(kWidths[i])) Cad::CurLineWidth = static_cast<i16>(i + 1);
-  if (EditCmd == 8) PropertyChangeRule(Cad::WidthChanged, kRunPrompt);
+  if (Cad::Cmd.EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::Changes.WidthChanged, kRunPrompt);
   FocusCanvas();
 }
 
@@ -176,20 +182,20 @@ void cmdGrid_Click() {
   // The running command's band comes off the canvas first and is drawn
   // anew from its fixed point by the next mouse move.
   Cad::EraseRubberBand();
-  ToggleMode(GridMode, m->cmdGrid);
-  Cad::DrawGrid(Cad::ColorRoles[GridMode ? 1 : 0]);
+  ToggleMode(Cad::Mode.GridMode, m->cmdGrid);
+  Cad::DrawGrid(Cad::Palette.ColorRoles[Cad::Mode.GridMode ? 1 : 0]);
   FocusCanvas();
 }
 
 void cmdSnap_Click() {
   if (!MainForm) return;
-  ToggleMode(SnapMode, MainForm->cmdSnap);
+  ToggleMode(Cad::Mode.SnapMode, MainForm->cmdSnap);
   FocusCanvas();
 }
 
 void cmdCross_Click() {
   if (!MainForm) return;
-  ToggleMode(CrossMode, MainForm->cmdCross);
+  ToggleMode(Cad::Mode.CrossMode, MainForm->cmdCross);
   FocusCanvas();
 }
 

@@ -65,16 +65,6 @@ class ShellCanvasUi final : public Cad::CanvasUi {
     for (QLabel* l : {MainForm->lblNumTitle1, MainForm->lblNum1, MainForm->lblNumTitle2, MainForm->lblNum2})
       l->setVisible(false);
   }
-  double SelectionCount() override { return MainForm ? MainForm->lblSelectNum->text().trimmed().toDouble() : 0.0; }
-  void SetSelectionCount(long count) override {
-    if (MainForm) MainForm->lblSelectNum->setText(QString::number(count));
-  }
-  void ShowSelectionCount(bool shown) override {
-    if (!MainForm) return;
-    MainForm->lblSelect->setVisible(shown);
-    MainForm->lblSelectNum->setText("0");
-    MainForm->lblSelectNum->setVisible(shown);
-  }
 
   bool Checked(MenuItem item) override { return MainForm && Action(item)->isChecked(); }
   void SetChecked(MenuItem item, bool checked) override {
@@ -153,6 +143,16 @@ class ShellCanvasUi final : public Cad::CanvasUi {
   void UnloadMetafileHost() override {
     if (host_) host_->Unload();
     host_ = nullptr;
+  }
+
+ protected:
+  void ShowSelectionNumber(long count) override {
+    if (MainForm) MainForm->lblSelectNum->setText(QString::number(count));
+  }
+  void ShowSelectionLabels(bool shown) override {
+    if (!MainForm) return;
+    MainForm->lblSelect->setVisible(shown);
+    MainForm->lblSelectNum->setVisible(shown);
   }
 
  private:

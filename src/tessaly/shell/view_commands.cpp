@@ -37,7 +37,7 @@ void mnuViewBefore_Click() {
   Cad::ReleaseViewButton();
   // A drawing command ends; an editing command goes on with its selection
   // (ending the one would reset the other's state under its pressed button).
-  if (EditCmd == 0) Cad::EndDrawCommand();
+  if (Cad::Cmd.EditCmd == Cad::EditCommand::None) Cad::EndDrawCommand();
   Cad::PreviousView();
   Cad::RedrawAll();
 }

@@ -6,6 +6,7 @@
 
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/canvas_ui.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/shell/frm_main.h"
@@ -106,8 +107,8 @@ void frmDraw::SelectInWindow(float& x1, float& y1, float& x2, float& y2) {
   }
 
   // Off in the background colour, back dotted: the selection look.
-  Cad::DrawSelection(Cad::ColorRoles[0], "");
-  Cad::DrawSelection(Cad::ColorRoles[1], "点線");
+  Cad::DrawSelection(Cad::Palette.ColorRoles[0], "");
+  Cad::DrawSelection(Cad::Palette.ColorRoles[1], "点線");
 
   for (int t = 1; t <= Cad::TextCount; ++t) {
     const TextRecord& r = Cad::Texts[std::size_t(t)];
@@ -118,8 +119,8 @@ void frmDraw::SelectInWindow(float& x1, float& y1, float& x2, float& y2) {
     CandCount = 4;
     if (!inside(4)) continue;
     flag.assign(1, '1');
-    Cad::DrawTextOnCanvas(static_cast<i16>(t), Cad::ColorRoles[0], 0, 1);
-    Cad::DrawTextOnCanvas(static_cast<i16>(t), Cad::ColorRoles[1], 2, 1);
+    Cad::DrawTextOnCanvas(static_cast<i16>(t), Cad::Palette.ColorRoles[0], 0, 1);
+    Cad::DrawTextOnCanvas(static_cast<i16>(t), Cad::Palette.ColorRoles[1], 2, 1);
   }
 }
 
@@ -131,5 +132,5 @@ void frmDraw::CountSelection() {
   }
   for (int t = 1; t <= Cad::TextCount; ++t)
     if (Cad::TextFlags[std::size_t(t)] == "1") ++count;
-  if (MainForm) MainForm->lblSelectNum->setText(QString::number(count));
+  Cad::Ui().SetSelectionCount(count);
 }

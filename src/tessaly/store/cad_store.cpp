@@ -16,6 +16,10 @@ i16 CurColor = 1;
 i16 CurLineType = 0;
 i16 CurLineWidth = 1;
 
+ItemProperties CurrentProperties() {
+  return {CurrentLayerSource ? CurrentLayerSource() : CurrentLayer{}, CurColor, CurLineType, CurLineWidth};
+}
+
 void ResetStore() {
   Entities.assign(MaxEntitySlots + 1, EntityRecord{});
   EntityGeom.assign(MaxEntitySlots + 1, EntityGeometry{});

@@ -40,6 +40,14 @@ extern i16 CurColor;
 extern i16 CurLineType;
 extern i16 CurLineWidth;
 
+// The layer and properties a new entity or text is given.
+struct ItemProperties {
+  CurrentLayer layer;
+  i16 color = 1, lineType = 0, lineWidth = 1;
+};
+// The current layer (from its source) and the current properties.
+ItemProperties CurrentProperties();
+
 // Back to program start (tests).
 void ResetStore();
 

@@ -1,5 +1,7 @@
 #include "tessaly/store/canvas_ui.h"
 
+#include "tessaly/store/cad_state.h"
+
 namespace Cad {
 namespace {
 
@@ -21,9 +23,6 @@ class HeadlessCanvasUi final : public CanvasUi {
   QString PointerReadoutY() override { return QString(); }
   void ShowValueField(int, const QString&) override {}
   void HideValueFields() override {}
-  double SelectionCount() override { return 0; }
-  void SetSelectionCount(long) override {}
-  void ShowSelectionCount(bool) override {}
 
   bool Checked(MenuItem) override { return false; }
   void SetChecked(MenuItem, bool) override {}
@@ -47,12 +46,28 @@ class HeadlessCanvasUi final : public CanvasUi {
 
   platform::com::Dispatch* LoadMetafileHost(const QString&) override { return nullptr; }
   void UnloadMetafileHost() override {}
+
+ protected:
+  void ShowSelectionNumber(long) override {}
+  void ShowSelectionLabels(bool) override {}
 };
 
 HeadlessCanvasUi headless;
 CanvasUi* current = &headless;
 
 }  // namespace
+
+long CanvasUi::SelectionCount() const { return Cmd.SelectNum; }
+
+void CanvasUi::SetSelectionCount(long count) {
+  Cmd.SelectNum = count;
+  ShowSelectionNumber(count);
+}
+
+void CanvasUi::ShowSelectionCount(bool shown) {
+  ShowSelectionLabels(shown);
+  SetSelectionCount(0);
+}
 
 CanvasUi& Ui() { return *current; }
 

@@ -56,17 +56,18 @@ class CanvasUi {
 
   // The message bar: the prompt, the pointer position as its read-outs
   // show it, the running command's two value fields (1 or 2: its title
-  // shown, the value empty) and the selection count (as its label reads,
-  // 0 with no window; shown or hidden, it starts again at 0).
+  // shown, the value empty) and the selection count: the engine's own
+  // (Cmd.SelectNum), which its label shows; shown or hidden, it starts
+  // again at 0.
   virtual QString Prompt() = 0;
   virtual void SetPrompt(const QString& text) = 0;
   virtual QString PointerReadoutX() = 0;
   virtual QString PointerReadoutY() = 0;
   virtual void ShowValueField(int field, const QString& title) = 0;
   virtual void HideValueFields() = 0;
-  virtual double SelectionCount() = 0;
-  virtual void SetSelectionCount(long count) = 0;
-  virtual void ShowSelectionCount(bool shown) = 0;
+  long SelectionCount() const;
+  void SetSelectionCount(long count);
+  void ShowSelectionCount(bool shown);
 
   // Menu items: unchecked and disabled with no window.
   virtual bool Checked(MenuItem item) = 0;
@@ -101,6 +102,11 @@ class CanvasUi {
   // titled `title`), and unloaded after it.
   virtual platform::com::Dispatch* LoadMetafileHost(const QString& title) = 0;
   virtual void UnloadMetafileHost() = 0;
+
+ protected:
+  // The selection count's label: its number, and the label with its title.
+  virtual void ShowSelectionNumber(long count) = 0;
+  virtual void ShowSelectionLabels(bool shown) = 0;
 };
 
 // The windows in use; a headless one until the shell sets its own.

@@ -18,8 +18,6 @@ void ShowCapacityMessage() {
 
 namespace {
 
-CurrentLayer TheCurrentLayer() { return CurrentLayerSource ? CurrentLayerSource() : CurrentLayer{}; }
-
 double Distance(float x1, float y1, float x2, float y2) {
   double dx = double(x1) - x2, dy = double(y1) - y2;
   return std::sqrt(dx * dx + dy * dy);
@@ -34,7 +32,7 @@ void CloseLastChain() {
 
 }  // namespace
 
-void AddEntity(i16 kind, float x1, float y1, float x2, float y2, float x3, float y3) {
+void AddEntity(i16 kind, const ItemProperties& p, float x1, float y1, float x2, float y2, float x3, float y3) {
   if (EntityCount > InputEntityLimit) {
     ShowCapacityMessage();
     return;
@@ -84,19 +82,18 @@ void AddEntity(i16 kind, float x1, float y1, float x2, float y2, float x3, float
   if (!keep) return;
 
   const i16 n = ++EntityCount;
-  const CurrentLayer layer = TheCurrentLayer();
   EntityFlags[n].clear();
   EntityRecord& e = Entities[n];
   e.Kind = kind;
-  e.LayerName = layer.name;
-  e.LayerNo = static_cast<i16>(layer.listIndex + 1);
-  e.Color = CurColor;
-  e.LineType = CurLineType;
-  e.LineWidth = CurLineWidth;
+  e.LayerName = p.layer.name;
+  e.LayerNo = static_cast<i16>(p.layer.listIndex + 1);
+  e.Color = p.color;
+  e.LineType = p.lineType;
+  e.LineWidth = p.lineWidth;
   EntityGeom[n] = g;
 }
 
-void AddText(float x, float y) {
+void AddText(float x, float y, const ItemProperties& p) {
   if (TextCount > InputTextLimit) {
     ShowCapacityMessage();
     return;
@@ -106,13 +103,12 @@ void AddText(float x, float y) {
   if (text.empty()) return;
 
   const i16 n = ++TextCount;
-  const CurrentLayer layer = TheCurrentLayer();
   TextFlags[n].clear();
   TextRecord& t = Texts[n];
   t = Texts[0];
-  t.LayerName = layer.name;
-  t.LayerNo = static_cast<i16>(layer.listIndex + 1);
-  t.Color = CurColor;
+  t.LayerName = p.layer.name;
+  t.LayerNo = static_cast<i16>(p.layer.listIndex + 1);
+  t.Color = p.color;
   t.X = x;
   t.Y = y;
   t.Height = Texts[0].Size;

@@ -16,15 +16,15 @@ inline constexpr const char* CapacityMessage = "入力できる容量を超え�
 // The full-store warning: exclamation, foreground, titled with EditionName.
 void ShowCapacityMessage();
 
-// Appends one entity with the current layer and properties (see the table of
+// Appends one entity with the layer and properties given (see the table of
 // stored values by kind); a figure whose length or radius is 1 or less is
 // dropped, and a polyline segment with y3 = 1 closes the chain being drawn
 // instead of being added. Draws nothing.
-void AddEntity(i16 kind, float x1, float y1, float x2, float y2, float x3, float y3);
+void AddEntity(i16 kind, const ItemProperties& p, float x1, float y1, float x2, float y2, float x3, float y3);
 
-// Appends a copy of the working text record (slot 0) at (x, y); nothing when
-// its text is blank.
-void AddText(float x, float y);
+// Appends a copy of the working text record (slot 0) at (x, y) with the
+// layer and colour given; nothing when its text is blank.
+void AddText(float x, float y, const ItemProperties& p);
 
 // The estimated width of a text: each single-byte character of its CP932
 // form counts 1, each double-byte character 2, times height x 0.56.

@@ -33,8 +33,10 @@ bool StoreElement(const Element& p) {
     ShowCapacityMessage();
     return false;
   }
-  if (p.kind == 0) AddText(p.g.X1, p.g.Y1);
-  else AddEntity(p.kind, p.g.X1, p.g.Y1, p.g.X2, p.g.Y2, p.g.X3, p.g.Y3);
+  // An imported figure takes the current properties, as one drawn by hand.
+  const ItemProperties props = CurrentProperties();
+  if (p.kind == 0) AddText(p.g.X1, p.g.Y1, props);
+  else AddEntity(p.kind, props, p.g.X1, p.g.Y1, p.g.X2, p.g.Y2, p.g.X3, p.g.Y3);
   return true;
 }
 

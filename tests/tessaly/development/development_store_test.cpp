@@ -121,9 +121,9 @@ TEST_F(DevelopmentStoreTest, UndoRestoresTheCountsOnlyWhileTheStoreIsAsTheRunLef
 
 TEST_F(DevelopmentStoreTest, KnownPointPickAnswersThroughTheCanvasCommand) {
   OnNextTick([] {
-    EXPECT_EQ(DrawCmd, 21);
-    Cad::RubberBand = {2.5f, 3.5f, 1002.4f, 3.5f};
-    DrawCmd = -1;
+    EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::KnownPoint);
+    Cad::Bands.RubberBand = {2.5f, 3.5f, 1002.4f, 3.5f};
+    Cad::Cmd.DrawCmd = Cad::DrawCommand::Answered;
   });
   ASSERT_TRUE(PickKnownPointsFor(session, false));
   EXPECT_EQ(session.Boxes.X1, "2");
@@ -131,7 +131,7 @@ TEST_F(DevelopmentStoreTest, KnownPointPickAnswersThroughTheCanvasCommand) {
   EXPECT_EQ(session.Boxes.X2, "1002");
   EXPECT_EQ(session.Boxes.Angle, "180");
   EXPECT_EQ(session.Boxes.Leng, "1");
-  EXPECT_EQ(DrawCmd, 0);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::None);
 
   OnNextTick([] { Cad::EndDrawCommand(); });
   EXPECT_FALSE(PickKnownPointsFor(session, false));
@@ -160,15 +160,15 @@ TEST_F(DevelopmentStoreTest, AreaTableIsPlacedAtTheClickOrCancelled) {
   EXPECT_EQ(Cad::Modified, -1);
 
   OnNextTick([] {
-    EXPECT_EQ(DrawCmd, 22);
-    EXPECT_GT(Cad::RubberBand.X2, 0);
-    EXPECT_FLOAT_EQ(Cad::RubberBand.Y2, -4 * 3.5f - 0.25f);
-    Cad::RubberBand.X1 = 100, Cad::RubberBand.Y1 = 200;
-    SheetPlaceState = 3;
+    EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::AreaTablePlacement);
+    EXPECT_GT(Cad::Bands.RubberBand.X2, 0);
+    EXPECT_FLOAT_EQ(Cad::Bands.RubberBand.Y2, -4 * 3.5f - 0.25f);
+    Cad::Bands.RubberBand.X1 = 100, Cad::Bands.RubberBand.Y1 = 200;
+    Cad::Cmd.SheetPlaceState = Cad::PlaceState::Placed;
   });
   ASSERT_TRUE(PlaceAreaTable(session, false));
-  EXPECT_EQ(DrawCmd, 22);
-  EXPECT_EQ(SheetPlaceState, 0);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::AreaTablePlacement);
+  EXPECT_EQ(Cad::Cmd.SheetPlaceState, Cad::PlaceState::None);
   EXPECT_EQ(Cad::EntityCount, 1 + 4 + 5);
   EXPECT_EQ(Cad::Entities[1].Kind, EntityKind::Rectangle);
   EXPECT_EQ(Cad::EntityGeom[1].X1, 100.0f);

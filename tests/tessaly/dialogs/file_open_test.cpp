@@ -74,7 +74,7 @@ TEST_F(FileOpenTest, PreviewDrawsEachKindAtTheStoredView) {
   const platform::Surface& s = d->PicPreview->surface();
   EXPECT_DOUBLE_EQ(s.ScaleLeft, 0);
   EXPECT_NEAR(s.ScaleTop, 400.0 * 200 / 260, 1e-3);
-  EXPECT_NEAR(Cad::PreviewUnitsPerPixel, 400.0f / 260, 1e-5);
+  EXPECT_NEAR(Cad::View.PreviewUnitsPerPixel, 400.0f / 260, 1e-5);
   const QImage& img = s.Image();
   EXPECT_TRUE(InkAt(img, 200, 150, kRed));     // the line
   EXPECT_TRUE(InkAt(img, 250, 150, kBlue));    // the circle's right end
@@ -109,7 +109,7 @@ TEST_F(FileOpenTest, StoredViewIsFittedLikeTheCanvas) {
     EXPECT_NEAR(s.ScaleTop, c.top, 1e-3);
     EXPECT_NEAR(s.ScaleWidth, c.width, 1e-3);
     EXPECT_NEAR(s.ScaleHeight, c.height, 1e-3);
-    EXPECT_NEAR(Cad::PreviewUnitsPerPixel, c.width / 260, 1e-4);
+    EXPECT_NEAR(Cad::View.PreviewUnitsPerPixel, c.width / 260, 1e-4);
   }
   // A view without area draws nothing, and nothing fails.
   EXPECT_FALSE(d->FitPreview(5, 5, 5, 5));
@@ -131,7 +131,7 @@ TEST_F(FileOpenTest, ValuesNoFigureCanHoldDrawWithoutFailing) {
   f.Settings = {nan, inf, -inf, nan, inf, 1, nan, 0, 0, 0, 0};
   auto d = Shown();
   d->DrawPreview(Put("wild.kzc", f));
-  EXPECT_TRUE(std::isfinite(Cad::PreviewUnitsPerPixel));
+  EXPECT_TRUE(std::isfinite(Cad::View.PreviewUnitsPerPixel));
   EXPECT_TRUE(env.boxes->shown.empty());
 }
 
@@ -160,14 +160,14 @@ TEST_F(FileOpenTest, TextsFollowThePreviewedFilesLayersAndLegibleSizes) {
 }
 
 TEST_F(FileOpenTest, PreviewBorrowsTheFilesDimensionValuesOnlyWhileItDraws) {
-  Cad::DimFontSize = 9;
-  Cad::DimArrowSize = 8;
-  Cad::DimAddline = 7;
-  Cad::DimDigit = 3;
-  Cad::ArrowSize = 6;
+  Cad::DimStyle.DimFontSize = 9;
+  Cad::DimStyle.DimArrowSize = 8;
+  Cad::DimStyle.DimAddline = 7;
+  Cad::DimStyle.DimDigit = 3;
+  Cad::DimStyle.ArrowSize = 6;
   // A black canvas: white foreground.
-  Cad::Colors[1] = Cad::Rgb(255, 255, 255);
-  Cad::Colors[8] = Cad::Rgb(0, 0, 0);
+  Cad::Palette.Colors[1] = Cad::Rgb(255, 255, 255);
+  Cad::Palette.Colors[8] = Cad::Rgb(0, 0, 0);
   kzc::DrawingFile f = SmallDrawing();
   f.Settings[3] = 20;  // extension lines reach 20 past the dimension line
   f.Settings[4] = 99;  // decimals beyond 4 are taken as 4
@@ -178,12 +178,12 @@ TEST_F(FileOpenTest, PreviewBorrowsTheFilesDimensionValuesOnlyWhileItDraws) {
   // Colour 1 is black on the white picture.
   EXPECT_TRUE(InkAt(d->PicPreview->surface().Image(), 200, 130, 0x000000));
   EXPECT_TRUE(InkAt(d->PicPreview->surface().Image(), 50, 145, 0x000000));
-  EXPECT_FLOAT_EQ(Cad::DimFontSize, 9);
-  EXPECT_FLOAT_EQ(Cad::DimArrowSize, 8);
-  EXPECT_FLOAT_EQ(Cad::DimAddline, 7);
-  EXPECT_EQ(Cad::DimDigit, 3);
-  EXPECT_FLOAT_EQ(Cad::ArrowSize, 6);
-  EXPECT_EQ(Cad::Colors[1], Cad::Rgb(255, 255, 255));
+  EXPECT_FLOAT_EQ(Cad::DimStyle.DimFontSize, 9);
+  EXPECT_FLOAT_EQ(Cad::DimStyle.DimArrowSize, 8);
+  EXPECT_FLOAT_EQ(Cad::DimStyle.DimAddline, 7);
+  EXPECT_EQ(Cad::DimStyle.DimDigit, 3);
+  EXPECT_FLOAT_EQ(Cad::DimStyle.ArrowSize, 6);
+  EXPECT_EQ(Cad::Palette.Colors[1], Cad::Rgb(255, 255, 255));
 }
 
 TEST_F(FileOpenTest, OpenLoadsTheChosenDrawingAndRemembersTheFolder) {

@@ -105,12 +105,12 @@ TEST_F(GridDialogTest, AClickOnOkThatRefusesTheBoxLeftDoesNothingElse) {
   QTest::keyClicks(dlg.txtGridY, "10");
   QTest::mouseClick(dlg.OKButton, Qt::LeftButton);
   EXPECT_FALSE(dlg.isVisible());
-  EXPECT_FLOAT_EQ(Cad::GridY, 10);
+  EXPECT_FLOAT_EQ(Cad::Mode.GridY, 10);
 }
 
 TEST_F(GridDialogTest, OkRefusesStepsTheSnapCannotWalk) {
   const auto before = AllSettings();
-  const float snapX = Cad::SnapX;
+  const float snapX = Cad::Mode.SnapX;
   frmDlgGrid dlg(MainForm);
   Activate(&dlg);
   // A zero that never had the focus reaches OK, which refuses it.
@@ -126,7 +126,7 @@ TEST_F(GridDialogTest, OkRefusesStepsTheSnapCannotWalk) {
   EXPECT_EQ(dlg.focusWidget(), dlg.txtSnapX);
   EXPECT_EQ(dlg.txtSnapX->text(), "");
   EXPECT_TRUE(env.boxes->AllSeen());
-  EXPECT_FLOAT_EQ(Cad::SnapX, snapX);
+  EXPECT_FLOAT_EQ(Cad::Mode.SnapX, snapX);
   EXPECT_TRUE(ChangedSince(before).empty());
   // The tiny step is refused when the box is left as well.
   dlg.txtSnapX->setFocus();
@@ -142,10 +142,10 @@ TEST_F(GridDialogTest, OkSetsTheEngineAndWritesTheFourSteps) {
   const auto before = AllSettings();
   dlg.OKButton->click();
   EXPECT_FALSE(dlg.isVisible());
-  EXPECT_FLOAT_EQ(Cad::SnapX, 2.5f);
-  EXPECT_FLOAT_EQ(Cad::SnapY, 5);
-  EXPECT_FLOAT_EQ(Cad::GridX, 10);
-  EXPECT_FLOAT_EQ(Cad::GridY, 20);
+  EXPECT_FLOAT_EQ(Cad::Mode.SnapX, 2.5f);
+  EXPECT_FLOAT_EQ(Cad::Mode.SnapY, 5);
+  EXPECT_FLOAT_EQ(Cad::Mode.GridX, 10);
+  EXPECT_FLOAT_EQ(Cad::Mode.GridY, 20);
   EXPECT_EQ(ChangedSince(before), (std::set<QString>{"Scale/SnapX", "Scale/SnapY", "Scale/GridX", "Scale/GridY"}));
   EXPECT_EQ(platform::GetSetting("Scale", "SnapX"), "2.5");
 }
@@ -156,8 +156,8 @@ TEST_F(GridDialogTest, OkRepaintsAShownGridAtTheNewSpacing) {
   DrawForm->resize(800, 600);
   DrawForm->surface().Resize(800, 600);
   Cad::SetView(0, 0, 400, 300);
-  GridMode = -1;
-  Cad::GridX = Cad::GridY = 10;
+  Cad::Mode.GridMode = -1;
+  Cad::Mode.GridX = Cad::Mode.GridY = 10;
   Cad::RedrawAll();
   const platform::Surface& s = DrawForm->surface();
   const auto white = Cad::Rgb(255, 255, 255);

@@ -34,7 +34,7 @@ class NumericInputTest : public DrawingCanvasTest {
 };
 
 TEST_F(NumericInputTest, LineFieldsFollowEachOther) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   frmNumLine w(MainForm);
   EXPECT_EQ(w.windowTitle(), "数値入力-直線");
   EXPECT_EQ(MainForm->lblMsg->text(), "'直線'  数値を入力して下さい。");
@@ -70,7 +70,7 @@ TEST_F(NumericInputTest, LineFieldsFollowEachOther) {
 }
 
 TEST_F(NumericInputTest, KeyFiltersOfThePointAndLengthFields) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   frmNumLine w(MainForm);
   Activate(&w);
   w.txtX1->setFocus();
@@ -90,7 +90,7 @@ TEST_F(NumericInputTest, KeyFiltersOfThePointAndLengthFields) {
 }
 
 TEST_F(NumericInputTest, AngleAboveFullCircleIsRefused) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   frmNumLine w(MainForm);
   Activate(&w);
   Enter(w.txtX2, "5", w.txtY2);
@@ -103,9 +103,9 @@ TEST_F(NumericInputTest, AngleAboveFullCircleIsRefused) {
 }
 
 TEST_F(NumericInputTest, LinesChainFromTheClickedStartPoint) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   Click(10, 20);
-  ASSERT_EQ(CmdStep, 1);
+  ASSERT_EQ(Cad::Cmd.CmdStep, 1);
   const QString stepPrompt = MainForm->lblMsg->text();
   {
     frmNumLine w(MainForm);
@@ -126,7 +126,7 @@ TEST_F(NumericInputTest, LinesChainFromTheClickedStartPoint) {
     EXPECT_FLOAT_EQ(Geom(1).Y1, 20);
     EXPECT_FLOAT_EQ(Geom(1).X2, 40);
     EXPECT_FLOAT_EQ(Geom(1).Y2, 60);
-    EXPECT_FLOAT_EQ(Cad::RubberBand.X1, 40);
+    EXPECT_FLOAT_EQ(Cad::Bands.RubberBand.X1, 40);
     EXPECT_EQ(w.txtX1->text(), "40");
     for (dlg::TextBox* b : {w.txtX3, w.txtY3, w.txtAngle, w.txtLeng}) EXPECT_EQ(b->text(), "0");
     EXPECT_EQ(w.focusWidget(), w.txtX3);  // back into the group Enter came from
@@ -143,8 +143,8 @@ TEST_F(NumericInputTest, LinesChainFromTheClickedStartPoint) {
     w.CancelButton->click();
   }
   EXPECT_EQ(MainForm->lblMsg->text(), stepPrompt);
-  EXPECT_FLOAT_EQ(Cad::RubberBand.X2, Cad::RubberBand.X1);
-  EXPECT_EQ(DrawCmd, 1);
+  EXPECT_FLOAT_EQ(Cad::Bands.RubberBand.X2, Cad::Bands.RubberBand.X1);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::Line);
   // The command goes on from the last point.
   Click(40.5f, 100);
   ASSERT_EQ(Cad::EntityCount, 2);
@@ -153,7 +153,7 @@ TEST_F(NumericInputTest, LinesChainFromTheClickedStartPoint) {
 }
 
 TEST_F(NumericInputTest, TheReturnGroupSurvivesReopening) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   Click(0, 0);
   {
     frmNumLine w(MainForm);
@@ -176,10 +176,10 @@ TEST_F(NumericInputTest, TheReturnGroupSurvivesReopening) {
 }
 
 TEST_F(NumericInputTest, PolylineSegmentsContinueTheOrdinals) {
-  StartDrawCommand(3);
+  StartDrawCommand(Cad::DrawCommand::Polyline);
   Click(0, 0);
   Click(50, 0);  // segment 1 by the mouse
-  ASSERT_EQ(CmdStep, 2);
+  ASSERT_EQ(Cad::Cmd.CmdStep, 2);
   frmNumPolyLine w(MainForm);
   EXPECT_EQ(w.windowTitle(), "数値入力-連続線");
   EXPECT_TRUE(w.txtX1->isHidden());
@@ -199,12 +199,12 @@ TEST_F(NumericInputTest, PolylineSegmentsContinueTheOrdinals) {
   EXPECT_FLOAT_EQ(Geom(2).X3, 2);
   EXPECT_FLOAT_EQ(Geom(3).X3, 3);
   EXPECT_FLOAT_EQ(Geom(3).Y2, 30.25f);
-  EXPECT_EQ(CmdStep, 4);
-  EXPECT_EQ(Cad::PolySegNo, 3);
+  EXPECT_EQ(Cad::Cmd.CmdStep, 4);
+  EXPECT_EQ(Cad::Cmd.PolySegNo, 3);
 }
 
 TEST_F(NumericInputTest, CircleFromTheClickedCentre) {
-  StartDrawCommand(4);
+  StartDrawCommand(Cad::DrawCommand::Circle);
   Click(100, 50);
   const QString stepPrompt = MainForm->lblMsg->text();
   frmNumCircle w(MainForm);
@@ -225,8 +225,8 @@ TEST_F(NumericInputTest, CircleFromTheClickedCentre) {
   EXPECT_EQ(Cad::Entities[1].Kind, EntityKind::Circle);
   EXPECT_FLOAT_EQ(Geom(1).X1, 100);
   EXPECT_FLOAT_EQ(Geom(1).X2, 20);
-  EXPECT_EQ(CmdStep, 0);
-  EXPECT_EQ(Cad::CircleBandOn, 0);
+  EXPECT_EQ(Cad::Cmd.CmdStep, 0);
+  EXPECT_EQ(Cad::Bands.CircleBandOn, 0);
   Enter(w.txtR, "0.5", w.txtX1);  // too small to keep, no message
   w.OKButton->click();
   EXPECT_EQ(Cad::EntityCount, 1);
@@ -236,7 +236,7 @@ TEST_F(NumericInputTest, CircleFromTheClickedCentre) {
 }
 
 TEST_F(NumericInputTest, RectangleGrowsByTheSignsOfItsSides) {
-  StartDrawCommand(2);
+  StartDrawCommand(Cad::DrawCommand::Rectangle);
   frmNumRectangle w(MainForm);
   EXPECT_EQ(MainForm->lblMsg->text(), "'矩形'  数値を入力して下さい。");
   Activate(&w);
@@ -262,11 +262,11 @@ TEST_F(NumericInputTest, RectangleGrowsByTheSignsOfItsSides) {
   }
   w.CancelButton->click();
   EXPECT_EQ(MainForm->lblMsg->text(), "'矩形'  始点のコーナーを指示して下さい。");
-  EXPECT_EQ(CmdStep, 0);
+  EXPECT_EQ(Cad::Cmd.CmdStep, 0);
 }
 
 TEST_F(NumericInputTest, WindowKeepsItsPlace) {
-  StartDrawCommand(2);
+  StartDrawCommand(Cad::DrawCommand::Rectangle);
   platform::SaveSetting("Position", "NumRectangle", "1440,720");
   {
     frmNumRectangle w(MainForm);
@@ -280,10 +280,10 @@ TEST_F(NumericInputTest, WindowKeepsItsPlace) {
 
 TEST_F(NumericInputTest, ThePopUpItemOpensTheRunningCommandsWindow) {
   ConnectMenuCommands(MainForm);
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   Click(10, 20);
   DrawForm->Form_MouseMove(0, 0, 80, 20);
-  ASSERT_EQ(Cad::LineBandOn, 1);
+  ASSERT_EQ(Cad::Bands.LineBandOn, 1);
   ASSERT_NE(DrawForm->surface().Screen(), DrawForm->surface().Image());
   const QString stepPrompt = MainForm->lblMsg->text();
   bool bandGone = false;
@@ -300,10 +300,10 @@ TEST_F(NumericInputTest, ThePopUpItemOpensTheRunningCommandsWindow) {
   EXPECT_FLOAT_EQ(Geom(1).X2, 60);
   EXPECT_EQ(MainForm->lblMsg->text(), stepPrompt);
   // Not on the canvas any more: drawn anew at the next move, from the new start.
-  EXPECT_EQ(Cad::LineBandOn, -1);
+  EXPECT_EQ(Cad::Bands.LineBandOn, -1);
   DrawForm->Form_MouseMove(0, 0, 90, 50);
-  EXPECT_EQ(Cad::LineBandOn, 1);
-  EXPECT_FLOAT_EQ(Cad::RubberBand.X1, 60);
+  EXPECT_EQ(Cad::Bands.LineBandOn, 1);
+  EXPECT_FLOAT_EQ(Cad::Bands.RubberBand.X1, 60);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(OptionDialogTest, MissingBackColorChoosesWhiteAndOkWritesIt) {
                                         "Dialog/DxfRunOpt", "Dialog/DlgOption"}));
   EXPECT_EQ(platform::GetSetting("Color", "BackColor"), "White");
   EXPECT_EQ(DrawForm->surface().BackColor, Cad::Rgb(255, 255, 255));
-  EXPECT_EQ(Cad::Colors[1], Cad::Rgb(0, 0, 0));
+  EXPECT_EQ(Cad::Palette.Colors[1], Cad::Rgb(0, 0, 0));
   EXPECT_EQ(DrawForm->surface().Image().pixel(5, 5), qRgb(255, 255, 255));  // redrawn on white
 }
 
@@ -50,7 +50,7 @@ TEST_F(OptionDialogTest, BlackThenWhiteAgainWritesNoColourAndRedrawsNothing) {
   DrawForm->surface().Resize(800, 600);
   Cad::SetView(0, 0, 400, 300);
   Cad::RedrawAll();
-  Cad::AddEntity(1, 10, 150, 200, 150, 0, 0);  // stored, not drawn
+  Cad::AddEntity(1, Cad::CurrentProperties(), 10, 150, 200, 150, 0, 0);  // stored, not drawn
   frmOption dlg(MainForm);
   dlg.optBlack->setChecked(true);
   EXPECT_FALSE(dlg.picColor->isHidden());
@@ -66,6 +66,22 @@ TEST_F(OptionDialogTest, BlackWithoutADrawingOnlyWritesTheSetting) {
   dlg.optBlack->setChecked(true);
   dlg.OKButton->click();
   EXPECT_EQ(platform::GetSetting("Color", "BackColor"), "Black");
+}
+
+// The canvas colour chosen is applied as chosen; the current colour stays
+// the one in use, whatever the settings file says meanwhile.
+TEST_F(OptionDialogTest, BlackOnADrawingComesFromTheChoiceNotFromTheSettingsFile) {
+  FileNew();
+  const i16 current = Cad::CurColor;
+  platform::SaveSetting("Scale", "Color", "牡丹");  // another program's write
+  frmOption dlg(MainForm);
+  dlg.optBlack->setChecked(true);
+  dlg.OKButton->click();
+  EXPECT_EQ(platform::GetSetting("Color", "BackColor"), "Black");
+  EXPECT_EQ(Cad::Palette.BackColorName, "Black");
+  EXPECT_EQ(DrawForm->surface().BackColor, Cad::Rgb(0, 0, 0));
+  EXPECT_EQ(Cad::Palette.Colors[1], Cad::Rgb(255, 255, 255));
+  EXPECT_EQ(Cad::CurColor, current);
 }
 
 TEST_F(OptionDialogTest, ProgramTabRemembersItselfOnEveryUnload) {

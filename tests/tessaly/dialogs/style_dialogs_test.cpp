@@ -149,8 +149,8 @@ TEST_F(StyleDialogTest, LeavingCancelForAnotherControlRunsTheDeferredCheck) {
 TEST_F(StyleDialogTest, DimensionDialogOkWritesItsKeysAndReloadsTheEngine) {
   platform::SaveSetting("Dimension", "Digit", "3");
   platform::SaveSetting("Dialog", "ArrowSize", "2");  // stays out of the engine
-  Cad::ArrowSize = 7;
-  Cad::ArrowType = 3;
+  Cad::DimStyle.ArrowSize = 7;
+  Cad::DimStyle.ArrowType = 3;
   frmDlgDim dlg(MainForm);
   EXPECT_EQ(dlg.windowTitle(), "寸法スタイル管理");
   EXPECT_EQ(dlg.cmbDigit->currentText(), "0.000");
@@ -178,13 +178,13 @@ TEST_F(StyleDialogTest, DimensionDialogOkWritesItsKeysAndReloadsTheEngine) {
                   "Dimension/ArrowSize", "Dimension/Addline"}));
   EXPECT_EQ(platform::GetSetting("Dimension", "Digit"), "3");
   EXPECT_EQ(platform::GetSetting("Dimension", "Addline"), "");
-  EXPECT_FLOAT_EQ(Cad::DimFontSize, 250);
-  EXPECT_FLOAT_EQ(Cad::DimArrowSize, 300);
-  EXPECT_FLOAT_EQ(Cad::DimAddline, 0);
-  EXPECT_EQ(Cad::DimDigit, 3);
-  EXPECT_EQ(Cad::DimFontBold, -1);
-  EXPECT_FLOAT_EQ(Cad::ArrowSize, 7);
-  EXPECT_EQ(Cad::ArrowType, 3);
+  EXPECT_FLOAT_EQ(Cad::DimStyle.DimFontSize, 250);
+  EXPECT_FLOAT_EQ(Cad::DimStyle.DimArrowSize, 300);
+  EXPECT_FLOAT_EQ(Cad::DimStyle.DimAddline, 0);
+  EXPECT_EQ(Cad::DimStyle.DimDigit, 3);
+  EXPECT_EQ(Cad::DimStyle.DimFontBold, -1);
+  EXPECT_FLOAT_EQ(Cad::DimStyle.ArrowSize, 7);
+  EXPECT_EQ(Cad::DimStyle.ArrowType, 3);
 }
 
 TEST_F(StyleDialogTest, DimensionDialogRedrawsAnOpenDrawing) {
@@ -193,7 +193,7 @@ TEST_F(StyleDialogTest, DimensionDialogRedrawsAnOpenDrawing) {
   DrawForm->surface().Resize(800, 600);
   Cad::SetView(0, 0, 400, 300);
   Cad::RedrawAll();
-  Cad::AddEntity(1, 10, 150, 200, 150, 0, 0);  // stored, not drawn yet
+  Cad::AddEntity(1, Cad::CurrentProperties(), 10, 150, 200, 150, 0, 0);  // stored, not drawn yet
   ASSERT_EQ(DrawForm->surface().Point(100, 150), Cad::Rgb(255, 255, 255));
   frmDlgDim dlg(MainForm);
   EXPECT_EQ(dlg.cmbDigit->currentIndex(), 4);  // kept to the decimals a dimension can show
@@ -231,8 +231,8 @@ TEST_F(StyleDialogTest, ArrowDialogShowsThePlacementAndStoresTheCopiedSize) {
   EXPECT_EQ(ChangedSince(before), (Keys{"Dialog/ArrowSize", "Dialog/ArrowType"}));
   EXPECT_EQ(platform::GetSetting("Dialog", "ArrowSize"), "3.5");
   EXPECT_EQ(platform::GetSetting("Dialog", "ArrowType"), "3");
-  EXPECT_EQ(Cad::ArrowType, 3);
-  EXPECT_FLOAT_EQ(Cad::ArrowSize, 3.5f);
+  EXPECT_EQ(Cad::DimStyle.ArrowType, 3);
+  EXPECT_FLOAT_EQ(Cad::DimStyle.ArrowSize, 3.5f);
 }
 
 TEST_F(StyleDialogTest, ArrowDialogTypeFromSettings) {

@@ -104,7 +104,7 @@ class TextBarTest : public DialogSessionTest {
 };
 
 TEST_F(TextBarTest, NewTextIsTypedWithItsStyleAndPlacedAtTheClick) {
-  StartDrawCommand(10);
+  StartDrawCommand(Cad::DrawCommand::Text);
   NewText(120, 80, [](frmFont& bar) {
     EXPECT_EQ(bar.windowTitle(), "文字入力");
     EXPECT_TRUE(bar.txtStr->text().isEmpty());
@@ -139,11 +139,11 @@ TEST_F(TextBarTest, NewTextIsTypedWithItsStyleAndPlacedAtTheClick) {
   // The size list and the position are kept for the next bar.
   EXPECT_EQ(ReadFontSizeFile(FontSizeFilePath()), std::vector<std::string>{"3.5"});
   EXPECT_FALSE(platform::GetSetting("Position", "FontTop").isEmpty());
-  EXPECT_EQ(ActiveToolName, "");
+  EXPECT_EQ(Cad::Cmd.ActiveToolName, "");
 }
 
 TEST_F(TextBarTest, ANewTextThatIsNotConfirmedPlacesNothing) {
-  StartDrawCommand(10);
+  StartDrawCommand(Cad::DrawCommand::Text);
   NewText(50, 50, [](frmFont& bar) {
     Type(bar.txtStr, "first");
     bar.cmdClose_Click();
@@ -169,7 +169,7 @@ TEST_F(TextBarTest, ANewTextThatIsNotConfirmedPlacesNothing) {
 }
 
 TEST_F(TextBarTest, LongJapaneseTextIsLimitedToWhatTheFieldStoresWhole) {
-  StartDrawCommand(10);
+  StartDrawCommand(Cad::DrawCommand::Text);
   const QString kanji(70, QChar(0x6F22));  // 漢, two bytes each
   NewText(10, 10, [&](frmFont& bar) {
     Type(bar.txtStr, kanji);
@@ -201,7 +201,7 @@ TEST_F(TextBarTest, LongJapaneseTextIsLimitedToWhatTheFieldStoresWhole) {
 
 TEST_F(TextBarTest, SizeFieldTakesDigitsAndKeepsItsSortedListInItsFile) {
   env.writeFile("Temp/FontSize.tmp", " 3 \r\n5\r\n10\r\n2.5\r\n");
-  StartDrawCommand(10);
+  StartDrawCommand(Cad::DrawCommand::Text);
   struct Case {
     const char* typed;
     const char* shown;
@@ -245,14 +245,14 @@ TEST_F(TextBarTest, TextChangeWritesThePickedTextBackAndGivesEverythingBack) {
   const int picked = StoreText("old text", 3, 2);
   Cad::RedrawAll();
   const TextRecord before = Cad::Texts[0];
-  StartEditCommand(7);
+  StartEditCommand(Cad::EditCommand::TextChange);
   Cad::TextFlags[std::size_t(picked)] = "1";
   Cad::Modified = 0;
 
-  ActiveToolName.clear();
+  Cad::Cmd.ActiveToolName.clear();
   ShowTextBarForChange();
   ASSERT_NE(FontForm, nullptr);
-  EXPECT_EQ(ActiveToolName, "frmFont");
+  EXPECT_EQ(Cad::Cmd.ActiveToolName, "frmFont");
   EXPECT_TRUE(FontForm->isVisible());
   ExpectCanvasAndToolbars(false);
   // The main window shows the picked text's layer and colour.
@@ -266,7 +266,7 @@ TEST_F(TextBarTest, TextChangeWritesThePickedTextBackAndGivesEverythingBack) {
   FontForm->cmdClose->click();
 
   EXPECT_EQ(FontForm, nullptr);
-  EXPECT_EQ(ActiveToolName, "");
+  EXPECT_EQ(Cad::Cmd.ActiveToolName, "");
   const TextRecord& t = Cad::Texts[std::size_t(picked)];
   EXPECT_EQ(Stored(picked), "new text");
   EXPECT_EQ(t.Color, 3);
@@ -290,7 +290,7 @@ TEST_F(TextBarTest, TextChangeClosedAnyWayChangesNothingAndGivesEverythingBack) 
   MainForm->cmbLayer->SetListIndex(1);
   const int picked = StoreText("keep me", 8, 3);
   Cad::Texts[0].Text = "last new text";
-  StartEditCommand(7);
+  StartEditCommand(Cad::EditCommand::TextChange);
   struct Case {
     const char* name;
     std::function<void(frmFont&)> close;
@@ -299,7 +299,7 @@ TEST_F(TextBarTest, TextChangeClosedAnyWayChangesNothingAndGivesEverythingBack) 
       // A command chosen from the menus meanwhile ends the change command.
       {"close box after another command",
        [](frmFont& bar) {
-         StartDrawCommand(1);
+         StartDrawCommand(Cad::DrawCommand::Line);
          bar.close();
        }},
       {"empty box", [](frmFont& bar) {
@@ -321,14 +321,14 @@ TEST_F(TextBarTest, TextChangeClosedAnyWayChangesNothingAndGivesEverythingBack) 
     FontForm->txtStr->setText("changed?");
     c.close(*FontForm);
     EXPECT_EQ(FontForm, nullptr);
-    EXPECT_EQ(ActiveToolName, "");
+    EXPECT_EQ(Cad::Cmd.ActiveToolName, "");
     EXPECT_EQ(Stored(picked), "keep me");
     EXPECT_EQ(Cad::Texts[std::size_t(picked)].Color, 8);
     EXPECT_EQ(Cad::Modified, 0);
     ExpectCanvasAndToolbars(true);
     ExpectLayerAndColor(1, "青", 4);
     EXPECT_EQ(Cad::Texts[0].Text.trimmed(), "last new text");
-    StartEditCommand(7);
+    StartEditCommand(Cad::EditCommand::TextChange);
   }
 }
 
@@ -336,7 +336,7 @@ TEST_F(TextBarTest, TextChangeWithoutAPickedTextOpensNothing) {
   StoreText("unmarked", 2, 0);
   ShowTextBarForChange();
   EXPECT_EQ(FontForm, nullptr);
-  EXPECT_EQ(ActiveToolName, "");
+  EXPECT_EQ(Cad::Cmd.ActiveToolName, "");
   EXPECT_TRUE(DrawForm->isEnabled());
 }
 
@@ -344,7 +344,7 @@ TEST_F(TextBarTest, BarOpensWhereItWasLeft) {
   platform::SaveSetting("Position", "FontLeft", QString::number(platform::PxToTwips(40)));
   platform::SaveSetting("Position", "FontTop", QString::number(platform::PxToTwips(30)));
   platform::SaveSetting("Font", "FontName", "No Such Face");
-  StartDrawCommand(10);
+  StartDrawCommand(Cad::DrawCommand::Text);
   NewText(10, 10, [](frmFont& bar) {
     EXPECT_EQ(bar.pos(), QPoint(40, 30));
     // A face that is not installed: nothing selected, "/" alone stored.

@@ -52,17 +52,17 @@ TEST_F(EndCommandsTest, EndDrawCommandRestoresTheMainWindowEvenWithNoCommand) {
 TEST_F(EndCommandsTest, EndDrawCommandClearsTheRunningCommandAndKeepsTheDrawing) {
   AddTestEntity(EntityKind::Line, 20, 50, 180, 50);
   Cad::RedrawAll();
-  DrawCmd = 3;
-  CmdStep = 2;
-  Cad::LineBandOn = -1;
-  Cad::PolyStart = 7;
+  Cad::Cmd.DrawCmd = Cad::DrawCommand::Polyline;
+  Cad::Cmd.CmdStep = 2;
+  Cad::Bands.LineBandOn = -1;
+  Cad::Cmd.PolyStart = 7;
   MainForm->lblMsg->setText("'連続線'  次の点を指示して下さい。   [元に戻す(U)/中断(D)]");
   DrawBand();
   Cad::EndDrawCommand();
-  EXPECT_EQ(DrawCmd, 0);
-  EXPECT_EQ(CmdStep, 0);
-  EXPECT_EQ(Cad::LineBandOn, 0);
-  EXPECT_EQ(Cad::PolyStart, 7);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::None);
+  EXPECT_EQ(Cad::Cmd.CmdStep, 0);
+  EXPECT_EQ(Cad::Bands.LineBandOn, 0);
+  EXPECT_EQ(Cad::Cmd.PolyStart, 7);
   EXPECT_EQ(MainForm->lblMsg->text(), "");
   ExpectIdleCanvas();
   EXPECT_EQ(surface().Point(100, 50), kRed);
@@ -74,13 +74,13 @@ TEST_F(EndCommandsTest, EndEditCommandDrawsTheSelectionBackAndShowsZero) {
   AddTestEntity(EntityKind::Line, 20, 50, 180, 50);
   AddTestEntity(EntityKind::Line, 20, 30, 180, 30);
   Cad::EntityFlags[1] = Cad::EntityFlags[2] = "1";
-  m->lblSelectNum->setText("2");
+  Cad::Ui().SetSelectionCount(2);
   m->lblSelect->setVisible(true);
   m->lblSelectNum->setVisible(true);
   Cad::RedrawAll();
   EXPECT_NE(surface().Point(101, 50), kRed);  // highlighted
-  EditCmd = 3;
-  PickMode = "データの移動";
+  Cad::Cmd.EditCmd = Cad::EditCommand::Move;
+  Cad::Cmd.PickMode = "データの移動";
   m->ToolbarRight->SetPressed(3, true);
   m->mnuModifiMove->setChecked(true);
   m->mnuModifiTrim->setChecked(true);
@@ -98,8 +98,8 @@ TEST_F(EndCommandsTest, EndEditCommandDrawsTheSelectionBackAndShowsZero) {
   EXPECT_TRUE(m->lblSelectNum->isHidden());
   for (int pos = 1; pos <= 10; ++pos) EXPECT_FALSE(m->ToolbarRight->Pressed(pos)) << pos;
   for (QAction* a : m->mnuModifi->actions()) EXPECT_FALSE(a->isChecked()) << a->objectName().toStdString();
-  EXPECT_EQ(EditCmd, 0);
-  EXPECT_EQ(PickMode, "");
+  EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::None);
+  EXPECT_EQ(Cad::Cmd.PickMode, "");
   ExpectIdleCanvas();
 }
 
@@ -107,11 +107,11 @@ TEST_F(EndCommandsTest, EndingACommandDuringAnArmedPanFirstReturnsToTheViewBefor
   AddTestEntity(EntityKind::Line, 20, 50, 180, 50);
   Cad::RedrawAll();
   for (void (*end)() : {Cad::EndDrawCommand, Cad::EndEditCommand}) {
-    DrawCmd = 1;
+    Cad::Cmd.DrawCmd = Cad::DrawCommand::Line;
     Cad::BeginPan();
     ASSERT_EQ(surface().ScaleMode, 3);
     end();
-    EXPECT_EQ(Cad::PanState, 0);
+    EXPECT_EQ(Cad::View.PanState, Cad::PanStep::Off);
     EXPECT_FALSE(DrawForm->PicMove->isVisibleTo(DrawForm));
     ExpectRect(Scale(), 0, 100, 200, -100);
     EXPECT_EQ(surface().Point(100, 50), kRed);
@@ -121,17 +121,17 @@ TEST_F(EndCommandsTest, EndingACommandDuringAnArmedPanFirstReturnsToTheViewBefor
 
 TEST_F(EndCommandsTest, EscEndsTheCommandAndTheViewModes) {
   frmMain* m = MainForm;
-  DrawCmd = 1;
+  Cad::Cmd.DrawCmd = Cad::DrawCommand::Line;
   m->mnuDrawLine->setChecked(true);
   m->ToolbarLeft->SetPressed(1, true);
-  Cad::ZoomWinState = -2;
+  Cad::View.ZoomWinState = Cad::ZoomStep::SecondCorner;
   for (QAction* a : {m->mnuViewZoom, m->mnuViewCenter, m->mnuViewLyrOff1, m->mnuModifiExtend}) a->setChecked(true);
   m->tbToolBar->SetPressed(26, true);
   for (QAction* a : {m->mnuPicClose, m->mnuPicStop, m->mnuPicUndo}) a->setEnabled(true);
 
   DrawForm->Form_KeyDown(27);
-  EXPECT_EQ(DrawCmd, 0);
-  EXPECT_EQ(Cad::ZoomWinState, 0);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::None);
+  EXPECT_EQ(Cad::View.ZoomWinState, Cad::ZoomStep::Off);
   EXPECT_FALSE(m->ToolbarLeft->Pressed(1));
   for (QAction* a : {m->mnuDrawLine, m->mnuViewZoom, m->mnuViewCenter, m->mnuViewLyrOff1, m->mnuModifiExtend})
     EXPECT_FALSE(a->isChecked()) << a->objectName().toStdString();
@@ -191,37 +191,37 @@ TEST_F(ViewCommandsTest, WholePaperAndWholeFigureViews) {
 }
 
 TEST_F(ViewCommandsTest, WholePaperDuringALineCommandKeepsItsPromptAndCollapsesTheBand) {
-  DrawCmd = 1;
-  CmdStep = 1;
-  Cad::LineBandOn = -1;
-  Cad::RubberBand = {10, 10, 40, 30};
+  Cad::Cmd.DrawCmd = Cad::DrawCommand::Line;
+  Cad::Cmd.CmdStep = 1;
+  Cad::Bands.LineBandOn = -1;
+  Cad::Bands.RubberBand = {10, 10, 40, 30};
   surface().AutoRedraw = false;
   surface().DrawMode = 7;
   MainForm->lblMsg->setText("'直線'  終点を指示して下さい。   [元に戻す(U)]");
   MainForm->mnuViewZumenDraw->trigger();
-  EXPECT_EQ(DrawCmd, 1);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::Line);
   EXPECT_EQ(MainForm->lblMsg->text(), "'直線'  終点を指示して下さい。   [元に戻す(U)]");
   EXPECT_EQ(surface().DrawMode, 7);
   EXPECT_FALSE(surface().AutoRedraw);
-  EXPECT_FLOAT_EQ(Cad::RubberBand.X2, 10);
-  EXPECT_FLOAT_EQ(Cad::RubberBand.Y2, 10);
+  EXPECT_FLOAT_EQ(Cad::Bands.RubberBand.X2, 10);
+  EXPECT_FLOAT_EQ(Cad::Bands.RubberBand.Y2, 10);
 }
 
 TEST_F(ViewCommandsTest, PreviousViewEndsADrawingCommandButNotAnEditingCommand) {
   Cad::SetView(1000, 1000, 1400, 1200);
-  DrawCmd = 4;
+  Cad::Cmd.DrawCmd = Cad::DrawCommand::Circle;
   MainForm->mnuDrawCircle->setChecked(true);
   MainForm->mnuViewBefore->trigger();
-  EXPECT_EQ(DrawCmd, 0);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::None);
   EXPECT_FALSE(MainForm->mnuDrawCircle->isChecked());
   ExpectRect(Scale(), 0, 100, 200, -100);
 
-  EditCmd = 2;
-  PickMode = "線の検索";
+  Cad::Cmd.EditCmd = Cad::EditCommand::Copy;
+  Cad::Cmd.PickMode = "線の検索";
   MainForm->mnuMmodiCopy->setChecked(true);
   ClickButton("前画面表示");
-  EXPECT_EQ(EditCmd, 2);
-  EXPECT_EQ(PickMode, "線の検索");
+  EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::Copy);
+  EXPECT_EQ(Cad::Cmd.PickMode, "線の検索");
   EXPECT_TRUE(MainForm->mnuMmodiCopy->isChecked());
   ExpectRect(Scale(), 1000, 1200, 400, -200);
 }

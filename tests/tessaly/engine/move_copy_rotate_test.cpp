@@ -265,7 +265,7 @@ TEST_F(MoveCopyRotateTest, MoveErasesTheHighlightedItemAndDrawsItAtItsNewPlace) 
   AddTestText(60, 80, 0);
   Select(line);
   SelectText(1);
-  MainForm->lblSelectNum->setText("2");
+  Cad::Ui().SetSelectionCount(2);
   Cad::RedrawAll();
   ASSERT_NE(surface().Point(100, 50), kWhite);
   PersistentPen();
@@ -278,7 +278,7 @@ TEST_F(MoveCopyRotateTest, MoveErasesTheHighlightedItemAndDrawsItAtItsNewPlace) 
 
 TEST_F(MoveCopyRotateTest, APreviewDrawsOnTheTemporaryLayerAndChangesNothing) {
   // An arrow with its head at the end, and a text.
-  Cad::ArrowSize = 10;
+  Cad::DimStyle.ArrowSize = 10;
   AddTestEntity(EntityKind::Arrow, 40, 50, 160, 50, 0, 3);
   AddTestText(60, 20, 15);
   Select(1);
@@ -316,7 +316,7 @@ TEST_F(MoveCopyRotateTest, APreviewDrawsOnTheTemporaryLayerAndChangesNothing) {
 
 TEST_F(ChainTest, APreviewShowsTheWholeChainAndTheEntityAfterIt) {
   Cad::EntityGeom[4].Y3 = 1;
-  MainForm->lblSelectNum->setText("0");
+  Cad::Ui().SetSelectionCount(0);
   Cad::RedrawAll();
   surface().AutoRedraw = false;
   surface().DrawMode = 7;

@@ -92,7 +92,7 @@ TEST_F(PropertyBarTest, TheCombosSetTheCurrentValuesAndWriteTheColourOnAUsersCho
   EXPECT_EQ(Cad::CurLineType, 4);
 
   // New entities take what the combos set.
-  Cad::AddEntity(EntityKind::Line, 0, 0, 50, 0, 0, 0);
+  Cad::AddEntity(EntityKind::Line, Cad::CurrentProperties(), 0, 0, 50, 0, 0, 0);
   EXPECT_EQ(Cad::Entities[Cad::EntityCount].Color, 9);
   EXPECT_EQ(Cad::Entities[Cad::EntityCount].LineType, 4);
   EXPECT_EQ(Cad::Entities[Cad::EntityCount].LineWidth, 3);
@@ -100,44 +100,44 @@ TEST_F(PropertyBarTest, TheCombosSetTheCurrentValuesAndWriteTheColourOnAUsersCho
 
 TEST_F(PropertyBarTest, DuringThePropertyChangeAChoiceCountsOnlyWithASelection) {
   frmMain* m = MainForm;
-  EditCmd = 8;
+  Cad::Cmd.EditCmd = Cad::EditCommand::PropertyChange;
   const QString plain = "'プロパティ変更'  変更するデータを選択して下さい。 ";
   const QString run = "'プロパティ変更'  変更するデータを選択して下さい。[実行:Entreキー/右クリック] ";
   const QString confirm = "'プロパティ変更'  変更するデータを選択して下さい。[確定:Entreキー/右クリック] ";
 
-  m->lblSelectNum->setText("0");
-  Cad::ColorChanged = Cad::PropChanged = -1;
+  Cad::Ui().SetSelectionCount(0);
+  Cad::Changes.ColorChanged = Cad::Changes.PropChanged = -1;
   Choose(m->ImgCmbColor, 2);
   EXPECT_EQ(m->lblMsg->text(), plain);
-  EXPECT_EQ(Cad::ColorChanged, 0);
-  EXPECT_EQ(Cad::PropChanged, 0);
+  EXPECT_EQ(Cad::Changes.ColorChanged, 0);
+  EXPECT_EQ(Cad::Changes.PropChanged, 0);
 
-  m->lblSelectNum->setText("2");
+  Cad::Ui().SetSelectionCount(2);
   const struct {
     std::function<void()> choose;
     i16* flag;
     const QString* prompt;
   } cases[] = {
-      {[m] { Choose(m->ImgCmbColor, 3); }, &Cad::ColorChanged, &confirm},
-      {[m] { Choose(m->ImgCmbLtype, 2); }, &Cad::LineTypeChanged, &run},
-      {[m] { Choose(m->ImgCmbLwith, 2); }, &Cad::WidthChanged, &run},
-      {[m] { m->cmbLayer->SetListIndex(1); }, &Cad::LayerChanged, &run},
+      {[m] { Choose(m->ImgCmbColor, 3); }, &Cad::Changes.ColorChanged, &confirm},
+      {[m] { Choose(m->ImgCmbLtype, 2); }, &Cad::Changes.LineTypeChanged, &run},
+      {[m] { Choose(m->ImgCmbLwith, 2); }, &Cad::Changes.WidthChanged, &run},
+      {[m] { m->cmbLayer->SetListIndex(1); }, &Cad::Changes.LayerChanged, &run},
   };
   for (const auto& c : cases) {
-    *c.flag = Cad::PropChanged = 0;
+    *c.flag = Cad::Changes.PropChanged = 0;
     m->lblMsg->setText(QString());
     c.choose();
     EXPECT_EQ(*c.flag, -1);
-    EXPECT_EQ(Cad::PropChanged, -1);
+    EXPECT_EQ(Cad::Changes.PropChanged, -1);
     EXPECT_EQ(m->lblMsg->text(), *c.prompt);
     EXPECT_TRUE(CanvasHasFocus());
   }
   // Outside the property change a choice marks nothing.
-  EditCmd = 0;
-  Cad::WidthChanged = Cad::PropChanged = 0;
+  Cad::Cmd.EditCmd = Cad::EditCommand::None;
+  Cad::Changes.WidthChanged = Cad::Changes.PropChanged = 0;
   Choose(m->ImgCmbLwith, 3);
-  EXPECT_EQ(Cad::WidthChanged, 0);
-  EXPECT_EQ(Cad::PropChanged, 0);
+  EXPECT_EQ(Cad::Changes.WidthChanged, 0);
+  EXPECT_EQ(Cad::Changes.PropChanged, 0);
 }
 
 TEST_F(PropertyBarTest, TypedCharactersNeverReachTheImageCombos) {
@@ -185,12 +185,12 @@ TEST_F(PropertyBarTest, TheLayerButtonFlipsTheLayerAndRedrawsOnlyWhenItIsInUse) 
 
 TEST_F(PropertyBarTest, GridTakesTheBandOffDrawsTheGridAndTheModesFlip) {
   frmMain* m = MainForm;
-  Cad::GridX = Cad::GridY = 10;
-  GridMode = SnapMode = CrossMode = 0;
+  Cad::Mode.GridX = Cad::Mode.GridY = 10;
+  Cad::Mode.GridMode = Cad::Mode.SnapMode = Cad::Mode.CrossMode = 0;
   // A line band on screen while a line is drawn.
-  DrawCmd = 1;
-  Cad::LineBandOn = 1;
-  Cad::RubberBand = {15, 15, 95, 15, 0, 0};
+  Cad::Cmd.DrawCmd = Cad::DrawCommand::Line;
+  Cad::Bands.LineBandOn = 1;
+  Cad::Bands.RubberBand = {15, 15, 95, 15, 0, 0};
   surface().AutoRedraw = false;
   surface().DrawMode = 7;
   surface().Line(15, 15, 95, 15, Cad::Rgb(0, 255, 255));
@@ -198,19 +198,20 @@ TEST_F(PropertyBarTest, GridTakesTheBandOffDrawsTheGridAndTheModesFlip) {
 
   m->cmdGrid->click();
   EXPECT_EQ(surface().Point(55, 15), kWhite);
-  EXPECT_EQ(Cad::LineBandOn, 1);
-  EXPECT_FLOAT_EQ(Cad::RubberBand.X2, 15);
-  EXPECT_FLOAT_EQ(Cad::RubberBand.Y2, 15);
-  EXPECT_EQ(GridMode, -1);
+  EXPECT_EQ(Cad::Bands.LineBandOn, 1);
+  EXPECT_FLOAT_EQ(Cad::Bands.RubberBand.X2, 15);
+  EXPECT_FLOAT_EQ(Cad::Bands.RubberBand.Y2, 15);
+  EXPECT_EQ(Cad::Mode.GridMode, -1);
   EXPECT_TRUE(m->cmdGrid->property("modeOn").toBool());
   EXPECT_NE(surface().Point(20, 20), kWhite);  // a grid point
   EXPECT_TRUE(CanvasHasFocus());
   m->cmdGrid->click();
-  EXPECT_EQ(GridMode, 0);
+  EXPECT_EQ(Cad::Mode.GridMode, 0);
   EXPECT_FALSE(m->cmdGrid->property("modeOn").toBool());
   EXPECT_EQ(surface().Point(20, 20), kWhite);
 
-  for (auto [button, mode] : {std::pair{m->cmdSnap, &SnapMode}, std::pair{m->cmdCross, &CrossMode}}) {
+  for (auto [button, mode] :
+       {std::pair{m->cmdSnap, &Cad::Mode.SnapMode}, std::pair{m->cmdCross, &Cad::Mode.CrossMode}}) {
     button->click();
     EXPECT_EQ(*mode, -1);
     EXPECT_TRUE(button->property("modeOn").toBool());
@@ -219,21 +220,21 @@ TEST_F(PropertyBarTest, GridTakesTheBandOffDrawsTheGridAndTheModesFlip) {
     EXPECT_EQ(*mode, 0);
     EXPECT_FALSE(button->property("modeOn").toBool());
   }
-  EXPECT_EQ(GridMode, 0);
+  EXPECT_EQ(Cad::Mode.GridMode, 0);
 }
 
 TEST_F(PropertyBarTest, TheMouseOverTheModeButtonsOrThePromptTakesTheBandOff) {
   frmMain* m = MainForm;
   for (QWidget* w : std::initializer_list<QWidget*>{m->cmdGrid, m->cmdSnap, m->cmdCross, m->lblMsg}) {
     SCOPED_TRACE(w->objectName().toStdString());
-    DrawCmd = 1;
-    Cad::LineBandOn = 1;
-    Cad::MouseInCanvas = -1;
-    Cad::RubberBand = {15, 15, 95, 15, 0, 0};
+    Cad::Cmd.DrawCmd = Cad::DrawCommand::Line;
+    Cad::Bands.LineBandOn = 1;
+    Cad::Pointer.MouseInCanvas = -1;
+    Cad::Bands.RubberBand = {15, 15, 95, 15, 0, 0};
     QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
-    EXPECT_EQ(Cad::MouseInCanvas, 0);
-    EXPECT_FLOAT_EQ(Cad::RubberBand.X2, 15);
+    EXPECT_EQ(Cad::Pointer.MouseInCanvas, 0);
+    EXPECT_FLOAT_EQ(Cad::Bands.RubberBand.X2, 15);
   }
 }
 

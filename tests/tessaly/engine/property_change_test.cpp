@@ -19,8 +19,8 @@ class PropertyChangeTest : public EditCanvasTest {
   }
   // The property change running with a selection of n items.
   void PropertyChangeWith(int n) {
-    EditCmd = 8;
-    MainForm->lblSelectNum->setText(QString::number(n));
+    Cad::Cmd.EditCmd = Cad::EditCommand::PropertyChange;
+    Cad::Ui().SetSelectionCount(n);
     MainForm->lblSelectNum->setVisible(true);
     MainForm->lblSelect->setVisible(true);
   }
@@ -49,8 +49,8 @@ TEST_F(PropertyChangeTest, AMixedSelectionTakesTheChangedPropertiesOnly) {
   Cad::CurColor = 4;
   Cad::CurLineType = 2;
   Cad::CurLineWidth = 3;
-  Cad::LayerChanged = Cad::ColorChanged = Cad::LineTypeChanged = -1;  // width not chosen
-  Cad::PropChanged = -1;
+  Cad::Changes.LayerChanged = Cad::Changes.ColorChanged = Cad::Changes.LineTypeChanged = -1;  // width not chosen
+  Cad::Changes.PropChanged = -1;
   Cad::Modified = 0;
   Cad::ApplyPropertyChange();
 
@@ -77,13 +77,13 @@ TEST_F(PropertyChangeTest, AMixedSelectionTakesTheChangedPropertiesOnly) {
   EXPECT_EQ(Cad::Texts[plainText].Color, 2);
 
   EXPECT_EQ(Cad::Modified, -1);
-  EXPECT_EQ(Cad::PropChanged, 0);
-  EXPECT_EQ(Cad::LayerChanged, 0);
-  EXPECT_EQ(Cad::ColorChanged, 0);
-  EXPECT_EQ(Cad::LineTypeChanged, 0);
+  EXPECT_EQ(Cad::Changes.PropChanged, 0);
+  EXPECT_EQ(Cad::Changes.LayerChanged, 0);
+  EXPECT_EQ(Cad::Changes.ColorChanged, 0);
+  EXPECT_EQ(Cad::Changes.LineTypeChanged, 0);
   EXPECT_EQ(m->lblSelectNum->text(), "0");
   EXPECT_TRUE(m->lblSelectNum->isHidden());
-  EXPECT_EQ(EditCmd, 0);
+  EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::None);
   // The changed line shows in its new colour (blue), dotted, no highlight left.
   const std::uint32_t blue = Cad::Rgb(0, 0, 255);
   EXPECT_GT(Inked(20, 80, 180, 80, blue), 0);
@@ -109,23 +109,23 @@ TEST_F(PropertyChangeTest, APickedItemShowsItsPropertiesAndMarksNoChange) {
   EXPECT_EQ(Cad::CurColor, 9);
   EXPECT_EQ(Cad::CurLineType, 3);
   EXPECT_EQ(Cad::CurLineWidth, 2);
-  EXPECT_EQ(Cad::PropChanged, 0);
-  EXPECT_EQ(Cad::LayerChanged, 0);
-  EXPECT_EQ(Cad::ColorChanged, 0);
-  EXPECT_EQ(Cad::LineTypeChanged, 0);
-  EXPECT_EQ(Cad::WidthChanged, 0);
+  EXPECT_EQ(Cad::Changes.PropChanged, 0);
+  EXPECT_EQ(Cad::Changes.LayerChanged, 0);
+  EXPECT_EQ(Cad::Changes.ColorChanged, 0);
+  EXPECT_EQ(Cad::Changes.LineTypeChanged, 0);
+  EXPECT_EQ(Cad::Changes.WidthChanged, 0);
   EXPECT_EQ(platform::GetSetting("Scale", "Color"), "赤");
 
   // A text shows its layer and colour; a change chosen before stays chosen.
-  Cad::ColorChanged = Cad::PropChanged = -1;
+  Cad::Changes.ColorChanged = Cad::Changes.PropChanged = -1;
   Cad::ShowEntityProperties(0, static_cast<i16>(t));
   EXPECT_EQ(m->cmbLayer->ListIndex(), 1);
   EXPECT_EQ(m->ImgCmbColor->SelectedItem(), 15);
   EXPECT_EQ(Cad::CurColor, 16);
   EXPECT_EQ(m->ImgCmbLtype->SelectedItem(), 4);
-  EXPECT_EQ(Cad::ColorChanged, -1);
-  EXPECT_EQ(Cad::PropChanged, -1);
-  EXPECT_EQ(Cad::LayerChanged, 0);
+  EXPECT_EQ(Cad::Changes.ColorChanged, -1);
+  EXPECT_EQ(Cad::Changes.PropChanged, -1);
+  EXPECT_EQ(Cad::Changes.LayerChanged, 0);
   EXPECT_EQ(platform::GetSetting("Scale", "Color"), "赤");
 
   // A layer name not in the list, the background colour and values outside
@@ -166,11 +166,11 @@ TEST_F(PropertyChangeTest, ColourSettingsSelectTheItemAndTheCurrentColour) {
     Cad::LoadColorSettings();
     Cad::ApplyBackColor();
     const bool white = std::string(back) == "White";
-    EXPECT_EQ(Cad::Colors[1], white ? Cad::Rgb(0, 0, 0) : Cad::Rgb(255, 255, 255));
-    EXPECT_EQ(Cad::Colors[8], white ? Cad::Rgb(255, 255, 255) : Cad::Rgb(0, 0, 0));
-    EXPECT_EQ(surface().BackColor, Cad::Colors[8]);
-    EXPECT_EQ(Cad::ColorRoles[2], white ? 3 : 6);
-    EXPECT_EQ(Cad::ColorRoles[4], white ? 2 : 7);
+    EXPECT_EQ(Cad::Palette.Colors[1], white ? Cad::Rgb(0, 0, 0) : Cad::Rgb(255, 255, 255));
+    EXPECT_EQ(Cad::Palette.Colors[8], white ? Cad::Rgb(255, 255, 255) : Cad::Rgb(0, 0, 0));
+    EXPECT_EQ(surface().BackColor, Cad::Palette.Colors[8]);
+    EXPECT_EQ(Cad::Palette.ColorRoles[2], white ? 3 : 6);
+    EXPECT_EQ(Cad::Palette.ColorRoles[4], white ? 2 : 7);
   }
 }
 
@@ -183,13 +183,13 @@ TEST_F(PropertyChangeTest, DimensionSettingsTakeWholeNumbersHeldInRange) {
   platform::SaveSetting("Dialog", "ArrowType", "99999");
   platform::SaveSetting("Dialog", "ArrowSize", "");
   Cad::LoadDimensionSettings();
-  EXPECT_EQ(Cad::DimFontBold, -1);
-  EXPECT_EQ(Cad::DimFontItalic, 0);
-  EXPECT_FLOAT_EQ(Cad::DimFontSize, 3.5f);
-  EXPECT_EQ(Cad::DimFontName, "ＭＳ 明朝");
-  EXPECT_EQ(Cad::DimDigit, 2);  // halves to the even neighbour
-  EXPECT_EQ(Cad::ArrowType, 32767);
-  EXPECT_FLOAT_EQ(Cad::ArrowSize, 0);
+  EXPECT_EQ(Cad::DimStyle.DimFontBold, -1);
+  EXPECT_EQ(Cad::DimStyle.DimFontItalic, 0);
+  EXPECT_FLOAT_EQ(Cad::DimStyle.DimFontSize, 3.5f);
+  EXPECT_EQ(Cad::DimStyle.DimFontName, "ＭＳ 明朝");
+  EXPECT_EQ(Cad::DimStyle.DimDigit, 2);  // halves to the even neighbour
+  EXPECT_EQ(Cad::DimStyle.ArrowType, 32767);
+  EXPECT_FLOAT_EQ(Cad::DimStyle.ArrowSize, 0);
 }
 
 TEST_F(PropertyChangeTest, LayersAreFoundAndSelectedByName) {
@@ -215,7 +215,7 @@ TEST_F(PropertyChangeTest, HidingOtherLayersByAPickKeepsThePickedLayersOnly) {
   const int onThree = AddOnLayer(EntityKind::Line, 3, 20, 60, 180, 60);
   const int t = AddTestText(60, 30, 0, 4, 2);
   Cad::RedrawAll();
-  EditCmd = 11;
+  Cad::Cmd.EditCmd = Cad::EditCommand::HideOtherLayers;
   m->mnuViewLyrOff1->setChecked(true);
   Cad::Modified = 0;
 
@@ -223,7 +223,7 @@ TEST_F(PropertyChangeTest, HidingOtherLayersByAPickKeepsThePickedLayersOnly) {
   Cad::HideOtherLayers(0, static_cast<i16>(t));
   for (int l = 1; l <= Cad::MaxLayers; ++l) EXPECT_EQ(Cad::Layers[l].Visible, l == 4 ? -1 : 0) << l;
   EXPECT_EQ(surface().Point(100, 80), kWhite);
-  EXPECT_EQ(EditCmd, 0);
+  EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::None);
   EXPECT_FALSE(m->mnuViewLyrOff1->isChecked());
   EXPECT_EQ(Cad::Modified, 0);
 
@@ -237,12 +237,12 @@ TEST_F(PropertyChangeTest, HidingOtherLayersByAPickKeepsThePickedLayersOnly) {
 
   for (int l = 1; l <= Cad::MaxLayers; ++l) Cad::Layers[l].Visible = -1;
   Cad::Layers[1].Visible = 0;
-  EditCmd = 12;
+  Cad::Cmd.EditCmd = Cad::EditCommand::HidePickedLayer;
   Cad::HidePickedLayer(static_cast<i16>(onThree), 0);
   for (int l = 1; l <= 5; ++l) EXPECT_EQ(Cad::Layers[l].Visible, l == 1 || l == 3 ? 0 : -1) << l;
   EXPECT_EQ(surface().Point(100, 60), kWhite);
   EXPECT_EQ(surface().Point(100, 80), kRed);
-  EXPECT_EQ(EditCmd, 0);
+  EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::None);
   EXPECT_EQ(Cad::Modified, 0);
 }
 

@@ -41,7 +41,7 @@ class TrimTest : public OpenDrawingTest {
   // An empty drawing again for the next row of a table.
   void Reset() {
     Cad::EntityCount = 0;
-    MainForm->lblSelectNum->setText("0");
+    Cad::Ui().SetSelectionCount(0);
     Cad::RedrawAll();
   }
   static int Add(const Shape& s) {
@@ -53,7 +53,7 @@ class TrimTest : public OpenDrawingTest {
   int Boundary(const Shape& s) {
     const int i = Add(s);
     Cad::EntityFlags[i] = "3";
-    MainForm->lblSelectNum->setText(QString::number(MainForm->lblSelectNum->text().toInt() + 1));
+    Cad::Ui().SetSelectionCount(Cad::Ui().SelectionCount() + 1);
     return i;
   }
   // A polyline chain through the points, from ordinal 1; closed on request.
@@ -69,10 +69,11 @@ class TrimTest : public OpenDrawingTest {
     return first;
   }
   void Trim(int index, float px, float py) {
-    Cad::TrimEntity(static_cast<i16>(index), px - Cad::PickOffset, py + Cad::PickOffset);
+    Cad::TrimEntity(static_cast<i16>(index), px - Cad::View.PickOffset, py + Cad::View.PickOffset);
   }
   void Extend(int index, int ordinal, float px, float py) {
-    Cad::ExtendEntity(static_cast<i16>(index), static_cast<i16>(ordinal), px - Cad::PickOffset, py + Cad::PickOffset);
+    Cad::ExtendEntity(static_cast<i16>(index), static_cast<i16>(ordinal), px - Cad::View.PickOffset,
+                      py + Cad::View.PickOffset);
   }
 
   // The entities that are not boundaries, in store order; a chain as one figure.

@@ -35,8 +35,8 @@ TEST_F(ViewTest, SetViewKeepsTheCanvasAspectAnchoringTheOriginOrCentring) {
     ExpectRect(Scale(), c.scale.X1, c.scale.Y1, c.scale.X2, c.scale.Y2);
     ExpectRect(Cad::ViewRects[5], c.current.X1, c.current.Y1, c.current.X2, c.current.Y2);
     EXPECT_EQ(surface().ScaleMode, 0);
-    EXPECT_FLOAT_EQ(Cad::UnitsPerPixel, c.scale.X2 / 800);
-    EXPECT_FLOAT_EQ(Cad::PickOffset, Cad::UnitsPerPixel * 16);
+    EXPECT_FLOAT_EQ(Cad::View.UnitsPerPixel, c.scale.X2 / 800);
+    EXPECT_FLOAT_EQ(Cad::View.PickOffset, Cad::View.UnitsPerPixel * 16);
   }
 }
 
@@ -51,7 +51,7 @@ TEST_F(ViewTest, SetViewLeavesTheViewAloneForARectangleWithoutExtent) {
     ExpectRect(Cad::ViewRects[5], 0, 0, 200, 100);
     ExpectRect(Cad::ViewRects[0], previous.X1, previous.Y1, previous.X2, previous.Y2);
   }
-  EXPECT_FLOAT_EQ(Cad::UnitsPerPixel, 0.25f);
+  EXPECT_FLOAT_EQ(Cad::View.UnitsPerPixel, 0.25f);
   EXPECT_EQ(Cad::Modified, 0);
 }
 
@@ -68,10 +68,10 @@ TEST_F(ViewTest, FirstViewEnablesPreviousViewAndPreviousViewTwiceReturns) {
   Cad::SetView(1000, 1000, 1400, 1200);
   Cad::PreviousView();
   ExpectRect(Scale(), 0, 100, 200, -100);
-  EXPECT_FLOAT_EQ(Cad::UnitsPerPixel, 0.25f);
+  EXPECT_FLOAT_EQ(Cad::View.UnitsPerPixel, 0.25f);
   Cad::PreviousView();
   ExpectRect(Scale(), 1000, 1200, 400, -200);
-  EXPECT_FLOAT_EQ(Cad::UnitsPerPixel, 0.5f);
+  EXPECT_FLOAT_EQ(Cad::View.UnitsPerPixel, 0.5f);
   // The file keeps the view set last, not the previous one.
   ExpectRect(Cad::ViewRects[5], 1000, 1000, 1400, 1200);
 }
@@ -127,7 +127,7 @@ TEST_F(ViewTest, CenterViewMovesTheCentreAndKeepsTheZoom) {
 }
 
 TEST_F(ViewTest, ExtentsTakeThePointsOfEachKindOnShownAndHiddenLayers) {
-  Cad::DimAddline = 0;
+  Cad::DimStyle.DimAddline = 0;
   const struct {
     const char* what;
     i16 kind;
@@ -207,7 +207,7 @@ TEST_F(ViewTest, PanShowsTheCanvasPictureAndLeavesTheClipboardAlone) {
   Cad::BeginPan();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's text");
   EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasImage());
-  EXPECT_EQ(Cad::PanState, 1);
+  EXPECT_EQ(Cad::View.PanState, Cad::PanStep::Armed);
   EXPECT_TRUE(MainForm->mnuViewMove->isChecked());
   EXPECT_EQ(Cad::Modified, -1);
   EXPECT_EQ(surface().ScaleMode, 3);
@@ -242,7 +242,7 @@ TEST_F(ViewTest, LeavingAnArmedPanReturnsToTheViewBeforeIt) {
   Cad::RedrawAll();
   Cad::BeginPan();
   Cad::LeavePanMode();
-  EXPECT_EQ(Cad::PanState, 0);
+  EXPECT_EQ(Cad::View.PanState, Cad::PanStep::Off);
   EXPECT_FALSE(DrawForm->PicMove->isVisibleTo(DrawForm));
   ExpectRect(Scale(), 0, 100, 200, -100);
   EXPECT_EQ(surface().Point(100, 50), kRed);
@@ -263,11 +263,11 @@ TEST_F(ViewTest, AViewCommandDuringAnArmedPanStartsFromTheViewBeforeIt) {
   // The wheel while the picture is shown does nothing.
   MainForm->lblX->setText("3.000");
   Cad::ZoomIn("WHEEL");
-  EXPECT_EQ(Cad::PanState, 1);
+  EXPECT_EQ(Cad::View.PanState, Cad::PanStep::Armed);
   EXPECT_EQ(surface().ScaleMode, 3);
 
   Cad::ResetViewModeUI();
-  EXPECT_EQ(Cad::PanState, 0);
+  EXPECT_EQ(Cad::View.PanState, Cad::PanStep::Off);
   EXPECT_FALSE(MainForm->mnuViewMove->isChecked());
   ExpectRect(Scale(), 0, 100, 200, -100);
   EXPECT_EQ(surface().Point(100, 50), kRed);

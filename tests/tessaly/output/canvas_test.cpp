@@ -49,7 +49,7 @@ TEST_F(CanvasTest, RedrawDrawsEntitiesOfShownLayersAndRestoresTheCanvasState) {
   EXPECT_FALSE(s.AutoRedraw);
   EXPECT_EQ(s.DrawStyle, 3);
   EXPECT_EQ(s.DrawWidth, 2);
-  EXPECT_EQ(Cad::Redrawing, 0);
+  EXPECT_EQ(Cad::Output.Redrawing, 0);
   EXPECT_EQ(At(25, 10), kRed);
   EXPECT_EQ(At(25, 30), kWhite);  // hidden layer
 }
@@ -64,7 +64,7 @@ TEST_F(CanvasTest, ClosedChainDrawsItsClosingStrokeAndASelectedLineIsDrawnOnceDo
   const int line = Add(EntityKind::Line, 60, 20, 90, 20);
   Cad::Entities[line].LineWidth = 3;
   Cad::EntityFlags[line] = "1";
-  MainForm->lblSelectNum->setText("1");
+  Cad::Ui().SetSelectionCount(1);
   Cad::RedrawAll();
   // Dotted, one pixel, in the foreground: not red, and gaps along it.
   int lit = 0, gaps = 0;
@@ -79,23 +79,23 @@ TEST_F(CanvasTest, ClosedChainDrawsItsClosingStrokeAndASelectedLineIsDrawnOnceDo
 }
 
 TEST_F(CanvasTest, GridIsLeftOutAtThreeHundredStepsAndCountsItsSteps) {
-  GridMode = -1;
+  Cad::Mode.GridMode = -1;
   Cad::SetView(0, 0, 3000, 2250);
-  Cad::GridX = Cad::GridY = 10;
+  Cad::Mode.GridX = Cad::Mode.GridY = 10;
   Cad::RedrawAll();
   const QImage with300 = surface().Image();
-  Cad::GridX = Cad::GridY = 10.1f;
+  Cad::Mode.GridX = Cad::Mode.GridY = 10.1f;
   Cad::RedrawAll();
   EXPECT_NE(surface().Image(), with300);
-  GridMode = 0;
+  Cad::Mode.GridMode = 0;
   Cad::RedrawAll();
   EXPECT_EQ(surface().Image(), with300);
   // Survey coordinates with a step that vanishes in single precision: ends.
-  GridMode = -1;
+  Cad::Mode.GridMode = -1;
   Cad::SetView(1e7f, 1e7f, 1e7f + 200, 1e7f + 150);
-  Cad::GridX = Cad::GridY = 0.6f;
+  Cad::Mode.GridX = Cad::Mode.GridY = 0.6f;
   Cad::RedrawAll();
-  Cad::GridX = Cad::GridY = 0;
+  Cad::Mode.GridX = Cad::Mode.GridY = 0;
   Cad::RedrawAll();
   SUCCEED();
 }
@@ -111,11 +111,11 @@ TEST_F(CanvasTest, DeletingAChainStartTakesTheChainAndKeepsTheRestInOrder) {
   Cad::EntityFlags[6] = "2";
   Cad::RedrawAll();
 
-  MainForm->lblSelectNum->setText("0");
+  Cad::Ui().SetSelectionCount(0);
   Cad::DeleteEntities(1, Cad::EntityCount);  // count 0: nothing happens
   EXPECT_EQ(Cad::EntityCount, 6);
 
-  MainForm->lblSelectNum->setText("2");
+  Cad::Ui().SetSelectionCount(2);
   Cad::DeleteEntities(1, Cad::EntityCount);
   ASSERT_EQ(Cad::EntityCount, 2);
   EXPECT_EQ(Cad::Entities[1].Kind, EntityKind::Line);
@@ -134,7 +134,7 @@ TEST_F(CanvasTest, DeletingTextsCompactsAndResetsCountAndPrompt) {
   }
   Cad::TextCount = 3;
   Cad::TextFlags[2] = "1";
-  MainForm->lblSelectNum->setText("1");
+  Cad::Ui().SetSelectionCount(1);
   Cad::DeleteTexts(1, 3);
   ASSERT_EQ(Cad::TextCount, 2);
   EXPECT_EQ(Cad::Texts[2].Text.trimmed(), "t3null");
@@ -147,10 +147,10 @@ TEST_F(CanvasTest, ClearSelectionClearsEveryMarkOnlyWhenSomethingIsSelected) {
   Add(EntityKind::Line, 10, 20, 40, 20);
   Cad::EntityFlags[1] = "1";
   Cad::EntityFlags[2] = "4";
-  MainForm->lblSelectNum->setText("0");
+  Cad::Ui().SetSelectionCount(0);
   Cad::ClearSelection();
   EXPECT_EQ(Cad::EntityFlags[1], "1");
-  MainForm->lblSelectNum->setText("2");
+  Cad::Ui().SetSelectionCount(2);
   Cad::ClearSelection();
   EXPECT_EQ(Cad::EntityFlags[1], "");
   EXPECT_EQ(Cad::EntityFlags[2], "");
@@ -163,7 +163,7 @@ TEST_F(CanvasTest, TrimResultsByKind) {
   const int arc = Add(EntityKind::Arc3P, 10, 10, 15, 15, 20, 10);
   Add(EntityKind::Line, 0, 60, 80, 60);
   Cad::Entities[arc].Color = 5;
-  MainForm->lblSelectNum->setText("3");
+  Cad::Ui().SetSelectionCount(3);
   surface().AutoRedraw = false;
 
   // A circle becomes a three-point arc whatever the mode.

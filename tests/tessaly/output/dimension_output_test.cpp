@@ -27,12 +27,12 @@ class DimensionTest : public OutputTest {
  protected:
   void SetUp() override {
     OutputTest::SetUp();
-    Cad::DimAddline = 2;
-    Cad::DimArrowSize = 3;
-    Cad::ArrowSize = 3;
-    Cad::DimDigit = 0;
-    Cad::DimFontSize = 5;
-    Cad::DimFontName = "ＭＳ ゴシック/";
+    Cad::DimStyle.DimAddline = 2;
+    Cad::DimStyle.DimArrowSize = 3;
+    Cad::DimStyle.ArrowSize = 3;
+    Cad::DimStyle.DimDigit = 0;
+    Cad::DimStyle.DimFontSize = 5;
+    Cad::DimStyle.DimFontName = "ＭＳ ゴシック/";
   }
   // Draws on the recording control and answers the strokes.
   std::vector<Stroke> Strokes(i16 kind, float x1, float y1, float x2, float y2, float x3, float y3, i16 target = 5) {
@@ -83,8 +83,8 @@ TEST_F(DimensionTest, DimensionStrokesValueAndOrder) {
   EXPECT_NEAR(text.at(1).toSingle(), 20 + 0.25f + 0.4f + 5, 1e-4);
   EXPECT_FLOAT_EQ(control->callsOf(FontRotation).at(0).args.at(0).toSingle(), 0);
   const auto colours = control->callsOf(platform::com::DispId::ForeColor);
-  EXPECT_EQ(colours.front().args.at(0).toInt(), int(Cad::Colors[2]));
-  EXPECT_EQ(colours[2].args.at(0).toInt(), int(Cad::Colors[3]));
+  EXPECT_EQ(colours.front().args.at(0).toInt(), int(Cad::Palette.Colors[2]));
+  EXPECT_EQ(colours[2].args.at(0).toInt(), int(Cad::Palette.Colors[3]));
 
   ExpectStrokes(Strokes(8, 0, 0, 100, 0, 50, -20),
                 {{0, 0, 0, -22},
@@ -117,7 +117,7 @@ TEST_F(DimensionTest, ValueTextNeverReadsUpsideDown) {
   EXPECT_NEAR(forward[0], backward[0], 1e-4);
   EXPECT_NEAR(forward[1], backward[1], 1e-4);
 
-  Cad::DimDigit = 2;
+  Cad::DimStyle.DimDigit = 2;
   Strokes(8, 0, 0, 1234.5678f, 0, 600, 10);
   EXPECT_EQ(control->callsOf(DrawText).at(0).args.at(2).toString(), QStringLiteral("1234.57"));
 }
@@ -140,7 +140,7 @@ TEST_F(DimensionTest, DegenerateAndShortDimensions) {
   EXPECT_NEAR(shortOne[0].y2, -8, 1e-4);
   EXPECT_NEAR(shortOne[6].y1, -10, 1e-4);
 
-  Cad::DimAddline = 0;
+  Cad::DimStyle.DimAddline = 0;
   const auto flush = Strokes(7, 0, 0, 100, 0, 50, 20);
   EXPECT_NEAR(flush[0].y2, 20, 1e-4);
   EXPECT_NEAR(flush[1].y2, 20, 1e-4);
@@ -186,8 +186,8 @@ TEST_F(DimensionTest, TextsOnlyMetafileRecordsTheValueAlone) {
 }
 
 TEST_F(DimensionTest, CanvasAndDxfShowTheSameParts) {
-  Cad::DimFontSize = 20;
-  Cad::DimArrowSize = 10;
+  Cad::DimStyle.DimFontSize = 20;
+  Cad::DimStyle.DimArrowSize = 10;
   i16 placement = 2;
   Cad::DrawDimension(8, 100, 100, 300, 100, 200, 150, placement, 0, 2, 3, 1);
   EXPECT_EQ(canvas.Point(100, 152), kRed);  // extension line end
@@ -212,7 +212,7 @@ TEST_F(DimensionTest, CanvasAndDxfShowTheSameParts) {
 }
 
 TEST(DimensionGeometryTest, LineEndsSideAndPlacementHelpers) {
-  Cad::DimAddline = 2;
+  Cad::DimStyle.DimAddline = 2;
   std::vector<float> xs(5, -1), ys(5, -1);
   Cad::DimensionLineEnds(0, 0, 100, 0, 50, 20, xs, ys);
   EXPECT_NEAR(xs[3], 0, 1e-5);
@@ -225,7 +225,7 @@ TEST(DimensionGeometryTest, LineEndsSideAndPlacementHelpers) {
   Cad::DimensionLineEnds(0, 0, 100, 0, 50, 20, small, small);
   EXPECT_EQ(untouched, std::vector<float>(5, -1));
   EXPECT_EQ(small, std::vector<float>(4, -1));
-  Cad::DimAddline = 0;
+  Cad::DimStyle.DimAddline = 0;
 
   struct Side {
     float x1, y1, x2, y2, x3, y3;

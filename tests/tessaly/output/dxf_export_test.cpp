@@ -103,11 +103,11 @@ class DxfExport : public OutputTest {
     Cad::Layers[5].Visible = 0;
     Cad::UseStandInLayerList(items);
     Cad::ViewRects[1] = {0, 0, 1189000, 841000};
-    Cad::DimAddline = 2;
-    Cad::DimArrowSize = 3;
-    Cad::ArrowSize = 3;
-    Cad::DimFontSize = 5;
-    Cad::DimFontName = "ＭＳ ゴシック/";
+    Cad::DimStyle.DimAddline = 2;
+    Cad::DimStyle.DimArrowSize = 3;
+    Cad::DimStyle.ArrowSize = 3;
+    Cad::DimStyle.DimFontSize = 5;
+    Cad::DimStyle.DimFontName = "ＭＳ ゴシック/";
   }
   void TearDown() override {
     for (const QString& f : env.boxes->failures) ADD_FAILURE() << f.toStdString();

@@ -33,8 +33,8 @@ class OutputTest : public ::testing::Test {
     CNV::LayerName = "0";
     CNV::ColorNumber = 7;
     // The palette of a black canvas.
-    Cad::Colors = {0,        0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0,
-                   0x8000C0, 0x4080C0, 0x0080FF, 0x80C080, 0xFF8000, 0xFF4080, 0xC0C0C0, 0x808080};
+    Cad::Palette.Colors = {0,        0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0,
+                           0x8000C0, 0x4080C0, 0x0080FF, 0x80C080, 0xFF8000, 0xFF4080, 0xC0C0C0, 0x808080};
     for (platform::Surface* s : {&canvas, &preview, &sketch, &printer}) s->Scale(0, 300, 400, 0);
     canvas.BackColor = kBlack;
     canvas.Cls();
@@ -45,7 +45,7 @@ class OutputTest : public ::testing::Test {
     Cad::SetTargetSurface(3, &sketch);
     Cad::SetTargetSurface(7, &printer);
     Cad::SetMetafileControl(control.get());
-    Cad::UnitsPerPixel = Cad::PreviewUnitsPerPixel = Cad::SketchUnitsPerPixel = 1;
+    Cad::View.UnitsPerPixel = Cad::View.PreviewUnitsPerPixel = Cad::SketchUnitsPerPixel = 1;
   }
   void TearDown() override { Cad::ResetOutputTargets(); }
 

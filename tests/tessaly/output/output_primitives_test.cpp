@@ -159,8 +159,8 @@ TEST_F(PrimitivesTest, OutputColorIsBlackForTheForegroundOnBothBackgrounds) {
   EXPECT_EQ(Cad::OutputColor(1), 0u);  // black canvas: white foreground
   EXPECT_EQ(Cad::OutputColor(8), 0u);
   EXPECT_EQ(Cad::OutputColor(2), 0x0000FFu);
-  Cad::Colors[1] = 0;
-  Cad::Colors[8] = 0xFFFFFF;  // white canvas
+  Cad::Palette.Colors[1] = 0;
+  Cad::Palette.Colors[8] = 0xFFFFFF;  // white canvas
   EXPECT_EQ(Cad::OutputColor(1), 0u);
   EXPECT_EQ(Cad::OutputColor(8), 0xFFFFFFu);
   EXPECT_EQ(Cad::OutputColor(16), 0x808080u);

@@ -136,7 +136,7 @@ TEST_F(TextOutputTest, LegibleTextsAreWrittenInsideTheirBoxOnThePictureTargets) 
 
 TEST_F(TextOutputTest, TooSmallOrTooLargeTextsAreTheirBoxOutline) {
   // 40 x 1.1 / 10 = 4 pixels: an outline on the canvas, written on the preview (from 3 pixels).
-  Cad::UnitsPerPixel = Cad::PreviewUnitsPerPixel = 10;
+  Cad::View.UnitsPerPixel = Cad::View.PreviewUnitsPerPixel = 10;
   canvas.Scale(0, 3000, 4000, 0);
   preview.Scale(0, 3000, 4000, 0);
   const TextRecord r = MakeText(1000, 1000, 40, "10", "ABCDEFGHIJ");  // box 224 x 40 units
@@ -156,7 +156,7 @@ TEST_F(TextOutputTest, TooSmallOrTooLargeTextsAreTheirBoxOutline) {
 
   // Beyond 1000 pixels: the outline on every picture target.
   canvas.Scale(0, 300, 400, 0);
-  Cad::UnitsPerPixel = Cad::SketchUnitsPerPixel = 0.01f;
+  Cad::View.UnitsPerPixel = Cad::SketchUnitsPerPixel = 0.01f;
   const TextRecord big = MakeText(1, 1, 10, "10", "A");  // 1100 pixels high
   for (i16 target : {1, 3}) {
     platform::Surface& s = *SurfaceOf(target);
@@ -238,7 +238,7 @@ TEST_F(TextOutputTest, MetafileGetsTheFontRotationAndTextOfAReducedCopy) {
   // The start point of the reduced size; the stored text keeps its own.
   TextRecord reduced = Cad::Texts[1];
   reduced.Size = 8;
-  const Cad::TextLayout m = Cad::TextMetrics(reduced, Cad::UnitsPerPixel);
+  const Cad::TextLayout m = Cad::TextMetrics(reduced, Cad::View.UnitsPerPixel);
   const DispatchCall& draw = calls.back();
   EXPECT_FLOAT_EQ(draw.args.at(0).toSingle(), m.StartX);
   EXPECT_FLOAT_EQ(draw.args.at(1).toSingle(), m.StartY);

@@ -43,9 +43,9 @@ const Case kCases[] = {
 class BandReadoutTest : public CanvasPickTest {
  protected:
   void Show(i16 drawCmd, i16 editCmd, i16 step, float x1, float y1, float x2, float y2) {
-    DrawCmd = drawCmd;
-    EditCmd = editCmd;
-    CmdStep = step;
+    Cad::Cmd.DrawCmd = static_cast<Cad::DrawCommand>(drawCmd);
+    Cad::Cmd.EditCmd = static_cast<Cad::EditCommand>(editCmd);
+    Cad::Cmd.CmdStep = step;
     MainForm->lblNum1->setText(kKept);
     MainForm->lblNum2->setText(kKept);
     F().ShowBandReadouts(x1, y1, x2, y2);
@@ -64,11 +64,11 @@ TEST_F(BandReadoutTest, ValuesByCommandAndStep) {
 }
 
 TEST_F(BandReadoutTest, EllipseSecondAxisShowsTheAxisAcrossTheFirst) {
-  Cad::RubberBand = {0, 0, 0, 20, 0, 0};  // the first axis upright
+  Cad::Bands.RubberBand = {0, 0, 0, 20, 0, 0};  // the first axis upright
   Show(6, 0, 2, 0, 0, -7, 0);
   EXPECT_EQ(First(), "7");
   EXPECT_EQ(Second(), kKept);
-  Cad::RubberBand = {0, 0, 20, 0, 0, 0};  // lying
+  Cad::Bands.RubberBand = {0, 0, 20, 0, 0, 0};  // lying
   Show(6, 0, 2, 0, 0, 0, -7);
   EXPECT_EQ(First(), kKept);
   EXPECT_EQ(Second(), "7");
@@ -87,9 +87,9 @@ namespace {
 // its whole value at its own size, and the labels keep clear of each other.
 TEST_F(BandReadoutTest, ReadoutsShowTheWholeValueOfSurveyCoordinates) {
   Cad::SetView(-310000000, -310000000, -290000000, -290000000);
-  DrawCmd = 1;
-  CmdStep = 1;
-  Cad::RubberBand.X1 = Cad::RubberBand.Y1 = 0;
+  Cad::Cmd.DrawCmd = Cad::DrawCommand::Line;
+  Cad::Cmd.CmdStep = 1;
+  Cad::Bands.RubberBand.X1 = Cad::Bands.RubberBand.Y1 = 0;
   F().Form_MouseMove(0, 0, -299999968, -299999968);
   QLabel* const readouts[] = {MainForm->lblX, MainForm->lblY, MainForm->lblNum1, MainForm->lblNum2};
   EXPECT_EQ(MainForm->lblX->text(), "-299999968.000");

@@ -16,7 +16,7 @@ class CanvasViewTest : public DrawingCanvasTest {
   void StartZoomWindow() {
     Cad::SaveRestoreMode("SET");
     Cad::BeginZoomWindow();
-    Cad::ZoomWinState = -1;
+    Cad::View.ZoomWinState = Cad::ZoomStep::FirstCorner;
   }
   const ViewRect& View() const { return Cad::ViewRects[5]; }
 };
@@ -33,11 +33,11 @@ TEST_F(CanvasViewTest, ZoomWindowInEitherCornerOrderGivesTheSameView) {
   Click(200, 50);
   EXPECT_FLOAT_EQ(View().X1, first.X1);
   EXPECT_FLOAT_EQ(View().Y2, first.Y2);
-  EXPECT_EQ(Cad::ZoomWinState, 0);
+  EXPECT_EQ(Cad::View.ZoomWinState, Cad::ZoomStep::Off);
 }
 
 TEST_F(CanvasViewTest, TinyZoomWindowIsRefusedAndTheCommandGoesOn) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   const ViewRect before = View();
   StartZoomWindow();
   Click(10, 10);
@@ -45,32 +45,32 @@ TEST_F(CanvasViewTest, TinyZoomWindowIsRefusedAndTheCommandGoesOn) {
   Click(10.3f, 10.4f);  // 0.5 apart
   EXPECT_FLOAT_EQ(View().X2, before.X2);
   EXPECT_EQ(MainForm->lblMsg->text(), "'直線'  始点を指示して下さい。");
-  EXPECT_EQ(DrawCmd, 1);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::Line);
 }
 
 TEST_F(CanvasViewTest, MiddleButtonPansOnlyAfter500ms) {
   DrawForm->Form_MouseDown(4, 0, 100, 100);
   env.clock->Advance(499);
   DrawForm->Form_MouseUp(4, 0, 100, 100);
-  EXPECT_EQ(Cad::PanState, 0);
-  EXPECT_EQ(Cad::ReleasedButton, 4);
+  EXPECT_EQ(Cad::View.PanState, Cad::PanStep::Off);
+  EXPECT_EQ(Cad::Pointer.ReleasedButton, 4);
 
   DrawForm->Form_MouseDown(4, 0, 100, 100);
   env.clock->Advance(500);
-  EXPECT_EQ(Cad::PanState, 1);
+  EXPECT_EQ(Cad::View.PanState, Cad::PanStep::Armed);
   EXPECT_EQ(MainForm->lblMsg->text(), "'画面移動'  マウスの中央ボタンを押したまま指示して下さい。");
   // The canvas works in pixels during the pan: drag 40 pixels right.
   const float left = Cad::ViewRects[3].X1;
   DrawForm->Form_MouseMove(4, 0, 300, 200);
   DrawForm->Form_MouseMove(4, 0, 340, 200);
   DrawForm->Form_MouseUp(4, 0, 340, 200);
-  EXPECT_EQ(Cad::PanState, 0);
+  EXPECT_EQ(Cad::View.PanState, Cad::PanStep::Off);
   EXPECT_NEAR(View().X1, left - 40 * 0.5f, 1e-3);  // 0.5 world units a pixel
 }
 
 TEST_F(CanvasViewTest, MiddleDoubleClickFitsTheFigures) {
   AddTestEntity(EntityKind::Line, 100, 100, 140, 130);
-  Cad::ReleasedButton = 4;
+  Cad::Pointer.ReleasedButton = 4;
   DrawForm->Form_DblClick();
   EXPECT_FALSE(DrawForm->TimerMouseDown.Enabled());
   EXPECT_LE(View().X1, 100);
@@ -89,7 +89,7 @@ TEST_F(CanvasViewTest, WheelZoomsByNotchesAndGathersSmallSteps) {
   DrawForm->Wheel(-120);
   EXPECT_NEAR(View().X2 - View().X1, width, 0.5);
   // Off the canvas, or while the middle button is held, the wheel does nothing.
-  Cad::MouseInCanvas = 0;
+  Cad::Pointer.MouseInCanvas = 0;
   DrawForm->Wheel(120);
   EXPECT_NEAR(View().X2 - View().X1, width, 0.5);
 }

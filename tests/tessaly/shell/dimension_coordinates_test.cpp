@@ -38,7 +38,7 @@ TEST(DimensionCoordinates, OutlineAndSnapPointsOfTheWorkedExamples) {
   frmDraw f;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    Cad::DimAddline = c.overshoot;
+    Cad::DimStyle.DimAddline = c.overshoot;
     f.CandCount = 9;
     f.寸法線座標_線(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
     ExpectPoint(f, 1, {c.x1, c.y1});
@@ -55,7 +55,7 @@ TEST(DimensionCoordinates, OutlineAndSnapPointsOfTheWorkedExamples) {
     ExpectPoint(f, 6, c.outer2);
     EXPECT_EQ(f.CandCount, 9);
   }
-  Cad::DimAddline = 0;
+  Cad::DimStyle.DimAddline = 0;
 }
 
 }  // namespace

@@ -115,8 +115,8 @@ TEST_F(DrawWindowTest, ExitIsStoppedByCancelAtTheCloseQuestion) {
 TEST_F(DrawWindowTest, KeysThatHaveNothingToDoAreHarmless) {
   FileNew();
   for (int key : {27, 13, 46, 67, 68, 85, 65}) DrawForm->Form_KeyDown(key);
-  EXPECT_EQ(DrawCmd, 0);
-  EXPECT_EQ(EditCmd, 0);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::None);
+  EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::None);
   EXPECT_EQ(DrawForm->cursor().shape(), Qt::ArrowCursor);
 }
 

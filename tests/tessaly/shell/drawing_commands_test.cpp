@@ -22,8 +22,8 @@ class DrawingTest : public DrawingCanvasTest {
 };
 
 TEST_F(DrawingTest, LineTwoClicksWithItsBandAndPrompts) {
-  StartDrawCommand(1);
-  EXPECT_EQ(DrawCmd, 1);
+  StartDrawCommand(Cad::DrawCommand::Line);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::Line);
   EXPECT_TRUE(MainForm->mnuDrawLine->isChecked());
   EXPECT_TRUE(MainForm->ToolbarLeft->Pressed(1));
   EXPECT_FALSE(MainForm->cmbPaperSize->isEnabled());
@@ -42,7 +42,7 @@ TEST_F(DrawingTest, LineTwoClicksWithItsBandAndPrompts) {
   EXPECT_FLOAT_EQ(Geom(1).X2, 100);
   EXPECT_EQ(Cad::Modified, -1);
   EXPECT_EQ(Prompt(), "'直線'  始点を指示して下さい。");
-  EXPECT_EQ(DrawCmd, 1);  // the command repeats
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::Line);  // the command repeats
 
   // Two clicks on one point add nothing.
   Click(30, 30);
@@ -51,7 +51,7 @@ TEST_F(DrawingTest, LineTwoClicksWithItsBandAndPrompts) {
 }
 
 TEST_F(DrawingTest, RectangleFromUpperRightIsStoredLowerLeftFirst) {
-  StartDrawCommand(2);
+  StartDrawCommand(Cad::DrawCommand::Rectangle);
   Click(80, 90);
   Click(20, 40);
   ASSERT_EQ(Cad::EntityCount, 1);
@@ -65,7 +65,7 @@ TEST_F(DrawingTest, RectangleFromUpperRightIsStoredLowerLeftFirst) {
 }
 
 TEST_F(DrawingTest, PolylineOfThreePointsClosedWithC) {
-  StartDrawCommand(3);
+  StartDrawCommand(Cad::DrawCommand::Polyline);
   EXPECT_FALSE(MainForm->cmbLayer->isEnabled());  // all six combos off
   Click(10, 10);
   EXPECT_TRUE(MainForm->mnuPicNum->isEnabled());
@@ -85,23 +85,23 @@ TEST_F(DrawingTest, PolylineOfThreePointsClosedWithC) {
   EXPECT_FLOAT_EQ(Geom(2).Y3, 1);  // closed on its last segment
   EXPECT_FLOAT_EQ(Geom(1).Y3, 0);
   EXPECT_EQ(Prompt(), "'連続線'  始点を指示して下さい。");
-  EXPECT_EQ(Cad::PolyStart, 2);
+  EXPECT_EQ(Cad::Cmd.PolyStart, 2);
   EXPECT_FALSE(MainForm->mnuPicClose->isEnabled());
 }
 
 TEST_F(DrawingTest, UndoTakesBackOnlyTheChainBeingDrawn) {
-  Cad::AddEntity(3, 0, 0, 5, 5, 1, 0);  // a chain from before this command
-  StartDrawCommand(3);
+  Cad::AddEntity(3, Cad::CurrentProperties(), 0, 0, 5, 5, 1, 0);  // a chain from before this command
+  StartDrawCommand(Cad::DrawCommand::Polyline);
   Click(10, 10);
   DrawForm->Form_KeyDown(85);  // U at the first point: nothing stored, nothing removed
   EXPECT_EQ(Cad::EntityCount, 1);
-  EXPECT_EQ(CmdStep, 0);
+  EXPECT_EQ(Cad::Cmd.CmdStep, 0);
   Click(10, 10);
   Click(50, 10);
   ASSERT_EQ(Cad::EntityCount, 2);
   DrawForm->Form_KeyDown(85);
   EXPECT_EQ(Cad::EntityCount, 1);
-  EXPECT_EQ(CmdStep, 1);
+  EXPECT_EQ(Cad::Cmd.CmdStep, 1);
   EXPECT_FALSE(MainForm->mnuPicStop->isEnabled());
   DrawForm->Form_KeyDown(85);
   DrawForm->Form_KeyDown(85);
@@ -109,24 +109,24 @@ TEST_F(DrawingTest, UndoTakesBackOnlyTheChainBeingDrawn) {
 }
 
 TEST_F(DrawingTest, StopLeavesAnOpenChain) {
-  StartDrawCommand(3);
+  StartDrawCommand(Cad::DrawCommand::Polyline);
   Click(0, 0);
   Click(40, 0);
   Click(40, 40);
   DrawForm->Form_KeyDown(68);
   EXPECT_EQ(Cad::EntityCount, 2);
   EXPECT_FLOAT_EQ(Geom(2).Y3, 0);
-  EXPECT_EQ(CmdStep, 0);
+  EXPECT_EQ(Cad::Cmd.CmdStep, 0);
 }
 
 TEST_F(DrawingTest, CollinearArcPointsAreRefusedWithTheirMessage) {
-  StartDrawCommand(5);
+  StartDrawCommand(Cad::DrawCommand::Arc);
   Click(0, 0);
   Click(10, 10);
   env.boxes->Expect("3点が直列のため作成できません。", platform::mb::OK, "円　弧");
   Click(20, 20);
   EXPECT_EQ(Cad::EntityCount, 0);
-  EXPECT_EQ(CmdStep, 0);
+  EXPECT_EQ(Cad::Cmd.CmdStep, 0);
   EXPECT_EQ(Prompt(), "'円弧'  始点を指示して下さい。");
   Click(0, 0);
   Click(10, 10);
@@ -136,25 +136,25 @@ TEST_F(DrawingTest, CollinearArcPointsAreRefusedWithTheirMessage) {
 }
 
 TEST_F(DrawingTest, CircleEllipseDimensionArrowAndLeader) {
-  StartDrawCommand(4);
+  StartDrawCommand(Cad::DrawCommand::Circle);
   Click(100, 100);
   Click(100, 130);
   ASSERT_EQ(Cad::EntityCount, 1);
   EXPECT_FLOAT_EQ(Geom(1).X2, 30);
 
-  StartDrawCommand(6);
+  StartDrawCommand(Cad::DrawCommand::Ellipse);
   Click(200, 100);
   Click(203, 140);  // mostly vertical: the first axis is vertical
   Click(200, 100);  // on the centre's horizontal: nothing, still waiting
   EXPECT_EQ(Cad::EntityCount, 1);
-  EXPECT_EQ(CmdStep, 2);
+  EXPECT_EQ(Cad::Cmd.CmdStep, 2);
   Click(220, 130);
   ASSERT_EQ(Cad::EntityCount, 2);
   EXPECT_EQ(Cad::Entities[2].Kind, EntityKind::Ellipse);
   EXPECT_FLOAT_EQ(Geom(2).X2, 40);
   EXPECT_FLOAT_EQ(Geom(2).Y2, 2);
 
-  StartDrawCommand(8);
+  StartDrawCommand(Cad::DrawCommand::Dimension);
   Click(10, 200);
   Click(60, 200);
   Move(35, 220);
@@ -163,7 +163,7 @@ TEST_F(DrawingTest, CircleEllipseDimensionArrowAndLeader) {
   EXPECT_EQ(Cad::Entities[3].Kind, EntityKind::Dimension);
   EXPECT_FLOAT_EQ(Geom(3).Y3, 220);
 
-  StartDrawCommand(9);
+  StartDrawCommand(Cad::DrawCommand::Arrow);
   EXPECT_TRUE(MainForm->cmbPaperSize->isEnabled());  // the arrow leaves paper and scale alone
   Click(10, 250);
   Move(50, 260);
@@ -171,7 +171,7 @@ TEST_F(DrawingTest, CircleEllipseDimensionArrowAndLeader) {
   ASSERT_EQ(Cad::EntityCount, 4);
   EXPECT_FLOAT_EQ(Geom(4).X2, 50);
 
-  StartDrawCommand(11);
+  StartDrawCommand(Cad::DrawCommand::Leader);
   EXPECT_TRUE(MainForm->ToolbarLeft->Pressed(10));
   Click(100, 250);
   Click(120, 270);
@@ -182,22 +182,22 @@ TEST_F(DrawingTest, CircleEllipseDimensionArrowAndLeader) {
 }
 
 TEST_F(DrawingTest, EscLeavesNoBandOnTheCanvas) {
-  StartDrawCommand(4);
+  StartDrawCommand(Cad::DrawCommand::Circle);
   Click(100, 100);
   Move(150, 120);
   EXPECT_NE(DrawForm->surface().Screen(), DrawForm->surface().Image());
   DrawForm->Form_KeyDown(27);
-  EXPECT_EQ(DrawCmd, 0);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::None);
   EXPECT_EQ(DrawForm->surface().Screen(), DrawForm->surface().Image());
   EXPECT_FALSE(MainForm->ToolbarLeft->Pressed(4));
   EXPECT_EQ(Prompt(), "");
 }
 
 TEST_F(DrawingTest, GridSnapAndOrthoOnEveryClick) {
-  GridMode = -1;
-  CrossMode = -1;
-  Cad::SnapX = Cad::SnapY = 10;
-  StartDrawCommand(1);
+  Cad::Mode.GridMode = -1;
+  Cad::Mode.CrossMode = -1;
+  Cad::Mode.SnapX = Cad::Mode.SnapY = 10;
+  StartDrawCommand(Cad::DrawCommand::Line);
   Click(12, 19);  // snapped to (10, 20)
   Click(57, 33);  // ortho: horizontal from the first point, then the grid
   ASSERT_EQ(Cad::EntityCount, 1);
@@ -212,8 +212,8 @@ TEST_F(DrawingTest, GridSnapAndOrthoOnEveryClick) {
 }
 
 TEST_F(DrawingTest, GridSnapStaysInsideTheViewAndTiesGoDown) {
-  GridMode = -1;
-  Cad::SnapX = Cad::SnapY = 10;
+  Cad::Mode.GridMode = -1;
+  Cad::Mode.SnapX = Cad::Mode.SnapY = 10;
   Cad::SetView(-3, 0, 97, 75);
   platform::Surface& s = DrawForm->surface();
   float x = 96, y = 15;  // 100 lies beyond the right edge; 15 ties between 10 and 20
@@ -222,18 +222,18 @@ TEST_F(DrawingTest, GridSnapStaysInsideTheViewAndTiesGoDown) {
   EXPECT_FLOAT_EQ(y, 10);
   // A step lost in the precision of survey coordinates ends at once.
   Cad::SetView(1e7f, 1e7f, 1e7f + 100, 1e7f + 75);
-  Cad::SnapX = Cad::SnapY = 1e-6f;
+  Cad::Mode.SnapX = Cad::Mode.SnapY = 1e-6f;
   x = 1e7f + 50, y = 1e7f + 30;
   DrawForm->SnapToGrid(x, y);
   EXPECT_GE(x, static_cast<float>(s.ScaleLeft));
-  Cad::SnapX = 0;
+  Cad::Mode.SnapX = 0;
   x = 5;
   DrawForm->SnapToGrid(x, y);
   EXPECT_FLOAT_EQ(x, 5);
 }
 
 TEST_F(DrawingTest, RealMouseEventsReachTheCommand) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   const platform::Surface& s = DrawForm->surface();
   auto px = [&](double x, double y) { return QPoint(int(s.ToPixelX(x)), int(s.ToPixelY(y))); };
   QTest::mouseClick(DrawForm, Qt::LeftButton, {}, px(10, 10));
@@ -244,10 +244,10 @@ TEST_F(DrawingTest, RealMouseEventsReachTheCommand) {
 }
 
 TEST_F(DrawingTest, SavedAndReopenedRecordsAreTheSame) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   Click(10, 10);
   Click(90, 40);
-  StartDrawCommand(4);
+  StartDrawCommand(Cad::DrawCommand::Circle);
   Click(50, 50);
   Click(50, 70);
   const QString path = env.file("line.kzc");

@@ -37,10 +37,10 @@ class MenuCommandsTest : public DrawingCanvasTest {
 };
 
 TEST_F(MenuCommandsTest, ZoomWindowInterruptsTheCommandAndRestoresIt) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   MainForm->mnuViewZoom->trigger();
   EXPECT_TRUE(MainForm->mnuViewZoom->isChecked());
-  EXPECT_EQ(Cad::ZoomWinState, -1);
+  EXPECT_EQ(Cad::View.ZoomWinState, Cad::ZoomStep::FirstCorner);
   EXPECT_EQ(Prompt(), "'拡大' 最初のｺｰﾅｰを指示して下さい。");
   Click(100, 50);
   Click(200, 150);
@@ -51,12 +51,12 @@ TEST_F(MenuCommandsTest, ZoomWindowInterruptsTheCommandAndRestoresIt) {
   EXPECT_NEAR(View().Y2, 150, 1e-3);
   EXPECT_FALSE(MainForm->mnuViewZoom->isChecked());
   EXPECT_EQ(Prompt(), "'直線'  始点を指示して下さい。");
-  EXPECT_EQ(DrawCmd, 1);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::Line);
   // The button and the pop-up item start the same.
   MainForm->tbToolBar->Click(MainForm->tbToolBar->IndexOfKey("範囲拡大"));
-  EXPECT_EQ(Cad::ZoomWinState, -1);
+  EXPECT_EQ(Cad::View.ZoomWinState, Cad::ZoomStep::FirstCorner);
   MainForm->mnuPicZoom->trigger();
-  EXPECT_EQ(Cad::ZoomWinState, -1);
+  EXPECT_EQ(Cad::View.ZoomWinState, Cad::ZoomStep::FirstCorner);
   EXPECT_TRUE(MainForm->mnuViewZoom->isChecked());
 }
 
@@ -86,7 +86,7 @@ TEST_F(MenuCommandsTest, CentreTwiceLeavesTheMode) {
 }
 
 TEST_F(MenuCommandsTest, ACommandStartedMeanwhileEndsTheCentreModeAndKeepsItsPrompt) {
-  AtNextPump(*env.clock, [] { StartDrawCommand(1); });
+  AtNextPump(*env.clock, [] { StartDrawCommand(Cad::DrawCommand::Line); });
   MainForm->mnuViewCenter->trigger();
   EXPECT_FALSE(CentrePressed());
   EXPECT_FALSE(MainForm->mnuViewCenter->isChecked());
@@ -97,16 +97,16 @@ TEST_F(MenuCommandsTest, PanByTheLeftButton) {
   const float left = View().X1;
   MainForm->mnuViewMove->trigger();
   EXPECT_TRUE(MainForm->mnuViewMove->isChecked());
-  EXPECT_EQ(Cad::PanState, 1);
+  EXPECT_EQ(Cad::View.PanState, Cad::PanStep::Armed);
   EXPECT_EQ(Prompt(), "'画面移動'  マウスの左ボタンを押したまま指示して下さい。");
   // The canvas works in pixels during the pan: 40 pixels right.
   DrawForm->Form_MouseDown(1, 0, 100, 100);
   DrawForm->Form_MouseUp(1, 0, 140, 100);
-  EXPECT_EQ(Cad::PanState, 0);
+  EXPECT_EQ(Cad::View.PanState, Cad::PanStep::Off);
   EXPECT_NEAR(View().X1, left - 20, 1e-3);
   EXPECT_FALSE(MainForm->mnuViewMove->isChecked());
   MainForm->mnuPicMove->trigger();
-  EXPECT_EQ(Cad::PanState, 1);
+  EXPECT_EQ(Cad::View.PanState, Cad::PanStep::Armed);
 }
 
 TEST_F(MenuCommandsTest, LayerItemsAndButtons) {
@@ -124,35 +124,35 @@ TEST_F(MenuCommandsTest, LayerItemsAndButtons) {
 
 TEST_F(MenuCommandsTest, LayerPicksStartTheirEditingCommands) {
   MainForm->mnuViewLyrOff1->trigger();
-  EXPECT_EQ(EditCmd, 11);
-  EXPECT_EQ(PickMode, "線の検索");
+  EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::HideOtherLayers);
+  EXPECT_EQ(Cad::Cmd.PickMode, "線の検索");
   EXPECT_TRUE(MainForm->mnuViewLyrOff1->isChecked());
   EXPECT_EQ(Prompt(), "'選択したﾃﾞｰﾀの画層以外を非表示'  データを選択して下さい。");
   MainForm->tbToolBar->Click(MainForm->tbToolBar->IndexOfKey("選択したﾃﾞｰﾀのﾚｲﾔを非表示"));
-  EXPECT_EQ(EditCmd, 12);
+  EXPECT_EQ(Cad::Cmd.EditCmd, Cad::EditCommand::HidePickedLayer);
   EXPECT_FALSE(MainForm->mnuViewLyrOff1->isChecked());
   EXPECT_TRUE(MainForm->mnuViewLyrOff2->isChecked());
   EXPECT_EQ(Prompt(), "'選択したﾃﾞｰﾀの画層を非表示'  データを選択して下さい。");
 }
 
 TEST_F(MenuCommandsTest, ABandStaysUnlessTheDialogRedrewTheCanvas) {
-  StartDrawCommand(1);
+  StartDrawCommand(Cad::DrawCommand::Line);
   Click(10, 20);
   DrawForm->Form_MouseMove(0, 0, 80, 20);
-  ASSERT_EQ(Cad::LineBandOn, 1);
+  ASSERT_EQ(Cad::Bands.LineBandOn, 1);
   ASSERT_TRUE(BandOnScreen());
   // The text style dialog draws nothing: the band is still there and moves on as it is.
   WhenShown(*env.clock, "frmDlgFont", [](QWidget* w) { static_cast<dlg::DialogForm*>(w)->OKButton->click(); });
   MainForm->mnuToolsFontStyle->trigger();
-  EXPECT_EQ(Cad::LineBandOn, 1);
+  EXPECT_EQ(Cad::Bands.LineBandOn, 1);
   EXPECT_TRUE(BandOnScreen());
   // The dimension dialog redraws the drawing, which takes the band away.
   WhenShown(*env.clock, "frmDlgDim", [](QWidget* w) { static_cast<dlg::DialogForm*>(w)->OKButton->click(); });
   MainForm->mnuToolsDimStyle->trigger();
   EXPECT_FALSE(BandOnScreen());
-  EXPECT_EQ(Cad::LineBandOn, -1);
+  EXPECT_EQ(Cad::Bands.LineBandOn, -1);
   DrawForm->Form_MouseMove(0, 0, 90, 30);
-  EXPECT_EQ(Cad::LineBandOn, 1);
+  EXPECT_EQ(Cad::Bands.LineBandOn, 1);
   EXPECT_TRUE(BandOnScreen());
 }
 
@@ -163,7 +163,7 @@ TEST_F(MenuCommandsTest, GridAndOptionDialogsFromTheMenus) {
     grid->OKButton->click();
   });
   MainForm->mnuToolsGrid->trigger();
-  EXPECT_FLOAT_EQ(Cad::SnapX, 5);
+  EXPECT_FLOAT_EQ(Cad::Mode.SnapX, 5);
   EXPECT_EQ(platform::GetSetting("Scale", "GridY"), "5");
   WhenShown(*env.clock, "frmOption", [](QWidget* w) { static_cast<dlg::DialogForm*>(w)->CancelButton->click(); });
   MainForm->mnuViewOptions->trigger();

@@ -39,8 +39,8 @@ double Proportion(const EmfWalk& w) {
 
 TEST_F(MetafileOutputTest, ViewGoesToAnEmfFileWithShownFiguresAndTextsInPaperColours) {
   // A black canvas: colour 1 is white there and goes on paper black.
-  Cad::Colors[1] = 0xFFFFFF;
-  Cad::Colors[8] = 0;
+  Cad::Palette.Colors[1] = 0xFFFFFF;
+  Cad::Palette.Colors[8] = 0;
   const int red = AddTestEntity(EntityKind::Line, 10, 20, 100, 20);
   Cad::EntityFlags[std::size_t(red)] = "1";  // selected: still its own colour
   const int white = AddTestEntity(EntityKind::Line, 10, 200, 100, 250);
@@ -89,7 +89,7 @@ TEST_F(MetafileOutputTest, ViewGoesToAnEmfFileWithShownFiguresAndTextsInPaperCol
   // The host went with the recording.
   EXPECT_EQ(WmfForm, nullptr);
   EXPECT_EQ(Cad::MetafileControl(), nullptr);
-  EXPECT_EQ(Cad::WmfMode, 4);
+  EXPECT_EQ(Cad::Output.WmfMode, 4);
 }
 
 // Another program's reader draws the ellipse only from a box the right way up.
@@ -125,7 +125,7 @@ TEST_F(MetafileOutputTest, CopyPutsTheViewOnTheClipboardAndEachExportSizesForIts
   AddTestEntity(EntityKind::Line, 10, 20, 100, 20);
   PutTextOnClipboard("old");
   MainForm->tbToolBar->Click(9);  // ｺﾋﾟｰ
-  EXPECT_EQ(Cad::WmfMode, 5);
+  EXPECT_EQ(Cad::Output.WmfMode, 5);
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
   EXPECT_FALSE(data->hasText());  // replaced
@@ -154,15 +154,15 @@ TEST_F(MetafileOutputTest, PrintTextsHoldTheTextsAndDimensionValuesOverThePaper)
 
   const QString path = platform::ResolvePath(env.appPath() + "temp\\Print.emf");
   ASSERT_TRUE(Cad::ExportTextMetafile(path));
-  EXPECT_EQ(Cad::WmfMode, 3);
+  EXPECT_EQ(Cad::Output.WmfMode, 3);
   const EmfWalk w = WalkEmf(ReadFile(path));
   ASSERT_TRUE(w.complete);
   // The paper's proportions (A3 landscape), and no figures at all.
   EXPECT_NEAR(Proportion(w), 420.0 / 297.0, 0.01);
   EXPECT_EQ(w.Count(54) + w.Count(42) + w.Count(45) + w.Count(27), 0);
   EXPECT_TRUE(w.HasText("平面図 S=1:100"));
-  EXPECT_TRUE(w.HasText(QString::fromStdString(CalSub::FormatFixed(3000, Cad::DimDigit))));
-  EXPECT_FALSE(w.HasText(QString::fromStdString(CalSub::FormatFixed(2000, Cad::DimDigit))));
+  EXPECT_TRUE(w.HasText(QString::fromStdString(CalSub::FormatFixed(3000, Cad::DimStyle.DimDigit))));
+  EXPECT_FALSE(w.HasText(QString::fromStdString(CalSub::FormatFixed(2000, Cad::DimStyle.DimDigit))));
   EXPECT_FALSE(w.HasText("HIDDEN"));
   EXPECT_EQ(w.texts.size(), 2u);
 }
@@ -247,7 +247,7 @@ TEST_F(MetafileOutputTest, WithoutTheControlEachCommandSaysSoAndDoesNothing) {
 }
 
 TEST_F(MetafileOutputTest, ClickOnTheControlUnloadsTheHostWindow) {
-  Cad::WmfMode = 2;
+  Cad::Output.WmfMode = 2;
   frmWMF* host = frmWMF::Load("test");
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(WmfForm, host);

@@ -54,8 +54,8 @@ class SnapTest : public CanvasPickTest {
  protected:
   void SetUp() override {
     CanvasPickTest::SetUp();
-    SnapMode = -1;
-    StartDrawCommand(1);
+    Cad::Mode.SnapMode = -1;
+    StartDrawCommand(Cad::DrawCommand::Line);
   }
   // The snap at (x, y); the point it gives, or none.
   bool Snap(float& x, float& y, const char* mode = "MOVE") { return F().SnapToObject(x, y, mode); }
@@ -74,7 +74,7 @@ TEST_F(SnapTest, FirstEntityWinsAndALaterOneOnlyWithAStrictlyNearerPoint) {
   EXPECT_EQ(F().SnapPointNo, 1);
   EXPECT_FLOAT_EQ(F().CandX[0], 10);
   EXPECT_FLOAT_EQ(F().CandY[0], 10);
-  EXPECT_EQ(Cad::SnapMarkOn, -1);
+  EXPECT_EQ(Cad::Pointer.SnapMarkOn, -1);
   EXPECT_EQ(F().HitEntity[1], 1);
   EXPECT_TRUE(Marked());
 
@@ -90,12 +90,12 @@ TEST_F(SnapTest, FirstEntityWinsAndALaterOneOnlyWithAStrictlyNearerPoint) {
   EXPECT_EQ(F().HitEntity[0], 3);
   EXPECT_FLOAT_EQ(x, 12);
   EXPECT_FLOAT_EQ(y, 13);
-  EXPECT_EQ(Cad::SnapMarkOn, -1);
+  EXPECT_EQ(Cad::Pointer.SnapMarkOn, -1);
 
   // Out of every reach the marker goes.
   x = 200, y = 200;
   EXPECT_FALSE(Snap(x, y));
-  EXPECT_EQ(Cad::SnapMarkOn, 0);
+  EXPECT_EQ(Cad::Pointer.SnapMarkOn, 0);
   EXPECT_EQ(F().HitEntity[1], 0);
   EXPECT_FALSE(Marked());
 }
@@ -128,17 +128,17 @@ TEST_F(SnapTest, NothingSnapsWithoutACommandWhileOffOrWhileTrimOrExtendIsChecked
     return Snap(x, y);
   };
   ASSERT_TRUE(snaps());
-  SnapMode = 0;
+  Cad::Mode.SnapMode = 0;
   EXPECT_FALSE(snaps());
-  SnapMode = -1;
+  Cad::Mode.SnapMode = -1;
   MainForm->mnuModifiExtend->setChecked(true);
   EXPECT_FALSE(snaps());
   MainForm->mnuModifiExtend->setChecked(false);
   Cad::EndDrawCommand();
   EXPECT_FALSE(snaps());
-  StartEditCommand(2);  // picking objects: no snap
+  StartEditCommand(Cad::EditCommand::Copy);  // picking objects: no snap
   EXPECT_FALSE(snaps());
-  PickMode = "データの移動";
+  Cad::Cmd.PickMode = "データの移動";
   EXPECT_TRUE(snaps());
 }
 
@@ -148,7 +148,7 @@ TEST_F(SnapTest, DownMovesThePendingPointWithoutAMarker) {
   ASSERT_TRUE(Snap(x, y, "DOWN"));
   EXPECT_FLOAT_EQ(F().CandX[0], 50);
   EXPECT_FLOAT_EQ(F().CandY[0], 10);
-  EXPECT_EQ(Cad::SnapMarkOn, 0);
+  EXPECT_EQ(Cad::Pointer.SnapMarkOn, 0);
   EXPECT_FALSE(Marked());
 }
 
@@ -157,15 +157,15 @@ TEST_F(SnapTest, MarkerComesBackAfterARedrawWipedIt) {
   float x = 11, y = 11;
   ASSERT_TRUE(Snap(x, y));
   Cad::RedrawAll();  // clears the marker and its flag
-  ASSERT_EQ(Cad::SnapMarkOn, 0);
+  ASSERT_EQ(Cad::Pointer.SnapMarkOn, 0);
   x = 11, y = 10.5f;
   ASSERT_TRUE(Snap(x, y));
-  EXPECT_EQ(Cad::SnapMarkOn, -1);
+  EXPECT_EQ(Cad::Pointer.SnapMarkOn, -1);
   EXPECT_TRUE(Marked());
   // The click now takes the marked point.
   F().Form_MouseDown(1, 0, 11, 10.5f);
-  EXPECT_FLOAT_EQ(Cad::RubberBand.X1, 10);
-  EXPECT_FLOAT_EQ(Cad::RubberBand.Y1, 10);
+  EXPECT_FLOAT_EQ(Cad::Bands.RubberBand.X1, 10);
+  EXPECT_FLOAT_EQ(Cad::Bands.RubberBand.Y1, 10);
 }
 
 TEST_F(SnapTest, CandidatePointsByKind) {
@@ -201,7 +201,7 @@ TEST_F(SnapTest, CandidatePointsByKind) {
       {"extension line end", 8, {100, 100, 140, 100, 120, 130}, 139, 134, 6, 140, 135},
       {"extension end of a dimension on its line", 7, {100, 100, 140, 100, 120, 100}, 101, 104, 5, 100, 105},
   };
-  Cad::DimAddline = 5;
+  Cad::DimStyle.DimAddline = 5;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Cad::EntityCount = 0;
@@ -220,10 +220,10 @@ class HitTest : public CanvasPickTest {
  protected:
   // The tests at the cursor position whose pick point is (x, y).
   bool EntityAt(float x, float y, const char* mode = "DOWN") {
-    return F().HitTestEntity(x - Cad::PickOffset, y + Cad::PickOffset, mode);
+    return F().HitTestEntity(x - Cad::View.PickOffset, y + Cad::View.PickOffset, mode);
   }
   bool TextAt(float x, float y, const char* mode = "DOWN") {
-    return F().HitTestText(x - Cad::PickOffset, y + Cad::PickOffset, mode);
+    return F().HitTestText(x - Cad::View.PickOffset, y + Cad::View.PickOffset, mode);
   }
   int Hit() const { return DrawForm->HitEntity[0]; }
   int HitText() const { return DrawForm->HitText[0]; }
@@ -232,7 +232,7 @@ class HitTest : public CanvasPickTest {
 
 TEST_F(HitTest, PickPointLiesOffTheCursorAndReachesAHundredAndFiftiethOfTheView) {
   AddTestEntity(EntityKind::Line, 100, 100, 200, 100);
-  EXPECT_FLOAT_EQ(Cad::PickOffset, 8);
+  EXPECT_FLOAT_EQ(Cad::View.PickOffset, 8);
   F().HitTestEntity(150, 100, "DOWN");  // the cursor itself on the line
   EXPECT_EQ(Hit(), 0);
   EntityAt(150, 102.5f);
@@ -260,14 +260,14 @@ TEST_F(HitTest, HoverShowsTheEntityOnceAndGivesItsColourBack) {
   const int b = AddTestEntity(EntityKind::Line, 100, 150, 200, 150);
   Cad::Entities[a].Color = Cad::Entities[b].Color = 3;
   Cad::RedrawAll();
-  StartEditCommand(1);
-  const std::uint32_t own = Cad::Colors[3], hover = Cad::Colors[Cad::ColorRoles[6]];
+  StartEditCommand(Cad::EditCommand::Delete);
+  const std::uint32_t own = Cad::Palette.Colors[3], hover = Cad::Palette.Colors[Cad::Palette.ColorRoles[6]];
   ASSERT_NE(own, hover);
   ASSERT_EQ(Pixel(150, 100), own);
 
   EXPECT_TRUE(EntityAt(150, 101, "MOVE"));
   EXPECT_EQ(F().HitEntity[1], a);
-  EXPECT_EQ(Cad::EntityHoverOn, -1);
+  EXPECT_EQ(Cad::Pointer.EntityHoverOn, -1);
   EXPECT_EQ(Pixel(150, 100), hover);
   EXPECT_FALSE(EntityAt(140, 100.5f, "MOVE"));  // still the same one
 
@@ -277,7 +277,7 @@ TEST_F(HitTest, HoverShowsTheEntityOnceAndGivesItsColourBack) {
 
   EXPECT_FALSE(EntityAt(150, 250, "MOVE"));
   EXPECT_EQ(F().HitEntity[1], 0);
-  EXPECT_EQ(Cad::EntityHoverOn, 0);
+  EXPECT_EQ(Cad::Pointer.EntityHoverOn, 0);
   EXPECT_EQ(Pixel(150, 150), own);
 
   // A selected entity takes no hover, but a click still finds it.
@@ -298,9 +298,9 @@ TEST_F(HitTest, HoverWipedByAClearedSelectionIsShownAgain) {
   Cad::EntityFlags[a] = "1";
   F().CountSelection();
   Cad::ClearSelection();  // clears the temporary layer and the hover flag
-  ASSERT_EQ(Cad::EntityHoverOn, 0);
+  ASSERT_EQ(Cad::Pointer.EntityHoverOn, 0);
   EXPECT_TRUE(EntityAt(150, 100, "MOVE"));
-  EXPECT_EQ(Pixel(150, 100), Cad::Colors[Cad::ColorRoles[6]]);
+  EXPECT_EQ(Pixel(150, 100), Cad::Palette.Colors[Cad::Palette.ColorRoles[6]]);
 }
 
 TEST_F(HitTest, OutlinesAndCurvesByKind) {
@@ -430,10 +430,10 @@ TEST_F(HitTest, TextsByAlignmentAndTheFirstOfTwoOverlapping) {
 TEST_F(HitTest, TextHoverSkipsSelectedTextsWhileMoving) {
   AddTestText(100, 100, 10, 60, 0, "10");
   EXPECT_TRUE(TextAt(120, 105, "MOVE"));
-  EXPECT_EQ(Cad::TextHoverOn, -1);
+  EXPECT_EQ(Cad::Pointer.TextHoverOn, -1);
   EXPECT_FALSE(TextAt(125, 105, "MOVE"));
   EXPECT_FALSE(TextAt(300, 105, "MOVE"));
-  EXPECT_EQ(Cad::TextHoverOn, 0);
+  EXPECT_EQ(Cad::Pointer.TextHoverOn, 0);
   EXPECT_EQ(F().HitText[1], 0);
   Cad::TextFlags[1] = "1";
   TextAt(120, 105, "MOVE");
@@ -531,7 +531,7 @@ TEST_F(WindowTest, TrimAndExtendMarkEdgesThreeAndTextsStillOne) {
 TEST_F(WindowTest, SelectionShowsDottedAndTwiceChangesNothing) {
   const int a = AddTestEntity(EntityKind::Line, 10, 100, 200, 100);
   Cad::RedrawAll();
-  const std::uint32_t background = Cad::Colors[Cad::ColorRoles[0]];
+  const std::uint32_t background = Cad::Palette.Colors[Cad::Palette.ColorRoles[0]];
   EXPECT_EQ(Select(0, 0, 300, 200), "1");
   // Dotted: some pixels along the line are now background.
   int gaps = 0;
@@ -564,13 +564,13 @@ TEST_F(HiddenLayerTest, HiddenLayersAreNeitherSnappedHitNorSelected) {
   Cad::Entities[e].LayerNo = 2;
   AddTestText(100, 100, 10, 60, 0, "10", 2);
   Cad::Layers[2].Visible = 0;
-  SnapMode = -1;
-  StartDrawCommand(1);
+  Cad::Mode.SnapMode = -1;
+  StartDrawCommand(Cad::DrawCommand::Line);
   float x = 10, y = 10;
   EXPECT_FALSE(F().SnapToObject(x, y, "DOWN"));
-  F().HitTestEntity(30 - Cad::PickOffset, 10 + Cad::PickOffset, "DOWN");
+  F().HitTestEntity(30 - Cad::View.PickOffset, 10 + Cad::View.PickOffset, "DOWN");
   EXPECT_EQ(F().HitEntity[0], 0);
-  F().HitTestText(120 - Cad::PickOffset, 105 + Cad::PickOffset, "DOWN");
+  F().HitTestText(120 - Cad::View.PickOffset, 105 + Cad::View.PickOffset, "DOWN");
   EXPECT_EQ(F().HitText[0], 0);
   float x1 = 0, y1 = 0, x2 = 400, y2 = 300;
   F().SelectInWindow(x1, y1, x2, y2);

@@ -47,19 +47,19 @@ class PickCursorTest : public DrawingCanvasTest {
 };
 
 TEST_F(PickCursorTest, TheBoxOnALineSelectsItAndTheCrosshairLandsOnTheBox) {
-  StartEditCommand(2);  // copy: select, then the base point
+  StartEditCommand(Cad::EditCommand::Copy);  // copy: select, then the base point
   const QCursor pointer = DrawForm->cursor();
   ASSERT_FALSE(pointer.pixmap().isNull()) << "not our selection pointer";
   const QPoint hotToBox = BoxCentre(pointer) - pointer.hotSpot();
   const platform::Surface& s = DrawForm->surface();
   // The pick point lies the pick offset right of and below the hot spot.
-  EXPECT_EQ(hotToBox, QPoint(qRound(s.ScaleX(Cad::PickOffset)), qRound(s.ScaleY(Cad::PickOffset))));
+  EXPECT_EQ(hotToBox, QPoint(qRound(s.ScaleX(Cad::View.PickOffset)), qRound(s.ScaleY(Cad::View.PickOffset))));
 
   // The box's centre on the middle of the line.
   const QPoint onLine(qRound(s.ToPixelX(150)), qRound(s.ToPixelY(100)));
   const QPoint at = onLine - hotToBox;
   Send(QEvent::MouseMove, at, Qt::NoButton);
-  EXPECT_EQ(Cad::EntityHoverOn, -1);  // the hover shows what is under the box
+  EXPECT_EQ(Cad::Pointer.EntityHoverOn, -1);  // the hover shows what is under the box
   ClickAt(at);
   EXPECT_EQ(Cad::EntityFlags[std::size_t(line)], "1");
   EXPECT_EQ(MainForm->lblSelectNum->text(), "1");
@@ -67,7 +67,7 @@ TEST_F(PickCursorTest, TheBoxOnALineSelectsItAndTheCrosshairLandsOnTheBox) {
   // The right button ends the selection; the crosshair's centre takes the box's place.
   QCursor::setPos(DrawForm->mapToGlobal(at));
   ClickAt(at, Qt::RightButton);
-  ASSERT_EQ(PickMode, "データの移動");
+  ASSERT_EQ(Cad::Cmd.PickMode, "データの移動");
   EXPECT_EQ(DrawForm->cursor().shape(), Qt::CrossCursor);
   EXPECT_EQ(QCursor::pos(), DrawForm->mapToGlobal(onLine));
 }

@@ -66,7 +66,8 @@ TEST_F(PrintingTest, A4LandscapeAtOneHundredPrintsItsPageWithTheTextsToPdf) {
   const QString text = Output(pdftotext, {pdf, "-"}).normalized(QString::NormalizationForm_KC);
   EXPECT_TRUE(text.contains("PLAN A4")) << text.toStdString();
   EXPECT_TRUE(text.contains("平面図")) << text.toStdString();
-  EXPECT_TRUE(text.contains(QString::fromStdString(CalSub::FormatFixed(10000, Cad::DimDigit)))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromStdString(CalSub::FormatFixed(10000, Cad::DimStyle.DimDigit))))
+      << text.toStdString();
 
   // The paper outline lies on the paper at 1/100; the texts' picture covers
   // it in the same scale, so figures and texts line up.

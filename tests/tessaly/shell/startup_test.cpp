@@ -134,24 +134,24 @@ TEST_F(StartupTest, MainWindowRestoresListsPaletteAndModes) {
   EXPECT_EQ(Cad::Layers[3].Visible, -1);
   EXPECT_EQ(Cad::Layers[5].Name.trimmed(), "");
 
-  EXPECT_EQ(Cad::Colors[1], Cad::Rgb(0, 0, 0));
-  EXPECT_EQ(Cad::Colors[8], Cad::Rgb(255, 255, 255));
-  EXPECT_EQ(Cad::Colors[9], Cad::Rgb(192, 0, 128));
-  EXPECT_EQ(Cad::Colors[16], Cad::Rgb(128, 128, 128));
+  EXPECT_EQ(Cad::Palette.Colors[1], Cad::Rgb(0, 0, 0));
+  EXPECT_EQ(Cad::Palette.Colors[8], Cad::Rgb(255, 255, 255));
+  EXPECT_EQ(Cad::Palette.Colors[9], Cad::Rgb(192, 0, 128));
+  EXPECT_EQ(Cad::Palette.Colors[16], Cad::Rgb(128, 128, 128));
   ASSERT_EQ(MainForm->ImgCmbColor->ItemCount(), 15);
   EXPECT_EQ(MainForm->ImgCmbColor->ItemText(8), "牡丹");
   EXPECT_EQ(MainForm->ImgCmbColor->Text(), "青");  // chosen by Scale/Color after the load
   EXPECT_EQ(MainForm->ImgCmbLtype->ItemCount(), 5);
   EXPECT_EQ(MainForm->ImgCmbLwith->Text(), "①");
 
-  EXPECT_EQ(GridMode, -1);
-  EXPECT_EQ(SnapMode, 0);
-  EXPECT_EQ(CrossMode, -1);
+  EXPECT_EQ(Cad::Mode.GridMode, -1);
+  EXPECT_EQ(Cad::Mode.SnapMode, 0);
+  EXPECT_EQ(Cad::Mode.CrossMode, -1);
   EXPECT_TRUE(MainForm->cmdGrid->property("modeOn").toBool());
   EXPECT_FALSE(MainForm->cmdSnap->property("modeOn").toBool());
-  EXPECT_FLOAT_EQ(Cad::DimFontSize, 3.5f);
-  EXPECT_EQ(Cad::DimDigit, 2);
-  EXPECT_EQ(Cad::DimFontBold, -1);
+  EXPECT_FLOAT_EQ(Cad::DimStyle.DimFontSize, 3.5f);
+  EXPECT_EQ(Cad::DimStyle.DimDigit, 2);
+  EXPECT_EQ(Cad::DimStyle.DimFontBold, -1);
 
   EXPECT_TRUE(MainForm->sbStatusBar->isHidden());
   EXPECT_FALSE(MainForm->mnuViewStatusBar->isChecked());
@@ -176,9 +176,9 @@ TEST_F(StartupTest, MissingOrOddSettingsGiveTheFirstEntriesAndModesOff) {
   Start();
   EXPECT_EQ(MainForm->cmbPaperSize->Text(), "A0");
   EXPECT_EQ(MainForm->cmbScale->Text(), "1/10");
-  EXPECT_EQ(GridMode, 0);
-  EXPECT_EQ(Cad::Colors[1], Cad::Rgb(255, 255, 255));
-  EXPECT_EQ(Cad::Colors[8], Cad::Rgb(0, 0, 0));
+  EXPECT_EQ(Cad::Mode.GridMode, 0);
+  EXPECT_EQ(Cad::Palette.Colors[1], Cad::Rgb(255, 255, 255));
+  EXPECT_EQ(Cad::Palette.Colors[8], Cad::Rgb(0, 0, 0));
 }
 
 TEST_F(StartupTest, LayerListStopsAt300AndAMissingFileLeavesTheComboEmpty) {
@@ -200,7 +200,7 @@ TEST_F(StartupTest, UnloadWritesExactlyItsFiveKeys) {
   platform::SaveSetting("Scale", "PaperSize", "2");
   Start();
   MainForm->cmbScale->SetListIndex(4);
-  GridMode = -1;
+  Cad::Mode.GridMode = -1;
   QFile before(platform::SettingsFilePath());
   ASSERT_TRUE(before.open(QIODevice::ReadOnly));
   const QByteArray was = before.readAll();

@@ -43,7 +43,7 @@ class StoreOps : public ::testing::Test {
 };
 
 TEST_F(StoreOps, AddEntityTakesTheCurrentLayerAndProperties) {
-  Cad::AddEntity(EntityKind::Line, 0, 0, 10, 0, 5, 6);
+  Cad::AddEntity(EntityKind::Line, Cad::CurrentProperties(), 0, 0, 10, 0, 5, 6);
   ASSERT_EQ(Cad::EntityCount, 1);
   const EntityRecord& e = Cad::Entities[1];
   EXPECT_EQ(e.Kind, EntityKind::Line);
@@ -59,16 +59,33 @@ TEST_F(StoreOps, AddEntityTakesTheCurrentLayerAndProperties) {
   EXPECT_EQ(Cad::Modified, -1);
 }
 
+TEST_F(StoreOps, AddingTakesThePropertiesGivenNotTheCurrentOnes) {
+  const Cad::ItemProperties given{{"寸法線", 1}, 7, 3, 4};
+  Cad::AddEntity(EntityKind::Circle, given, 0, 0, 10, 0, 0, 0);
+  Cad::Texts[0].Text = "A";
+  Cad::AddText(0, 0, given);
+  ASSERT_EQ(Cad::EntityCount, 1);
+  ASSERT_EQ(Cad::TextCount, 1);
+  const EntityRecord& e = Cad::Entities[1];
+  EXPECT_EQ(e.LayerName.trimmed(), "寸法線");
+  EXPECT_EQ(e.LayerNo, 2);
+  EXPECT_EQ(e.Color, 7);
+  EXPECT_EQ(e.LineType, 3);
+  EXPECT_EQ(e.LineWidth, 4);
+  EXPECT_EQ(Cad::Texts[1].LayerNo, 2);
+  EXPECT_EQ(Cad::Texts[1].Color, 7);
+}
+
 TEST_F(StoreOps, LongLayerNamesAreCutBetweenCharactersAt12Bytes) {
   layer.name = "ABCDEFGHIJK図";  // 11 bytes, then a double-byte character that does not fit
-  Cad::AddEntity(EntityKind::Line, 0, 0, 10, 0, 0, 0);
+  Cad::AddEntity(EntityKind::Line, Cad::CurrentProperties(), 0, 0, 10, 0, 0, 0);
   EXPECT_EQ(Cad::Entities[1].LayerName.bytes(), "ABCDEFGHIJK ");
   EXPECT_EQ(Cad::Entities[1].LayerName.str(), "ABCDEFGHIJK ");
 }
 
 TEST_F(StoreOps, WithoutALayerSourceTheFirstLayerIsCurrent) {
   Cad::CurrentLayerSource = nullptr;
-  Cad::AddEntity(EntityKind::Line, 0, 0, 10, 0, 0, 0);
+  Cad::AddEntity(EntityKind::Line, Cad::CurrentProperties(), 0, 0, 10, 0, 0, 0);
   EXPECT_EQ(Cad::Entities[1].LayerNo, 1);
   EXPECT_EQ(Cad::Entities[1].LayerName.str(), std::string(12, ' '));
 }
@@ -99,7 +116,7 @@ TEST_F(StoreOps, SmallFiguresAreDroppedButMarkTheDrawingModified) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " to " << c.x2 << "," << c.y2);
     Cad::EntityCount = 0;
     Cad::Modified = 0;
-    Cad::AddEntity(c.kind, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
+    Cad::AddEntity(c.kind, Cad::CurrentProperties(), c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
     EXPECT_EQ(Cad::EntityCount, c.kept ? 1 : 0);
     EXPECT_EQ(Cad::Modified, -1);
   }
@@ -123,7 +140,7 @@ TEST_F(StoreOps, StoresTheGeometryEachKindKeeps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind);
     Cad::EntityCount = 0;
-    Cad::AddEntity(c.kind, c.in.X1, c.in.Y1, c.in.X2, c.in.Y2, c.in.X3, c.in.Y3);
+    Cad::AddEntity(c.kind, Cad::CurrentProperties(), c.in.X1, c.in.Y1, c.in.X2, c.in.Y2, c.in.X3, c.in.Y3);
     ASSERT_EQ(Cad::EntityCount, 1);
     const EntityGeometry& g = Cad::EntityGeom[1];
     EXPECT_EQ(g.X1, c.stored.X1);
@@ -136,44 +153,44 @@ TEST_F(StoreOps, StoresTheGeometryEachKindKeeps) {
 }
 
 TEST_F(StoreOps, KindsOutsideTheTableAreNotStored) {
-  Cad::AddEntity(0, 0, 0, 10, 0, 0, 0);
-  Cad::AddEntity(12, 0, 0, 10, 0, 0, 0);
+  Cad::AddEntity(0, Cad::CurrentProperties(), 0, 0, 10, 0, 0, 0);
+  Cad::AddEntity(12, Cad::CurrentProperties(), 0, 0, 10, 0, 0, 0);
   EXPECT_EQ(Cad::EntityCount, 0);
 }
 
 TEST_F(StoreOps, ClosingAPolylineMarksOnlyTheLastSegmentOfTheChain) {
-  Cad::AddEntity(EntityKind::PolylineSegment, 0, 0, 10, 0, 1, 0);
-  Cad::AddEntity(EntityKind::PolylineSegment, 10, 0, 10, 10, 2, 0);
+  Cad::AddEntity(EntityKind::PolylineSegment, Cad::CurrentProperties(), 0, 0, 10, 0, 1, 0);
+  Cad::AddEntity(EntityKind::PolylineSegment, Cad::CurrentProperties(), 10, 0, 10, 10, 2, 0);
   Cad::Modified = 0;
-  Cad::AddEntity(EntityKind::PolylineSegment, 0, 0, 0, 0, 0, 1.0f);
+  Cad::AddEntity(EntityKind::PolylineSegment, Cad::CurrentProperties(), 0, 0, 0, 0, 0, 1.0f);
   EXPECT_EQ(Cad::EntityCount, 2);
   EXPECT_EQ(Cad::EntityGeom[1].Y3, 0);
   EXPECT_EQ(Cad::EntityGeom[2].Y3, 1.0f);
   EXPECT_EQ(Cad::Modified, -1);
 
   // A line after the chain is no segment to close.
-  Cad::AddEntity(EntityKind::Line, 0, 0, 10, 10, 0, 0);
-  Cad::AddEntity(EntityKind::PolylineSegment, 0, 0, 0, 0, 0, 1.0f);
+  Cad::AddEntity(EntityKind::Line, Cad::CurrentProperties(), 0, 0, 10, 10, 0, 0);
+  Cad::AddEntity(EntityKind::PolylineSegment, Cad::CurrentProperties(), 0, 0, 0, 0, 0, 1.0f);
   EXPECT_EQ(Cad::EntityCount, 3);
   EXPECT_EQ(Cad::EntityGeom[3].Y3, 0);
 
   // Nor is slot 0 of an empty store.
   Cad::EntityCount = 0;
   Cad::EntityGeom[0] = {};
-  Cad::AddEntity(EntityKind::PolylineSegment, 0, 0, 0, 0, 0, 1.0f);
+  Cad::AddEntity(EntityKind::PolylineSegment, Cad::CurrentProperties(), 0, 0, 0, 0, 0, 1.0f);
   EXPECT_EQ(Cad::EntityCount, 0);
   EXPECT_EQ(Cad::EntityGeom[0].Y3, 0);
 }
 
 TEST_F(StoreOps, EntityCapacityAllowsThe20001stAndRefusesMore) {
   FillEntities(20000);
-  Cad::AddEntity(EntityKind::Line, 0, 0, 10, 0, 0, 0);
+  Cad::AddEntity(EntityKind::Line, Cad::CurrentProperties(), 0, 0, 10, 0, 0, 0);
   EXPECT_EQ(Cad::EntityCount, 20001);
   EXPECT_TRUE(env.boxes->shown.empty());
 
   env.boxes->Expect(kCapacity, platform::mb::OK, "Tessaly Test");
   Cad::Modified = 0;
-  Cad::AddEntity(EntityKind::Line, 0, 0, 10, 0, 0, 0);
+  Cad::AddEntity(EntityKind::Line, Cad::CurrentProperties(), 0, 0, 10, 0, 0, 0);
   EXPECT_EQ(Cad::EntityCount, 20001);
   EXPECT_EQ(Cad::Modified, 0) << "a refused add changes nothing";
   ASSERT_EQ(env.boxes->shown.size(), 1u);
@@ -184,7 +201,7 @@ TEST_F(StoreOps, EntityCapacityAllowsThe20001stAndRefusesMore) {
   Cad::Entities[20001].Kind = EntityKind::PolylineSegment;
   Cad::EntityGeom[20001].Y3 = 0;
   env.boxes->Expect(kCapacity, platform::mb::OK, "Tessaly Test");
-  Cad::AddEntity(EntityKind::PolylineSegment, 0, 0, 0, 0, 0, 1.0f);
+  Cad::AddEntity(EntityKind::PolylineSegment, Cad::CurrentProperties(), 0, 0, 0, 0, 0, 1.0f);
   EXPECT_EQ(Cad::EntityGeom[20001].Y3, 0);
 }
 
@@ -197,7 +214,7 @@ TEST_F(StoreOps, AddTextCopiesTheWorkingRecordAtThePoint) {
   w.Angle = 30;
   w.Bold = -1;
   w.Color = 9;
-  Cad::AddText(12.5f, -3);
+  Cad::AddText(12.5f, -3, Cad::CurrentProperties());
   ASSERT_EQ(Cad::TextCount, 1);
   const TextRecord& t = Cad::Texts[1];
   EXPECT_EQ(t.X, 12.5f);
@@ -218,7 +235,7 @@ TEST_F(StoreOps, AddTextCopiesTheWorkingRecordAtThePoint) {
 
 TEST_F(StoreOps, ABlankWorkingTextAddsNothingButMarksTheDrawing) {
   Cad::Texts[0].Text = "    ";
-  Cad::AddText(0, 0);
+  Cad::AddText(0, 0, Cad::CurrentProperties());
   EXPECT_EQ(Cad::TextCount, 0);
   EXPECT_EQ(Cad::Modified, -1);
 }
@@ -239,36 +256,36 @@ TEST_F(StoreOps, TheEndMarkerKeepsWhatFitsIn128Bytes) {
     Cad::TextCount = 0;
     Cad::Texts[0].Text = c.text;
     Cad::Texts[0].Size = 1;
-    Cad::AddText(0, 0);
+    Cad::AddText(0, 0, Cad::CurrentProperties());
     EXPECT_EQ(Cad::Texts[1].Text.trimmed(), c.stored) << c.text.size();
   }
   // The field counts CP932 bytes: 62 double-byte characters leave room for the marker.
   Cad::TextCount = 0;
   Cad::Texts[0].Text = kanji62;
-  Cad::AddText(0, 0);
+  Cad::AddText(0, 0, Cad::CurrentProperties());
   EXPECT_EQ(Cad::Texts[1].Text.trimmed(), kanji62 + "null");
   EXPECT_EQ(Cad::Texts[1].Text.bytes().size(), 128u);
   Cad::TextCount = 0;
   Cad::Texts[0].Text = kanji63;
-  Cad::AddText(0, 0);
+  Cad::AddText(0, 0, Cad::CurrentProperties());
   EXPECT_EQ(Cad::Texts[1].Text.trimmed(), kanji63 + "nu");
   EXPECT_FLOAT_EQ(Cad::Texts[1].Width, 126 * 0.56f);
   // A double-byte character that would straddle the end is left out whole.
   std::string odd = std::string(127, 'a');
   Cad::TextCount = 0;
   Cad::Texts[0].Text = std::string(127, 'a');
-  Cad::AddText(0, 0);
+  Cad::AddText(0, 0, Cad::CurrentProperties());
   EXPECT_EQ(Cad::Texts[1].Text.trimmed(), odd + "n");
 }
 
 TEST_F(StoreOps, TextCapacityAllowsThe2001stAndRefusesMore) {
   Cad::Texts[0].Text = "X";
   Cad::TextCount = 2000;
-  Cad::AddText(1, 1);
+  Cad::AddText(1, 1, Cad::CurrentProperties());
   EXPECT_EQ(Cad::TextCount, 2001);
   env.boxes->Expect(kCapacity, platform::mb::OK, "Tessaly Test");
   Cad::Modified = 0;
-  Cad::AddText(1, 1);
+  Cad::AddText(1, 1, Cad::CurrentProperties());
   EXPECT_EQ(Cad::TextCount, 2001);
   EXPECT_EQ(Cad::Modified, 0);
 }
