@@ -13,8 +13,8 @@ using namespace spreadsheet;
 
 namespace {
 
-// The summary's station table: names in S, differences in V, the spec
-// name over them in row 3 and an empty corner S3.
+// The summary's station table: names in S, differences in V, the design
+// value's name over them in row 3 and an empty corner S3.
 std::unique_ptr<Workbook> SummaryBook(int stations) {
   auto book = Workbook::New();
   Worksheet& data = book->Sheets(1);
