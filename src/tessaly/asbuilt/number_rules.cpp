@@ -1,0 +1,45 @@
+#include "tessaly/asbuilt/number_rules.h"
+
+#include <cmath>
+
+#include "common/calsub.h"
+
+namespace Dekigata {
+
+double CalcDifference(double design, double measured, bool measuredMinusDesign) {
+  const double d = measuredMinusDesign ? measured - design : design - measured;
+  return std::floor(d * 10000 + 0.5) / 10000;
+}
+
+std::string DifferenceText(std::string_view design, std::string_view measured, bool measuredMinusDesign) {
+  if (design.empty() || measured.empty()) return {};
+  return CalSub::GeneralText(
+      CalcDifference(CalSub::LeadingNumber(design), CalSub::LeadingNumber(measured), measuredMinusDesign) + 0.0);
+}
+
+std::string StoredValueText(std::string_view entry) {
+  if (entry.empty()) return {};
+  return CalSub::GeneralText(CalSub::LeadingNumber(entry) + 0.0);
+}
+
+std::string FormatByDigits(std::string_view text, std::string_view digitFormat) {
+  const double v = CalSub::LeadingNumber(text);
+  int decimals = 0;
+  if (digitFormat == "0.0") decimals = 1;
+  else if (digitFormat == "0.00") decimals = 2;
+  else if (digitFormat == "0.000") decimals = 3;
+  if (decimals > 0) return CalSub::FormatFixed(v, static_cast<std::int16_t>(decimals));
+  // Adding 0.0 turns a rounded -0 into 0, as the general text never shows "-0".
+  return CalSub::GeneralText(CalSub::RoundDecimal(v, 0) + 0.0);
+}
+
+bool BelowLowerLimit(std::string_view entry, std::string_view lowerLimit) {
+  if (entry.empty() || lowerLimit.empty()) return false;
+  return CalSub::LeadingNumber(entry) < CalSub::LeadingNumber(lowerLimit);
+}
+
+std::string LowerLimitMessage(std::string_view lowerLimit) {
+  return CalSub::GeneralText(CalSub::LeadingNumber(lowerLimit) + 0.0) + "以上の数値を入力してください。";
+}
+
+}  // namespace Dekigata

@@ -1,0 +1,63 @@
+// The form types' counts, the clearing of rows and the list files.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "common/app_path.h"
+#include "tessaly/asbuilt/chart_data.h"
+#include "tessaly/asbuilt/list_files.h"
+#include "test_env.h"
+
+using namespace Dekigata;
+
+TEST(AsBuiltForms, CountsOfEachFormType) {
+  struct Case {
+    int index;
+    const char* item;
+    int sheets, specRows;
+    double box;
+    int setupRows, typed, kept;
+  };
+  for (const Case& c : {Case{0, "ﾌｫｰﾑ01", 8, 5, 30, 14, 25, 20}, Case{1, "ﾌｫｰﾑ02", 8, 5, 3, 9, 0, 9},
+                        Case{2, "ﾌｫｰﾑ03", 8, 5, 3, 9, 21, 20}, Case{3, "ﾌｫｰﾑ04", 1, 4, 60, 50, 51, 50},
+                        Case{4, "ﾌｫｰﾑ05", 1, 5, 0, 1, 301, 300}, Case{4, "ﾌｫｰﾑ05", 1, 5, 120, 120, 120, 120}}) {
+    SCOPED_TRACE(c.item);
+    const FormType& f = FormOf(c.index);
+    EXPECT_STREQ(f.Item, c.item);
+    EXPECT_EQ(f.Sheets, c.sheets);
+    EXPECT_EQ(f.SpecRows, c.specRows);
+    EXPECT_EQ(SetupStationRows(c.index, c.box), c.setupRows);
+    EXPECT_EQ(ClampMaxRowEntry(c.index, c.typed), c.kept);
+  }
+  EXPECT_FALSE(FormOf(2).RowControls);
+  EXPECT_FALSE(FormOf(3).AllTitleRows);
+}
+
+TEST(AsBuiltForms, ClearingRowsLeavesColumnZeroAndEarlierRows) {
+  ChartData d;
+  for (int r : {1, 10, 11, 300}) d.StationData(3, r, 1) = d.StationData(3, r, 16) = d.StationData(3, r, 0) = "x";
+  d.SpecData(3, 2, 4) = d.SpecData(3, 3, 1) = "s";
+  d.ClearStationRows(3, 11);
+  d.ClearSpecRows(3, 3);
+  EXPECT_EQ(d.StationData(3, 10, 16), "x");
+  EXPECT_EQ(d.StationData(3, 11, 1), "");
+  EXPECT_EQ(d.StationData(3, 300, 16), "");
+  EXPECT_EQ(d.StationData(3, 300, 0), "x");
+  EXPECT_EQ(d.SpecData(3, 2, 4), "s");
+  EXPECT_EQ(d.SpecData(3, 3, 1), "");
+}
+
+TEST(AsBuiltLists, ItemsComeBackWholeLineByLine) {
+  TestEnv env;
+  AppPath = env.appPath().toStdString();
+  EXPECT_TRUE(ReadListFile(UnitListFile).empty());
+  const std::vector<std::string> items = {"mm", " 幅, \"高さ\" ", "", "m"};
+  // The Temp\Dekigata folder is made when it is missing.
+  ASSERT_TRUE(WriteListFile(UnitListFile, items));
+  EXPECT_EQ(ReadListFile(UnitListFile), items);
+  ASSERT_TRUE(WriteListFile(TitleLabelListFile(6), {"工事名"}));
+  EXPECT_TRUE(QFile::exists(env.file("Temp/Dekigata/Title6.txt")));
+  EXPECT_EQ(TitleValueListFile(2), "Temp\\Dekigata\\Tname2.txt");
+  ASSERT_TRUE(WriteListFile(SymbolListFile, {}));
+  EXPECT_TRUE(ReadListFile(SymbolListFile).empty());
+}

@@ -1,0 +1,51 @@
+// The difference of design and measured values, the stored entry text, the
+// digit format with its halves, and the lower-limit test.
+#include <gtest/gtest.h>
+
+#include "tessaly/asbuilt/number_rules.h"
+
+using namespace Dekigata;
+
+TEST(AsBuiltNumbers, DifferenceTakesTheSignAndRoundsHalvesUp) {
+  struct Case {
+    const char *design, *measured, *designMinus, *measuredMinus;
+  };
+  for (const Case& c : {Case{"12.5", "12.25", "0.25", "-0.25"}, Case{"1", "0.33333", "0.6667", "-0.6667"},
+                        Case{"0", "0.00005", "0", "0.0001"},  // -0.5 of the fourth decimal goes up to 0
+                        // The half is judged on the binary product, here a little below 1.5.
+                        Case{"0", "0.00015", "-0.0001", "0.0001"}, Case{"10", "10", "0", "0"},
+                        Case{"", "3", "", ""}, Case{"3", "", "", ""}}) {
+    SCOPED_TRACE(std::string(c.design) + " / " + c.measured);
+    EXPECT_EQ(DifferenceText(c.design, c.measured, false), c.designMinus);
+    EXPECT_EQ(DifferenceText(c.design, c.measured, true), c.measuredMinus);
+  }
+}
+
+TEST(AsBuiltNumbers, DigitFormatRoundsHalvesToEven) {
+  struct Case {
+    const char *value, *format, *shown;
+  };
+  for (const Case& c : {Case{"12.5", "0.00", "12.50"}, Case{"0.125", "0.00", "0.12"}, Case{"0.135", "0.00", "0.14"},
+                        Case{"2.5", "0", "2"}, Case{"3.5", "0", "4"}, Case{"-2.5", "0", "-2"}, Case{"-0.4", "0", "0"},
+                        Case{"12.34", "0", "12"}, Case{"1.25", "0.0", "1.2"}, Case{"1.35", "0.0", "1.4"},
+                        Case{"0.0005", "0.000", "0.000"}, Case{"0.0015", "0.000", "0.002"}, Case{"7", "0.000", "7.000"},
+                        Case{"2.5", "", "2"}, Case{"4.5", "0.0000", "4"}, Case{"", "0.00", "0.00"}}) {
+    SCOPED_TRACE(std::string(c.value) + " as " + c.format);
+    EXPECT_EQ(FormatByDigits(c.value, c.format), c.shown);
+  }
+}
+
+TEST(AsBuiltNumbers, EntriesAreKeptAsTheirGeneralText) {
+  EXPECT_EQ(StoredValueText(""), "");
+  EXPECT_EQ(StoredValueText("12.50"), "12.5");
+  EXPECT_EQ(StoredValueText(" -0.00150"), "-0.0015");
+  EXPECT_EQ(StoredValueText("abc"), "0");
+}
+
+TEST(AsBuiltNumbers, OnlyTheLowerLimitRefusesAnEntry) {
+  EXPECT_TRUE(BelowLowerLimit("-5.1", "-5"));
+  EXPECT_FALSE(BelowLowerLimit("-5", "-5"));
+  EXPECT_FALSE(BelowLowerLimit("", "-5"));
+  EXPECT_FALSE(BelowLowerLimit("-100", ""));
+  EXPECT_EQ(LowerLimitMessage("-5.0"), "-5以上の数値を入力してください。");
+}
