@@ -1,8 +1,10 @@
 #include "tessaly/asbuilt/number_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/calsub.h"
+#include "tessaly/asbuilt/chart_data.h"
 
 namespace Dekigata {
 
@@ -15,6 +17,19 @@ std::string DifferenceText(std::string_view design, std::string_view measured, b
   if (design.empty() || measured.empty()) return {};
   return CalSub::GeneralText(
       CalcDifference(CalSub::LeadingNumber(design), CalSub::LeadingNumber(measured), measuredMinusDesign) + 0.0);
+}
+
+void RecalcDifferences(ChartData& data, int stationRows, int specRows, bool measuredMinusDesign) {
+  for (int s = 0; s < UsedSheets; ++s)
+    for (int r = 1; r <= std::min(stationRows, MaxStationRows); ++r) {
+      if (data.StationData(s, r, 1).empty()) continue;
+      for (int k = 1; k <= std::min(specRows, MaxSpecRows); ++k) {
+        const std::string& design = data.StationData(s, r, DesignColumn(k));
+        const std::string& measured = data.StationData(s, r, MeasuredColumn(k));
+        if (design.empty() || measured.empty()) continue;
+        data.StationData(s, r, DifferenceColumn(k)) = DifferenceText(design, measured, measuredMinusDesign);
+      }
+    }
 }
 
 std::string StoredValueText(std::string_view entry) {

@@ -15,6 +15,13 @@ double CalcDifference(double design, double measured, bool measuredMinusDesign);
 // The difference text of two entry texts: empty when either is empty.
 std::string DifferenceText(std::string_view design, std::string_view measured, bool measuredMinusDesign);
 
+struct ChartData;
+
+// A changed calculation method: on sheets 0-7, stations 1 to stationRows
+// with a name, specs 1 to specRows with both values get their difference
+// anew; a value with one side missing keeps what it holds.
+void RecalcDifferences(ChartData& data, int stationRows, int specRows, bool measuredMinusDesign);
+
 // An entry as the arrays keep it: the general text of its number, empty
 // for an empty box.
 std::string StoredValueText(std::string_view entry);

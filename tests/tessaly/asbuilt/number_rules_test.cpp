@@ -2,6 +2,7 @@
 // digit format with its halves, and the lower-limit test.
 #include <gtest/gtest.h>
 
+#include "tessaly/asbuilt/chart_data.h"
 #include "tessaly/asbuilt/number_rules.h"
 
 using namespace Dekigata;
@@ -48,4 +49,27 @@ TEST(AsBuiltNumbers, OnlyTheLowerLimitRefusesAnEntry) {
   EXPECT_FALSE(BelowLowerLimit("", "-5"));
   EXPECT_FALSE(BelowLowerLimit("-100", ""));
   EXPECT_EQ(LowerLimitMessage("-5.0"), "-5以上の数値を入力してください。");
+}
+
+TEST(AsBuiltNumbers, ChangedMethodRecomputesEveryNamedStationInTheGrid) {
+  ChartData d;
+  auto station = [&](int sheet, int row, const char* name, const char* design, const char* measured, const char* diff) {
+    d.StationData(sheet, row, 1) = name;
+    d.StationData(sheet, row, DesignColumn(2)) = design;
+    d.StationData(sheet, row, MeasuredColumn(2)) = measured;
+    d.StationData(sheet, row, DifferenceColumn(2)) = diff;
+  };
+  station(0, 1, "No.1", "12.5", "12.25", "0.25");
+  station(7, 3, "No.3", "1", "0.33333", "0.6667");
+  station(2, 1, "", "5", "4", "1");      // no name: skipped
+  station(2, 2, "No.2", "5", "", "9");   // one side missing: kept
+  station(2, 4, "No.4", "5", "4", "1");  // beyond the grid's rows
+  RecalcDifferences(d, 3, 5, true);
+  EXPECT_EQ(d.StationData(0, 1, DifferenceColumn(2)), "-0.25");
+  EXPECT_EQ(d.StationData(7, 3, DifferenceColumn(2)), "-0.6667");
+  EXPECT_EQ(d.StationData(2, 1, DifferenceColumn(2)), "1");
+  EXPECT_EQ(d.StationData(2, 2, DifferenceColumn(2)), "9");
+  EXPECT_EQ(d.StationData(2, 4, DifferenceColumn(2)), "1");
+  RecalcDifferences(d, 3, 1, false);  // spec 2 lies beyond a one-spec grid
+  EXPECT_EQ(d.StationData(0, 1, DifferenceColumn(2)), "-0.25");
 }
