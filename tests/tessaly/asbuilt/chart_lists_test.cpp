@@ -5,6 +5,7 @@
 
 #include "common/app_path.h"
 #include "tessaly/asbuilt/chart_data.h"
+#include "tessaly/asbuilt/clearing.h"
 #include "tessaly/asbuilt/list_files.h"
 #include "test_env.h"
 
@@ -60,4 +61,39 @@ TEST(AsBuiltLists, ItemsComeBackWholeLineByLine) {
   EXPECT_EQ(TitleValueListFile(2), "Temp\\Dekigata\\Tname2.txt");
   ASSERT_TRUE(WriteListFile(SymbolListFile, {}));
   EXPECT_TRUE(ReadListFile(SymbolListFile).empty());
+}
+
+TEST(AsBuiltForms, DeleteAnswersClearTheirRowsAndPage) {
+  auto filled = [] {
+    ChartData d;
+    for (int s = 0; s < UsedSheets; ++s) {
+      d.SpecData(s, 2, 1) = d.SpecData(s, 3, 4) = "spec";
+      d.StationData(s, 2, 1) = d.StationData(s, 2, 13) = d.StationData(s, 2, 16) = d.StationData(s, 300, 5) = "st";
+    }
+    return d;
+  };
+  ChartData d = filled();
+  EXPECT_FALSE(ApplyClearAnswer(d, ClearPage::Specs, "NO", 1, 2, 5));
+  EXPECT_EQ(d.Specs, filled().Specs);
+
+  EXPECT_TRUE(ApplyClearAnswer(d, ClearPage::Specs, "SINGLE", 1, 2, 5));
+  EXPECT_EQ(d.SpecData(1, 2, 1), "");
+  EXPECT_EQ(d.SpecData(1, 3, 4), "spec");
+  EXPECT_TRUE(ApplyClearAnswer(d, ClearPage::Stations, "SINGLE", 1, 0, 5));  // no current row
+  EXPECT_EQ(d.Stations, filled().Stations);
+
+  // A form-04 row keeps the columns beyond its four specs.
+  ApplyClearAnswer(d, ClearPage::Stations, "SINGLE", 3, 2, 4);
+  EXPECT_EQ(d.StationData(3, 2, 13), "");
+  EXPECT_EQ(d.StationData(3, 2, 16), "st");
+
+  ApplyClearAnswer(d, ClearPage::Stations, "ALL", 4, 1, 5);
+  EXPECT_EQ(d.StationData(4, 300, 5), "");
+  EXPECT_EQ(d.StationData(5, 300, 5), "st");
+
+  ApplyClearAnswer(d, ClearPage::Specs, "ALLSHEET", 0, 1, 5);
+  for (int s = 0; s < UsedSheets; ++s) {
+    EXPECT_EQ(d.SpecData(s, 3, 4), "");
+    EXPECT_EQ(d.StationData(s, 2, 1), s == 3 || s == 4 ? "" : "st");  // stations stay
+  }
 }
