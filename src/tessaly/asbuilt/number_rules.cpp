@@ -53,8 +53,26 @@ bool BelowLowerLimit(std::string_view entry, std::string_view lowerLimit) {
   return CalSub::LeadingNumber(entry) < CalSub::LeadingNumber(lowerLimit);
 }
 
-std::string LowerLimitMessage(std::string_view lowerLimit) {
-  return CalSub::GeneralText(CalSub::LeadingNumber(lowerLimit) + 0.0) + "以上の数値を入力してください。";
+namespace {
+std::string LimitMessage(std::string_view limit, const char* tail) {
+  return CalSub::GeneralText(CalSub::LeadingNumber(limit) + 0.0) + tail;
+}
+}  // namespace
+
+std::string LowerLimitMessage(std::string_view lowerLimit) { return LimitMessage(lowerLimit, "以上の数値を入力してください。"); }
+
+bool LowerAboveUpper(std::string_view lowerLimit, std::string_view upperLimit) {
+  if (lowerLimit.empty() || upperLimit.empty()) return false;
+  return CalSub::LeadingNumber(lowerLimit) > CalSub::LeadingNumber(upperLimit);
+}
+
+std::string UpperLimitMessage(std::string_view upperLimit) { return LimitMessage(upperLimit, "以下の数値を入力してください。"); }
+
+bool NumericKeyPasses(std::string_view boxText, char typed) {
+  if (typed >= '0' && typed <= '9') return true;
+  if (typed == '.') return boxText.find('.') == std::string_view::npos;
+  if (typed == '-') return CalSub::LeadingNumber(boxText) == 0;
+  return false;
 }
 
 }  // namespace Dekigata

@@ -1,6 +1,6 @@
 // The as-built number rules: the difference of design and measured value,
-// the stored text of an entry, the digit format of the station grid and the
-// lower-limit test with its message.
+// the stored text of an entry, the digit format of the station grid, the
+// limit tests with their messages and the numeric key filter.
 #pragma once
 
 #include <string>
@@ -34,5 +34,15 @@ std::string FormatByDigits(std::string_view text, std::string_view digitFormat);
 bool BelowLowerLimit(std::string_view entry, std::string_view lowerLimit);
 // "<lower limit> 以上の数値を入力してください。" with the limit's general text.
 std::string LowerLimitMessage(std::string_view lowerLimit);
+
+// The spec editor's test of a lower limit against the upper one: both given
+// and the lower above; its message "<upper> 以下の数値を入力してください。".
+bool LowerAboveUpper(std::string_view lowerLimit, std::string_view upperLimit);
+std::string UpperLimitMessage(std::string_view upperLimit);
+
+// The numeric boxes' key filter for a typed character (Backspace passes
+// before it): digits; "." while the box holds none; "-" while the box's
+// number is 0.
+bool NumericKeyPasses(std::string_view boxText, char typed);
 
 }  // namespace Dekigata

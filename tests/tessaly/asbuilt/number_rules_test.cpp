@@ -43,6 +43,23 @@ TEST(AsBuiltNumbers, EntriesAreKeptAsTheirGeneralText) {
   EXPECT_EQ(StoredValueText("abc"), "0");
 }
 
+TEST(AsBuiltNumbers, SpecLimitsAndTheNumericFilter) {
+  EXPECT_TRUE(LowerAboveUpper("60", "50"));
+  EXPECT_FALSE(LowerAboveUpper("50", "50"));
+  EXPECT_FALSE(LowerAboveUpper("60", ""));
+  EXPECT_EQ(UpperLimitMessage("50.0"), "50以下の数値を入力してください。");
+  struct Case {
+    const char* box;
+    char typed;
+    bool passes;
+  };
+  for (const Case& c : {Case{"", '-', true}, Case{"0", '-', true}, Case{"1", '-', false}, Case{"1.5", '.', false},
+                        Case{"15", '.', true}, Case{"", '7', true}, Case{"", 'e', false}, Case{"", '+', false}}) {
+    SCOPED_TRACE(std::string(c.box) + " + " + c.typed);
+    EXPECT_EQ(NumericKeyPasses(c.box, c.typed), c.passes);
+  }
+}
+
 TEST(AsBuiltNumbers, OnlyTheLowerLimitRefusesAnEntry) {
   EXPECT_TRUE(BelowLowerLimit("-5.1", "-5"));
   EXPECT_FALSE(BelowLowerLimit("-5", "-5"));
