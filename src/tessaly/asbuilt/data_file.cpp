@@ -143,9 +143,7 @@ bool SaveDataFile(const std::string& target, const ChartHeader& header, const Ch
   for (const std::string& path : {AutosavePath(), target}) {
     if (path.empty()) continue;
     if (!WriteFileReplacing(path, bytes)) {
-      platform::MsgBox("ﾌｧｲﾙ[" + QString::fromStdString(path) + "]を保存できませんでした。",
-                       platform::mb::OKOnly | platform::mb::Exclamation | platform::mb::SetForeground,
-                       QString::fromUtf8(DataFileBoxTitle));
+      TellNotSaved(path);
       return false;
     }
   }

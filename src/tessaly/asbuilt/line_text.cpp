@@ -1,10 +1,12 @@
 #include "tessaly/asbuilt/line_text.h"
 
+#include <QString>
 #include <filesystem>
 #include <system_error>
 
 #include "common/cp932.h"
 #include "common/path_util.h"
+#include "platform/message_box.h"
 
 namespace Dekigata {
 
@@ -44,6 +46,12 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
     std::filesystem::create_directories(folder, ec);
   }
   return pathutil::WriteFileAtomic(path, bytes);
+}
+
+void TellNotSaved(const std::string& path) {
+  platform::MsgBox("ﾌｧｲﾙ[" + QString::fromStdString(path) + "]を保存できませんでした。",
+                   platform::mb::OKOnly | platform::mb::Exclamation | platform::mb::SetForeground,
+                   QString::fromUtf8("出来形管理"));
 }
 
 }  // namespace Dekigata

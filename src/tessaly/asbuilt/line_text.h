@@ -1,6 +1,6 @@
 // The one-value-a-line text of the as-built files: CP932 lines ended by
 // CR LF, number lines as the file output prints them, and writing under the
-// program folder through a temporary file.
+// program folder through a temporary file, telling when it fails.
 #pragma once
 
 #include <optional>
@@ -25,5 +25,8 @@ std::string NumberLine(int n);
 std::optional<std::string> ReadAppFile(const std::string& path);
 // Writes through a temporary file, making a missing folder first.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes);
+
+// The warning of a file that could not be written ("ﾌｧｲﾙ[path]を保存できませんでした。").
+void TellNotSaved(const std::string& path);
 
 }  // namespace Dekigata

@@ -7,6 +7,7 @@
 #include "tessaly/asbuilt/chart_data.h"
 #include "tessaly/asbuilt/clearing.h"
 #include "tessaly/asbuilt/list_files.h"
+#include "platform/settings.h"
 #include "test_env.h"
 
 using namespace Dekigata;
@@ -96,4 +97,29 @@ TEST(AsBuiltForms, DeleteAnswersClearTheirRowsAndPage) {
     EXPECT_EQ(d.SpecData(s, 3, 4), "");
     EXPECT_EQ(d.StationData(s, 2, 1), s == 3 || s == 4 ? "" : "st");  // stations stay
   }
+}
+
+TEST(AsBuiltLists, NameListsOpenOnTheirItemsAndReportAFailedWrite) {
+  TestEnv env;
+  AppPath = env.appPath().toStdString();
+  NameLists lists;
+  lists.Symbols = {"w", "B", "a"};
+  lists.SpecNames = {"幅"};
+  lists.Units = {"mm", "m", "cm"};
+  ASSERT_TRUE(SaveNameLists(lists));
+  platform::SaveSetting("Dekigata", "lstUnit", "2");
+  NameLists back = LoadNameLists();
+  EXPECT_EQ(back.Symbols, (std::vector<std::string>{"a", "B", "w"}));
+  EXPECT_EQ(back.SymbolIndex, 0);
+  EXPECT_EQ(back.SpecNameIndex, 0);
+  EXPECT_EQ(back.UnitIndex, 2);
+  platform::SaveSetting("Dekigata", "lstUnit", "3");  // beyond the list: none chosen
+  EXPECT_EQ(LoadNameLists().UnitIndex, -1);
+
+  // A folder in the way of the spec-name file.
+  QFile::remove(env.file("Temp/Specname.txt"));
+  QDir(env.root()).mkpath("Temp/Specname.txt");
+  env.boxes->Expect("ﾌｧｲﾙ[" + env.appPath() + "temp\\Specname.txt]を保存できませんでした。");
+  EXPECT_FALSE(SaveNameLists(lists));
+  EXPECT_TRUE(env.boxes->AllSeen());
 }
