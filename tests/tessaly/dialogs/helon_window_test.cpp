@@ -170,4 +170,61 @@ TEST_F(HelonWindowTest, ClosingWritesTheWindowsKeysAndNoOthers) {
   delete w;
 }
 
+TEST_F(HelonWindowTest, MeasuredSidesStayWhereThePlannedFigureHasThem) {
+  platform::SaveSetting("Helon", "Draw", "1");
+  frmHelon w(MainForm);
+  Activate(&w);
+  w.SSTab1->setCurrentIndex(1);
+  w.SelectPlannedRow(1, 1);
+  Type(w, "");
+  for (const char* side : {"10", "0", "6"}) Type(w, side);  // a right triangle
+  w.SSTab1->setCurrentIndex(2);
+  EXPECT_EQ(w.MeasuredCell(2, 1), "10");  // the planned copy
+  EXPECT_EQ(w.MeasuredCell(2, 2), "0");
+
+  w.MSFlexGrid2->setFocus();  // as a press in the grid does
+  w.SelectMeasuredRow(2, 1);  // the copy row offers its value
+  ASSERT_EQ(w.focusWidget(), w.txtSL[0]);
+  EXPECT_EQ(w.txtSL[0]->text(), "10");
+  QTest::keyClicks(w.txtSL[0], "9.50");
+  QTest::keyClick(w.txtSL[0], Qt::Key_Return);
+  EXPECT_EQ(w.MeasuredCell(1, 1), "9.5");
+  EXPECT_EQ(w.MSFlexGrid2->item(1, 1)->foreground().color(), QColor(Qt::red));
+  QTest::keyClicks(w.txtSL[1], "3");  // no planned side 2: dropped
+  QTest::keyClick(w.txtSL[1], Qt::Key_Return);
+  EXPECT_EQ(w.MeasuredCell(1, 2), "");
+  QTest::keyClicks(w.txtSL[2], "0");  // Enter with 0 empties the box, no message
+  QTest::keyClick(w.txtSL[2], Qt::Key_Return);
+  EXPECT_EQ(w.MeasuredCell(1, 3), "");
+  EXPECT_EQ(w.lblSRow->text(), "2");
+  EXPECT_FALSE(w.txtSL[3]->isEnabled());
+  EXPECT_TRUE(env.boxes->shown.empty());
+}
+
+TEST_F(HelonWindowTest, TheMaximumRowNumberIsAppliedWhenLeftAndClosingAsksToSave) {
+  frmHelon* w = new frmHelon(MainForm);
+  Activate(w);
+  w->txtMaxNo->setFocus();
+  QTest::keyClick(w->txtMaxNo, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(w->txtMaxNo, "0x");
+  EXPECT_EQ(w->txtMaxNo->text(), "0");
+  QTest::keyClick(w->txtMaxNo, Qt::Key_Return);
+  EXPECT_EQ(w->focusWidget(), w->chkDim);
+  EXPECT_EQ(w->txtMaxNo->text(), "1");
+  EXPECT_EQ(w->MSFlexGrid1->rowCount(), 2);
+  EXPECT_EQ(w->MSFlexGrid2->rowCount(), 3);
+  // Letter keys act on tab 0 from its check boxes and buttons.
+  QTest::keyClick(w->chkDim, Qt::Key_M);
+  EXPECT_TRUE(w->chkDim->isChecked());
+  QTest::keyClick(w->chkDim, Qt::Key_K);
+  EXPECT_TRUE(w->chkKititen->isChecked());
+  ASSERT_TRUE(w->ListModified);
+  env.boxes->Expect("一覧表のデータが変更されています、保存しますか。", platform::mb::Yes, "ﾃﾞｰﾀの保存");
+  w->CancelButton->click();
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_EQ(AllSettings().at("Helon/maxRow"), "1");
+  EXPECT_EQ(AllSettings().at("Helon/Kititen"), "1");
+  delete w;
+}
+
 }  // namespace
