@@ -233,21 +233,8 @@ void frmHelon::BuildPlannedTab(QWidget* page) {
   entry->addWidget(optFig3, 0, 8);
   entry->addWidget(optFig4, 1, 8);
 
-  fraDrawtype = new QGroupBox("作図方法", page);
-  auto* mode = new QHBoxLayout(fraDrawtype);
-  optSingle = Option("optSingle", "単体", fraDrawtype);
-  optAll = Option("optAll", "一括", fraDrawtype);
-  mode->addWidget(optSingle);
-  mode->addWidget(optAll);
-  cmdDrawTab2 = Button("cmdDrawTab2", "作　図", page);
-  cmdUndo = Button("cmdUndo", "元に戻す", page);
-  cmdUndo->setEnabled(false);
-  cmdKyuseku = Button("cmdKyuseku", "求 積 表", page);
-  cmdExcel = Button("cmdExcel", "ｴｸｾﾙ出力", page);
-  cmdSave = Button("cmdSave", "保　存", page);
-  cmdSave->setToolTip("一覧表のﾃﾞｰﾀを保存します");
-  cmdClr = Button("cmdClr", "クリア", page);
-  cmdClr->setToolTip("一覧表のﾃﾞｰﾀをすべて削除します");
+  BuildListButtons(page, "", "cmdDrawTab2", fraDrawtype, optSingle, optAll,
+                   {&cmdDrawTab2, &cmdUndo, &cmdKyuseku, &cmdExcel, &cmdSave, &cmdClr});
   MSFlexGrid1 = Grid("MSFlexGrid1", 13, page);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(fraDrawtype);
@@ -290,6 +277,25 @@ void frmHelon::BuildPlannedTab(QWidget* page) {
   connect(cmdClr, &QPushButton::clicked, this, [this] { ClearList(false); });
 }
 
+void frmHelon::BuildListButtons(QWidget* page, const QString& suffix, const char* drawName, QGroupBox*& frame,
+                                QRadioButton*& single, QRadioButton*& all, std::array<QPushButton**, 6> buttons) {
+  frame = new QGroupBox("作図方法", page);
+  frame->setObjectName("fraDrawtype" + suffix);
+  auto* mode = new QHBoxLayout(frame);
+  single = Option(("optSingle" + suffix).toUtf8().constData(), "単体", frame);
+  all = Option(("optAll" + suffix).toUtf8().constData(), "一括", frame);
+  mode->addWidget(single);
+  mode->addWidget(all);
+  const char* const names[6] = {drawName, "cmdUndo", "cmdKyuseku", "cmdExcel", "cmdSave", "cmdClr"};
+  const char* const captions[6] = {"作　図", "元に戻す", "求 積 表", "ｴｸｾﾙ出力", "保　存", "クリア"};
+  for (int i = 0; i < 6; ++i)
+    *buttons[i] = Button((i == 0 ? QString(drawName) : names[i] + suffix).toUtf8().constData(), captions[i], page);
+  // The undo waits for a run that can be undone.
+  (*buttons[1])->setEnabled(false);
+  (*buttons[4])->setToolTip("一覧表のﾃﾞｰﾀを保存します");
+  (*buttons[5])->setToolTip("一覧表のﾃﾞｰﾀをすべて削除します");
+}
+
 void frmHelon::BuildMeasuredTab(QWidget* page) {
   auto* column = new QVBoxLayout(page);
   fraSurvey = new QGroupBox("入力", page);
@@ -318,19 +324,8 @@ void frmHelon::BuildMeasuredTab(QWidget* page) {
   entry->addWidget(optFigS3, 0, 5);
   entry->addWidget(optFigS4, 1, 5);
 
-  fraDrawtypeS = new QGroupBox("作図方法", page);
-  auto* mode = new QHBoxLayout(fraDrawtypeS);
-  optSingleS = Option("optSingleS", "単体", fraDrawtypeS);
-  optAllS = Option("optAllS", "一括", fraDrawtypeS);
-  mode->addWidget(optSingleS);
-  mode->addWidget(optAllS);
-  cmdDrawS = Button("cmdDrawS", "作　図", page);
-  cmdUndoS = Button("cmdUndoS", "元に戻す", page);
-  cmdUndoS->setEnabled(false);
-  cmdKyusekuS = Button("cmdKyusekuS", "求 積 表", page);
-  cmdExcelS = Button("cmdExcelS", "ｴｸｾﾙ出力", page);
-  cmdSaveS = Button("cmdSaveS", "保　存", page);
-  cmdClrS = Button("cmdClrS", "クリア", page);
+  BuildListButtons(page, "S", "cmdDrawS", fraDrawtypeS, optSingleS, optAllS,
+                   {&cmdDrawS, &cmdUndoS, &cmdKyusekuS, &cmdExcelS, &cmdSaveS, &cmdClrS});
   MSFlexGrid2 = Grid("MSFlexGrid2", 5, page);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(fraDrawtypeS);

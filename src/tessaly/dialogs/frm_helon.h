@@ -104,6 +104,9 @@ class frmHelon : public dlg::DialogForm {
   void BuildBasicTab(QWidget* page);
   void BuildPlannedTab(QWidget* page);
   void BuildMeasuredTab(QWidget* page);
+  // The draw-mode frame and the six buttons under a list.
+  void BuildListButtons(QWidget* page, const QString& suffix, const char* drawName, QGroupBox*& frame,
+                        QRadioButton*& single, QRadioButton*& all, std::array<QPushButton**, 6> buttons);
   void BuildOtherTabs(QWidget* file, QWidget* titles);
   void WirePlannedBoxes();
   void WireMeasuredBoxes();

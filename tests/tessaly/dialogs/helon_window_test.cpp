@@ -27,6 +27,13 @@ class HelonWindowTest : public EditorTest {
     if (*text) QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Return);
   }
+  // Row 1 on the known points, a triangle with these sides, ended by Enter.
+  void FirstRow(frmHelon& w, std::initializer_list<const char*> sides) {
+    w.SSTab1->setCurrentIndex(1);
+    w.SelectPlannedRow(1, 1);
+    Type(w, "");
+    for (const char* side : sides) Type(w, side);
+  }
   std::vector<QString> Row(frmHelon& w, int r) {
     std::vector<QString> out;
     for (int c = 1; c <= 7; ++c) out.push_back(w.PlannedCell(r, c));
@@ -84,10 +91,7 @@ TEST_F(HelonWindowTest, ARefusedConnectionSideAndTrapezoidKeepTheRow) {
   platform::SaveSetting("Helon", "Draw", "1");
   frmHelon w(MainForm);
   Activate(&w);
-  w.SSTab1->setCurrentIndex(1);
-  w.SelectPlannedRow(1, 1);
-  Type(w, "");
-  for (const char* side : {"10", "8", "6"}) Type(w, side);
+  FirstRow(w, {"10", "8", "6"});
   ASSERT_EQ(w.lblRow->text(), "2");
 
   // A figure attaches only to an earlier one.
@@ -174,10 +178,7 @@ TEST_F(HelonWindowTest, MeasuredSidesStayWhereThePlannedFigureHasThem) {
   platform::SaveSetting("Helon", "Draw", "1");
   frmHelon w(MainForm);
   Activate(&w);
-  w.SSTab1->setCurrentIndex(1);
-  w.SelectPlannedRow(1, 1);
-  Type(w, "");
-  for (const char* side : {"10", "0", "6"}) Type(w, side);  // a right triangle
+  FirstRow(w, {"10", "0", "6"});  // a right triangle
   w.SSTab1->setCurrentIndex(2);
   EXPECT_EQ(w.MeasuredCell(2, 1), "10");  // the planned copy
   EXPECT_EQ(w.MeasuredCell(2, 2), "0");
