@@ -7,9 +7,11 @@
 #include <QTest>
 
 #include "dialog_driver.h"
+#include "drawing_canvas_fixture.h"
 #include "editor_fixture.h"
 #include "tessaly/dialogs/frm_helon.h"
 #include "tessaly/store/cad_state.h"
+#include "tessaly/store/cad_store.h"
 
 using dialogs_test::Activate;
 using dialogs_test::AllSettings;
@@ -226,6 +228,40 @@ TEST_F(HelonWindowTest, TheMaximumRowNumberIsAppliedWhenLeftAndClosingAsksToSave
   EXPECT_EQ(AllSettings().at("Helon/maxRow"), "1");
   EXPECT_EQ(AllSettings().at("Helon/Kititen"), "1");
   delete w;
+}
+
+}  // namespace
+
+namespace {
+
+class HelonWindowDrawingTest : public DrawingCanvasTest {};
+
+// 単体: ending a row draws its figure at once and offers the undo.
+TEST_F(HelonWindowDrawingTest, ASingleModeRowDrawsAndUndoTakesItBack) {
+  frmHelon w(MainForm);
+  Activate(&w);
+  w.txtX1->setText("0");
+  w.txtY1->setText("0");
+  w.txtX2->setText("1000");
+  w.txtY2->setText("0");
+  const int before = Cad::EntityCount;
+  w.SSTab1->setCurrentIndex(1);
+  ASSERT_TRUE(w.optSingle->isChecked());
+  w.SelectPlannedRow(1, 1);
+  QTest::keyClick(w.txtCon, Qt::Key_Return);
+  for (const char* side : {"10", "8", "6"}) {
+    QTest::keyClicks(w.focusWidget(), side);
+    QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+  }
+  EXPECT_EQ(w.PlannedCell(1, 9), "0");  // the known points went into the row
+  EXPECT_EQ(w.PlannedCell(1, 11), "1000");
+  EXPECT_GT(Cad::EntityCount, before);
+  EXPECT_EQ(w.lblRow->text(), "2");
+  ASSERT_TRUE(w.cmdUndo->isEnabled());
+  w.cmdUndo->click();
+  EXPECT_EQ(Cad::EntityCount, before);
+  EXPECT_EQ(w.lblRow->text(), "1");
+  EXPECT_FALSE(w.cmdUndo->isEnabled());
 }
 
 }  // namespace
