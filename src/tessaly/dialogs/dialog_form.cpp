@@ -47,6 +47,7 @@ TextBox::TextBox(const char* name, const QString& text, Keys k, QWidget* parent)
 bool TextBox::Accepts(QChar c) const {
   if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
   if (keys == Keys::Any) return true;
+  if (keys == Keys::FewDigits) return c >= QLatin1Char('0') && c <= QLatin1Char('4');
   if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return true;
   const QString t = text();
   if (c == QLatin1Char('.')) return (keys == Keys::Decimal || keys == Keys::Coordinate) && !t.contains('.');
@@ -56,6 +57,7 @@ bool TextBox::Accepts(QChar c) const {
 
 void TextBox::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
+  if (onGotFocus) onGotFocus();
   selectAll();
 }
 

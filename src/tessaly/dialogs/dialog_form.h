@@ -30,6 +30,7 @@ QString DoubleText(double v);
 enum class Keys {
   Any,
   Digits,      // "0" .. "9"
+  FewDigits,   // "0" .. "4"
   Decimal,     // digits and one "."
   Coordinate,  // digits, one ".", and "-" while the box holds none and reads 0
 };
@@ -43,6 +44,8 @@ class TextBox : public QLineEdit {
 
   Keys keys;
   bool escClears = false;
+  // Before the whole text is selected on gaining the focus.
+  std::function<void()> onGotFocus;
   // Enter is swallowed, then this runs.
   std::function<void()> onEnter;
   // After the box has lost the focus (the window filters these calls).

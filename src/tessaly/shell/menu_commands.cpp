@@ -195,6 +195,8 @@ const struct {
     {nullptr, &frmMain::mnuToolsDimStyle, mnuToolsDimStyle_Click},
     {nullptr, &frmMain::mnuToolsArrow, mnuToolsArrow_Click},
     {nullptr, &frmMain::mnuToolsGrid, mnuToolsGrid_Click},
+    {"ヘロン展開図", &frmMain::mnuToolHelon, mnuToolHelon_Click},
+    {"出来形管理図", &frmMain::mnuToolDekigata, mnuToolDekigata_Click},
     {"ﾍﾙﾌﾟ", &frmMain::mnuHelpContents, mnuHelpContents_Click},
     {"操作説明", &frmMain::mnuHelpVazaraance, mnuHelpVazaraance_Click},
 };

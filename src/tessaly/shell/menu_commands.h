@@ -1,6 +1,6 @@
 // The View menu's zoom window, centre, pan and layer items, the settings
-// menu's dialogs, the options dialog and the Help menu's contents and
-// tutorial launcher, with their top-toolbar buttons; the numeric input hook.
+// menu's dialogs, the options dialog, the Tool menu's tools, the Help menu's
+// contents and tutorial launcher, with their top-toolbar buttons; the numeric input hook.
 #pragma once
 
 class frmMain;
@@ -17,6 +17,8 @@ void mnuToolsFontStyle_Click();
 void mnuToolsDimStyle_Click();
 void mnuToolsArrow_Click();
 void mnuToolsGrid_Click();
+void mnuToolHelon_Click();
+void mnuToolDekigata_Click();
 void mnuHelpContents_Click();
 void mnuHelpVazaraance_Click();
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Pendrex {
 
 // The drawing file named by the program's arguments: the first argument,
@@ -12,5 +14,13 @@ QString CommandLineDrawing(const QStringList& arguments);
 
 // Starts the editor; false when it must end at once (a copy already runs).
 bool Main(const QStringList& arguments);
+
+// The tool launchers: they name the tool in ActiveToolName, show it and
+// return when it has gone, or at once while a launcher already waits.
+void ShowDevelopmentTool();
+void ShowAsBuiltTool();
+// Shows the as-built tool modally; until it is set the as-built launcher
+// opens nothing.
+extern std::function<void()> ShowAsBuiltWindow;
 
 }  // namespace Pendrex

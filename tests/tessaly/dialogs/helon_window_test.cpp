@@ -1,0 +1,267 @@
+// The development tool's window: typing rows through its boxes with the
+// Enter chain and the row label, the refusals with their texts, the
+// known-point pick through the canvas, and the keys its closing writes.
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <QTest>
+
+#include "dialog_driver.h"
+#include "drawing_canvas_fixture.h"
+#include "editor_fixture.h"
+#include "tessaly/dialogs/frm_helon.h"
+#include "tessaly/store/cad_state.h"
+#include "tessaly/store/cad_store.h"
+
+using dialogs_test::Activate;
+using dialogs_test::AllSettings;
+using dialogs_test::AtNextPump;
+using dialogs_test::ChangedSince;
+
+namespace {
+
+class HelonWindowTest : public EditorTest {
+ protected:
+  // Types the text into the focused box and presses Enter there.
+  void Type(frmHelon& w, const char* text) {
+    QWidget* box = w.focusWidget();
+    ASSERT_NE(box, nullptr);
+    if (*text) QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+  // Row 1 on the known points, a triangle with these sides, ended by Enter.
+  void FirstRow(frmHelon& w, std::initializer_list<const char*> sides) {
+    w.SSTab1->setCurrentIndex(1);
+    w.SelectPlannedRow(1, 1);
+    Type(w, "");
+    for (const char* side : sides) Type(w, side);
+  }
+  std::vector<QString> Row(frmHelon& w, int r) {
+    std::vector<QString> out;
+    for (int c = 1; c <= 7; ++c) out.push_back(w.PlannedCell(r, c));
+    return out;
+  }
+};
+
+TEST_F(HelonWindowTest, RowsCommitByEnterAndTheLabelMovesOn) {
+  platform::SaveSetting("Helon", "Draw", "1");  // 一括: ending a row draws nothing
+  frmHelon w(MainForm);
+  Activate(&w);
+  EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+  EXPECT_EQ(w.MSFlexGrid1->rowCount(), 11);
+  EXPECT_EQ(w.MSFlexGrid2->rowCount(), 21);
+  w.SSTab1->setCurrentIndex(1);
+  EXPECT_EQ(w.lblRow->text(), "1");
+  EXPECT_FALSE(w.txtSide->isEnabled());
+  EXPECT_FALSE(w.txtMove->isEnabled());
+
+  // Row 1 sits on the known points: its connection box offers 0.
+  w.SelectPlannedRow(1, 1);
+  ASSERT_EQ(w.focusWidget(), w.txtCon);
+  EXPECT_EQ(w.txtCon->text(), "0");
+  Type(w, "");
+  EXPECT_EQ(w.txtCon->text(), "既知点");
+  EXPECT_EQ(w.focusWidget(), w.txtL1);
+  Type(w, "10");
+  Type(w, "8");
+  Type(w, "6");
+  EXPECT_EQ(Row(w, 1), (std::vector<QString>{"既知点", "既知点", "", "10", "8", "6", ""}));
+  EXPECT_EQ(w.lblRow->text(), "2");
+  EXPECT_EQ(w.MSFlexGrid1->item(2, 1)->background().color(), QColor(255, 255, 192));
+  EXPECT_EQ(w.MSFlexGrid1->item(1, 1)->background().style(), Qt::NoBrush);
+  ASSERT_EQ(w.focusWidget(), w.txtCon);
+  EXPECT_EQ(w.txtCon->text(), "1");  // the row before, proposed
+
+  // Row 2 on side 3 of figure 1: its 辺１ follows that side.
+  Type(w, "");
+  ASSERT_EQ(w.focusWidget(), w.txtSide);
+  EXPECT_EQ(w.txtSide->text(), "3");
+  Type(w, "");
+  EXPECT_EQ(w.txtL1->text(), "6");
+  EXPECT_EQ(w.focusWidget(), w.txtMove);
+  Type(w, "");
+  Type(w, "");
+  Type(w, "5");
+  Type(w, "4");
+  EXPECT_EQ(Row(w, 2), (std::vector<QString>{"1", "3", "0", "6", "5", "4", ""}));
+  EXPECT_EQ(w.lblRow->text(), "3");
+  EXPECT_TRUE(w.ListModified);
+  EXPECT_TRUE(env.boxes->shown.empty());
+}
+
+TEST_F(HelonWindowTest, ARefusedConnectionSideAndTrapezoidKeepTheRow) {
+  platform::SaveSetting("Helon", "Draw", "1");
+  frmHelon w(MainForm);
+  Activate(&w);
+  FirstRow(w, {"10", "8", "6"});
+  ASSERT_EQ(w.lblRow->text(), "2");
+
+  // A figure attaches only to an earlier one.
+  env.boxes->Expect("0 ～ 1の数値を入力してください。", platform::mb::OK, "接続番号入力エラー");
+  Type(w, "5");
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_EQ(w.focusWidget(), w.txtCon);
+  EXPECT_EQ(w.txtCon->text(), "1");  // its proposal again
+  EXPECT_EQ(w.PlannedCell(2, 1), "");
+
+  Type(w, "");
+  ASSERT_EQ(w.focusWidget(), w.txtSide);
+  env.boxes->Expect("「接続辺」は1～4の数値を入力してください。", platform::mb::OK, "接続辺入力エラー");
+  Type(w, "7");
+  EXPECT_EQ(w.focusWidget(), w.txtSide);
+  // Figure 1 is a triangle: it has no side 4.
+  env.boxes->Expect("「接続辺」4 は使用できません、他の番号を入力してください。", platform::mb::OK, "接続辺入力エラー");
+  QTest::keyClick(w.txtSide, Qt::Key_A, Qt::ControlModifier);
+  Type(w, "4");
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_EQ(w.focusWidget(), w.txtSide);
+  w.txtSide->selectAll();
+  Type(w, "2");
+  EXPECT_EQ(w.txtL1->text(), "8");
+
+  // A trapezoid needs one side at 0.
+  QTest::mouseClick(w.optFig4, Qt::LeftButton);
+  EXPECT_TRUE(w.txtL4->isEnabled());
+  w.txtMove->setFocus();
+  Type(w, "");
+  Type(w, "");
+  Type(w, "3");
+  Type(w, "5");
+  ASSERT_EQ(w.focusWidget(), w.txtL4);
+  env.boxes->Expect("「辺１～４」に誤りがあります、正しい数値を入力してください。", platform::mb::OK,
+                    "接続番号入力エラー");
+  Type(w, "2");
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_EQ(w.lblRow->text(), "2");
+  EXPECT_EQ(w.PlannedCell(2, 7), "2");
+  EXPECT_EQ(w.focusWidget(), w.SSTab1->tabBar());
+}
+
+TEST_F(HelonWindowTest, AKnownPointPickFillsTheBoxes) {
+  frmHelon w(MainForm);
+  Activate(&w);
+  ASSERT_EQ(w.SSTab1->currentIndex(), 0);
+  AtNextPump(*env.clock, [] {
+    EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::KnownPoint);
+    Cad::Bands.RubberBand = {2.5f, 3.5f, 1002.4f, 3.5f};
+    Cad::Cmd.DrawCmd = Cad::DrawCommand::Answered;
+  });
+  w.cmdLine->click();
+  EXPECT_EQ(w.txtX1->text(), "2");
+  EXPECT_EQ(w.txtY1->text(), "4");
+  EXPECT_EQ(w.txtX2->text(), "1002");
+  EXPECT_EQ(w.txtAngle->text(), "180");
+  EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+}
+
+TEST_F(HelonWindowTest, ClosingWritesTheWindowsKeysAndNoOthers) {
+  Cad::Cmd.ActiveToolName = "frmHelon";
+  auto* w = new frmHelon(MainForm);
+  Activate(w);
+  const auto before = AllSettings();
+  w->chkDim->setChecked(true);
+  w->CancelButton->click();  // nothing changed in the lists: no question
+  EXPECT_TRUE(Cad::Cmd.ActiveToolName.empty());
+  EXPECT_TRUE(env.boxes->shown.empty());
+  std::set<QString> expected = {"Position/Helon"};
+  for (const char* k : {"tab", "x1", "y1", "x2", "y2", "Angle", "Leng", "chkAL", "DimOut", "FaceNoOut", "Kititen",
+                        "Explode", "Draw", "ChkDimOut", "ChkCalOut", "TxtNo", "TxtA", "TxtB", "TxtC", "TxtCal",
+                        "TxtArea", "TxtTotal"})
+    expected.insert(QString("Helon/") + k);
+  for (int c = 0; c < 13; ++c) expected.insert(QString("Helon/ColWidth%1").arg(c));
+  for (int c = 0; c < 5; ++c) expected.insert(QString("Helon/ColWidthS%1").arg(c));
+  EXPECT_EQ(ChangedSince(before), expected);
+  EXPECT_EQ(AllSettings().at("Helon/DimOut"), "1");
+  EXPECT_EQ(AllSettings().at("Helon/Draw"), "0");
+  delete w;
+}
+
+TEST_F(HelonWindowTest, MeasuredSidesStayWhereThePlannedFigureHasThem) {
+  platform::SaveSetting("Helon", "Draw", "1");
+  frmHelon w(MainForm);
+  Activate(&w);
+  FirstRow(w, {"10", "0", "6"});  // a right triangle
+  w.SSTab1->setCurrentIndex(2);
+  EXPECT_EQ(w.MeasuredCell(2, 1), "10");  // the planned copy
+  EXPECT_EQ(w.MeasuredCell(2, 2), "0");
+
+  w.MSFlexGrid2->setFocus();  // as a press in the grid does
+  w.SelectMeasuredRow(2, 1);  // the copy row offers its value
+  ASSERT_EQ(w.focusWidget(), w.txtSL[0]);
+  EXPECT_EQ(w.txtSL[0]->text(), "10");
+  QTest::keyClicks(w.txtSL[0], "9.50");
+  QTest::keyClick(w.txtSL[0], Qt::Key_Return);
+  EXPECT_EQ(w.MeasuredCell(1, 1), "9.5");
+  EXPECT_EQ(w.MSFlexGrid2->item(1, 1)->foreground().color(), QColor(Qt::red));
+  QTest::keyClicks(w.txtSL[1], "3");  // no planned side 2: dropped
+  QTest::keyClick(w.txtSL[1], Qt::Key_Return);
+  EXPECT_EQ(w.MeasuredCell(1, 2), "");
+  QTest::keyClicks(w.txtSL[2], "0");  // Enter with 0 empties the box, no message
+  QTest::keyClick(w.txtSL[2], Qt::Key_Return);
+  EXPECT_EQ(w.MeasuredCell(1, 3), "");
+  EXPECT_EQ(w.lblSRow->text(), "2");
+  EXPECT_FALSE(w.txtSL[3]->isEnabled());
+  EXPECT_TRUE(env.boxes->shown.empty());
+}
+
+TEST_F(HelonWindowTest, TheMaximumRowNumberIsAppliedWhenLeftAndClosingAsksToSave) {
+  frmHelon* w = new frmHelon(MainForm);
+  Activate(w);
+  w->txtMaxNo->setFocus();
+  QTest::keyClick(w->txtMaxNo, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(w->txtMaxNo, "0x");
+  EXPECT_EQ(w->txtMaxNo->text(), "0");
+  QTest::keyClick(w->txtMaxNo, Qt::Key_Return);
+  EXPECT_EQ(w->focusWidget(), w->chkDim);
+  EXPECT_EQ(w->txtMaxNo->text(), "1");
+  EXPECT_EQ(w->MSFlexGrid1->rowCount(), 2);
+  EXPECT_EQ(w->MSFlexGrid2->rowCount(), 3);
+  // Letter keys act on tab 0 from its check boxes and buttons.
+  QTest::keyClick(w->chkDim, Qt::Key_M);
+  EXPECT_TRUE(w->chkDim->isChecked());
+  QTest::keyClick(w->chkDim, Qt::Key_K);
+  EXPECT_TRUE(w->chkKititen->isChecked());
+  ASSERT_TRUE(w->ListModified);
+  env.boxes->Expect("一覧表のデータが変更されています、保存しますか。", platform::mb::Yes, "ﾃﾞｰﾀの保存");
+  w->CancelButton->click();
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_EQ(AllSettings().at("Helon/maxRow"), "1");
+  EXPECT_EQ(AllSettings().at("Helon/Kititen"), "1");
+  delete w;
+}
+
+}  // namespace
+
+namespace {
+
+class HelonWindowDrawingTest : public DrawingCanvasTest {};
+
+// 単体: ending a row draws its figure at once and offers the undo.
+TEST_F(HelonWindowDrawingTest, ASingleModeRowDrawsAndUndoTakesItBack) {
+  frmHelon w(MainForm);
+  Activate(&w);
+  w.txtX1->setText("0");
+  w.txtY1->setText("0");
+  w.txtX2->setText("1000");
+  w.txtY2->setText("0");
+  const int before = Cad::EntityCount;
+  w.SSTab1->setCurrentIndex(1);
+  ASSERT_TRUE(w.optSingle->isChecked());
+  w.SelectPlannedRow(1, 1);
+  QTest::keyClick(w.txtCon, Qt::Key_Return);
+  for (const char* side : {"10", "8", "6"}) {
+    QTest::keyClicks(w.focusWidget(), side);
+    QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+  }
+  EXPECT_EQ(w.PlannedCell(1, 9), "0");  // the known points went into the row
+  EXPECT_EQ(w.PlannedCell(1, 11), "1000");
+  EXPECT_GT(Cad::EntityCount, before);
+  EXPECT_EQ(w.lblRow->text(), "2");
+  ASSERT_TRUE(w.cmdUndo->isEnabled());
+  w.cmdUndo->click();
+  EXPECT_EQ(Cad::EntityCount, before);
+  EXPECT_EQ(w.lblRow->text(), "1");
+  EXPECT_FALSE(w.cmdUndo->isEnabled());
+}
+
+}  // namespace
