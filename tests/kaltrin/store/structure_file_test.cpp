@@ -16,8 +16,8 @@ namespace {
 using namespace Kaltrin;
 
 std::string NewFile() {
-  QTemporaryDir* dir = new QTemporaryDir;  // lives for the test program
-  const std::string path = dir->filePath("s.dat").toStdString();
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("s.dat").toStdString();
   EXPECT_TRUE(CreateStructureFile(path));
   return *pathutil::ReadWholeFile(path);
 }
