@@ -73,7 +73,9 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
   txtAreaDecimal = decimalRow(1, "txtAreaDecimal", "面積(&A):", "面積表示(小数点以下桁数)の設定", FlatScrollBar2);
   FlatScrollBar1->setObjectName("FlatScrollBar1");
   FlatScrollBar2->setObjectName("FlatScrollBar2");
-  for (auto [box, bar] : {std::pair{txtDimDecimal, FlatScrollBar1}, std::pair{txtAreaDecimal, FlatScrollBar2}}) {
+  for (const auto& pair : {std::pair{txtDimDecimal, FlatScrollBar1}, std::pair{txtAreaDecimal, FlatScrollBar2}}) {
+    auto* box = pair.first;
+    auto* bar = pair.second;
     connect(bar, &QScrollBar::valueChanged, box, [box](int v) { box->setText(QString::number(v)); });
     connect(box, &QLineEdit::textChanged, bar, [box, bar] { bar->setValue(dlg::WholeValue(box->text())); });
     box->onLostFocus = [box, bar](Qt::FocusReason) { box->setText(QString::number(bar->value())); };
