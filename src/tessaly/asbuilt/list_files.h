@@ -21,7 +21,7 @@ std::vector<std::string> ReadListFile(const std::string& relative);
 // Rewrites the whole file; false (and no box) when it could not be written.
 bool WriteListFile(const std::string& relative, const std::vector<std::string>& items);
 
-// The spec editor's three lists with the item each opens on (-1 none).
+// The design-value editor's three lists with the item each opens on (-1 none).
 struct NameLists {
   std::vector<std::string> Symbols;  // kept sorted, as the symbol list is
   std::vector<std::string> SpecNames;

@@ -35,7 +35,7 @@ bool BelowLowerLimit(std::string_view entry, std::string_view lowerLimit);
 // "<lower limit> 以上の数値を入力してください。" with the limit's general text.
 std::string LowerLimitMessage(std::string_view lowerLimit);
 
-// The spec editor's test of a lower limit against the upper one: both given
+// The design-value editor's test of a lower limit against the upper one: both given
 // and the lower above; its message "<upper> 以下の数値を入力してください。".
 bool LowerAboveUpper(std::string_view lowerLimit, std::string_view upperLimit);
 std::string UpperLimitMessage(std::string_view upperLimit);

@@ -1,5 +1,5 @@
-// Where the station editor goes: the spec of a clicked station column, the
-// box a picked cell focuses, and the spec after the one just committed.
+// Where the station editor goes: the design value of a clicked station column, the
+// box a picked cell focuses, and the design value after the one just committed.
 #pragma once
 
 #include <array>

@@ -116,7 +116,7 @@ TEST(AsBuiltLists, NameListsOpenOnTheirItemsAndReportAFailedWrite) {
   platform::SaveSetting("Dekigata", "lstUnit", "3");  // beyond the list: none chosen
   EXPECT_EQ(LoadNameLists().UnitIndex, -1);
 
-  // A folder in the way of the spec-name file.
+  // A folder in the way of the design-value names file.
   QFile::remove(env.file("Temp/Specname.txt"));
   QDir(env.root()).mkpath("Temp/Specname.txt");
   env.boxes->Expect("ﾌｧｲﾙ[" + env.appPath() + "temp\\Specname.txt]を保存できませんでした。");
