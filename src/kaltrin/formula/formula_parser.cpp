@@ -114,12 +114,11 @@ std::vector<Token> Tokenize(std::string_view s) {
     // A character outside the language belongs to the operand it stands in:
     // after an operand it ends that operand's reading; at an operand's start
     // the operand reads as 0, and as nothing when it holds no digit.
-    const std::size_t start = i;
     bool digit = false;
     while (i < s.size() && !EndsRun(s, i)) digit = digit || IsDigit(s[i]), ++i;
     if (!out.empty() && EndsOperand(out.back().Kind)) continue;
     if (digit)
-      out.push_back({Tok::Number, s.substr(start, i - start), 0});
+      out.push_back({Tok::Number, {}, 0});  // written back as "0", never as the stray text
     else
       bad();
   }
