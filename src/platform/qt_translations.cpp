@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <clocale>
+
 namespace platform {
 
 bool LoadQtTranslations() {
@@ -21,5 +23,7 @@ bool LoadQtTranslations() {
   installed = translator;
   return true;
 }
+
+void KeepCNumberFormats() { std::setlocale(LC_NUMERIC, "C"); }
 
 }  // namespace platform

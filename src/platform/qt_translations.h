@@ -8,4 +8,8 @@ namespace platform {
 // translation files are not installed (Qt's English texts remain).
 bool LoadQtTranslations();
 
+// Qt takes the C library's locale from the environment; numbers written
+// with printf and read with strtod must keep their "." whatever it says.
+void KeepCNumberFormats();
+
 }  // namespace platform

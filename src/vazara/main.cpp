@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Vazara");
   QApplication::setOrganizationName("QuendraCAD");
   platform::LoadQtTranslations();
+  platform::KeepCNumberFormats();
   AppPath = platform::GetSetting("Settings", "AppPath").toStdString();
   // A second start ends at once, without a word.
   if (platform::AnotherInstanceRunning("Vazara")) return 0;

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Kaltrin");
   QApplication::setOrganizationName("QuendraCAD");
   platform::LoadQtTranslations();
+  platform::KeepCNumberFormats();
   if (!Module1::Main()) return 0;
   return QApplication::exec();
 }

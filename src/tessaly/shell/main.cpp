@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Tessaly");
   QApplication::setOrganizationName("QuendraCAD");
   platform::LoadQtTranslations();
+  platform::KeepCNumberFormats();
   if (!Pendrex::Main(QApplication::arguments().mid(1))) return 0;
   return QApplication::exec();
 }
