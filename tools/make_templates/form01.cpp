@@ -12,8 +12,7 @@ void BuildForm01(spreadsheet::Workbook& book) {
   spreadsheet::Worksheet& sheet = book.Sheets(1);
   sheet.SetName("出来形管理表");
   sheet.Cells(2, 9).SetValue("出来形管理表");
-  const char* labels[] = {"工事名", "路線名", "工種", "種別", "測定者", "測定日"};
-  for (int i = 0; i < 6; ++i) sheet.Cells(5 + i, 8).SetValue(labels[i]);
+  for (int i = 0; i < 6; ++i) sheet.Cells(5 + i, 8).SetValue(kTitleLabels[i]);
 
   sheet.Cells(12, 2).SetValue("規格名");
   sheet.Cells(13, 2).SetValue("規格値");

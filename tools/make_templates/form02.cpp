@@ -1,7 +1,6 @@
 // Form 02: the as-built management table with a block of four columns per
 // spec (station, design, measured, difference), the sketch placeholder
 // "略図" and, as the second shape, the line chart the report reuses.
-#include "platform/spreadsheet/chart.h"
 #include "platform/spreadsheet/palette.h"
 #include "templates.h"
 
@@ -13,8 +12,7 @@ void BuildForm02(spreadsheet::Workbook& book) {
   spreadsheet::Worksheet& sheet = book.Sheets(1);
   sheet.SetName("出来形管理表");
   sheet.Cells(1, 5).SetValue("出来形管理表");
-  const char* labels[] = {"工事名", "路線名", "工種", "種別", "測定者", "測定日"};
-  for (int i = 0; i < 6; ++i) sheet.Cells(3 + i, 1).SetValue(labels[i]);
+  for (int i = 0; i < 6; ++i) sheet.Cells(3 + i, 1).SetValue(kTitleLabels[i]);
 
   for (int k = 0; k < 5; ++k) {
     const int c = 1 + 4 * k;
@@ -34,17 +32,7 @@ void BuildForm02(spreadsheet::Workbook& book) {
   sheet.Columns("A:T").SetColumnWidth(8);
 
   Placeholder(sheet, 10, 1, 300, 130, "略図");
-  spreadsheet::ChartObject chart = sheet.AddChartObject(sheet.GetRange("G3").Left(), sheet.GetRange("G3").Top(), 420, 240);
-  spreadsheet::ChartWizardArgs args;
-  args.source = sheet.GetRange("A23:A24,D23:D24");
-  args.gallery = spreadsheet::xl::GalleryLine;
-  args.plotBy = spreadsheet::xl::ByColumns;
-  args.categoryLabels = 1;
-  args.seriesLabels = 1;
-  args.hasLegend = true;
-  args.title = "工程能力図";
-  args.valueTitle = "設計値との差";
-  chart.GetChart().ChartWizard(args);
+  DifferenceChart(sheet, "G3", 420, 240, "A23:A24,D23:D24");
 }
 
 const bool registered = RegisterTemplate("ﾌｫｰﾑ02", BuildForm02);

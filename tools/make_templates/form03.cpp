@@ -1,7 +1,6 @@
 // Form 03: the as-built control table (its chart first, the sketch
 // placeholder second, nine station rows) and the summary sheet
 // "出来形管理総括表" with eight picture placeholders.
-#include "platform/spreadsheet/chart.h"
 #include "platform/spreadsheet/palette.h"
 #include "templates.h"
 
@@ -11,7 +10,7 @@ namespace {
 void BuildControlTable(spreadsheet::Worksheet& sheet) {
   sheet.SetName("出来形管理");
   sheet.Cells(1, 2).SetValue("出来形管理表");
-  sheet.Cells(4, 3).SetValue("工事名");
+  sheet.Cells(4, 3).SetValue(kTitleLabels[0]);
   sheet.Cells(5, 3).SetValue("測点");
   sheet.Cells(7, 14).SetValue("工種");
   sheet.Cells(9, 14).SetValue("測定者");
@@ -29,18 +28,7 @@ void BuildControlTable(spreadsheet::Worksheet& sheet) {
   sheet.GetRange("C28:R28").SetHorizontalAlignment(spreadsheet::xl::HAlignCenter);
   sheet.Columns("C:R").SetColumnWidth(8);
 
-  spreadsheet::Range at = sheet.GetRange("C39");
-  spreadsheet::ChartObject chart = sheet.AddChartObject(at.Left(), at.Top(), 520, 240);
-  spreadsheet::ChartWizardArgs args;
-  args.source = sheet.GetRange("C28:C37,F28:F37,I28:I37,L28:L37,O28:O37,R28:R37");
-  args.gallery = spreadsheet::xl::GalleryLine;
-  args.plotBy = spreadsheet::xl::ByColumns;
-  args.categoryLabels = 1;
-  args.seriesLabels = 1;
-  args.hasLegend = true;
-  args.title = "工程能力図";
-  args.valueTitle = "設計値との差";
-  chart.GetChart().ChartWizard(args);
+  DifferenceChart(sheet, "C39", 520, 240, "C28:C37,F28:F37,I28:I37,L28:L37,O28:O37,R28:R37");
   Placeholder(sheet, 13, 3, 320, 190, "略図");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/metafile/emf_writer.h"
+#include "platform/spreadsheet/chart.h"
 #include "platform/spreadsheet/palette.h"
 #include "platform/spreadsheet/package.h"
 #include "platform/spreadsheet/range.h"
@@ -65,6 +66,23 @@ spreadsheet::Shape Placeholder(spreadsheet::Worksheet& sheet, int row, int col, 
   shape.Place(shape.Left(), shape.Top(), width, height);
   sheet.Cells(1, 1).Select();
   return shape;
+}
+
+spreadsheet::ChartObject DifferenceChart(spreadsheet::Worksheet& sheet, const std::string& at, double width,
+                                         double height, const std::string& source) {
+  const spreadsheet::Range corner = sheet.GetRange(at);
+  spreadsheet::ChartObject chart = sheet.AddChartObject(corner.Left(), corner.Top(), width, height);
+  spreadsheet::ChartWizardArgs args;
+  args.source = sheet.GetRange(source);
+  args.gallery = spreadsheet::xl::GalleryLine;
+  args.plotBy = spreadsheet::xl::ByColumns;
+  args.categoryLabels = 1;
+  args.seriesLabels = 1;
+  args.hasLegend = true;
+  args.title = "工程能力図";
+  args.valueTitle = "設計値との差";
+  chart.GetChart().ChartWizard(args);
+  return chart;
 }
 
 void Grid(spreadsheet::Worksheet& sheet, const std::string& range) {

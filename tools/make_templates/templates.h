@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/spreadsheet/drawing.h"
 #include "platform/spreadsheet/workbook.h"
 
 namespace make_templates {
@@ -19,6 +20,14 @@ bool RegisterTemplate(const char* name, Builder build);
 // given the name; the report replaces it or reads its place.
 spreadsheet::Shape Placeholder(spreadsheet::Worksheet& sheet, int row, int col, double width, double height,
                                const std::string& name);
+
+// The line chart of the differences "工程能力図" over the source range
+// (stations in its first column, names in its first row), at the place.
+spreadsheet::ChartObject DifferenceChart(spreadsheet::Worksheet& sheet, const std::string& at, double width,
+                                         double height, const std::string& source);
+
+// The default labels of the six title rows.
+inline constexpr const char* kTitleLabels[] = {"工事名", "路線名", "工種", "種別", "測定者", "測定日"};
 
 // Thin lines on every edge and inside line of the range.
 void Grid(spreadsheet::Worksheet& sheet, const std::string& range);

@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "libreoffice_recalc.h"
 #include "report_fixture.h"
 
 namespace {
@@ -145,30 +146,13 @@ TEST_F(ReportInterop, OpenpyxlReadsTheSheetsFormulasChartsAndPictures) {
 }
 
 TEST_F(ReportInterop, LibreOfficeRecalculatesTheCachedValues) {
-  QString soffice;
-  for (const char* name : {"soffice", "libreoffice"})
-    if (soffice.isEmpty()) soffice = QStandardPaths::findExecutable(name);
+  const QString soffice = Soffice();
   if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (libreoffice-calc-nogui) is not installed";
   if (!HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
   const QStringList books = {Form01(), Form02(), Form03()};
 
-  // A profile of its own, told to recalculate every OOXML file it loads.
-  const QString profile = dir.filePath("profile");
-  QDir().mkpath(profile + "/user");
-  QFile xcu(profile + "/user/registrymodifications.xcu");
-  ASSERT_TRUE(xcu.open(QIODevice::WriteOnly));
-  xcu.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
-</oor:items>
-)");
-  xcu.close();
-  QProcess lo;
-  lo.start(soffice, QStringList{"-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--convert-to",
-                                "xlsx", "--outdir", dir.filePath("lo")} +
-                        books);
-  ASSERT_TRUE(lo.waitForFinished(180000));
-  ASSERT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
+  std::string error;
+  ASSERT_TRUE(ConvertRecalculated(soffice, dir.path(), "xlsx", books, dir.filePath("lo"), error)) << error;
 
   int compared = 0;
   for (const QString& book : books) {
