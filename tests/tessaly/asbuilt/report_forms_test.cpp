@@ -158,11 +158,12 @@ TEST_F(ReportRun, Form03WritesEachSheetAndItsSummaryBlock) {
             {{"No.1", {{"100", "98"}, {"50", "51"}}}, {"No.2", {{"100", "101"}, {"50", "49"}}},
              {"No.3", {{"100", "100"}, {"50", "50"}}}, {"", {}}, {"No.5", {{"1", "2"}, {"3", "4"}}}});
   FillSheet(1, {{"厚さ", "3", "-3", ""}}, {{"A", {{"5", "4"}}}});
+  FillSheet(2, {{"長さ", "3", "-3", ""}}, {{"B", {{"5", "4"}}}});
   input.Chart.SketchMode[1] = 2;
   input.Chart.SketchFile[1] = "plan.kzc";
   spreadsheet::Workbook* book = Run();
   ASSERT_NE(book, nullptr);
-  ASSERT_EQ(book->SheetCount(), 3);
+  ASSERT_EQ(book->SheetCount(), 4);
   EXPECT_EQ(book->Sheets(2).Name(), "出来形管理2");
   spreadsheet::Worksheet& s = book->Sheets(1);
   EXPECT_EQ(Shown(s, "D4"), "護岸工");
@@ -185,7 +186,7 @@ TEST_F(ReportRun, Form03WritesEachSheetAndItsSummaryBlock) {
   EXPECT_EQ(chart.Axes(spreadsheet::xl::Value).TitleText(), "設計値との差(単位mm)");
   EXPECT_TRUE(HasShape(book->Sheets(2), "略図"));
 
-  spreadsheet::Worksheet& sum = book->Sheets(3);
+  spreadsheet::Worksheet& sum = book->Sheets(4);
   EXPECT_EQ(sum.Name(), "出来形管理総括表");
   EXPECT_EQ(Formula(sum, "D7"), "=IF('出来形管理'!$D$7=\"\",\"\",'出来形管理'!$D$7)");
   EXPECT_EQ(Shown(sum, "E8"), "+5  -3");
@@ -197,8 +198,9 @@ TEST_F(ReportRun, Form03WritesEachSheetAndItsSummaryBlock) {
   EXPECT_EQ(Shown(sum, "D12"), "厚さ");
   EXPECT_EQ(Shown(sum, "D13"), "");
   EXPECT_EQ(sum.GetRange("H8").NumberFormat(), "0.00");
-  // Sheet 1 had no sketch and none was recorded before it; sheet 2's is
-  // placed where the template's second placeholder was.
+  EXPECT_EQ(Shown(sum, "D17"), "長さ");
+  // Only sheet 2 was given a sketch; it is placed where the template's
+  // second placeholder was.
   ASSERT_EQ(sum.ShapeCount(), 1) << "the eight placeholders are gone";
   EXPECT_EQ(sum.Shapes(1).Name(), "ピクチャ 2");
   EXPECT_FALSE(sum.Shapes(1).LineVisible());
