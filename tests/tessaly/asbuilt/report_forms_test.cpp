@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "common/app_path.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "platform/metafile/emf_writer.h"
 #include "platform/settings.h"
 #include "platform/spreadsheet/application.h"
@@ -235,15 +237,42 @@ TEST_F(ReportRun, AMissingOrBrokenTemplateIsReportedAndNoWorkbookMade) {
   EXPECT_TRUE(boxes->AllSeen());
 }
 
-TEST_F(ReportRun, TheButtonHidesRunsAndUnloadsTheWindow) {
-  QTemporaryDir folder;
-  AppPath = folder.path().toStdString() + "/";
+TEST_F(ReportRun, TheButtonHandsTheWorkbookOverAndUnloadsTheWindow) {
+  QTemporaryDir out;
+  spreadsheet::SetOutputFolder(out.path().toStdString());
+  auto processes = std::make_shared<platform::RecordingProcesses>();
+  platform::SetProcessService(processes);
   std::vector<std::string> calls;
   const ReportWindow window{[&] { calls.push_back("hide"); }, [&] { calls.push_back("show"); },
                             [&] { calls.push_back("unload"); }};
+  FillSheet(0, {{"幅", "5", "-5", ""}}, {{"No.1", {{"10", "9"}}}});
+  ExcelReport(input, window);
+  EXPECT_EQ(calls, (std::vector<std::string>{"hide", "unload"}));
+  ASSERT_EQ(processes->opened.size(), 1u);
+  EXPECT_TRUE(QFile::exists(processes->opened[0])) << processes->opened[0].toStdString();
+
+  // While that workbook is open in a spreadsheet program the report waits.
+  calls.clear();
+  QFile lock(out.filePath(".~lock." + QFileInfo(processes->opened[0]).fileName() + "#"));
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+  lock.close();
+  boxes->Expect(QString::fromUtf8("Excelを閉じてから、行ってください。"), platform::mb::OK,
+                QString::fromUtf8("Excelの起動チェック"));
+  ExcelReport(input, window);
+  EXPECT_EQ(calls, (std::vector<std::string>{"hide", "show"}));
+  EXPECT_EQ(processes->opened.size(), 1u);
+
+  // A missing template: told, and the window still unloads.
+  calls.clear();
+  QFile::remove(lock.fileName());
+  QTemporaryDir folder;
+  AppPath = folder.path().toStdString() + "/";
   boxes->Expect(QString::fromUtf8("ﾃﾝﾌﾟﾚｰﾄﾌｧｲﾙが見つかりません。\n") + QString::fromStdString(AppPath) +
                     QString::fromUtf8("Templates\\ﾌｫｰﾑ01.xltx"),
                 platform::mb::OK, QString::fromUtf8("ｴｸｾﾙ出力"));
   ExcelReport(input, window);
-  EXPECT_EQ(calls, (std::vector<std::string>{"hide", "unload"})) << "unloaded also when the run stopped early";
+  EXPECT_EQ(calls, (std::vector<std::string>{"hide", "unload"}));
+  EXPECT_TRUE(boxes->AllSeen());
+  platform::SetProcessService(nullptr);
+  spreadsheet::SetOutputFolder({});
 }
