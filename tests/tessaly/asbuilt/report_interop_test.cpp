@@ -1,0 +1,176 @@
+// Report workbooks of forms 01 to 03 judged by independent programs:
+// openpyxl reads the sheet order, formulas, tolerance texts, chart series
+// and picture names; LibreOffice recalculates them to the values we cached.
+// Each skips when its program is not installed (CI installs both).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include "libreoffice_recalc.h"
+#include "report_fixture.h"
+
+namespace {
+
+bool HasOpenpyxl() {
+  QProcess p;
+  p.start("/usr/bin/python3", {"-c", "import openpyxl"});
+  return p.waitForFinished(30000) && p.exitCode() == 0;
+}
+
+QJsonObject ReadReport(const QString& path) {
+  QProcess p;
+  p.start("/usr/bin/python3", {QString(QUENDRA_FIXTURES) + "/report_read.py", path});
+  EXPECT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QStringList Strings(const QJsonValue& v) {
+  QStringList out;
+  for (const QJsonValue& s : v.toArray()) out << s.toString();
+  return out;
+}
+
+// Same result: numbers to 1e-9, an empty text and no value alike.
+bool SameResult(const QJsonValue& a, const QJsonValue& b) {
+  const auto blank = [](const QJsonValue& v) { return v.isNull() || (v.isString() && v.toString().isEmpty()); };
+  if (blank(a) || blank(b)) return blank(a) && blank(b);
+  if (a.isDouble() && b.isDouble()) return std::fabs(a.toDouble() - b.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(a.toDouble()));
+  return a == b;
+}
+
+class ReportInterop : public ReportRun {
+ protected:
+  void SetUp() override {
+    ReportRun::SetUp();
+    ASSERT_TRUE(dir.isValid());
+  }
+  // The run of the current form saved as NAME.xlsx.
+  QString Save(const QString& name) {
+    spreadsheet::Workbook* book = Run();
+    EXPECT_NE(book, nullptr);
+    if (!book) return {};
+    const QString path = dir.filePath(name + ".xlsx");
+    std::string error;
+    EXPECT_TRUE(book->Save(path.toStdString(), error)) << error;
+    excel.Quit();
+    input = Dekigata::ReportInput();
+    input.Chart.SketchMode.fill(0);
+    return path;
+  }
+  QString Form01() {
+    UseForm(0);
+    input.Heading = "出来形管理";
+    for (int s : {0, 1})
+      FillSheet(s, {{"幅 W", "5", "-5", "mm"}},
+                {{"No.1", {{"100", "98"}}}, {"No.2", {{"100", "103.5"}}}, {"No.3", {{"100", "100.25"}}}});
+    input.Chart.SketchMode[0] = 2;
+    input.Chart.SketchFile[0] = "plan.kzc";
+    return Save("form01");
+  }
+  QString Form02() {
+    UseForm(1);
+    input.DesignMinusMeasured = false;
+    FillSheet(0, {{"幅", "5", "-3", "mm"}, {"高さ", "10", "-10", ""}},
+              {{"No.1", {{"100", "98"}, {"50", "51"}}}, {"No.2", {{"100", "101"}, {"50", "49.5"}}}});
+    return Save("form02");
+  }
+  QString Form03() {
+    UseForm(2);
+    FillSheet(0, {{"幅", "10", "-10", "mm"}, {"高さ", "5", "-3", ""}},
+              {{"No.1", {{"100", "98"}, {"50", "51"}}}, {"No.2", {{"100", "101"}, {"50", "49"}}},
+               {"No.3", {{"100", "100"}, {"50", "50"}}}});
+    FillSheet(1, {{"厚さ", "3", "-3", ""}}, {{"A", {{"5", "4"}}}, {"B", {{"5", "5.5"}}}});
+    input.Chart.SketchMode = {2, 2, 0, 0, 0, 0, 0, 0, 0};
+    input.Chart.SketchFile = {"a.kzc", "b.kzc", "", "", "", "", "", "", ""};
+    return Save("form03");
+  }
+  QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(ReportInterop, OpenpyxlReadsTheSheetsFormulasChartsAndPictures) {
+  if (!HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  const QJsonObject f01 = ReadReport(Form01());
+  EXPECT_EQ(Strings(f01["sheets"]), QStringList({"出来形管理表", "管理表2"}));
+  EXPECT_EQ(f01["active"].toString(), "出来形管理表");
+  const QJsonObject c01 = f01["cells"]["出来形管理表"].toObject();
+  EXPECT_EQ(c01["D13"]["value"].toString(), "±5");
+  EXPECT_EQ(c01["E15"]["value"].toString(), "=C15-D15");
+  EXPECT_EQ(c01["E29"]["value"].toString(), "=AVERAGE(E15:E17)");
+  EXPECT_DOUBLE_EQ(c01["E29"]["cached"].toDouble(), (2 - 3.5 - 0.25) / 3);
+  EXPECT_EQ(c01["E29"]["format"].toString(), "0.00");
+  for (const QString sheet : {"出来形管理表", "管理表2"}) {
+    const QJsonArray charts = f01["charts"][sheet].toArray();
+    ASSERT_EQ(charts.size(), 1) << sheet.toStdString();
+    const QJsonObject chart = charts[0].toObject();
+    EXPECT_EQ(chart["type"].toString(), "lineChart");
+    EXPECT_EQ(chart["title"].toString(), "工程能力図 規格値 ±5mm");
+    const QJsonObject series = chart["series"][0].toObject();
+    EXPECT_EQ(series["val"].toString(), sheet + "!$E$15:$E$17") << "each chart plots its own sheet";
+    EXPECT_EQ(series["cat"].toString(), sheet + "!$B$15:$B$17");
+    EXPECT_EQ(chart["max"].toDouble(), -chart["min"].toDouble());
+  }
+  EXPECT_EQ(Strings(f01["pictures"]["出来形管理表"]), QStringList({"略図"}));
+  EXPECT_EQ(Strings(f01["pictures"]["管理表2"]), QStringList()) << "sheet 2 wants no sketch";
+
+  const QJsonObject f02 = ReadReport(Form02());
+  const QJsonObject c02 = f02["cells"]["出来形管理表"].toObject();
+  EXPECT_EQ(c02["B22"]["value"].toString(), "+5  -3");
+  EXPECT_EQ(c02["H24"]["value"].toString(), "=G24-F24");
+  EXPECT_EQ(c02["D33"]["value"].toString(), "=AVERAGE(D24:D25)");
+  const QJsonArray series02 = f02["charts"]["出来形管理表"][0]["series"].toArray();
+  ASSERT_EQ(series02.size(), 2);
+  EXPECT_EQ(series02[1]["val"].toString(), "出来形管理表!$H$24:$H$25");
+
+  const QJsonObject f03 = ReadReport(Form03());
+  EXPECT_EQ(Strings(f03["sheets"]), QStringList({"出来形管理", "出来形管理2", "出来形管理総括表"}));
+  const QJsonObject c03 = f03["cells"]["出来形管理"].toObject();
+  EXPECT_EQ(c03["F9"]["value"].toString(), "+5  -3");
+  EXPECT_EQ(c03["I29"]["value"].toString(), "=IF(G29=\"\",\"\",(G29 - H29))");
+  const QJsonObject sum = f03["cells"]["出来形管理総括表"].toObject();
+  EXPECT_EQ(sum["H12"]["value"].toString(), "=IF('出来形管理2'!$D$7=\"\",\"\",MAX('出来形管理2'!$F29:$F$37))");
+  EXPECT_DOUBLE_EQ(sum["H12"]["cached"].toDouble(), 1);
+  EXPECT_EQ(Strings(f03["pictures"]["出来形管理総括表"]), QStringList({"ピクチャ 1", "ピクチャ 2"}));
+  EXPECT_EQ(Strings(f03["pictures"]["出来形管理2"]), QStringList({"略図"}));
+}
+
+TEST_F(ReportInterop, LibreOfficeRecalculatesTheCachedValues) {
+  const QString soffice = Soffice();
+  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (libreoffice-calc-nogui) is not installed";
+  if (!HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  const QStringList books = {Form01(), Form02(), Form03()};
+
+  std::string error;
+  ASSERT_TRUE(ConvertRecalculated(soffice, dir.path(), "xlsx", books, dir.filePath("lo"), error)) << error;
+
+  int compared = 0;
+  for (const QString& book : books) {
+    const QJsonObject ours = ReadReport(book);
+    const QJsonObject theirs = ReadReport(dir.filePath("lo/" + QFileInfo(book).fileName()));
+    for (const QString& sheet : ours["cells"].toObject().keys()) {
+      const QJsonObject cells = ours["cells"][sheet].toObject(), other = theirs["cells"][sheet].toObject();
+      for (const QString& cell : cells.keys()) {
+        const QJsonObject c = cells[cell].toObject();
+        if (!c["value"].toString().startsWith('=')) continue;
+        ++compared;
+        EXPECT_TRUE(SameResult(c["cached"], other[cell]["cached"]))
+            << QFileInfo(book).fileName().toStdString() << " " << sheet.toStdString() << "!" << cell.toStdString()
+            << " " << c["value"].toString().toStdString() << ": ours "
+            << QJsonDocument(QJsonArray{c["cached"]}).toJson(QJsonDocument::Compact).toStdString() << ", LibreOffice "
+            << QJsonDocument(QJsonArray{other[cell]["cached"]}).toJson(QJsonDocument::Compact).toStdString();
+      }
+    }
+  }
+  EXPECT_GT(compared, 40);
+}
