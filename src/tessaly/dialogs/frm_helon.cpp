@@ -102,6 +102,7 @@ frmHelon::frmHelon(QWidget* parent) : DialogForm(parent, "frmHelon", "ﾍﾛﾝ�
 
   WirePlannedBoxes();
   WireMeasuredBoxes();
+  WireWorkbookButtons();
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { TabChanged(); });
   Form_Load();
 }

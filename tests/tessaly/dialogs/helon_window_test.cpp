@@ -9,6 +9,7 @@
 #include "dialog_driver.h"
 #include "drawing_canvas_fixture.h"
 #include "editor_fixture.h"
+#include "platform/process.h"
 #include "tessaly/dialogs/frm_helon.h"
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
@@ -262,6 +263,61 @@ TEST_F(HelonWindowDrawingTest, ASingleModeRowDrawsAndUndoTakesItBack) {
   EXPECT_EQ(Cad::EntityCount, before);
   EXPECT_EQ(w.lblRow->text(), "1");
   EXPECT_FALSE(w.cmdUndo->isEnabled());
+}
+
+// The workbook buttons: the export opens the written workbook, the import
+// brings it back into the lists, the file choice names no hidden button,
+// and drawing from the workbook draws, writes back into a copy and closes.
+TEST_F(HelonWindowDrawingTest, TheWorkbookButtonsExportImportAndDraw) {
+  auto processes = std::make_shared<platform::RecordingProcesses>();
+  platform::SetProcessService(processes);
+  auto* w = new frmHelon(MainForm);
+  Activate(w);
+  w->txtMaxNo->setText("2");
+  w->ApplyMaxRow();
+  w->SSTab1->setCurrentIndex(1);
+  const char* rows[2][8] = {{"既知点", "既知点", "0", "3000", "4000", "5000", "", ""},
+                            {"1", "2", "0", "4000", "", "3000", "", ""}};
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 7; ++c) w->SetPlannedCell(r, c, rows[r - 1][c - 1]);
+  for (int c = 9; c <= 12; ++c) w->SetPlannedCell(1, c, c == 11 ? "20000" : "0");
+  const auto listed = w->session.Grids.Planned;
+
+  w->cmdExcel->click();
+  const QString book = env.file("Temp/Book1.xlsx");
+  ASSERT_EQ(processes->opened.size(), 1u);
+  EXPECT_EQ(processes->opened[0], book);
+
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 12; ++c) w->SetPlannedCell(r, c, "");
+  w->SSTab1->setCurrentIndex(3);
+  env.dialogs->Answer(book);
+  w->cmdBib1->click();
+  EXPECT_EQ(w->txtFname->text(), book);
+  ASSERT_EQ(env.dialogs->requests.size(), 1u);
+  EXPECT_TRUE(env.dialogs->requests[0].filter.endsWith("|*.xlsx"));
+  EXPECT_EQ(w->Message->text(), "") << "the notice names a button the window does not show";
+
+  w->cmdGetXls->click();
+  EXPECT_EQ(w->SSTab1->currentIndex(), 1);
+  EXPECT_EQ(w->txtMaxNo->text(), "2");
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 7; ++c) EXPECT_EQ(w->PlannedCell(r, c).toStdString(), listed[r][c]) << r << "," << c;
+  EXPECT_EQ(w->MSFlexGrid1->item(2, 4)->text(), "4000");
+  EXPECT_EQ(AllSettings().at("Helon/xlsFilename"), book);
+  EXPECT_TRUE(w->ListModified);
+
+  // Drawing from the workbook asks about the changed lists, draws its figures and closes.
+  const int before = Cad::EntityCount;
+  env.boxes->Expect("一覧表のデータが変更されています、保存しますか。", platform::mb::No, "ﾃﾞｰﾀの保存");
+  w->cmdDrawTab3->click();
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_GT(Cad::EntityCount, before);
+  EXPECT_TRUE(w->Unloaded());
+  ASSERT_EQ(processes->opened.size(), 2u);
+  EXPECT_EQ(processes->opened[1], env.file("Temp/Book1 (2).xlsx")) << "written back into a copy";
+  delete w;
+  platform::SetProcessService(nullptr);
 }
 
 }  // namespace
