@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <vector>
 
 #include "common/calsub.h"
 #include "platform/message_box.h"
@@ -564,6 +565,17 @@ void frmHelon::ShowKnownPoints() {
 // --- tabs, keys, buttons ---
 
 void frmHelon::TabChanged() {
+  // Only the selected tab's groups take input.
+  const std::array<std::vector<QWidget*>, 5> groups = {{
+      {fraKititen, fraSupport, fraShow, fraRows},
+      {fraDatain, fraDrawtype, MSFlexGrid1, cmdDrawTab2, cmdExcel, cmdSave, cmdClr},
+      {fraSurvey, fraDrawtypeS, MSFlexGrid2, cmdDrawS, cmdExcelS, cmdSaveS, cmdClrS},
+      {fraFilename, cmdGetXls, cmdDrawTab3},
+      {fraMensekiTxt, fraMensekiOut},
+  }};
+  const int tab = SSTab1->currentIndex();
+  for (int t = 0; t < 5; ++t)
+    for (QWidget* w : groups[t]) w->setEnabled(t == tab);
   cmdUndo->setEnabled(false);
   cmdUndoS->setEnabled(false);
   LastDrawnRow = 0;

@@ -155,6 +155,25 @@ TEST_F(HelonWindowTest, AKnownPointPickFillsTheBoxes) {
   EXPECT_EQ(w.SSTab1->currentIndex(), 1);
 }
 
+TEST_F(HelonWindowTest, EachTabEnablesItsOwnGroupsOnly) {
+  frmHelon w(MainForm);
+  Activate(&w);
+  const std::vector<std::vector<QWidget*>> groups = {
+      {w.fraKititen, w.fraSupport, w.fraShow, w.fraRows},
+      {w.fraDatain, w.fraDrawtype, w.MSFlexGrid1, w.cmdDrawTab2, w.cmdExcel, w.cmdSave, w.cmdClr},
+      {w.fraSurvey, w.fraDrawtypeS, w.MSFlexGrid2, w.cmdDrawS, w.cmdExcelS, w.cmdSaveS, w.cmdClrS},
+      {w.fraFilename, w.cmdGetXls, w.cmdDrawTab3},
+      {w.fraMensekiTxt, w.fraMensekiOut},
+  };
+  for (int tab : {0, 3, 1, 4, 2}) {
+    w.SSTab1->setCurrentIndex(tab);
+    for (int t = 0; t < 5; ++t)
+      for (QWidget* g : groups[size_t(t)]) EXPECT_EQ(g->isEnabled(), t == tab) << g->objectName().toStdString() << " on tab " << tab;
+    EXPECT_TRUE(w.cmdKyuseku->isEnabled()) << "the area-table buttons are never disabled";
+    EXPECT_FALSE(w.cmdUndoS->isEnabled());
+  }
+}
+
 TEST_F(HelonWindowTest, ClosingWritesTheWindowsKeysAndNoOthers) {
   Cad::Cmd.ActiveToolName = "frmHelon";
   auto* w = new frmHelon(MainForm);
@@ -309,6 +328,7 @@ TEST_F(HelonWindowDrawingTest, TheWorkbookButtonsExportImportAndDraw) {
 
   // Drawing from the workbook asks about the changed lists, draws its figures and closes.
   const int before = Cad::EntityCount;
+  w->SSTab1->setCurrentIndex(3);
   env.boxes->Expect("一覧表のデータが変更されています、保存しますか。", platform::mb::No, "ﾃﾞｰﾀの保存");
   w->cmdDrawTab3->click();
   EXPECT_TRUE(env.boxes->AllSeen());
