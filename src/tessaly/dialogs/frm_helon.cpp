@@ -1,5 +1,6 @@
 #include "tessaly/dialogs/frm_helon.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -388,6 +389,7 @@ void frmHelon::BuildOtherTabs(QWidget* file, QWidget* titles) {
   chkSansiki = Check("chkSansiki", "算式", fraMensekiOut);
   out->addWidget(chkSunpo);
   out->addWidget(chkSansiki);
+  for (QCheckBox* c : {chkSunpo, chkSansiki}) connect(c, &QCheckBox::clicked, this, [this] { ShowTitleBoxLook(); });
   titleColumn->addWidget(fraMensekiTxt);
   titleColumn->addWidget(fraMensekiOut);
   titleColumn->addStretch();
@@ -451,8 +453,20 @@ void frmHelon::Form_FirstPaint() {
   (trapezoid ? optFig4 : optFig3)->setChecked(true);
   (trapezoid ? optFigS4 : optFigS3)->setChecked(true);
   CopyPlannedSides();
+  ShowTitleBoxLook();
   Cad::DrawKnownPointArrow(1);
   FirstPaintDone = true;
+}
+
+void frmHelon::ShowTitleBoxLook() {
+  auto look = [](dlg::TextBox* box, bool on) {
+    box->setEnabled(on);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(on ? QPalette::Base : QPalette::Button));
+    box->setPalette(p);
+  };
+  for (dlg::TextBox* box : txtABC) look(box, chkSunpo->isChecked());
+  look(txtCal, chkSansiki->isChecked());
 }
 
 // --- cells ---

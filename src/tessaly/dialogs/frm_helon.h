@@ -117,6 +117,9 @@ class frmHelon : public dlg::DialogForm {
   void WirePlannedBoxes();
   void WireMeasuredBoxes();
   void WireWorkbookButtons();
+  // The area-table title boxes follow chkSunpo and chkSansiki: enabled, or
+  // disabled in the button-face colour.
+  void ShowTitleBoxLook();
   void TabChanged();
   void ResizeGrids(int n, bool measuredToo);
   void ShowGrids();

@@ -3,6 +3,7 @@
 // known-point pick through the canvas, and the keys its closing writes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTabBar>
 #include <QTest>
 
@@ -172,6 +173,29 @@ TEST_F(HelonWindowTest, EachTabEnablesItsOwnGroupsOnly) {
     EXPECT_TRUE(w.cmdKyuseku->isEnabled()) << "the area-table buttons are never disabled";
     EXPECT_FALSE(w.cmdUndoS->isEnabled());
   }
+}
+
+TEST_F(HelonWindowTest, TheTitleBoxesFollowTheirCheckBoxesFromTheFirstPaint) {
+  platform::SaveSetting("Helon", "ChkDimOut", "0");
+  platform::SaveSetting("Helon", "ChkCalOut", "1");
+  frmHelon w(MainForm);
+  Activate(&w);
+  ASSERT_TRUE(w.FirstPaintDone);
+  w.SSTab1->setCurrentIndex(4);
+  const QColor face = QApplication::palette().color(QPalette::Button), base = QApplication::palette().color(QPalette::Base);
+  ASSERT_NE(face, base);
+  for (dlg::TextBox* box : w.txtABC) {
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(box->palette().color(QPalette::Base), face);
+  }
+  EXPECT_TRUE(w.txtCal->isEnabled());
+  EXPECT_EQ(w.txtCal->palette().color(QPalette::Base), base);
+  w.chkSunpo->click();
+  w.chkSansiki->click();
+  EXPECT_TRUE(w.txtABC[1]->isEnabled());
+  EXPECT_EQ(w.txtABC[1]->palette().color(QPalette::Base), base);
+  EXPECT_FALSE(w.txtCal->isEnabled());
+  EXPECT_EQ(w.txtCal->palette().color(QPalette::Base), face);
 }
 
 TEST_F(HelonWindowTest, ClosingWritesTheWindowsKeysAndNoOthers) {
