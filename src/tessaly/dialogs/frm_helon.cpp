@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -80,6 +81,7 @@ QTableWidgetItem* ItemAt(QTableWidget* g, int row, int column) {
 
 frmHelon::frmHelon(QWidget* parent) : DialogForm(parent, "frmHelon", "ﾍﾛﾝ作図", true) {
   setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+  setMouseTracking(true);
   SSTab1 = new QTabWidget(this);
   SSTab1->setObjectName("SSTab1");
   const std::array<QWidget*, 5> pages = {new QWidget, new QWidget, new QWidget, new QWidget, new QWidget};
@@ -653,6 +655,17 @@ void frmHelon::keyPressEvent(QKeyEvent* e) {
     return;
   }
   DialogForm::keyPressEvent(e);
+}
+
+void frmHelon::mousePressEvent(QMouseEvent* e) {
+  Message->clear();
+  DialogForm::mousePressEvent(e);
+}
+
+// While the tool is open the keyboard follows the mouse between the canvas and this window.
+void frmHelon::mouseMoveEvent(QMouseEvent* e) {
+  if (!isActiveWindow()) activateWindow();
+  DialogForm::mouseMoveEvent(e);
 }
 
 void frmHelon::OpenSettings(const char* tab) {

@@ -198,6 +198,21 @@ TEST_F(HelonWindowTest, TheTitleBoxesFollowTheirCheckBoxesFromTheFirstPaint) {
   EXPECT_EQ(w.txtCal->palette().color(QPalette::Base), face);
 }
 
+TEST_F(HelonWindowTest, TheMouseOverTheWindowTakesTheFocusAndAClickClearsTheNotice) {
+  frmHelon w(MainForm);
+  Activate(&w);
+  Activate(MainForm);
+  ASSERT_NE(QApplication::activeWindow(), &w);
+  const QPointF inside(5, w.height() - 5);
+  QMouseEvent move(QEvent::MouseMove, inside, w.mapToGlobal(inside), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &move);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &w);
+  w.Message->setText("ヘロン作図を終了しました。");
+  QTest::mouseClick(&w, Qt::LeftButton, {}, inside.toPoint());
+  EXPECT_EQ(w.Message->text(), "");
+}
+
 TEST_F(HelonWindowTest, ClosingWritesTheWindowsKeysAndNoOthers) {
   Cad::Cmd.ActiveToolName = "frmHelon";
   auto* w = new frmHelon(MainForm);
