@@ -113,6 +113,37 @@ TEST_F(HelonSetTest, DecimalAndSizeBoxesFilterAndFallBack) {
   EXPECT_EQ(dlg.focusWidget(), dlg.txtDimSize);
 }
 
+TEST_F(HelonSetTest, AStoredDimLinkMakesTheAreaDecimalsFollowAndOkKeepsTheHiddenChoices) {
+  platform::SaveSetting("Dialog", "Option", "1");
+  platform::SaveSetting("Param", "DimDecimal", "2");
+  platform::SaveSetting("Param", "AreaDecimal", "0");
+  platform::SaveSetting("Param", "DimLink", "1");
+  platform::SaveSetting("Param", "NumProp", "1");
+  frmHelonSet dlg(MainForm);
+  Activate(&dlg);
+  EXPECT_FALSE(dlg.chkColumn->isVisible());
+  EXPECT_EQ(dlg.cmbNumPrp->currentText(), "0.0###");
+  EXPECT_EQ(dlg.txtAreaDecimal->text(), "2");
+  for (QWidget* w : std::initializer_list<QWidget*>{dlg.lblList, dlg.txtAreaDecimal, dlg.FlatScrollBar2})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  dlg.FlatScrollBar1->setValue(3);
+  EXPECT_EQ(dlg.txtAreaDecimal->text(), "3");
+  QTest::keyClick(dlg.OKButton, Qt::Key_L);  // the box is hidden: L leaves it alone
+  EXPECT_TRUE(dlg.chkColumn->isChecked());
+  dlg.OKButton->click();
+  const auto after = AllSettings();
+  EXPECT_EQ(after.at("Param/AreaDecimal"), "3");
+  EXPECT_EQ(after.at("Param/DimLink"), "1");
+  EXPECT_EQ(after.at("Param/NumProp"), "1");
+
+  // Without the link the two decimals stand apart.
+  platform::SaveSetting("Param", "DimLink", "0");
+  frmHelonSet apart(MainForm);
+  apart.FlatScrollBar1->setValue(4);
+  EXPECT_EQ(apart.txtAreaDecimal->text(), "3");
+  EXPECT_TRUE(apart.txtAreaDecimal->isEnabled());
+}
+
 TEST_F(HelonSetTest, CancelKeepsTheEditsOutAndTheCloseBoxWritesNoTab) {
   platform::SaveSetting("Dialog", "Unit", "1");
   {
