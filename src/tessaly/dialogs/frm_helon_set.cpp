@@ -169,9 +169,16 @@ void frmHelonSet::Form_Load() {
   Cad::CanvasUi& ui = Cad::Ui();
   cmbLayer->clear();
   for (int i = 0; i < ui.ListCount(Cad::PropertyList::Layer); ++i) cmbLayer->addItem(ui.ListItem(Cad::PropertyList::Layer, i));
+  // The main window's colour list lends its pictures with its texts.
+  const QComboBox* colours = nullptr;
+  if (QWidget* main = ui.MainWindow())
+    for (const auto* c : main->findChildren<platform::ImageCombo*>("ImgCmbColor"))
+      if (c->window() == main) colours = c;
+  if (colours) ImgCmbColor->setIconSize(colours->iconSize());
   ImgCmbColor->clear();
   for (int i = 0; i < ui.ListCount(Cad::PropertyList::Color); ++i)
-    ImgCmbColor->AddItem(ui.ListItem(Cad::PropertyList::Color, i), QIcon());
+    ImgCmbColor->AddItem(ui.ListItem(Cad::PropertyList::Color, i),
+                         colours && i < colours->count() ? colours->itemIcon(i) : QIcon());
   for (int k = 0; k < 5; ++k) {
     ItemLayers[k] = platform::GetSetting("Layer", kKindKeys[k]);
     const int c = StoredNumber("Color", kKindKeys[k]);
