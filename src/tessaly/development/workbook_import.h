@@ -12,7 +12,7 @@ namespace Helon {
 
 inline constexpr const char* WorkbookFileErrorText = "Excel ファイル名を確認して下さい。";
 inline constexpr const char* WorkbookFileErrorTitle = "Excelﾌｧｲﾙｴﾗｰ";
-inline constexpr const char* WorkbookTooLongText = "Excel のデータが 9999 図形を超えています。";
+inline constexpr const char* WorkbookTooLongText = "Excel のデータが最大行番号 9999 を超えています。";
 inline constexpr const char* WorkbookDoneText = "Excel の処理を終了しました。";
 
 // The first sheet into the grids (figures renumbered, anchored rows on the
