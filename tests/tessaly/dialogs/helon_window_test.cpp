@@ -355,6 +355,9 @@ TEST_F(HelonWindowDrawingTest, TheWorkbookButtonsExportImportAndDraw) {
   ASSERT_EQ(env.dialogs->requests.size(), 1u);
   EXPECT_TRUE(env.dialogs->requests[0].filter.endsWith("|*.xlsx"));
   EXPECT_EQ(w->Message->text(), "") << "the notice names a button the window does not show";
+  w->txtFname->setFocus();
+  QTest::keyClick(w->txtFname, Qt::Key_Return);
+  EXPECT_EQ(w->focusWidget(), w->cmdGetXls) << "Enter in the file name goes on to the import";
 
   w->cmdGetXls->click();
   EXPECT_EQ(w->SSTab1->currentIndex(), 1);
