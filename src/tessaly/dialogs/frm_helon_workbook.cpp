@@ -20,10 +20,12 @@ void frmHelon::WireWorkbookButtons() {
 
 void frmHelon::ExportToExcel() {
   Message->clear();
+  hide();
   const auto kind = SSTab1->currentIndex() == 1 ? Helon::WorkbookKind::Planned : Helon::WorkbookKind::Measured;
   std::string error;
   Helon::ExportToExcel(session.Grids, kind, session.Units, error);
   if (!error.empty()) Message->setText(QString::fromStdString(error));
+  show();
 }
 
 void frmHelon::cmdBib1_Click() {
@@ -31,9 +33,11 @@ void frmHelon::cmdBib1_Click() {
   platform::FileDialogRequest request;
   request.title = QString::fromUtf8("Mocrosoft Excel ﾌｧｲﾙ を選択");
   request.filter = QString::fromUtf8("Mocrosoft Excel ワークシート(*.xlsx)|*.xlsx");
+  hide();
   txtFname->setText(platform::FileDialogs().Run(request));
   // The notice names the drawing button; without it there is nothing to press.
   if (!cmdDrawTab3->isHidden()) Message->setText(QString::fromUtf8("[作図実行] ボタンを押してください。"));
+  show();
 }
 
 void frmHelon::cmdGetXls_Click() {

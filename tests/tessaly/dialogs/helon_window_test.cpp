@@ -342,6 +342,7 @@ TEST_F(HelonWindowDrawingTest, TheWorkbookButtonsExportImportAndDraw) {
   const auto listed = w->session.Grids.Planned;
 
   w->cmdExcel->click();
+  EXPECT_TRUE(w->isVisible()) << "shown again after the export";
   const QString book = env.file("Temp/Book1.xlsx");
   ASSERT_EQ(processes->opened.size(), 1u);
   EXPECT_EQ(processes->opened[0], book);
