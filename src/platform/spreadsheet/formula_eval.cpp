@@ -378,10 +378,17 @@ class Evaluator {
     return false;
   }
 
-  Result CountIf(const Node& n) {
-    if (n.args.size() != 2) return Error(ErrorValue::Value);
+  // COUNTIF and SUMIF: the criterion of argument 1 over the range of argument
+  // 0; SUMIF adds the numbers at the same places of its third range.
+  Result CountOrSumIf(const Node& n, bool sum) {
+    if (n.args.size() != (sum ? 3u : 2u)) return Error(ErrorValue::Value);
     Result range = Eval(*n.args[0]);
     if (!range.isRange) return range.value.IsError() ? range : Error(ErrorValue::Value);
+    Result added;
+    if (sum) {
+      added = Eval(*n.args[2]);
+      if (!added.isRange) return added.value.IsError() ? added : Error(ErrorValue::Value);
+    }
     Value crit = Scalar(*n.args[1]);
     if (crit.IsError()) return Of(crit);
     // A text criterion may carry a comparison: ">5", "<>0", "=abc".
@@ -399,31 +406,39 @@ class Evaluator {
       if (auto num = ReadWholeNumber(t)) target = Value::Num(*num);
       else target = Value::Str(t);
     }
-    double count = 0;
     const bool numeric = target.IsNumber();
     const double want = numeric ? Round15(target.number) : 0;
     const std::string wantText = target.IsText() ? FoldName(target.text) : std::string();
-    c_.ForEachCell(range.sheet, range.area, [&](const Value& v) {
+    auto hit = [&](const Value& v) {
       int c = 0;
       if (numeric) {
-        if (!v.IsNumber()) {
-          if (op == "<>") ++count;
-          return;
-        }
+        if (!v.IsNumber()) return op == "<>";
         const double got = Round15(v.number);
         c = got < want ? -1 : got > want ? 1 : 0;
       } else {
-        if (!v.IsText()) {
-          if (op == "<>") ++count;
-          return;
-        }
+        if (!v.IsText()) return op == "<>";
         const std::string f = FoldName(v.text);
         c = f < wantText ? -1 : f > wantText ? 1 : 0;
       }
-      const bool hit = op == "=" ? c == 0 : op == "<>" ? c != 0 : op == "<" ? c < 0 : op == ">" ? c > 0 : op == "<=" ? c <= 0 : c >= 0;
-      if (hit) ++count;
-    });
-    return Of(Value::Num(count));
+      return op == "=" ? c == 0 : op == "<>" ? c != 0 : op == "<" ? c < 0 : op == ">" ? c > 0 : op == "<=" ? c <= 0 : c >= 0;
+    };
+    double total = 0;
+    if (!sum) {
+      c_.ForEachCell(range.sheet, range.area, [&](const Value& v) { total += hit(v) ? 1 : 0; });
+      return Of(Value::Num(total));
+    }
+    // The sum range takes the criterion range's shape from its own corner, as Excel does.
+    const Area& a = range.area;
+    for (int r = a.row1; r <= a.row2; ++r)
+      for (int col = a.col1; col <= a.col2; ++col) {
+        if (!hit(c_.CellValue(range.sheet, r, col))) continue;
+        const int sr = added.area.row1 + (r - a.row1), sc = added.area.col1 + (col - a.col1);
+        if (sr > MaxRows || sc > MaxColumns) continue;
+        const Value v = c_.CellValue(added.sheet, sr, sc);
+        if (v.IsError()) return Of(v);
+        if (v.IsNumber()) total += v.number;
+      }
+    return Of(Value::Num(total));
   }
 
   Result Function(const Node& n) {
@@ -463,7 +478,7 @@ class Evaluator {
       const double y = std::round(Round15(x.number * scale)) / scale;
       return Of(Value::Num(y));
     }
-    if (f == "COUNTIF") return CountIf(n);
+    if (f == "COUNTIF" || f == "SUMIF") return CountOrSumIf(n, f == "SUMIF");
     if (f == "COUNT") {
       Numbers nums = Collect(n, false, true);
       return Of(Value::Num(double(nums.list.size())));

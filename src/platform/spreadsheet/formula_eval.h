@@ -1,6 +1,6 @@
 // The formula evaluator: arithmetic, comparisons, references and ranges on
 // any sheet, and the functions the programs read back (SUM, IF, ISERROR,
-// SQRT, AVERAGE, MAX, MIN, MODE, COUNT, COUNTIF, STDEVA, ABS, ROUND).
+// SQRT, AVERAGE, MAX, MIN, MODE, COUNT, COUNTIF, SUMIF, STDEVA, ABS, ROUND).
 #pragma once
 
 #include <functional>

@@ -245,7 +245,7 @@ Worksheet& Workbook::InsertNewSheet(size_t position, const std::string& name) {
   return ref;
 }
 
-Worksheet& Workbook::AddSheet() {
+Worksheet& Workbook::AddSheet(Worksheet* after) {
   int n = 0;
   for (auto& s : sheets_) {
     const std::string f = FoldName(s->name_);
@@ -255,7 +255,8 @@ Worksheet& Workbook::AddSheet() {
   }
   std::string name = "Sheet" + std::to_string(std::max(n, SheetCount()) + 1);
   while (FindSheet(name)) name = "Sheet" + std::to_string(++n + 1);
-  Worksheet& sheet = InsertNewSheet(size_t(Position(*active_)), name);
+  const size_t at = after ? size_t(Position(*after)) + 1 : size_t(Position(*active_));
+  Worksheet& sheet = InsertNewSheet(at, name);
   active_ = &sheet;
   return sheet;
 }

@@ -36,8 +36,9 @@ class Workbook : public EvalContext {
   Worksheet& Sheets(int position);
   Worksheet& Sheets(std::string_view name);
   Worksheet* FindSheet(std::string_view name);
-  // Sheets.Add: a new empty sheet before the active one, made active.
-  Worksheet& AddSheet();
+  // Sheets.Add: a new empty sheet before the active one (Sheets.Add
+  // After:= `after`: behind that sheet), made active.
+  Worksheet& AddSheet(Worksheet* after = nullptr);
   Worksheet& ActiveSheet();
 
   // Writes an .xlsx: every formula with its computed value, the request

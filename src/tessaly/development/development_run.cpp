@@ -34,9 +34,7 @@ bool ConnectionsPass(const FigureTables& t, int lastRow) {
   return true;
 }
 
-// The engine's run into the writer; the figure that stopped it, 0 when it went through.
-int Run(DevelopmentSession& s, int kind, int chosenRow, const FigureTables& t, const DevelopmentStyle& style,
-        StoreWriter& writer) {
+LayoutOptions OptionsOf(const DevelopmentSession& s, const DevelopmentStyle& style) {
   LayoutOptions o;
   o.UnitFactor = s.Units.UnitFactor;
   o.DimDecimals = s.Units.DimDecimals;
@@ -45,6 +43,13 @@ int Run(DevelopmentSession& s, int kind, int chosenRow, const FigureTables& t, c
   o.NumProp = style.NumProp;
   o.FaceNumbers = s.FaceNumbers;
   o.Dimensions = s.Dimensions;
+  return o;
+}
+
+// The engine's run into the writer; the figure that stopped it, 0 when it went through.
+int Run(DevelopmentSession& s, int kind, int chosenRow, const FigureTables& t, const DevelopmentStyle& style,
+        StoreWriter& writer) {
+  const LayoutOptions o = OptionsOf(s, style);
   const int e = BuildDevelopment(kind, chosenRow, t, s.Grids, o, writer).Error;
   if (e != 0) {
     DataError(FigureMessage(e, DataErrorText));
@@ -102,6 +107,23 @@ int DrawOneFigure(DevelopmentSession& s, bool measuredTab, int figure) {
   const DevelopmentStyle style = ReadDrawSettings();
   StoreWriter writer(style);
   return DrawOne(s, measuredTab, figure, writer, style);
+}
+
+int DrawWorkbookTables(DevelopmentSession& s, int kind, const FigureTables& t, const std::function<void()>& afterwards) {
+  if (!ConnectionsPass(t, t.RowCount)) return -1;
+  Cad::Modified = -1;
+  const DevelopmentStyle style = ReadDrawSettings();
+  StoreWriter writer(style);
+  FigureGrids untouched = s.Grids;  // the figures are the workbook's; the lists stay as stored
+  const LayoutOptions o = OptionsOf(s, style);
+  if (const int e = BuildDevelopment(kind, 0, t, untouched, o, writer).Error) {
+    DataError(FigureMessage(e, DataErrorText));
+    return e;
+  }
+  if (afterwards) afterwards();
+  Cad::ZoomExtents();
+  s.Message = RunFinishedText;
+  return 0;
 }
 
 bool DrawButton(DevelopmentSession& s, bool single, int figure) {

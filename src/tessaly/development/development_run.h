@@ -2,6 +2,7 @@
 // draw buttons, the undo, the known-point pick and the area table's placement.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "tessaly/development/area_table.h"
@@ -35,6 +36,11 @@ bool DrawAllFigures(DevelopmentSession& s, bool measuredTab);
 // One figure (its number) with every figure before it laid out; the number
 // drawn, 0 when refused.
 int DrawOneFigure(DevelopmentSession& s, bool measuredTab, int figure);
+// A run over tables read from a workbook (3 planned, 13 measured) with its
+// checks: -1 when a check refused, the figure that stopped the engine, each
+// told; 0 when it went through, after `afterwards`, the zoom to the extents
+// and the closing notice.
+int DrawWorkbookTables(DevelopmentSession& s, int kind, const FigureTables& t, const std::function<void()>& afterwards);
 // The 作図 button of the planned tab: the run with its undo record; true
 // when the undo is offered afterwards.
 bool DrawButton(DevelopmentSession& s, bool single, int figure);

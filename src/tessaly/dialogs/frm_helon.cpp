@@ -1,15 +1,18 @@
 #include "tessaly/dialogs/frm_helon.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <vector>
 
 #include "common/calsub.h"
 #include "platform/message_box.h"
@@ -78,6 +81,7 @@ QTableWidgetItem* ItemAt(QTableWidget* g, int row, int column) {
 
 frmHelon::frmHelon(QWidget* parent) : DialogForm(parent, "frmHelon", "ﾍﾛﾝ作図", true) {
   setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+  setMouseTracking(true);
   SSTab1 = new QTabWidget(this);
   SSTab1->setObjectName("SSTab1");
   const std::array<QWidget*, 5> pages = {new QWidget, new QWidget, new QWidget, new QWidget, new QWidget};
@@ -102,6 +106,7 @@ frmHelon::frmHelon(QWidget* parent) : DialogForm(parent, "frmHelon", "ﾍﾛﾝ�
 
   WirePlannedBoxes();
   WireMeasuredBoxes();
+  WireWorkbookButtons();
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { TabChanged(); });
   Form_Load();
 }
@@ -386,6 +391,7 @@ void frmHelon::BuildOtherTabs(QWidget* file, QWidget* titles) {
   chkSansiki = Check("chkSansiki", "算式", fraMensekiOut);
   out->addWidget(chkSunpo);
   out->addWidget(chkSansiki);
+  for (QCheckBox* c : {chkSunpo, chkSansiki}) connect(c, &QCheckBox::clicked, this, [this] { ShowTitleBoxLook(); });
   titleColumn->addWidget(fraMensekiTxt);
   titleColumn->addWidget(fraMensekiOut);
   titleColumn->addStretch();
@@ -449,8 +455,20 @@ void frmHelon::Form_FirstPaint() {
   (trapezoid ? optFig4 : optFig3)->setChecked(true);
   (trapezoid ? optFigS4 : optFigS3)->setChecked(true);
   CopyPlannedSides();
+  ShowTitleBoxLook();
   Cad::DrawKnownPointArrow(1);
   FirstPaintDone = true;
+}
+
+void frmHelon::ShowTitleBoxLook() {
+  auto look = [](dlg::TextBox* box, bool on) {
+    box->setEnabled(on);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(on ? QPalette::Base : QPalette::Button));
+    box->setPalette(p);
+  };
+  for (dlg::TextBox* box : txtABC) look(box, chkSunpo->isChecked());
+  look(txtCal, chkSansiki->isChecked());
 }
 
 // --- cells ---
@@ -563,6 +581,17 @@ void frmHelon::ShowKnownPoints() {
 // --- tabs, keys, buttons ---
 
 void frmHelon::TabChanged() {
+  // Only the selected tab's groups take input.
+  const std::array<std::vector<QWidget*>, 5> groups = {{
+      {fraKititen, fraSupport, fraShow, fraRows},
+      {fraDatain, fraDrawtype, MSFlexGrid1, cmdDrawTab2, cmdExcel, cmdSave, cmdClr},
+      {fraSurvey, fraDrawtypeS, MSFlexGrid2, cmdDrawS, cmdExcelS, cmdSaveS, cmdClrS},
+      {fraFilename, cmdGetXls, cmdDrawTab3},
+      {fraMensekiTxt, fraMensekiOut},
+  }};
+  const int tab = SSTab1->currentIndex();
+  for (int t = 0; t < 5; ++t)
+    for (QWidget* w : groups[t]) w->setEnabled(t == tab);
   cmdUndo->setEnabled(false);
   cmdUndoS->setEnabled(false);
   LastDrawnRow = 0;
@@ -626,6 +655,17 @@ void frmHelon::keyPressEvent(QKeyEvent* e) {
     return;
   }
   DialogForm::keyPressEvent(e);
+}
+
+void frmHelon::mousePressEvent(QMouseEvent* e) {
+  Message->clear();
+  DialogForm::mousePressEvent(e);
+}
+
+// While the tool is open the keyboard follows the mouse between the canvas and this window.
+void frmHelon::mouseMoveEvent(QMouseEvent* e) {
+  if (!isActiveWindow()) activateWindow();
+  DialogForm::mouseMoveEvent(e);
 }
 
 void frmHelon::OpenSettings(const char* tab) {

@@ -42,6 +42,12 @@ class frmHelon : public dlg::DialogForm {
   // lblRow and lblSRow: setting them loads the row (their Change event).
   void SetRowLabel(const QString& text);
   void SetMeasuredRowLabel(const QString& text);
+  // The workbook buttons: the export of either list tab, the file choice,
+  // the import into the lists and the drawing straight from a workbook.
+  void ExportToExcel();
+  void cmdBib1_Click();
+  void cmdGetXls_Click();
+  void cmdDrawTab3_Click();
   int CurrentRow() const { return lblRow->text().toInt(); }
   int CurrentFigure() const { return lblSRow->text().toInt(); }
 
@@ -98,6 +104,8 @@ class frmHelon : public dlg::DialogForm {
   void Form_Unload() override;
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -110,6 +118,10 @@ class frmHelon : public dlg::DialogForm {
   void BuildOtherTabs(QWidget* file, QWidget* titles);
   void WirePlannedBoxes();
   void WireMeasuredBoxes();
+  void WireWorkbookButtons();
+  // The area-table title boxes follow chkSunpo and chkSansiki: enabled, or
+  // disabled in the button-face colour.
+  void ShowTitleBoxLook();
   void TabChanged();
   void ResizeGrids(int n, bool measuredToo);
   void ShowGrids();

@@ -126,6 +126,7 @@ bool frmHelon::eventFilter(QObject* watched, QEvent* e) {
     if (k->text() == "-" && !MoveTextAtFocus.isEmpty()) txtMove->clear();
     if (!k->text().isEmpty() || k->key() == Qt::Key_Escape) MoveTextAtFocus.clear();
   }
+  if (watched == txtFname && e->type() == QEvent::MouseButtonRelease) Message->clear();
   return DialogForm::eventFilter(watched, e);
 }
 

@@ -54,7 +54,8 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
   auto* textColumn = new QVBoxLayout(textPage);
   fraDecimal = new QGroupBox("小数点以下桁数", textPage);
   auto* decimalGrid = new QGridLayout(fraDecimal);
-  auto decimalRow = [&](int row, const char* name, const char* label, const char* tip, QScrollBar*& bar) {
+  auto decimalRow = [&](int row, const char* name, const char* label, const char* tip, QScrollBar*& bar,
+                        QLabel** captionOut = nullptr) {
     auto* box = new dlg::TextBox(name, "0", dlg::Keys::FewDigits, fraDecimal);
     box->setMaxLength(1);
     box->setAlignment(Qt::AlignCenter);
@@ -67,16 +68,33 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
     decimalGrid->addWidget(caption, row, 0);
     decimalGrid->addWidget(box, row, 1);
     decimalGrid->addWidget(bar, row, 2);
+    if (captionOut) *captionOut = caption;
     return box;
   };
   txtDimDecimal = decimalRow(0, "txtDimDecimal", "寸法(&D):", "寸法表示(小数点以下桁数）の設定", FlatScrollBar1);
-  txtAreaDecimal = decimalRow(1, "txtAreaDecimal", "面積(&A):", "面積表示(小数点以下桁数)の設定", FlatScrollBar2);
+  txtAreaDecimal =
+      decimalRow(1, "txtAreaDecimal", "面積(&A):", "面積表示(小数点以下桁数)の設定", FlatScrollBar2, &lblList);
+  lblList->setObjectName("lblList");
+  chkColumn = new QCheckBox("桁数を寸法に合わせる(&L)", fraDecimal);
+  chkColumn->setObjectName("chkColumn");
+  lblFormat = new QLabel("図面寸法の書式(&P):", fraDecimal);
+  lblFormat->setObjectName("lblFormat");
+  cmbNumPrp = new QComboBox(fraDecimal);
+  cmbNumPrp->setObjectName("cmbNumPrp");
+  decimalGrid->addWidget(chkColumn, 2, 0, 1, 3);
+  decimalGrid->addWidget(lblFormat, 3, 0);
+  decimalGrid->addWidget(cmbNumPrp, 3, 1, 1, 2);
+  for (QWidget* hidden : std::initializer_list<QWidget*>{chkColumn, lblFormat, cmbNumPrp}) hidden->hide();
+  connect(chkColumn, &QCheckBox::clicked, this, [this] { LinkDecimals(); });
   FlatScrollBar1->setObjectName("FlatScrollBar1");
   FlatScrollBar2->setObjectName("FlatScrollBar2");
   for (const auto& pair : {std::pair{txtDimDecimal, FlatScrollBar1}, std::pair{txtAreaDecimal, FlatScrollBar2}}) {
     auto* box = pair.first;
     auto* bar = pair.second;
-    connect(bar, &QScrollBar::valueChanged, box, [box](int v) { box->setText(QString::number(v)); });
+    connect(bar, &QScrollBar::valueChanged, box, [this, box, bar](int v) {
+      box->setText(QString::number(v));
+      if (bar == FlatScrollBar1 && chkColumn->isChecked()) txtAreaDecimal->setText(txtDimDecimal->text());
+    });
     connect(box, &QLineEdit::textChanged, bar, [box, bar] { bar->setValue(dlg::WholeValue(box->text())); });
     box->onLostFocus = [box, bar](Qt::FocusReason) { box->setText(QString::number(bar->value())); };
   }
@@ -151,9 +169,16 @@ void frmHelonSet::Form_Load() {
   Cad::CanvasUi& ui = Cad::Ui();
   cmbLayer->clear();
   for (int i = 0; i < ui.ListCount(Cad::PropertyList::Layer); ++i) cmbLayer->addItem(ui.ListItem(Cad::PropertyList::Layer, i));
+  // The main window's colour list lends its pictures with its texts.
+  const QComboBox* colours = nullptr;
+  if (QWidget* main = ui.MainWindow())
+    for (const auto* c : main->findChildren<platform::ImageCombo*>("ImgCmbColor"))
+      if (c->window() == main) colours = c;
+  if (colours) ImgCmbColor->setIconSize(colours->iconSize());
   ImgCmbColor->clear();
   for (int i = 0; i < ui.ListCount(Cad::PropertyList::Color); ++i)
-    ImgCmbColor->AddItem(ui.ListItem(Cad::PropertyList::Color, i), QIcon());
+    ImgCmbColor->AddItem(ui.ListItem(Cad::PropertyList::Color, i),
+                         colours && i < colours->count() ? colours->itemIcon(i) : QIcon());
   for (int k = 0; k < 5; ++k) {
     ItemLayers[k] = platform::GetSetting("Layer", kKindKeys[k]);
     const int c = StoredNumber("Color", kKindKeys[k]);
@@ -164,14 +189,25 @@ void frmHelonSet::Form_Load() {
   optType[shown]->setChecked(true);
   ChooseKind(shown);
 
+  cmbNumPrp->clear();
+  cmbNumPrp->addItems({"0.0000", "0.0###"});
+  cmbNumPrp->setCurrentIndex(StoredNumber("Param", "NumProp") == 1 ? 1 : 0);
   txtDimDecimal->setText(platform::GetSetting("Param", "DimDecimal"));
   FlatScrollBar1->setValue(dlg::WholeValue(txtDimDecimal->text()));
   txtAreaDecimal->setText(platform::GetSetting("Param", "AreaDecimal"));
   FlatScrollBar2->setValue(dlg::WholeValue(txtAreaDecimal->text()));
+  chkColumn->setChecked(StoredNumber("Param", "DimLink") == 1);
+  if (chkColumn->isChecked()) LinkDecimals();
   txtDimSize->setText(dlg::DoubleText(platform::GetSettingNumber("Dialog", "DimText")));
   txtAreaSize->setText(dlg::DoubleText(platform::GetSettingNumber("Dialog", "AreaText")));
   (StoredNumber("Dialog", "Unit") != 0 ? optM : optMM)->setChecked(true);
   EnableTabGroups();
+}
+
+void frmHelonSet::LinkDecimals() {
+  const bool linked = chkColumn->isChecked();
+  if (linked) txtAreaDecimal->setText(txtDimDecimal->text());
+  for (QWidget* w : std::initializer_list<QWidget*>{lblList, txtAreaDecimal, FlatScrollBar2}) w->setEnabled(!linked);
 }
 
 int frmHelonSet::SelectedKind() const {
@@ -213,9 +249,17 @@ void frmHelonSet::HandleShortcutKey(int key) {
     case Qt::Key_D: layers ? kind(1) : txtDimDecimal->setFocus(); break;
     case Qt::Key_G: if (!layers) txtAreaSize->setFocus(); break;
     case Qt::Key_K: if (layers) kind(3); break;
-    case Qt::Key_L: if (layers) cmbLayer->setFocus(); break;
+    case Qt::Key_L:
+      if (layers) {
+        cmbLayer->setFocus();
+      } else if (chkColumn->isVisible()) {
+        chkColumn->setChecked(!chkColumn->isChecked());
+        LinkDecimals();
+      }
+      break;
     case Qt::Key_M: if (!layers) optM->setChecked(true); break;
     case Qt::Key_N: layers ? kind(2) : optMM->setChecked(true); break;
+    case Qt::Key_P: if (!layers && cmbNumPrp->isVisible()) cmbNumPrp->setFocus(); break;
     case Qt::Key_S: layers ? kind(0) : txtDimSize->setFocus(); break;
     default: break;
   }
@@ -248,12 +292,10 @@ void frmHelonSet::OKButton_Click() {
   for (int k = 0; k < 5; ++k) platform::SaveSetting("Color", kKindKeys[k], QString::number(ItemColors[k]));
   platform::SaveSetting("Param", "DimDecimal", txtDimDecimal->text());
   platform::SaveSetting("Param", "AreaDecimal", txtAreaDecimal->text());
-  // The linked decimals and the number format have no controls shown: they
-  // keep what the store holds.
-  platform::SaveSetting("Param", "DimLink", QString::number(StoredNumber("Param", "DimLink") == 1 ? 1 : 0));
+  platform::SaveSetting("Param", "DimLink", chkColumn->isChecked() ? "1" : "0");
   platform::SaveSetting("Dialog", "DimText", txtDimSize->text());
   platform::SaveSetting("Dialog", "AreaText", txtAreaSize->text());
-  platform::SaveSetting("Param", "NumProp", QString::number(StoredNumber("Param", "NumProp") == 1 ? 1 : 0));
+  platform::SaveSetting("Param", "NumProp", QString::number(cmbNumPrp->currentIndex()));
   platform::SaveSetting("Dialog", "Unit", optMM->isChecked() ? "0" : "1");
   platform::SaveSetting("Dialog", "Option", QString::number(SSTab1->currentIndex()));
   Unload();

@@ -2,7 +2,9 @@
 // of item it draws, the decimals, the text sizes and the unit of lengths.
 #pragma once
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -31,6 +33,11 @@ class frmHelonSet : public dlg::DialogForm {
   platform::ImageCombo* ImgCmbColor;
   dlg::TextBox *txtDimDecimal, *txtAreaDecimal, *txtDimSize, *txtAreaSize;
   QScrollBar *FlatScrollBar1, *FlatScrollBar2;
+  // Hidden: only a stored Param/DimLink of 1 links the area decimals to the
+  // dimension decimals, and Param/NumProp keeps its list index.
+  QLabel *lblList, *lblFormat;
+  QCheckBox* chkColumn;
+  QComboBox* cmbNumPrp;
   QRadioButton *optMM, *optM;
   QPushButton* cmdHelp;
 
@@ -48,5 +55,6 @@ class frmHelonSet : public dlg::DialogForm {
   void ChooseKind(int kind);
   void CommitLayer();
   void CommitColor();
+  void LinkDecimals();
   float restoredLeft_ = 0, restoredTop_ = 0;
 };

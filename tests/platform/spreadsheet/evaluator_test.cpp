@@ -54,6 +54,8 @@ TEST_F(Evaluator, NumbersFromOperatorsAndFunctions) {
       {"COUNTIF(A1:A6,2)", 2},  {"COUNTIF(A1:A6,\">1\")", 3},  {"COUNTIF(A1:A6,\"ABC\")", 1},
       {"COUNTIF(B1,0.3)", 1},  // 0.1+0.2 equals 0.3 after rounding to 15 digits
       {"COUNTIF(測定結果総括表!$V$4:$V$28,-0.5)", 2},
+      {"SUMIF(A1:A6,\">1\",A1:A6)", 7},
+      {"SUMIF(A1:A4,\">=2\",A2)", 5},  // the sum range runs from its corner in the criterion range's shape; texts add nothing
       {"STDEVA(A1:A4)", std::sqrt(2.0 / 3)},  {"STDEVA(A1:A5)", std::sqrt(1.3)},  // a text counts 0
       {"SQRT(16)", 4},  {"ABS(-3)", 3},  {"ROUND(2.345,2)", 2.35},
       {"IF(A1>0,10,20)", 10},  {"IF(A6,1,2)", 2},  {"IF(1,,2)", 0},

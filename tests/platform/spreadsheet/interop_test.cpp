@@ -17,27 +17,14 @@
 
 #include <cmath>
 
-#include "libreoffice_recalc.h"
 #include "platform/spreadsheet/palette.h"
 #include "platform/spreadsheet/workbook.h"
+#include "workbook_readers.h"
 
 using namespace spreadsheet;
+using namespace workbook_readers;
 
 namespace {
-
-bool HasOpenpyxl() {
-  QProcess p;
-  p.start("/usr/bin/python3", {"-c", "import openpyxl"});
-  return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-QJsonObject ReadWithOpenpyxl(const std::string& path) {
-  QProcess p;
-  p.start("/usr/bin/python3", {QString(QUENDRA_FIXTURES) + "/openpyxl_read.py", QString::fromStdString(path)});
-  EXPECT_TRUE(p.waitForFinished(60000));
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
 
 // The rough shape of a development workbook and an as-built summary:
 // R1C1 formulas, Heron's IF/ISERROR/SQRT, totals, statistics and counts
@@ -130,24 +117,6 @@ bool SameValue(const QString& lo, const Value& ours, const std::string& formula)
   return lo == QString::fromStdString(ValueText(ours));
 }
 
-QStringList CsvFields(const QString& line) {
-  QStringList fields;
-  QString field;
-  bool quoted = false;
-  for (int i = 0; i < line.size(); ++i) {
-    const QChar ch = line[i];
-    if (quoted) {
-      if (ch == '"' && i + 1 < line.size() && line[i + 1] == '"') field += '"', ++i;
-      else if (ch == '"') quoted = false;
-      else field += ch;
-    } else if (ch == '"') quoted = true;
-    else if (ch == ',') fields << field, field.clear();
-    else field += ch;
-  }
-  fields << field;
-  return fields;
-}
-
 class Interop : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) { return dir.filePath(QString::fromStdString(name)).toStdString(); }
@@ -206,22 +175,18 @@ TEST_F(Interop, LibreOfficeRecalculatesTheCachedValues) {
   ASSERT_TRUE(report->Save(Path("report.xlsx"), error)) << error;
   ASSERT_TRUE(plain->Save(Path("plain.xlsx"), error)) << error;
 
-  ASSERT_TRUE(ConvertRecalculated(soffice, dir.path(), "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1",
-                                  {QString::fromStdString(Path("report.xlsx")), QString::fromStdString(Path("plain.xlsx"))},
-                                  dir.filePath("csv"), error))
-      << error;
+  ASSERT_EQ(RecalculateWithLibreOffice(soffice, dir.path(), dir.filePath("csv"),
+                                       {QString::fromStdString(Path("report.xlsx")), QString::fromStdString(Path("plain.xlsx"))}),
+            "");
 
   int compared = 0;
   for (auto* book : {report.get(), plain.get()}) {
     const QString stem = book == report.get() ? "report" : "plain";
     for (int i = 1; i <= book->SheetCount(); ++i) {
       Worksheet& sheet = book->Sheets(i);
-      QFile csv(dir.filePath("csv/" + stem + "-" + QString::fromStdString(sheet.Name()) + ".csv"));
-      ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << csv.fileName().toStdString();
-      QTextStream in(&csv);
-      in.setEncoding(QStringConverter::Utf8);
-      std::vector<QStringList> rows;
-      while (!in.atEnd()) rows.push_back(CsvFields(in.readLine()));
+      const QString csv = dir.filePath("csv/" + stem + "-" + QString::fromStdString(sheet.Name()) + ".csv");
+      ASSERT_TRUE(QFile::exists(csv)) << csv.toStdString();
+      const std::vector<QStringList> rows = ReadCsv(csv);
       for (const auto& [r, info] : sheet.RowMap())
         for (const auto& [c, cell] : info.cells) {
           const QString lo = size_t(r - 1) < rows.size() && c - 1 < rows[size_t(r - 1)].size() ? rows[size_t(r - 1)][c - 1] : "";

@@ -51,6 +51,12 @@ TEST_F(Workbooks, SheetsByPositionAndNameAddCopyRenameDelete) {
   Worksheet& added = book->AddSheet();
   EXPECT_EQ(Names(*book), (std::vector<std::string>{"Sheet1", "Sheet4", "Sheet2", "Sheet3"}));
   EXPECT_EQ(&book->ActiveSheet(), &added);
+  // After:= the last sheet puts it at the end.
+  book->Sheets(1).Activate();
+  Worksheet& last = book->AddSheet(&book->Sheets(4));
+  EXPECT_EQ(Names(*book), (std::vector<std::string>{"Sheet1", "Sheet4", "Sheet2", "Sheet3", "Sheet5"}));
+  EXPECT_EQ(&book->ActiveSheet(), &last);
+  last.Delete();
 
   // A name another sheet has (in any case) is refused and changes nothing.
   EXPECT_THROW(added.SetName("SHEET1"), Refused);

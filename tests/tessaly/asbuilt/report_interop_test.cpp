@@ -15,16 +15,12 @@
 
 #include <cmath>
 
-#include "libreoffice_recalc.h"
 #include "report_fixture.h"
+#include "workbook_readers.h"
+
+using namespace workbook_readers;
 
 namespace {
-
-bool HasOpenpyxl() {
-  QProcess p;
-  p.start("/usr/bin/python3", {"-c", "import openpyxl"});
-  return p.waitForFinished(30000) && p.exitCode() == 0;
-}
 
 QJsonObject ReadReport(const QString& path) {
   QProcess p;

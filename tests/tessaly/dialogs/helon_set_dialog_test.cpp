@@ -2,11 +2,13 @@
 // rules, and which keys OK, Cancel and the close box write.
 #include <gtest/gtest.h>
 
+#include <QPixmap>
 #include <QTest>
 
 #include "dialog_driver.h"
 #include "editor_fixture.h"
 #include "tessaly/dialogs/frm_helon_set.h"
+#include "tessaly/shell/frm_main.h"
 
 using dialogs_test::Activate;
 using dialogs_test::AllSettings;
@@ -57,10 +59,20 @@ TEST_F(HelonSetTest, AColourOutOfRangeReadsAsTheFirstAndAChoiceChangesOnlyItsKin
   platform::SaveSetting("Color", "HelonDim", "0");
   platform::SaveSetting("Color", "Helon", "3");
   platform::SaveSetting("Layer", "Helon", "構造物");
+  // Pictures of the main window's colour list, one shade each.
+  for (int i = 0; i < MainForm->ImgCmbColor->count(); ++i) {
+    QPixmap shade(16, 16);
+    shade.fill(QColor(10 * i, 200 - 10 * i, 100));
+    MainForm->ImgCmbColor->setItemIcon(i, QIcon(shade));
+  }
   frmHelonSet dlg(MainForm);
   ASSERT_GT(dlg.cmbLayer->count(), 2);
   EXPECT_EQ(dlg.cmbLayer->currentText(), "構造物");
   EXPECT_EQ(dlg.ImgCmbColor->Text(), "緑");
+  // Each colour shows the main window's picture for it.
+  ASSERT_EQ(dlg.ImgCmbColor->count(), 15);
+  for (int i = 0; i < dlg.ImgCmbColor->count(); ++i)
+    EXPECT_EQ(dlg.ImgCmbColor->itemIcon(i).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(10 * i, 200 - 10 * i, 100)) << i;
   Activate(&dlg);
   QTest::mouseClick(dlg.optType[2], Qt::LeftButton);
   EXPECT_EQ(dlg.ImgCmbColor->Text(), "白/黒");
@@ -111,6 +123,37 @@ TEST_F(HelonSetTest, DecimalAndSizeBoxesFilterAndFallBack) {
   EXPECT_TRUE(dlg.optM->isChecked());
   QTest::keyClick(dlg.OKButton, Qt::Key_S);
   EXPECT_EQ(dlg.focusWidget(), dlg.txtDimSize);
+}
+
+TEST_F(HelonSetTest, AStoredDimLinkMakesTheAreaDecimalsFollowAndOkKeepsTheHiddenChoices) {
+  platform::SaveSetting("Dialog", "Option", "1");
+  platform::SaveSetting("Param", "DimDecimal", "2");
+  platform::SaveSetting("Param", "AreaDecimal", "0");
+  platform::SaveSetting("Param", "DimLink", "1");
+  platform::SaveSetting("Param", "NumProp", "1");
+  frmHelonSet dlg(MainForm);
+  Activate(&dlg);
+  EXPECT_FALSE(dlg.chkColumn->isVisible());
+  EXPECT_EQ(dlg.cmbNumPrp->currentText(), "0.0###");
+  EXPECT_EQ(dlg.txtAreaDecimal->text(), "2");
+  for (QWidget* w : std::initializer_list<QWidget*>{dlg.lblList, dlg.txtAreaDecimal, dlg.FlatScrollBar2})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  dlg.FlatScrollBar1->setValue(3);
+  EXPECT_EQ(dlg.txtAreaDecimal->text(), "3");
+  QTest::keyClick(dlg.OKButton, Qt::Key_L);  // the box is hidden: L leaves it alone
+  EXPECT_TRUE(dlg.chkColumn->isChecked());
+  dlg.OKButton->click();
+  const auto after = AllSettings();
+  EXPECT_EQ(after.at("Param/AreaDecimal"), "3");
+  EXPECT_EQ(after.at("Param/DimLink"), "1");
+  EXPECT_EQ(after.at("Param/NumProp"), "1");
+
+  // Without the link the two decimals stand apart.
+  platform::SaveSetting("Param", "DimLink", "0");
+  frmHelonSet apart(MainForm);
+  apart.FlatScrollBar1->setValue(4);
+  EXPECT_EQ(apart.txtAreaDecimal->text(), "3");
+  EXPECT_TRUE(apart.txtAreaDecimal->isEnabled());
 }
 
 TEST_F(HelonSetTest, CancelKeepsTheEditsOutAndTheCloseBoxWritesNoTab) {

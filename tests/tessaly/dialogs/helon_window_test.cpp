@@ -3,12 +3,14 @@
 // known-point pick through the canvas, and the keys its closing writes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTabBar>
 #include <QTest>
 
 #include "dialog_driver.h"
 #include "drawing_canvas_fixture.h"
 #include "editor_fixture.h"
+#include "platform/process.h"
 #include "tessaly/dialogs/frm_helon.h"
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
@@ -154,6 +156,63 @@ TEST_F(HelonWindowTest, AKnownPointPickFillsTheBoxes) {
   EXPECT_EQ(w.SSTab1->currentIndex(), 1);
 }
 
+TEST_F(HelonWindowTest, EachTabEnablesItsOwnGroupsOnly) {
+  frmHelon w(MainForm);
+  Activate(&w);
+  const std::vector<std::vector<QWidget*>> groups = {
+      {w.fraKititen, w.fraSupport, w.fraShow, w.fraRows},
+      {w.fraDatain, w.fraDrawtype, w.MSFlexGrid1, w.cmdDrawTab2, w.cmdExcel, w.cmdSave, w.cmdClr},
+      {w.fraSurvey, w.fraDrawtypeS, w.MSFlexGrid2, w.cmdDrawS, w.cmdExcelS, w.cmdSaveS, w.cmdClrS},
+      {w.fraFilename, w.cmdGetXls, w.cmdDrawTab3},
+      {w.fraMensekiTxt, w.fraMensekiOut},
+  };
+  for (int tab : {0, 3, 1, 4, 2}) {
+    w.SSTab1->setCurrentIndex(tab);
+    for (int t = 0; t < 5; ++t)
+      for (QWidget* g : groups[size_t(t)]) EXPECT_EQ(g->isEnabled(), t == tab) << g->objectName().toStdString() << " on tab " << tab;
+    EXPECT_TRUE(w.cmdKyuseku->isEnabled()) << "the area-table buttons are never disabled";
+    EXPECT_FALSE(w.cmdUndoS->isEnabled());
+  }
+}
+
+TEST_F(HelonWindowTest, TheTitleBoxesFollowTheirCheckBoxesFromTheFirstPaint) {
+  platform::SaveSetting("Helon", "ChkDimOut", "0");
+  platform::SaveSetting("Helon", "ChkCalOut", "1");
+  frmHelon w(MainForm);
+  Activate(&w);
+  ASSERT_TRUE(w.FirstPaintDone);
+  w.SSTab1->setCurrentIndex(4);
+  const QColor face = QApplication::palette().color(QPalette::Button), base = QApplication::palette().color(QPalette::Base);
+  ASSERT_NE(face, base);
+  for (dlg::TextBox* box : w.txtABC) {
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(box->palette().color(QPalette::Base), face);
+  }
+  EXPECT_TRUE(w.txtCal->isEnabled());
+  EXPECT_EQ(w.txtCal->palette().color(QPalette::Base), base);
+  w.chkSunpo->click();
+  w.chkSansiki->click();
+  EXPECT_TRUE(w.txtABC[1]->isEnabled());
+  EXPECT_EQ(w.txtABC[1]->palette().color(QPalette::Base), base);
+  EXPECT_FALSE(w.txtCal->isEnabled());
+  EXPECT_EQ(w.txtCal->palette().color(QPalette::Base), face);
+}
+
+TEST_F(HelonWindowTest, TheMouseOverTheWindowTakesTheFocusAndAClickClearsTheNotice) {
+  frmHelon w(MainForm);
+  Activate(&w);
+  Activate(MainForm);
+  ASSERT_NE(QApplication::activeWindow(), &w);
+  const QPointF inside(5, w.height() - 5);
+  QMouseEvent move(QEvent::MouseMove, inside, w.mapToGlobal(inside), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &move);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &w);
+  w.Message->setText("ヘロン作図を終了しました。");
+  QTest::mouseClick(&w, Qt::LeftButton, {}, inside.toPoint());
+  EXPECT_EQ(w.Message->text(), "");
+}
+
 TEST_F(HelonWindowTest, ClosingWritesTheWindowsKeysAndNoOthers) {
   Cad::Cmd.ActiveToolName = "frmHelon";
   auto* w = new frmHelon(MainForm);
@@ -262,6 +321,66 @@ TEST_F(HelonWindowDrawingTest, ASingleModeRowDrawsAndUndoTakesItBack) {
   EXPECT_EQ(Cad::EntityCount, before);
   EXPECT_EQ(w.lblRow->text(), "1");
   EXPECT_FALSE(w.cmdUndo->isEnabled());
+}
+
+// The workbook buttons: the export opens the written workbook, the import
+// brings it back into the lists, the file choice names no hidden button,
+// and drawing from the workbook draws, writes back into a copy and closes.
+TEST_F(HelonWindowDrawingTest, TheWorkbookButtonsExportImportAndDraw) {
+  auto processes = std::make_shared<platform::RecordingProcesses>();
+  platform::SetProcessService(processes);
+  auto* w = new frmHelon(MainForm);
+  Activate(w);
+  w->txtMaxNo->setText("2");
+  w->ApplyMaxRow();
+  w->SSTab1->setCurrentIndex(1);
+  const char* rows[2][8] = {{"既知点", "既知点", "0", "3000", "4000", "5000", "", ""},
+                            {"1", "2", "0", "4000", "", "3000", "", ""}};
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 7; ++c) w->SetPlannedCell(r, c, rows[r - 1][c - 1]);
+  for (int c = 9; c <= 12; ++c) w->SetPlannedCell(1, c, c == 11 ? "20000" : "0");
+  const auto listed = w->session.Grids.Planned;
+
+  w->cmdExcel->click();
+  EXPECT_TRUE(w->isVisible()) << "shown again after the export";
+  const QString book = env.file("Temp/Book1.xlsx");
+  ASSERT_EQ(processes->opened.size(), 1u);
+  EXPECT_EQ(processes->opened[0], book);
+
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 12; ++c) w->SetPlannedCell(r, c, "");
+  w->SSTab1->setCurrentIndex(3);
+  env.dialogs->Answer(book);
+  w->cmdBib1->click();
+  EXPECT_EQ(w->txtFname->text(), book);
+  ASSERT_EQ(env.dialogs->requests.size(), 1u);
+  EXPECT_TRUE(env.dialogs->requests[0].filter.endsWith("|*.xlsx"));
+  EXPECT_EQ(w->Message->text(), "") << "the notice names a button the window does not show";
+  w->txtFname->setFocus();
+  QTest::keyClick(w->txtFname, Qt::Key_Return);
+  EXPECT_EQ(w->focusWidget(), w->cmdGetXls) << "Enter in the file name goes on to the import";
+
+  w->cmdGetXls->click();
+  EXPECT_EQ(w->SSTab1->currentIndex(), 1);
+  EXPECT_EQ(w->txtMaxNo->text(), "2");
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 7; ++c) EXPECT_EQ(w->PlannedCell(r, c).toStdString(), listed[r][c]) << r << "," << c;
+  EXPECT_EQ(w->MSFlexGrid1->item(2, 4)->text(), "4000");
+  EXPECT_EQ(AllSettings().at("Helon/xlsFilename"), book);
+  EXPECT_TRUE(w->ListModified);
+
+  // Drawing from the workbook asks about the changed lists, draws its figures and closes.
+  const int before = Cad::EntityCount;
+  w->SSTab1->setCurrentIndex(3);
+  env.boxes->Expect("一覧表のデータが変更されています、保存しますか。", platform::mb::No, "ﾃﾞｰﾀの保存");
+  w->cmdDrawTab3->click();
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_GT(Cad::EntityCount, before);
+  EXPECT_TRUE(w->Unloaded());
+  ASSERT_EQ(processes->opened.size(), 2u);
+  EXPECT_EQ(processes->opened[1], env.file("Temp/Book1 (2).xlsx")) << "written back into a copy";
+  delete w;
+  platform::SetProcessService(nullptr);
 }
 
 }  // namespace
