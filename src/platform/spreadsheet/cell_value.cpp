@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 namespace spreadsheet {
@@ -17,6 +18,10 @@ std::string Shortest(double n, int maxDigits) {
     std::snprintf(buf, sizeof buf, "%.*G", digits, n);
     if (digits == maxDigits || std::strtod(buf, nullptr) == n) break;
   }
+  // Few digits must not push a whole number such as 3000 into exponent form.
+  int exponent = 0;
+  if (const char* e = std::strchr(buf, 'E')) exponent = std::atoi(e + 1);
+  if (exponent > 0 && exponent < maxDigits) std::snprintf(buf, sizeof buf, "%.*G", exponent + 1, n);
   std::string s = buf;
   // "1E+20" the way spreadsheets write exponents, without padded zeros.
   const size_t e = s.find('E');

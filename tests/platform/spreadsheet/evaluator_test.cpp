@@ -81,6 +81,9 @@ TEST_F(Evaluator, TextsTruthValuesAndErrors) {
       {"SQRT(-4)", "#NUM!"},  {"MODE(1,2,3)", "#N/A"},  {"SUM(B1:B3)", "#N/A"},  {"B3+1", "#N/A"},
       {"A5+1", "#VALUE!"},  {"Missing!A1", "#REF!"},  {"#REF!+1", "#REF!"},  {"NOSUCH(1)", "#NAME?"},
       {"IF(ISERROR(SQRT(-1)),\"\",  SQRT(-1))", ""},
+      // Numbers as a cell shows them: whole numbers in full up to 15 digits.
+      {"1000*3", "3000"},  {"0-25000", "-25000"},  {"1/100000", "1E-5"},  {"100000000000000*10", "1E+15"},
+      {"1/4", "0.25"},
   };
   for (const auto& c : cases) EXPECT_EQ(ValueText(Eval(c.formula)), c.shown) << c.formula;
   // COUNT passes errors over.
