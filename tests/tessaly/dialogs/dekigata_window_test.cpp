@@ -1,6 +1,6 @@
 // The as-built chart window: a spec row and a station row typed through its
 // boxes with the refused limits and their texts, the clear buttons' answers,
-// and the autosave at closing read back at the next opening.
+// the autosave at closing read back at the next opening, and the launcher.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -11,6 +11,7 @@
 #include "tessaly/asbuilt/line_text.h"
 #include "tessaly/dialogs/frm_deki_del.h"
 #include "tessaly/dialogs/frm_dekigata.h"
+#include "tessaly/shell/menu_commands.h"
 
 using dialogs_test::Activate;
 using dialogs_test::WhenShown;
@@ -250,6 +251,22 @@ TEST_F(DekigataWindowTest, ClosingWritesTheChartThatTheNextOpeningReads) {
   again.cmdRead->click();
   EXPECT_TRUE(env.boxes->AllSeen());
   EXPECT_EQ(again.txtFname->text(), missing);
+}
+
+TEST_F(DekigataWindowTest, TheToolMenuOpensTheWindowUntilItCloses) {
+  ConnectMenuCommands(MainForm);
+  bool seen = false;
+  WhenShown(*env.clock, "frmDekigata", [&](QWidget* w) {
+    seen = true;
+    EXPECT_EQ(Cad::Cmd.ActiveToolName, "frmDekigata");
+    EXPECT_FALSE(static_cast<frmDekigata*>(w)->fraPic->isHidden());
+    static_cast<frmDekigata*>(w)->CancelButton->click();
+  });
+  MainForm->mnuToolDekigata->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(Cad::Cmd.ActiveToolName.empty());
+  EXPECT_EQ(Cad::Cmd.ToolBusy, 0);
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "frmDekigata" && w->isVisible());
 }
 
 }  // namespace
