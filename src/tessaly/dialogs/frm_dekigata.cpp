@@ -345,7 +345,7 @@ void frmDekigata::Form_FirstPaint() {
   const bool read = LoadDataFile(QString::fromStdString(Dekigata::AutosavePath()));
   Ready = true;
   if (!read) SetupGridsForLayout();
-  if (txtMaxNoD->isEnabled()) {
+  if (txtMaxNoD->isEnabledTo(fraDRow)) {
     txtMaxNoD->setText(QString::number(StationRows()));
     UpDown2->setValue(std::min(StationRows(), UpDown2->maximum()));
   }
@@ -386,10 +386,11 @@ void frmDekigata::QueryUnload() {
 }
 
 void frmDekigata::Form_Unload() {
-  const int left = static_cast<int>(std::lround(platform::PxToTwips(x())));
-  const int top = static_cast<int>(std::lround(platform::PxToTwips(y())));
-  if (!isMinimized() && (left != RestoredLeft || top != RestoredTop))
+  // Compared in pixels: twips that fall between two pixels do not count as a move.
+  if (!isMinimized() && (x() != platform::TwipsToPx(RestoredLeft) || y() != platform::TwipsToPx(RestoredTop))) {
+    const long left = std::lround(platform::PxToTwips(x())), top = std::lround(platform::PxToTwips(y()));
     platform::SaveSetting("Position", "Dekigata", QString("%1,%2").arg(left).arg(top));
+  }
   Save("tab", QString::number(SSTab1->currentIndex()));
   Save("CalType", optCal[0]->isChecked() ? "0" : "1");
   for (int n = 0; n < 5; ++n) {

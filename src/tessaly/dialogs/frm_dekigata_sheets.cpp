@@ -220,7 +220,7 @@ void frmDekigata::ShowSheet() {
   SetSpecRowLabel("0");
   if (!SSTab2->tabText(SSTab2->currentIndex()).isEmpty()) SetSpecRowLabel("1");
   FillSpecGrid();
-  if (txtMaxNoD->isEnabled()) {
+  if (txtMaxNoD->isEnabledTo(fraDRow)) {
     const int n = std::min(StationRows(), UpDown2->maximum());
     txtMaxNoD->setText(QString::number(n));
     UpDown2->setValue(n);

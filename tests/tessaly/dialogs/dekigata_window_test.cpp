@@ -1,16 +1,21 @@
-// The as-built chart window: a spec row and a station row typed through its
-// boxes with the refused limits and their texts, the clear buttons' answers,
-// the autosave at closing read back at the next opening, and the launcher.
+// The as-built chart window: the form types, the title block's lists, a spec
+// row and a station row typed through its boxes with the refused limits and
+// their texts, the clear buttons' answers, the autosave at closing read back
+// at the next opening, the sketch of the open drawing, and the launcher.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
 #include "common/app_path.h"
 #include "dialog_driver.h"
+#include "dialog_session_fixture.h"
+#include "drawing_canvas_fixture.h"
+#include "store_entities.h"
 #include "editor_fixture.h"
 #include "tessaly/asbuilt/line_text.h"
 #include "tessaly/dialogs/frm_deki_del.h"
 #include "tessaly/dialogs/frm_dekigata.h"
+#include "tessaly/output/output_targets.h"
 #include "tessaly/shell/menu_commands.h"
 
 using dialogs_test::Activate;
@@ -47,6 +52,106 @@ class DekigataWindowTest : public EditorTest {
     w.FillSpecGrid();
   }
 };
+
+TEST_F(DekigataWindowTest, FormTypesSetSheetsRowsAndTitleRows) {
+  struct Case {
+    int form;
+    int sheets, specRows, stationRows;
+    bool rowBox, allTitles;
+  };
+  frmDekigata w(MainForm);
+  Activate(&w);
+  // Forms 04 and 05 keep the station rows that the row box shows.
+  for (const Case& c : {Case{0, 8, 5, 14, true, true}, Case{1, 8, 5, 9, true, true}, Case{2, 8, 5, 9, false, true},
+                        Case{3, 1, 4, 9, true, false}, Case{4, 1, 5, 9, true, false}}) {
+    SCOPED_TRACE(c.form);
+    w.cmbLayout->setCurrentIndex(c.form);
+    EXPECT_EQ(w.SheetCount, c.sheets);
+    EXPECT_EQ(w.SpecRows(), c.specRows);
+    EXPECT_EQ(w.StationRows(), c.stationRows);
+    EXPECT_EQ(w.MSFlexGrid2->columnCount(), 3 * c.specRows + 2);
+    EXPECT_EQ(w.txtMaxNoD->isEnabledTo(w.fraDRow), c.rowBox);
+    EXPECT_EQ(w.SSTab2->tabText(1), c.sheets > 1 ? "Sheet2" : "");
+    EXPECT_EQ(w.SSTab3->tabText(0), "Sheet1");
+    for (int row : {0, 1, 5}) EXPECT_EQ(w.Combo1[row]->isEnabled(), c.allTitles);
+    EXPECT_TRUE(w.Combo1[3]->isEnabled());
+    EXPECT_EQ(w.txtHTitle->isEnabled(), c.allTitles);
+  }
+
+  // The row box: 25 becomes form 01's largest count, 0 becomes 9; lowering
+  // the count empties the rows beyond it on every sheet.
+  w.cmbLayout->setCurrentIndex(0);
+  NameSpecOne(w, "");
+  w.SSTab1->setCurrentIndex(2);
+  w.Data.StationData(3, 12, 1) = "No.12";
+  struct Entry {
+    const char* typed;
+    int rows;
+  };
+  for (const Entry& e : {Entry{"25", 20}, Entry{"0", 9}}) {
+    SCOPED_TRACE(e.typed);
+    w.txtMaxNoD->setFocus();
+    w.txtMaxNoD->setText(e.typed);
+    w.UpDown2->setFocus();
+    EXPECT_EQ(w.txtMaxNoD->text(), QString::number(e.rows));
+    EXPECT_EQ(w.StationRows(), e.rows);
+    EXPECT_EQ(w.UpDown2->value(), e.rows);
+  }
+  EXPECT_EQ(w.Data.StationData(3, 12, 1), "");
+  // Forms 04 and 05: an empty sheet tab hides the grids.
+  w.cmbLayout->setCurrentIndex(3);
+  w.SSTab3->setCurrentIndex(2);
+  EXPECT_TRUE(w.MSFlexGrid2->isHidden());
+  EXPECT_EQ(w.lblRowS->text(), "0");
+}
+
+TEST_F(DekigataWindowTest, TitleListsGrowAndShrinkByEnter) {
+  env.writeFile("Temp/Dekigata/Title3.txt", QByteArray::fromStdString(cp932::FromUtf8("工事名\r\n路線名\r\n区間\r\n")));
+  env.writeFile("Temp/Dekigata/Tname4.txt", QByteArray::fromStdString(cp932::FromUtf8("A工区\r\nB工区\r\n")));
+  {
+    frmDekigata w(MainForm);
+    Activate(&w);
+    ASSERT_EQ(w.Combo1[2]->count(), 3);
+    // No settings: every row enabled although unchecked; its check box's clicks turn it on and off.
+    EXPECT_TRUE(w.Combo2[2]->isEnabled());
+    w.chkTitle[2]->click();
+    w.chkTitle[2]->click();
+    EXPECT_FALSE(w.Combo2[2]->isEnabled());
+    w.chkTitle[2]->click();
+
+    // The text of an item selects it; a new one joins the list.
+    w.Combo1[2]->setFocus();
+    Type(w, "区間");
+    EXPECT_EQ(w.Combo1[2]->currentIndex(), 2);
+    EXPECT_EQ(w.focusWidget(), w.Combo2[2]);
+    w.Combo1[2]->setFocus();
+    Type(w, "測点");
+    EXPECT_EQ(w.Combo1[2]->count(), 4);
+    EXPECT_EQ(w.Combo1[2]->currentIndex(), 3);
+
+    // Erased and Enter asks; Yes removes the chosen item, No moves on.
+    w.Combo2[3]->setFocus();
+    w.Combo2[3]->setCurrentIndex(1);
+    env.boxes->Expect("リストから名称を削除しますか。", platform::mb::Yes, "削除");
+    Type(w, "");
+    EXPECT_EQ(w.Combo2[3]->count(), 1);
+    EXPECT_EQ(w.Combo2[3]->currentText(), "A工区");
+    EXPECT_EQ(w.focusWidget(), w.Combo2[3]);
+    env.boxes->Expect("リストから名称を削除しますか。", platform::mb::No, "削除");
+    Type(w, "");
+    EXPECT_TRUE(env.boxes->AllSeen());
+    EXPECT_EQ(w.focusWidget(), w.Combo2[4]);
+    w.Combo2[5]->setEditText("未登録の名前");
+    w.CancelButton->click();
+  }
+  frmDekigata again(MainForm);
+  Activate(&again);
+  EXPECT_EQ(again.Combo1[2]->itemText(3), "測点");
+  EXPECT_EQ(again.Combo2[3]->count(), 1);
+  // A typed title that never joined its list comes back as its last item.
+  EXPECT_EQ(again.Combo2[5]->currentText(), "未登録の名前");
+  EXPECT_EQ(again.Combo2[5]->count(), 1);
+}
 
 TEST_F(DekigataWindowTest, SpecRowTypedThroughTheEditorWithItsRefusals) {
   frmDekigata w(MainForm);
@@ -202,6 +307,27 @@ TEST_F(DekigataWindowTest, ClearButtonsActOnTheDialogsAnswer) {
     EXPECT_TRUE(w.Tag.isEmpty());
   }
 
+  // The station page's "すべてのｼｰﾄ削除" empties the stations of every sheet and leaves the specs.
+  {
+    frmDekigata w(MainForm);
+    Activate(&w);
+    NameSpecOne(w, "");
+    for (int s : {0, 5}) w.Data.StationData(s, 300, 1) = "far";
+    w.Data.StationData(0, 1, 1) = "No.1";
+    w.SSTab1->setCurrentIndex(2);
+    ASSERT_EQ(w.lblRowD->text(), "1");
+    WhenShown(*env.clock, "frmDekiDel", [](QWidget* d) {
+      auto* dialog = static_cast<frmDekiDel*>(d);
+      dialog->optDel[2]->setChecked(true);
+      dialog->OKButton->click();
+    });
+    w.cmdDel[2]->click();
+    EXPECT_EQ(platform::GetSetting("Dekigata", "DelRow"), "1");
+    for (int s : {0, 5}) EXPECT_EQ(w.Data.StationData(s, 300, 1), "");
+    EXPECT_EQ(w.Data.StationData(0, 1, 1), "");
+    EXPECT_EQ(w.Data.SpecData(0, 1, 1), "幅 w");
+  }
+
   // The title block's clear without a text to act on says so.
   frmDekigata w(MainForm);
   Activate(&w);
@@ -267,6 +393,40 @@ TEST_F(DekigataWindowTest, TheToolMenuOpensTheWindowUntilItCloses) {
   EXPECT_TRUE(Cad::Cmd.ActiveToolName.empty());
   EXPECT_EQ(Cad::Cmd.ToolBusy, 0);
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "frmDekigata" && w->isVisible());
+}
+
+class DekigataSketchTest : public DrawingCanvasTest {};
+
+TEST_F(DekigataSketchTest, TheOpenDrawingIsPreviewedUntilNoSketchIsChosen) {
+  AppPath = env.appPath().toStdString();
+  AddTestEntity(1, 0, 0, 400, 300);
+  frmDekigata w(MainForm);
+  Activate(&w);
+  // The first paint fits the canvas's view into the picture and draws it.
+  const platform::Surface& pic = w.picRyakuzu->surface();
+  EXPECT_GT(InkCount(pic.Image()), 0);
+  EXPECT_DOUBLE_EQ(pic.ScaleLeft, 0);  // the view starts at the origin
+  EXPECT_NEAR(Cad::SketchUnitsPerPixel, pic.ScaleWidth / pic.PixelWidth(), 1e-4);
+  EXPECT_TRUE(w.optPic[1]->isChecked());
+
+  w.SSTab1->setCurrentIndex(1);
+  w.optPic[0]->setChecked(true);
+  EXPECT_EQ(w.Data.SketchMode[0], 0);
+  EXPECT_EQ(InkCount(pic.Image()), 0);
+  EXPECT_FALSE(w.cmdFileBib->isEnabled());
+  w.optPic[2]->setChecked(true);
+  EXPECT_EQ(w.Data.SketchMode[0], 2);
+  EXPECT_TRUE(w.cmdFileBib->isEnabled());
+  // Another sheet shows its own choice.
+  w.SSTab2->setCurrentIndex(1);
+  EXPECT_TRUE(w.optPic[1]->isChecked());
+
+  // A drawing for the sketch opens only when none is open.
+  w.SSTab1->setCurrentIndex(0);
+  env.boxes->Expect("現在の図面を閉じてから行ってください。", platform::mb::OK, "略図を開く");
+  w.cmdFopen->click();
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_TRUE(w.isVisible());
 }
 
 }  // namespace
