@@ -74,6 +74,15 @@ QTabBar* SheetTabs(const char* name, QWidget* parent) {
   return t;
 }
 
+// Each control below the one before, its label on its left.
+void LabelledRows(QGridLayout* grid, std::initializer_list<std::pair<const char*, QWidget*>> rows) {
+  int r = 0;
+  for (const auto& row : rows) {
+    grid->addWidget(new QLabel(QString::fromUtf8(row.first), grid->parentWidget()), r, 0);
+    grid->addWidget(row.second, r++, 1);
+  }
+}
+
 int Whole(const QString& text) { return dlg::WholeValue(text); }
 
 }  // namespace
@@ -191,13 +200,7 @@ void frmDekigata::BuildSpecTab(QWidget* page) {
   txtDn = Box("txtDn", dlg::Keys::Any, fraDatain1);
   for (dlg::TextBox* b : {txtUp, txtDn}) b->setMaxLength(12);
   cmbUnit = Combo("cmbUnit", true, fraDatain1);
-  const std::pair<const char*, QWidget*> rows[] = {
-      {"番号:", lblRowS}, {"規格名+記号:", txtName}, {"上限値:", txtUp}, {"下限値:", txtDn}, {"単位:", cmbUnit}};
-  int r = 0;
-  for (const auto& row : rows) {
-    editor->addWidget(new QLabel(QString::fromUtf8(row.first), fraDatain1), r, 0);
-    editor->addWidget(row.second, r++, 1);
-  }
+  LabelledRows(editor, {{"番号:", lblRowS}, {"規格名+記号:", txtName}, {"上限値:", txtUp}, {"下限値:", txtDn}, {"単位:", cmbUnit}});
 
   MSFlexGrid1 = Grid("MSFlexGrid1", page);
   SSTab2 = SheetTabs("SSTab2", page);
@@ -245,14 +248,12 @@ void frmDekigata::BuildStationTab(QWidget* page) {
   lblGap->setObjectName("lblGap");
   lblGap->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   cmdNumDigit = Combo("cmdNumDigit", false, fraDatain2);
-  const std::pair<const char*, QWidget*> rows[] = {{"番号:", lblRowD},      {"測点(&P):", txtSokuten},
-                                                   {"設計値(&D):", txtPlan}, {"実測値:(&S)", txtSurvey},
-                                                   {"差:", lblGap},          {"小数点桁数", cmdNumDigit}};
-  int r = 0;
-  for (const auto& row : rows) {
-    editor->addWidget(new QLabel(QString::fromUtf8(row.first), fraDatain2), r, 0);
-    editor->addWidget(row.second, r++, 1);
-  }
+  LabelledRows(editor, {{"番号:", lblRowD},
+                        {"測点(&P):", txtSokuten},
+                        {"設計値(&D):", txtPlan},
+                        {"実測値:(&S)", txtSurvey},
+                        {"差:", lblGap},
+                        {"小数点桁数", cmdNumDigit}});
   fraDRow = Frame("fraDRow", "最大行番号", page);
   auto* rowBox = new QHBoxLayout(fraDRow);
   txtMaxNoD = Box("txtMaxNoD", dlg::Keys::Digits, fraDRow);
@@ -550,11 +551,6 @@ void frmDekigata::RestoreTitles() {
 
 void frmDekigata::SaveTitles() {
   Save("HTitle", txtHTitle->text());
-  auto items = [](QComboBox* c) {
-    std::vector<std::string> out;
-    for (int k = 0; k < c->count(); ++k) out.push_back(deki::Std(c->itemText(k)));
-    return out;
-  };
   auto listIndex = [](QComboBox* c) {
     const int k = c->currentIndex();
     return QString::number(k >= 0 && c->itemText(k) == c->currentText() ? k : -1);
@@ -570,8 +566,8 @@ void frmDekigata::SaveTitles() {
       Save("Title2_" + n, Combo2[i]->currentText());
       Save("Lst2Idx" + n, listIndex(Combo2[i]));
     }
-    Dekigata::WriteListFile(Dekigata::TitleLabelListFile(i + 1), items(Combo1[i]));
-    if (i > 0) Dekigata::WriteListFile(Dekigata::TitleValueListFile(i + 1), items(Combo2[i]));
+    Dekigata::WriteListFile(Dekigata::TitleLabelListFile(i + 1), deki::Items(Combo1[i]));
+    if (i > 0) Dekigata::WriteListFile(Dekigata::TitleValueListFile(i + 1), deki::Items(Combo2[i]));
   }
 }
 

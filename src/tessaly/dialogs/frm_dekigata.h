@@ -192,6 +192,7 @@ class frmDekigata : public dlg::DialogForm {
   void CalTypeChanged();
   void SketchChosen();
   void QueryUnload();
+  QString ChooseDataFile(bool save, const char* title);
   void Paint(QTableWidget* g, int row, int first, int last, const QColor& colour);
   void PassShortcutKeys(std::initializer_list<QWidget*> controls);
   QComboBox* TitleCombo(int subject) const;

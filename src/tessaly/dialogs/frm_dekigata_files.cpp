@@ -17,12 +17,6 @@ namespace {
 
 const char* const kFilter = "出来形管理ﾌｧｲﾙ (*.dat)|*.DAT";
 
-std::vector<std::string> Items(const QComboBox* c) {
-  std::vector<std::string> out;
-  for (int k = 0; k < c->count(); ++k) out.push_back(Std(c->itemText(k)));
-  return out;
-}
-
 void Fill(QComboBox* c, const std::vector<std::string>& items, int index) {
   for (const std::string& item : items) c->addItem(Utf(item));
   if (index >= 0) c->setCurrentIndex(index);
@@ -77,13 +71,18 @@ bool frmDekigata::LoadDataFile(const QString& path) {
   return true;
 }
 
-void frmDekigata::cmdSave_Click() {
+// The data file dialog: the last file chosen, else the program folder's "出来形" folder.
+QString frmDekigata::ChooseDataFile(bool save, const char* title) {
   platform::FileDialogRequest request;
-  request.save = true;
-  request.title = "DAT 形式のファイル保存";
+  request.save = save;
+  request.title = QString::fromUtf8(title);
   request.filter = kFilter;
   request.fileName = txtFname->text().isEmpty() ? Utf(AppPath) + "出来形\\*.dat" : txtFname->text();
-  const QString chosen = platform::FileDialogs().Run(request);
+  return platform::FileDialogs().Run(request);
+}
+
+void frmDekigata::cmdSave_Click() {
+  const QString chosen = ChooseDataFile(true, "DAT 形式のファイル保存");
   if (chosen.isEmpty()) return;
   txtFname->setText(chosen);
   SaveNameLists();
@@ -91,11 +90,7 @@ void frmDekigata::cmdSave_Click() {
 }
 
 void frmDekigata::cmdRead_Click() {
-  platform::FileDialogRequest request;
-  request.title = "DAT 形式のファイル読み込み";
-  request.filter = kFilter;
-  request.fileName = txtFname->text().isEmpty() ? Utf(AppPath) + "出来形\\*.dat" : txtFname->text();
-  const QString chosen = platform::FileDialogs().Run(request);
+  const QString chosen = ChooseDataFile(false, "DAT 形式のファイル読み込み");
   if (chosen.isEmpty()) return;
   txtFname->setText(chosen);
   if (!pathutil::FileExists(Std(chosen))) {
@@ -117,8 +112,8 @@ void frmDekigata::LoadNameLists() {
 
 void frmDekigata::SaveNameLists() {
   Dekigata::NameLists lists;
-  lists.Symbols = Items(cmbSymbol);
-  lists.SpecNames = Items(cmbSpecName);
-  lists.Units = Items(cmbUnit);
+  lists.Symbols = deki::Items(cmbSymbol);
+  lists.SpecNames = deki::Items(cmbSpecName);
+  lists.Units = deki::Items(cmbUnit);
   Dekigata::SaveNameLists(lists);
 }

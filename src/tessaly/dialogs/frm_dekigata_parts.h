@@ -3,8 +3,12 @@
 #pragma once
 
 #include <QColor>
+#include <QComboBox>
 #include <QString>
 #include <QTableWidget>
+
+#include <string>
+#include <vector>
 
 #include "platform/settings.h"
 
@@ -39,5 +43,12 @@ inline void Put(QTableWidget* g, int row, int column, const QString& text) {
 
 inline QString Utf(const std::string& s) { return QString::fromStdString(s); }
 inline std::string Std(const QString& s) { return s.toStdString(); }
+
+// The items of a list, in list order.
+inline std::vector<std::string> Items(const QComboBox* c) {
+  std::vector<std::string> out;
+  for (int k = 0; k < c->count(); ++k) out.push_back(Std(c->itemText(k)));
+  return out;
+}
 
 }  // namespace deki

@@ -15,6 +15,7 @@
 #include "tessaly/asbuilt/line_text.h"
 #include "tessaly/dialogs/frm_deki_del.h"
 #include "tessaly/dialogs/frm_dekigata.h"
+#include "tessaly/dialogs/frm_file_open.h"
 #include "tessaly/output/output_targets.h"
 #include "tessaly/shell/menu_commands.h"
 
@@ -379,6 +380,40 @@ TEST_F(DekigataWindowTest, ClosingWritesTheChartThatTheNextOpeningReads) {
   EXPECT_EQ(again.txtFname->text(), missing);
 }
 
+TEST_F(DekigataWindowTest, SaveAndReadCommandsCarryTheChartThroughAUsersFile) {
+  const QString user = env.file("mine.dat");
+  frmDekigata w(MainForm);
+  Activate(&w);
+  w.cmbLayout->setCurrentIndex(3);
+  w.optCal[1]->setChecked(true);
+  NameSpecOne(w, "2");
+  w.Combo1[2]->setEditText("工事名");
+  w.SSTab1->setCurrentIndex(3);
+  env.dialogs->Answer(user);
+  QTest::keyClick(w.cmdSave, Qt::Key_S);  // the file tab's letter runs the button
+  ASSERT_EQ(env.dialogs->requests.size(), 1u);
+  EXPECT_EQ(env.dialogs->requests[0].title, "DAT 形式のファイル保存");
+  EXPECT_EQ(env.dialogs->requests[0].filter, "出来形管理ﾌｧｲﾙ (*.dat)|*.DAT");
+  EXPECT_EQ(w.txtFname->text(), user);
+  ASSERT_TRUE(QFile::exists(user));
+
+  // Another chart in the window, then the file read back.
+  w.cmbLayout->setCurrentIndex(0);
+  w.optCal[0]->setChecked(true);
+  w.Data.SpecData(0, 1, 1) = "other";
+  w.Combo1[2]->setEditText("");
+  env.dialogs->Answer(user);
+  w.cmdRead->click();
+  EXPECT_EQ(env.dialogs->requests[1].title, "DAT 形式のファイル読み込み");
+  EXPECT_EQ(env.dialogs->requests[1].fileName, user);
+  EXPECT_EQ(w.FormIndex(), 3);
+  EXPECT_TRUE(w.optCal[1]->isChecked());
+  EXPECT_EQ(w.Data.SpecData(0, 1, 1), "幅 w");
+  EXPECT_EQ(w.SpecRows(), 4);
+  EXPECT_EQ(w.SpecCell(1, 1), "幅 w");
+  EXPECT_EQ(w.Combo1[2]->currentText(), "工事名");
+}
+
 TEST_F(DekigataWindowTest, TheToolMenuOpensTheWindowUntilItCloses) {
   ConnectMenuCommands(MainForm);
   bool seen = false;
@@ -420,6 +455,18 @@ TEST_F(DekigataSketchTest, TheOpenDrawingIsPreviewedUntilNoSketchIsChosen) {
   // Another sheet shows its own choice.
   w.SSTab2->setCurrentIndex(1);
   EXPECT_TRUE(w.optPic[1]->isChecked());
+
+  // The reference dialog cancelled: the sheet takes what the box shows.
+  w.SSTab2->setCurrentIndex(0);
+  ASSERT_TRUE(w.optPic[2]->isChecked());
+  w.txtPicFileName->setText("/data/略図.kzc");
+  WhenShown(*env.clock, "frmFileOpen", [](QWidget* d) {
+    EXPECT_EQ(d->windowTitle(), "ファイルの参照");
+    static_cast<frmFileOpen*>(d)->cmdCancel->click();
+  });
+  w.cmdFileBib->click();
+  EXPECT_EQ(w.Data.SketchFile[0], "/data/略図.kzc");
+  EXPECT_TRUE(w.isVisible());
 
   // A drawing for the sketch opens only when none is open.
   w.SSTab1->setCurrentIndex(0);
