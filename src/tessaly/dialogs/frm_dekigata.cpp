@@ -17,6 +17,8 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/twips.h"
+#include "common/app_path.h"
+#include "tessaly/asbuilt/line_text.h"
 #include "tessaly/asbuilt/list_files.h"
 #include "tessaly/asbuilt/report_driver.h"
 #include "tessaly/dialogs/frm_dekigata_parts.h"
@@ -72,6 +74,11 @@ QTabBar* SheetTabs(const char* name, QWidget* parent) {
   t->setObjectName(name);
   for (int i = 0; i < 8; ++i) t->addTab(QString());
   return t;
+}
+
+// The first list file that could not be written is remembered, to be told once.
+void WriteTitleList(const std::string& relative, const QComboBox* list, std::string& failed) {
+  if (!Dekigata::WriteListFile(relative, deki::Items(list)) && failed.empty()) failed = AppPath + relative;
 }
 
 // Each control below the one before, its label on its left.
@@ -550,6 +557,7 @@ void frmDekigata::RestoreTitles() {
 }
 
 void frmDekigata::SaveTitles() {
+  std::string failed;
   Save("HTitle", txtHTitle->text());
   auto listIndex = [](QComboBox* c) {
     const int k = c->currentIndex();
@@ -566,9 +574,10 @@ void frmDekigata::SaveTitles() {
       Save("Title2_" + n, Combo2[i]->currentText());
       Save("Lst2Idx" + n, listIndex(Combo2[i]));
     }
-    Dekigata::WriteListFile(Dekigata::TitleLabelListFile(i + 1), deki::Items(Combo1[i]));
-    if (i > 0) Dekigata::WriteListFile(Dekigata::TitleValueListFile(i + 1), deki::Items(Combo2[i]));
+    WriteTitleList(Dekigata::TitleLabelListFile(i + 1), Combo1[i], failed);
+    if (i > 0) WriteTitleList(Dekigata::TitleValueListFile(i + 1), Combo2[i], failed);
   }
+  if (!failed.empty()) Dekigata::TellNotSaved(failed);
 }
 
 // ---- The report ----

@@ -414,6 +414,20 @@ TEST_F(DekigataWindowTest, SaveAndReadCommandsCarryTheChartThroughAUsersFile) {
   EXPECT_EQ(w.Combo1[2]->currentText(), "工事名");
 }
 
+TEST_F(DekigataWindowTest, FilesThatCannotBeWrittenAtClosingAreTold) {
+  frmDekigata w(MainForm);
+  Activate(&w);
+  // The Temp folder has become a file: nothing can be written below it.
+  ASSERT_TRUE(QDir(env.file("Temp")).removeRecursively());
+  env.writeFile("Temp", "not a folder");
+  for (const char* file : {"Temp\\Dekigata\\Title1.txt", "temp\\Dsymbol.txt", "temp\\Specname.txt",
+                           "temp\\Dekigata\\DekiUnit.txt", "temp\\Dekigata.dat"})
+    env.boxes->Expect("ﾌｧｲﾙ[" + env.appPath() + file + "]を保存できませんでした。", platform::mb::OK, "出来形管理");
+  w.CancelButton->click();
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_TRUE(w.Unloaded());
+}
+
 TEST_F(DekigataWindowTest, TheToolMenuOpensTheWindowUntilItCloses) {
   ConnectMenuCommands(MainForm);
   bool seen = false;
