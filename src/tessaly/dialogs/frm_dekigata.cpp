@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -210,6 +211,7 @@ void frmDekigata::BuildSpecTab(QWidget* page) {
   LabelledRows(editor, {{"番号:", lblRowS}, {"規格名+記号:", txtName}, {"上限値:", txtUp}, {"下限値:", txtDn}, {"単位:", cmbUnit}});
 
   MSFlexGrid1 = Grid("MSFlexGrid1", page);
+  MSFlexGrid1->setMinimumWidth(platform::TwipsToPx(5400));
   SSTab2 = SheetTabs("SSTab2", page);
   cmdDel[1] = Button("cmdDel1", "クリア", page);
 
@@ -241,6 +243,7 @@ void frmDekigata::BuildSpecTab(QWidget* page) {
   grid->addWidget(SSTab2, 2, 1);
   grid->addWidget(cmdDel[1], 2, 0);
   grid->addWidget(fraPic, 0, 2, 3, 1);
+  grid->setColumnStretch(1, 1);
 }
 
 void frmDekigata::BuildStationTab(QWidget* page) {
@@ -274,18 +277,27 @@ void frmDekigata::BuildStationTab(QWidget* page) {
   rowBox->addWidget(UpDown2);
   cmdDel[2] = Button("cmdDel2", "クリア", page);
   MSFlexGrid3 = Grid("MSFlexGrid3", page);
-  MSFlexGrid3->setMaximumHeight(platform::TwipsToPx(400));
   MSFlexGrid2 = Grid("MSFlexGrid2", page);
   SSTab3 = SheetTabs("SSTab3", page);
+  // The header row stands over the station grid and scrolls with it.
+  MSFlexGrid3->setFixedHeight(MSFlexGrid3->verticalHeader()->defaultSectionSize() + 2 * MSFlexGrid3->frameWidth());
+  MSFlexGrid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  MSFlexGrid3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (QTableWidget* g : {MSFlexGrid3, MSFlexGrid2}) g->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, MSFlexGrid3->horizontalScrollBar(),
+          &QScrollBar::setValue);
 
+  auto* stations = new QVBoxLayout;
+  stations->setSpacing(0);
+  stations->addWidget(MSFlexGrid3);
+  stations->addWidget(MSFlexGrid2, 1);
+  stations->addWidget(SSTab3);
   auto* grid = new QGridLayout(page);
   grid->addWidget(fraDatain2, 0, 0);
   grid->addWidget(fraDRow, 1, 0);
   grid->addWidget(cmdDel[2], 2, 0);
-  grid->addWidget(MSFlexGrid3, 0, 1);
-  grid->addWidget(MSFlexGrid2, 1, 1);
-  grid->addWidget(SSTab3, 2, 1);
-  grid->setRowStretch(1, 1);
+  grid->addLayout(stations, 0, 1, 3, 1);
+  grid->setColumnStretch(1, 1);
 }
 
 void frmDekigata::BuildFileTab(QWidget* page) {

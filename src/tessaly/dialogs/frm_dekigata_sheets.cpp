@@ -149,13 +149,16 @@ void frmDekigata::SetupHeaderGrid() {
   MSFlexGrid3->setColumnCount(MSFlexGrid1->rowCount());
   int w[5];
   for (int n = 0; n < 5; ++n) w[n] = WidthSetting(QString("ColWidthD%1").arg(n));
-  SetWidth(MSFlexGrid3, 0, w[0] + w[1]);
+  // Without width settings the station columns keep the grid's one width.
+  const int column = MSFlexGrid2->horizontalHeader()->defaultSectionSize();
+  if (w[0] + w[1] > 0) SetWidth(MSFlexGrid3, 0, w[0] + w[1]);
+  else MSFlexGrid3->setColumnWidth(0, 2 * column);
   Put(MSFlexGrid3, 0, 0, GridCaptions[16]);
   Align(MSFlexGrid3, 0, 0, Qt::AlignCenter);
   const int spec = w[2] + w[3] + w[4];
   for (int k = 1; k <= SpecRows(); ++k) {
     if (spec > 0) SetWidth(MSFlexGrid3, k, spec);
-    else MSFlexGrid3->setColumnWidth(k, 3 * MSFlexGrid2->horizontalHeader()->defaultSectionSize());
+    else MSFlexGrid3->setColumnWidth(k, 3 * column);
     Align(MSFlexGrid3, 0, k, Qt::AlignCenter);
     SetHeaderCell(k, SpecCell(k, 1));
   }
