@@ -154,14 +154,12 @@ void frmDekigata::BuildBasicTab(QWidget* page) {
     titles->addWidget(Combo1[i], i + 1, 1, 1, 2);
     if (i == 0) {
       txtConst = Box("txtConst", dlg::Keys::Any, fraTitle);
-      txtConst->escClears = false;
       titles->addWidget(txtConst, 1, 3);
     } else {
       Combo2[i] = Combo(QString("Combo2_%1").arg(i), true, fraTitle);
       titles->addWidget(Combo2[i], i + 1, 3);
     }
   }
-  txtHTitle->escClears = false;
   cmdDelete = Button("cmdDelete", "クリア", fraTitle);
   cmdDelete->setEnabled(false);
   titles->addWidget(cmdDelete, Dekigata::TitleRows + 1, 3);
@@ -228,7 +226,6 @@ void frmDekigata::BuildSpecTab(QWidget* page) {
   }
   lblPicFileName = new QLabel("ﾌｧｲﾙ名:", fraPic);
   txtPicFileName = Box("txtPicFileName", dlg::Keys::Any, fraPic);
-  txtPicFileName->escClears = false;
   cmdFileBib = Button("cmdFileBib", "参照(&B)...", fraPic);
   pic->addWidget(lblPicFileName, 2, 0);
   pic->addWidget(txtPicFileName, 2, 1);
@@ -267,7 +264,6 @@ void frmDekigata::BuildStationTab(QWidget* page) {
   fraDRow = Frame("fraDRow", "最大行番号", page);
   auto* rowBox = new QHBoxLayout(fraDRow);
   txtMaxNoD = Box("txtMaxNoD", dlg::Keys::Digits, fraDRow);
-  txtMaxNoD->escClears = false;
   txtMaxNoD->setAlignment(Qt::AlignRight);
   UpDown2 = new QSpinBox(fraDRow);
   UpDown2->setObjectName("UpDown2");
@@ -423,9 +419,11 @@ void frmDekigata::Form_Unload() {
 }
 
 void frmDekigata::keyPressEvent(QKeyEvent* e) {
+  // The controls that pass their letters on do so themselves; a letter that
+  // another control left reaches the window and counts only without a focus.
   if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) {
     e->accept();
-    HandleShortcutKey(e->key());
+    if (!focusWidget() || focusWidget() == this) HandleShortcutKey(e->key());
     return;
   }
   DialogForm::keyPressEvent(e);
