@@ -274,6 +274,27 @@ TEST_F(DekigataWindowTest, StationRowTypedWithItsRefusalsAndDifference) {
   EXPECT_TRUE(env.boxes->AllSeen());
 }
 
+TEST_F(DekigataWindowTest, LetterShortcutsActByTabWhereControlsPassThem) {
+  frmDekigata w(MainForm);
+  Activate(&w);
+  NameSpecOne(w, "");
+  w.SSTab1->tabBar()->setFocus();
+  QTest::keyClick(w.SSTab1->tabBar(), Qt::Key_P);
+  EXPECT_TRUE(w.optCal[1]->isChecked());
+  // A title box keeps its letters.
+  w.chkTitle[1]->setFocus();
+  QTest::keyClick(w.chkTitle[1], Qt::Key_U);
+  EXPECT_TRUE(w.optCal[1]->isChecked());
+
+  w.SSTab1->setCurrentIndex(2);
+  w.MSFlexGrid2->setFocus();
+  QTest::keyClick(w.MSFlexGrid2, Qt::Key_P);
+  ASSERT_EQ(w.focusWidget(), w.txtSokuten);
+  QTest::keyClicks(w.txtSokuten, "S");
+  EXPECT_EQ(w.txtSokuten->text(), "S");
+  EXPECT_EQ(w.focusWidget(), w.txtSokuten);
+}
+
 TEST_F(DekigataWindowTest, ClearButtonsActOnTheDialogsAnswer) {
   struct Case {
     int option;  // -1: いいえ
