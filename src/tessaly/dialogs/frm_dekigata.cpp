@@ -366,13 +366,7 @@ void frmDekigata::Form_FirstPaint() {
     UpDown2->setValue(std::min(StationRows(), UpDown2->maximum()));
   }
   SetSpecRowLabel("1");
-  if (!HeaderCell(1).isEmpty()) {
-    SetStationRowLabel("1");
-    CurrentSpec = 1;
-    HighlightCurrentSpec();
-  } else {
-    SetStationRowLabel("0");
-  }
+  if (!StartOnSpecOne()) SetStationRowLabel("0");
   if (DrawingOpen()) {
     ScreenDrawSizePicRyakuzu();
     DrawSketchPreview();

@@ -170,6 +170,8 @@ class frmDekigata : public dlg::DialogForm {
   void WireSketch();
   void LayoutChanged();
   void MainTabChanged();
+  // Station row 1 and spec 1 current when spec 1 has a name; false otherwise.
+  bool StartOnSpecOne();
   void SpecSheetChanged();
   void StationSheetChanged();
   void MaxRowLeft();

@@ -232,14 +232,16 @@ void frmDekigata::ShowSheet() {
   HighlightCurrentSpec();
   UnhighlightStationRow();
   SetStationRowLabel("0");
-  if (!HeaderCell(1).isEmpty()) {
-    SetStationRowLabel("1");
-    CurrentSpec = 1;
-    HighlightCurrentSpec();
-  } else {
-    FillStationGrid();
-  }
+  if (!StartOnSpecOne()) FillStationGrid();
   UpdateStationClearButton();
+}
+
+bool frmDekigata::StartOnSpecOne() {
+  if (HeaderCell(1).isEmpty()) return false;
+  SetStationRowLabel("1");
+  CurrentSpec = 1;
+  HighlightCurrentSpec();
+  return true;
 }
 
 void frmDekigata::UpdateGridVisibility() {
