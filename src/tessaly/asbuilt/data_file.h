@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "tessaly/asbuilt/chart_data.h"
+#include "tessaly/asbuilt/report_input.h"  // TitleRows
 
 namespace Dekigata {
 
@@ -16,8 +17,6 @@ inline constexpr const char* ChartTitleLine = "出来形管理図";
 inline constexpr const char* NotAChartMessage = "このデータは読み込むことができません。";
 inline constexpr const char* WrongVersionMessage = "このデータはバージョンが違います、読み込むことができません。";
 inline constexpr const char* DataFileBoxTitle = "出来形管理";
-
-inline constexpr int TitleRows = 6;
 
 // What the file holds besides the arrays.
 struct ChartHeader {

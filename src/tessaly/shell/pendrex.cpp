@@ -5,6 +5,7 @@
 #include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
 #include "tessaly/dialogs/edition.h"
+#include "tessaly/dialogs/frm_dekigata.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/frm_title.h"
 #include "platform/message_box.h"
@@ -44,6 +45,7 @@ bool Main(const QStringList& arguments) {
   MainForm->setAttribute(Qt::WA_DeleteOnClose, false);
   MainForm->CommandLineDrawing = CommandLineDrawing(arguments);
   MainForm->MDIForm_Load();
+  ShowAsBuiltWindow = [] { ShowDekigataWindow(MainForm); };
   MainForm->showMaximized();
 
   Cad::InitPropertyCombos();

@@ -55,6 +55,7 @@ TEST_F(ToolLaunchersTest, TheDevelopmentToolIsWaitedForAndBlocksASecondTool) {
 }
 
 TEST_F(ToolLaunchersTest, WithoutItsWindowTheAsBuiltToolOpensNothing) {
+  Pendrex::ShowAsBuiltWindow = nullptr;
   MainForm->mnuToolDekigata->trigger();
   EXPECT_TRUE(Cad::Cmd.ActiveToolName.empty());
   EXPECT_EQ(Cad::Cmd.ToolBusy, 0);

@@ -1,0 +1,54 @@
+// What the as-built window's files share: its colours, settings access and
+// the grid cells as texts.
+#pragma once
+
+#include <QColor>
+#include <QComboBox>
+#include <QString>
+#include <QTableWidget>
+
+#include <string>
+#include <vector>
+
+#include "platform/settings.h"
+
+namespace deki {
+
+inline const QColor CurrentRow(255, 255, 192);
+inline const QColor CurrentHeader(112, 176, 211);
+inline const QColor CurrentCaption(128, 255, 255);
+
+inline QString Setting(const QString& key) { return platform::GetSetting("Dekigata", key); }
+inline void Save(const QString& key, const QString& value) { platform::SaveSetting("Dekigata", key, value); }
+
+inline QTableWidgetItem* ItemAt(QTableWidget* g, int row, int column) {
+  QTableWidgetItem* item = g->item(row, column);
+  if (!item) {
+    item = new QTableWidgetItem;
+    g->setItem(row, column, item);
+  }
+  return item;
+}
+
+inline QString Text(const QTableWidget* g, int row, int column) {
+  if (row < 0 || column < 0 || row >= g->rowCount() || column >= g->columnCount()) return {};
+  const QTableWidgetItem* item = g->item(row, column);
+  return item ? item->text() : QString();
+}
+
+inline void Put(QTableWidget* g, int row, int column, const QString& text) {
+  if (row < 0 || column < 0 || row >= g->rowCount() || column >= g->columnCount()) return;
+  ItemAt(g, row, column)->setText(text);
+}
+
+inline QString Utf(const std::string& s) { return QString::fromStdString(s); }
+inline std::string Std(const QString& s) { return s.toStdString(); }
+
+// The items of a list, in list order.
+inline std::vector<std::string> Items(const QComboBox* c) {
+  std::vector<std::string> out;
+  for (int k = 0; k < c->count(); ++k) out.push_back(Std(c->itemText(k)));
+  return out;
+}
+
+}  // namespace deki
