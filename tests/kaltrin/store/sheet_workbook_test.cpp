@@ -1,0 +1,199 @@
+// The quantity sheet's workbook from the installed template, as openpyxl and
+// LibreOffice read it: names, lengths, quantities and formula pieces in
+// their rows, and one picture "豆図" where the template's first shape was.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "kaltrin/store/sheet_workbook.h"
+#include "platform/metafile/emf_writer.h"
+#include "platform/spreadsheet/workbook.h"
+
+namespace {
+
+using namespace Kaltrin;
+
+const std::string kTemplate = std::string(QUENDRA_DIST) + "/Templates/数量計算書.xltx";
+
+std::string FigureEmf() {
+  using namespace metafile;
+  EmfWriter w(RectL{0, 0, 5000, 4000}, ReferenceDevice{}, "test");
+  w.SelectObject(w.CreatePen(Gdi::PsSolid, 1, 0));
+  w.Rectangle(RectL{0, 0, 180, 150});
+  const QByteArray bytes = w.Finish();
+  return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// The fields of a csv line, quotes taken off.
+QStringList CsvFields(const QString& line) {
+  QStringList fields;
+  QString field;
+  bool quoted = false;
+  for (int i = 0; i < line.size(); ++i) {
+    const QChar ch = line[i];
+    if (quoted) {
+      if (ch == '"' && i + 1 < line.size() && line[i + 1] == '"') field += '"', ++i;
+      else if (ch == '"') quoted = false;
+      else field += ch;
+    } else if (ch == '"') quoted = true;
+    else if (ch == ',') fields << field, field.clear();
+    else field += ch;
+  }
+  fields << field;
+  return fields;
+}
+
+ListTable Table() {
+  ListTable t;
+  t.StructureName = "U型側溝";
+  t.LengthShown = true;
+  t.LengthText = "12.50";
+  t.LengthUnit = "m";
+  t.Decimals = 2;
+  t.Rows.assign(18, NameRecord{});
+  for (auto& r : t.Rows) r.Shown = 0;
+  t.Rows[0] = {1, "コンクリート", "18-8-40", 0, 0, "a1*a2=", "m3", " 1.5×0.3=", 0.45};
+  t.Rows[2] = {1, "型枠", "合板", 0, 0, "", "m2", "", 0};
+  // 100 characters: three pieces, the next row two further down.
+  t.Rows[3] = {1, "鉄筋", "D13", 0, 0, "a3=", "t", " " + Repeat("×", 98) + "=", 1.25};
+  t.Rows[4] = {1, "=1+1", "+5", 0, 0, "a4=", "kg", " 2=", 7};
+  return t;
+}
+
+// Cells and drawing anchors, read by openpyxl and by the zip itself.
+QJsonObject Read(const std::string& path) {
+  const char* script = R"py(
+import sys, json, zipfile, re, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+cells = {c.coordinate: c.value for row in ws.iter_rows(min_row=1, max_row=45, max_col=5) for c in row if c.value is not None}
+z = zipfile.ZipFile(sys.argv[1])
+pics = []
+for n in z.namelist():
+    if n.startswith('xl/drawings/') and n.endswith('.xml'):
+        x = z.read(n).decode()
+        for a in re.findall(r'<xdr:(?:twoCellAnchor|oneCellAnchor|absoluteAnchor).*?</xdr:(?:twoCellAnchor|oneCellAnchor|absoluteAnchor)>', x, re.S):
+            name = re.search(r'<xdr:cNvPr[^>]*name="([^"]*)"', a)
+            frm = re.search(r'<xdr:from>(.*?)</xdr:from>', a, re.S)
+            pics.append({'name': name.group(1) if name else '', 'pic': '<xdr:pic>' in a, 'from': frm.group(1) if frm else ''})
+sys.stdout.buffer.write(json.dumps({'cells': {k: (v if isinstance(v, str) else float(v)) for k, v in cells.items()}, 'shapes': pics}, ensure_ascii=False).encode())
+)py";
+  QProcess p;
+  p.start("/usr/bin/python3", {"-c", script, QString::fromStdString(path)});
+  EXPECT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+bool HasOpenpyxl() {
+  QProcess p;
+  p.start("/usr/bin/python3", {"-c", "import openpyxl"});
+  return p.waitForFinished(30000) && p.exitCode() == 0;
+}
+
+TEST(SheetWorkbook, FilledTemplateReadsBackInOtherPrograms) {
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(kTemplate)));
+  if (!HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  QTemporaryDir dir;
+  spreadsheet::Application app;
+  ASSERT_TRUE(spreadsheet::Attempt([&] { app.WorkbooksOpen(kTemplate); }));
+  spreadsheet::Worksheet& sheet = app.ActiveWorkbook()->Sheets(1);
+  const double left = sheet.Shapes(1).Left(), top = sheet.Shapes(1).Top(), width = sheet.Shapes(1).Width();
+  ASSERT_TRUE(FillQuantitySheet(sheet, Table(), FigureEmf()));
+  ASSERT_EQ(sheet.ShapeCount(), 1);
+  EXPECT_DOUBLE_EQ(sheet.Shapes(1).Left(), left);
+  EXPECT_DOUBLE_EQ(sheet.Shapes(1).Top(), top);
+  EXPECT_DOUBLE_EQ(sheet.Shapes(1).Width(), width);
+  EXPECT_FALSE(sheet.Shapes(1).LineVisible());
+  const std::string out = dir.filePath("sheet.xlsx").toStdString();
+  std::string error;
+  ASSERT_TRUE(app.ActiveWorkbook()->Save(out, error)) << error;
+
+  const QJsonObject read = Read(out);
+  const QJsonObject cells = read["cells"].toObject();
+  const struct {
+    const char* cell;
+    QJsonValue value;
+  } expected[] = {
+      {"A3", "　U型側溝"}, {"C30", " L = 12.50m"},
+      {"A31", " コンクリート"}, {"B31", " 18-8-40"}, {"C31", " 1.5×0.3="}, {"D31", 0.45}, {"E31", "m3"},
+      {"A33", " 型枠"}, {"E33", "m2"},
+      {"A34", " 鉄筋"}, {"C34", QString(" ") + QString(47, u'×')}, {"C35", QString(48, u'×')}, {"C36", "×××="},
+      {"D34", 1.25},
+      // Texts stay texts, whatever they look like.
+      {"A37", " =1+1"}, {"B37", " +5"}, {"C37", " 2="}, {"D37", 7.0},
+  };
+  for (const auto& e : expected) EXPECT_EQ(cells[e.cell], e.value) << e.cell;
+  for (const char* empty : {"A2", "A32", "D33", "C33", "A35", "A36", "A38"}) EXPECT_FALSE(cells.contains(empty)) << empty;
+
+  const QJsonArray shapes = read["shapes"].toArray();
+  ASSERT_EQ(shapes.size(), 1);
+  EXPECT_EQ(shapes[0].toObject()["name"].toString(), "豆図");
+  EXPECT_TRUE(shapes[0].toObject()["pic"].toBool());
+  // The anchor the template's mark had.
+  std::string tmplError;
+  auto original = spreadsheet::Workbook::Open(kTemplate, tmplError);
+  ASSERT_TRUE(original) << tmplError;
+  const std::string copy = dir.filePath("template.xlsx").toStdString();
+  ASSERT_TRUE(original->Save(copy, tmplError));
+  const QJsonArray marks = Read(copy)["shapes"].toArray();
+  ASSERT_EQ(marks.size(), 1);
+  EXPECT_EQ(shapes[0].toObject()["from"], marks[0].toObject()["from"]);
+
+  // LibreOffice opens and recalculates it to the same texts and numbers.
+  const QString soffice = QStandardPaths::findExecutable("soffice");
+  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (libreoffice-calc-nogui) is not installed";
+  const QString profile = dir.filePath("profile");
+  QDir().mkpath(profile + "/user");
+  QFile xcu(profile + "/user/registrymodifications.xcu");
+  ASSERT_TRUE(xcu.open(QIODevice::WriteOnly));
+  xcu.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+)");
+  xcu.close();
+  QProcess lo;
+  lo.start(soffice, {"-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--convert-to",
+                     "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1", "--outdir",
+                     dir.filePath("csv"), QString::fromStdString(out)});
+  ASSERT_TRUE(lo.waitForFinished(180000));
+  ASSERT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
+  QFile csv(dir.filePath("csv/sheet-" + QString::fromStdString(sheet.Name()) + ".csv"));
+  if (!csv.exists()) csv.setFileName(dir.filePath("csv/sheet.csv"));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << csv.fileName().toStdString();
+  QTextStream in(&csv);
+  in.setEncoding(QStringConverter::Utf8);
+  QStringList lines;
+  while (!in.atEnd()) lines << in.readLine();
+  ASSERT_GE(lines.size(), 37);
+  EXPECT_EQ(CsvFields(lines[2]).value(0), "　U型側溝");
+  const QStringList first = CsvFields(lines[30]), last = CsvFields(lines[36]);
+  EXPECT_EQ(first.mid(0, 3), QStringList({" コンクリート", " 18-8-40", " 1.5×0.3="}));
+  EXPECT_DOUBLE_EQ(first.value(3).toDouble(), 0.45);
+  EXPECT_EQ(first.value(4), "m3");
+  EXPECT_EQ(last.mid(0, 3), QStringList({" =1+1", " +5", " 2="}));
+  EXPECT_DOUBLE_EQ(last.value(3).toDouble(), 7);
+}
+
+TEST(SheetWorkbook, AMissingTemplateIsAnErrorNotACrash) {
+  spreadsheet::Application app;
+  EXPECT_FALSE(ExportQuantityWorkbook(app, "/nonexistent/数量計算書.xltx", Table(), FigureEmf()));
+  EXPECT_FALSE(PrintQuantityWorkbook("/nonexistent/数量計算書.xltx", Table(), FigureEmf()));
+}
+
+}  // namespace
