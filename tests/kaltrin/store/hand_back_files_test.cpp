@@ -11,6 +11,7 @@
 #include "kaltrin/store/figure_records.h"
 #include "kaltrin/store/hand_back_files.h"
 #include "kaltrin/store/structure_file.h"
+#include "sheet_fixture.h"
 #include "test_env.h"
 
 namespace {
@@ -137,25 +138,10 @@ TEST(HandBackFiles, DisplayFormulaPieces) {
   for (const Case& c : cases) EXPECT_EQ(SplitDisplayFormula(c.formula), c.pieces) << c.formula;
 }
 
-ListTable FixtureTable() {
-  ListTable t;
-  t.StructureName = "U型側溝";
-  t.LengthShown = true;
-  t.LengthText = "12.50";
-  t.LengthUnit = "m";
-  t.Decimals = 2;
-  t.Rows.assign(18, NameRecord{});
-  for (auto& r : t.Rows) r.Shown = 0;
-  t.Rows[0] = {1, "コンクリート", "18-8-40", 0, 0, "a1*a2=", "m3", " 1.5×0.3=", 0.455};
-  t.Rows[2] = {1, "型枠", "", 0, 0, "", "m2", "", 0};
-  t.Rows[3] = {1, "鉄筋", "D13", 0, 0, "a3=", "t", " " + std::string(50, '+'), 2};
-  return t;
-}
-
 TEST(HandBackFiles, ListTableReadsBackAsCp932Lines) {
   TestEnv env;
   const std::string list = env.file("Temp/一覧表.txt").toStdString();
-  ASSERT_TRUE(pathutil::WriteFileAtomic(list, EncodeListTable(FixtureTable())));
+  ASSERT_TRUE(pathutil::WriteFileAtomic(list, EncodeListTable(FixtureSheet())));
 
   QProcess py;
   py.start("/usr/bin/python3", {"-c", "import sys,json; d=open(sys.argv[1],'rb').read();"
@@ -165,10 +151,12 @@ TEST(HandBackFiles, ListTableReadsBackAsCp932Lines) {
   const QString out = QString::fromUtf8(py.readAllStandardOutput()).trimmed();
   QStringList expected = {"U型側溝", " L = 12.50m", "コンクリート", "18-8-40", "0.46", "m3", " 1.5×0.3="};
   for (int i = 0; i < 5; ++i) expected << "";              // row 1 hidden
-  expected << "型枠" << "" << "" << "m2" << "";           // no formula: no quantity
-  expected << "鉄筋" << "D13" << "2.00" << "t" << (" " + QString(47, '+')) << "" << "" << "" << ""
-           << QString(3, '+');
-  for (int i = 0; i < 14 * 5; ++i) expected << "";
+  expected << "型枠" << "合板" << "" << "m2" << "";       // no formula: no quantity
+  // Each further piece of a long formula ends a block of five again.
+  expected << "鉄筋" << "D13" << "1.25" << "t" << (" " + QString(47, u'×')) << "" << "" << "" << ""
+           << QString(48, u'×') << "" << "" << "" << "" << "×××=";
+  expected << "=1+1" << "+5" << "7.00" << "kg" << " 2=";
+  for (int i = 0; i < 13 * 5; ++i) expected << "";
   expected << "";  // after the last CR LF
   QString json = "[";
   for (int i = 0; i < expected.size(); ++i) json += (i ? ", \"" : "\"") + expected[i] + "\"";
@@ -185,12 +173,12 @@ TEST(HandBackFiles, WritesBothFilesOverAnOlderLongerFigureFile) {
   ASSERT_TRUE(pathutil::WriteFileAtomic(fig, old));
   FigureExchange ex;
   ex.Shape.Records = {Record(FigureMode::Line, {0, 0, 5, 5})};
-  ASSERT_TRUE(WriteHandBackFiles(tmpl, fig, list, ex, FixtureTable()));
+  ASSERT_TRUE(WriteHandBackFiles(tmpl, fig, list, ex, FixtureSheet()));
   const std::string written = *pathutil::ReadWholeFile(fig);
   const std::string encoded = *EncodeFigureExchange(ex);
   EXPECT_EQ(written.substr(0, encoded.size()), encoded);
   EXPECT_EQ(written.substr(encoded.size()), old.substr(encoded.size()));
-  EXPECT_EQ(*pathutil::ReadWholeFile(list), EncodeListTable(FixtureTable()));
+  EXPECT_EQ(*pathutil::ReadWholeFile(list), EncodeListTable(FixtureSheet()));
   EXPECT_TRUE(env.boxes->shown.empty());
 }
 
@@ -201,7 +189,7 @@ TEST(HandBackFiles, RefusalsWriteNothing) {
   const std::string list = env.file("Temp/一覧表.txt").toStdString();
   FigureExchange ex;
   env.boxes->Expect(QString::fromUtf8(TemplateMissingText) + "\r\n" + QString::fromStdString(tmpl));
-  EXPECT_FALSE(WriteHandBackFiles(tmpl, fig, list, ex, FixtureTable()));
+  EXPECT_FALSE(WriteHandBackFiles(tmpl, fig, list, ex, FixtureSheet()));
 
   // More entities than the store takes: the count would also overflow 16 bits.
   env.writeFile("Templates/数量計算書.kzc", "KZCAD");
@@ -212,7 +200,7 @@ TEST(HandBackFiles, RefusalsWriteNothing) {
   }
   EXPECT_FALSE(EncodeFigureExchange(ex));
   env.boxes->Expect(QString::fromUtf8(ExchangeTooLargeText));
-  EXPECT_FALSE(WriteHandBackFiles(tmpl, fig, list, ex, FixtureTable()));
+  EXPECT_FALSE(WriteHandBackFiles(tmpl, fig, list, ex, FixtureSheet()));
 
   EXPECT_TRUE(env.boxes->failures.empty()) << env.boxes->failures.front().toStdString();
   EXPECT_TRUE(env.boxes->AllSeen());

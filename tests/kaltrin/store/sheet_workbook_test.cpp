@@ -15,11 +15,14 @@
 
 #include "kaltrin/store/sheet_workbook.h"
 #include "platform/metafile/emf_writer.h"
+#include "office_readers.h"
 #include "platform/spreadsheet/workbook.h"
+#include "sheet_fixture.h"
 
 namespace {
 
 using namespace Kaltrin;
+using namespace office_readers;
 
 const std::string kTemplate = std::string(QUENDRA_DIST) + "/Templates/数量計算書.xltx";
 
@@ -30,48 +33,6 @@ std::string FigureEmf() {
   w.Rectangle(RectL{0, 0, 180, 150});
   const QByteArray bytes = w.Finish();
   return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-// The fields of a csv line, quotes taken off.
-QStringList CsvFields(const QString& line) {
-  QStringList fields;
-  QString field;
-  bool quoted = false;
-  for (int i = 0; i < line.size(); ++i) {
-    const QChar ch = line[i];
-    if (quoted) {
-      if (ch == '"' && i + 1 < line.size() && line[i + 1] == '"') field += '"', ++i;
-      else if (ch == '"') quoted = false;
-      else field += ch;
-    } else if (ch == '"') quoted = true;
-    else if (ch == ',') fields << field, field.clear();
-    else field += ch;
-  }
-  fields << field;
-  return fields;
-}
-
-ListTable Table() {
-  ListTable t;
-  t.StructureName = "U型側溝";
-  t.LengthShown = true;
-  t.LengthText = "12.50";
-  t.LengthUnit = "m";
-  t.Decimals = 2;
-  t.Rows.assign(18, NameRecord{});
-  for (auto& r : t.Rows) r.Shown = 0;
-  t.Rows[0] = {1, "コンクリート", "18-8-40", 0, 0, "a1*a2=", "m3", " 1.5×0.3=", 0.45};
-  t.Rows[2] = {1, "型枠", "合板", 0, 0, "", "m2", "", 0};
-  // 100 characters: three pieces, the next row two further down.
-  t.Rows[3] = {1, "鉄筋", "D13", 0, 0, "a3=", "t", " " + Repeat("×", 98) + "=", 1.25};
-  t.Rows[4] = {1, "=1+1", "+5", 0, 0, "a4=", "kg", " 2=", 7};
-  return t;
 }
 
 // Cells and drawing anchors, read by openpyxl and by the zip itself.
@@ -99,12 +60,6 @@ sys.stdout.buffer.write(json.dumps({'cells': {k: (v if isinstance(v, str) else f
   return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
-bool HasOpenpyxl() {
-  QProcess p;
-  p.start("/usr/bin/python3", {"-c", "import openpyxl"});
-  return p.waitForFinished(30000) && p.exitCode() == 0;
-}
-
 TEST(SheetWorkbook, FilledTemplateReadsBackInOtherPrograms) {
   ASSERT_TRUE(QFile::exists(QString::fromStdString(kTemplate)));
   if (!HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
@@ -113,7 +68,7 @@ TEST(SheetWorkbook, FilledTemplateReadsBackInOtherPrograms) {
   ASSERT_TRUE(spreadsheet::Attempt([&] { app.WorkbooksOpen(kTemplate); }));
   spreadsheet::Worksheet& sheet = app.ActiveWorkbook()->Sheets(1);
   const double left = sheet.Shapes(1).Left(), top = sheet.Shapes(1).Top(), width = sheet.Shapes(1).Width();
-  ASSERT_TRUE(FillQuantitySheet(sheet, Table(), FigureEmf()));
+  ASSERT_TRUE(FillQuantitySheet(sheet, FixtureSheet(), FigureEmf()));
   ASSERT_EQ(sheet.ShapeCount(), 1);
   EXPECT_DOUBLE_EQ(sheet.Shapes(1).Left(), left);
   EXPECT_DOUBLE_EQ(sheet.Shapes(1).Top(), top);
@@ -130,7 +85,7 @@ TEST(SheetWorkbook, FilledTemplateReadsBackInOtherPrograms) {
     QJsonValue value;
   } expected[] = {
       {"A3", "　U型側溝"}, {"C30", " L = 12.50m"},
-      {"A31", " コンクリート"}, {"B31", " 18-8-40"}, {"C31", " 1.5×0.3="}, {"D31", 0.45}, {"E31", "m3"},
+      {"A31", " コンクリート"}, {"B31", " 18-8-40"}, {"C31", " 1.5×0.3="}, {"D31", 0.455}, {"E31", "m3"},
       {"A33", " 型枠"}, {"E33", "m2"},
       {"A34", " 鉄筋"}, {"C34", QString(" ") + QString(47, u'×')}, {"C35", QString(48, u'×')}, {"C36", "×××="},
       {"D34", 1.25},
@@ -155,24 +110,10 @@ TEST(SheetWorkbook, FilledTemplateReadsBackInOtherPrograms) {
   EXPECT_EQ(shapes[0].toObject()["from"], marks[0].toObject()["from"]);
 
   // LibreOffice opens and recalculates it to the same texts and numbers.
-  const QString soffice = QStandardPaths::findExecutable("soffice");
+  const QString soffice = Soffice();
   if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (libreoffice-calc-nogui) is not installed";
-  const QString profile = dir.filePath("profile");
-  QDir().mkpath(profile + "/user");
-  QFile xcu(profile + "/user/registrymodifications.xcu");
-  ASSERT_TRUE(xcu.open(QIODevice::WriteOnly));
-  xcu.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
-</oor:items>
-)");
-  xcu.close();
-  QProcess lo;
-  lo.start(soffice, {"-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--convert-to",
-                     "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1", "--outdir",
-                     dir.filePath("csv"), QString::fromStdString(out)});
-  ASSERT_TRUE(lo.waitForFinished(180000));
-  ASSERT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
+  const QString failed = ConvertToCsv(soffice, dir.filePath("profile"), dir.filePath("csv"), {QString::fromStdString(out)});
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
   QFile csv(dir.filePath("csv/sheet-" + QString::fromStdString(sheet.Name()) + ".csv"));
   if (!csv.exists()) csv.setFileName(dir.filePath("csv/sheet.csv"));
   ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << csv.fileName().toStdString();
@@ -184,7 +125,7 @@ TEST(SheetWorkbook, FilledTemplateReadsBackInOtherPrograms) {
   EXPECT_EQ(CsvFields(lines[2]).value(0), "　U型側溝");
   const QStringList first = CsvFields(lines[30]), last = CsvFields(lines[36]);
   EXPECT_EQ(first.mid(0, 3), QStringList({" コンクリート", " 18-8-40", " 1.5×0.3="}));
-  EXPECT_DOUBLE_EQ(first.value(3).toDouble(), 0.45);
+  EXPECT_DOUBLE_EQ(first.value(3).toDouble(), 0.455);
   EXPECT_EQ(first.value(4), "m3");
   EXPECT_EQ(last.mid(0, 3), QStringList({" =1+1", " +5", " 2="}));
   EXPECT_DOUBLE_EQ(last.value(3).toDouble(), 7);
@@ -192,8 +133,8 @@ TEST(SheetWorkbook, FilledTemplateReadsBackInOtherPrograms) {
 
 TEST(SheetWorkbook, AMissingTemplateIsAnErrorNotACrash) {
   spreadsheet::Application app;
-  EXPECT_FALSE(ExportQuantityWorkbook(app, "/nonexistent/数量計算書.xltx", Table(), FigureEmf()));
-  EXPECT_FALSE(PrintQuantityWorkbook("/nonexistent/数量計算書.xltx", Table(), FigureEmf()));
+  EXPECT_FALSE(ExportQuantityWorkbook(app, "/nonexistent/数量計算書.xltx", FixtureSheet(), FigureEmf()));
+  EXPECT_FALSE(PrintQuantityWorkbook("/nonexistent/数量計算書.xltx", FixtureSheet(), FigureEmf()));
 }
 
 }  // namespace

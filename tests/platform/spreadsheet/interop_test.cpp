@@ -17,26 +17,14 @@
 
 #include <cmath>
 
+#include "office_readers.h"
 #include "platform/spreadsheet/palette.h"
 #include "platform/spreadsheet/workbook.h"
 
 using namespace spreadsheet;
+using namespace office_readers;
 
 namespace {
-
-bool HasOpenpyxl() {
-  QProcess p;
-  p.start("/usr/bin/python3", {"-c", "import openpyxl"});
-  return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-QString Soffice() {
-  for (const char* name : {"soffice", "libreoffice"}) {
-    const QString found = QStandardPaths::findExecutable(name);
-    if (!found.isEmpty()) return found;
-  }
-  return {};
-}
 
 QJsonObject ReadWithOpenpyxl(const std::string& path) {
   QProcess p;
@@ -137,24 +125,6 @@ bool SameValue(const QString& lo, const Value& ours, const std::string& formula)
   return lo == QString::fromStdString(ValueText(ours));
 }
 
-QStringList CsvFields(const QString& line) {
-  QStringList fields;
-  QString field;
-  bool quoted = false;
-  for (int i = 0; i < line.size(); ++i) {
-    const QChar ch = line[i];
-    if (quoted) {
-      if (ch == '"' && i + 1 < line.size() && line[i + 1] == '"') field += '"', ++i;
-      else if (ch == '"') quoted = false;
-      else field += ch;
-    } else if (ch == '"') quoted = true;
-    else if (ch == ',') fields << field, field.clear();
-    else field += ch;
-  }
-  fields << field;
-  return fields;
-}
-
 class Interop : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) { return dir.filePath(QString::fromStdString(name)).toStdString(); }
@@ -213,23 +183,9 @@ TEST_F(Interop, LibreOfficeRecalculatesTheCachedValues) {
   ASSERT_TRUE(report->Save(Path("report.xlsx"), error)) << error;
   ASSERT_TRUE(plain->Save(Path("plain.xlsx"), error)) << error;
 
-  // A profile of its own, told to recalculate every OOXML file it loads.
-  const QString profile = dir.filePath("profile");
-  QDir().mkpath(profile + "/user");
-  QFile xcu(profile + "/user/registrymodifications.xcu");
-  ASSERT_TRUE(xcu.open(QIODevice::WriteOnly));
-  xcu.write(R"(<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
-</oor:items>
-)");
-  xcu.close();
-  QProcess lo;
-  lo.start(soffice, {"-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--convert-to",
-                     "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1", "--outdir",
-                     dir.filePath("csv"), QString::fromStdString(Path("report.xlsx")), QString::fromStdString(Path("plain.xlsx"))});
-  ASSERT_TRUE(lo.waitForFinished(180000));
-  ASSERT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
+  const QString failed = ConvertToCsv(soffice, dir.filePath("profile"), dir.filePath("csv"),
+                                      {QString::fromStdString(Path("report.xlsx")), QString::fromStdString(Path("plain.xlsx"))});
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
 
   int compared = 0;
   for (auto* book : {report.get(), plain.get()}) {
