@@ -10,6 +10,7 @@
 #include "common/cp932.h"
 #include "common/module1_routines.h"
 #include "common/path_util.h"
+#include "common/text_codec.h"
 #include "platform/message_box.h"
 
 namespace Kaltrin {
@@ -85,13 +86,6 @@ std::vector<Entity> FigureEntities(const Figure& fig) {
 
 float Whole(double v) { return float(std::floor(v)); }
 
-std::size_t CharCount(std::string_view utf8) {
-  std::size_t n = 0;
-  for (unsigned char c : utf8)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 void WriteText(binio::Writer& w, float x, float y, float height, float width, const FigureText& style,
                std::string_view fontField, std::string_view align, std::string_view textField) {
   w.Bytes(cp932::FixedField("S-STR-TXT", 12));
@@ -149,7 +143,7 @@ std::optional<std::string> EncodeFigureExchange(const FigureExchange& ex) {
   const float h = Whole(9 * ex.WorldPerPixel);
   const FigureText plain;
   for (const HandBackBox& box : ex.Boxes) {
-    const std::size_t n = CharCount(box.Text);
+    const std::size_t n = textcodec::CharCount(box.Text);
     // Short values are moved right by their alignment, as the sheet shows them.
     double shift = 0;
     if (n >= 1 && n <= 4) {

@@ -11,6 +11,7 @@
 #include "common/binary_io.h"
 #include "common/cp932.h"
 #include "common/path_util.h"
+#include "common/text_codec.h"
 #include "platform/message_box.h"
 #include "platform/settings.h"
 #include "tessaly/store/cad_state.h"
@@ -78,13 +79,6 @@ bool AppendText(TextRecord t, float k, float ox, float oy, float f) {
   Texts[TextCount] = t;
   TextFlags[TextCount].clear();
   return true;
-}
-
-std::size_t CharCount(std::string_view utf8) {
-  std::size_t n = 0;
-  for (unsigned char c : utf8)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
 }
 
 // The lines of a text file, CR LF or LF ended; a last line without its end counts.
@@ -257,7 +251,7 @@ bool ImportQuantityList(float s, float q) {
     t.X = px + s * float(x);
     t.Y = py + s * float(y);
     t.Height = t.Size = float(std::floor(height * q));
-    t.Width = float(std::floor(double(CharCount(line)) * height * widthFactor * q));
+    t.Width = float(std::floor(double(textcodec::CharCount(line)) * height * widthFactor * q));
     t.Text = line + "null";
     for (float v : {t.X, t.Y, t.Height, t.Width})
       if (!std::isfinite(v)) return;
@@ -273,7 +267,7 @@ bool ImportQuantityList(float s, float q) {
     for (std::size_t c = 0; c < 5 && row + c < lines.size(); ++c) {
       const std::string& line = lines[row + c];
       if (line.empty()) continue;
-      const double n = double(CharCount(line));
+      const double n = double(textcodec::CharCount(line));
       switch (c) {
         case 0: place(line, 100, y, 260, 1); break;
         case 1: place(line, 3600, y, 260, 1); break;
