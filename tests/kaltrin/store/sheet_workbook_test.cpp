@@ -15,6 +15,7 @@
 
 #include "kaltrin/store/sheet_workbook.h"
 #include "platform/metafile/emf_writer.h"
+#include "platform/process.h"
 #include "office_readers.h"
 #include "platform/spreadsheet/workbook.h"
 #include "sheet_fixture.h"
@@ -129,6 +130,49 @@ TEST(SheetWorkbook, FilledTemplateReadsBackInOtherPrograms) {
   EXPECT_EQ(first.value(4), "m3");
   EXPECT_EQ(last.mid(0, 3), QStringList({" =1+1", " +5", " 2="}));
   EXPECT_DOUBLE_EQ(last.value(3).toDouble(), 7);
+}
+
+// The sessions' hand-over recorded in place of a spreadsheet program.
+class SheetHandOver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    spreadsheet::SetOutputFolder(dir.path().toStdString());
+    platform::SetProcessService(processes);
+    spreadsheet::SetSpreadsheetProgram("/opt/office/soffice");
+  }
+  void TearDown() override {
+    spreadsheet::SetSpreadsheetProgram(std::nullopt);
+    platform::SetProcessService(nullptr);
+    spreadsheet::SetOutputFolder("");
+  }
+  static void ExpectFilled(const QString& path) {
+    std::string error;
+    auto book = spreadsheet::Workbook::Open(path.toStdString(), error);
+    ASSERT_TRUE(book) << error;
+    spreadsheet::Worksheet& sheet = book->Sheets(1);
+    EXPECT_EQ(sheet.Cells(3, 1).GetValue().text, "　U型側溝");
+    ASSERT_EQ(sheet.ShapeCount(), 1);
+    EXPECT_EQ(sheet.Shapes(1).Name(), FigurePictureName);
+  }
+  QTemporaryDir dir;
+  std::shared_ptr<platform::RecordingProcesses> processes = std::make_shared<platform::RecordingProcesses>();
+};
+
+TEST_F(SheetHandOver, PrintHandsTheFilledSheetToTheSpreadsheetProgram) {
+  const spreadsheet::Outcome printed = PrintQuantityWorkbook(kTemplate, FixtureSheet(), FigureEmf());
+  ASSERT_TRUE(printed) << printed.error;
+  ASSERT_EQ(processes->started.size(), 1u);
+  EXPECT_TRUE(processes->started[0].arguments.contains("-p"));
+  ExpectFilled(processes->started[0].arguments.back());
+}
+
+TEST_F(SheetHandOver, ExportOpensTheFilledWorkbookForTheUser) {
+  spreadsheet::Application app;
+  const spreadsheet::Outcome exported = ExportQuantityWorkbook(app, kTemplate, FixtureSheet(), FigureEmf());
+  ASSERT_TRUE(exported) << exported.error;
+  ASSERT_EQ(processes->opened.size(), 1u);
+  EXPECT_TRUE(processes->opened[0].startsWith(dir.path()));
+  ExpectFilled(processes->opened[0]);
 }
 
 TEST(SheetWorkbook, AMissingTemplateIsAnErrorNotACrash) {
