@@ -80,13 +80,13 @@ std::optional<std::string> SheetFrameDrawing(const std::vector<std::string>& lay
   f.Line(0, kBoxTop, kWidth, kBoxTop);
   f.Line(0, kBoxBottom, kWidth, kBoxBottom);
   for (int r = 0; r <= 18; ++r) f.Line(0, kTableTop - r * kRowHeight, kWidth, kTableTop - r * kRowHeight);
-  for (float x : {3500.0f, 7000.0f, 14000.0f, 15900.0f}) f.Line(x, kTableBottom, x, kBoxBottom);
+  for (float x : {3500.0f, 7000.0f, 14000.0f, 15980.0f}) f.Line(x, kTableBottom, x, kBoxBottom);
 
   f.Text(6000, 22620, 300, "数　量　計　算　書");
   const struct {
     float x;
     const char* text;
-  } headings[] = {{900, "名　　称"}, {4400, "規　　格"}, {9800, "計　　算　　式"}, {14350, "数　量"}, {16100, "単位"}};
+  } headings[] = {{900, "名　　称"}, {4400, "規　　格"}, {9800, "計　　算　　式"}, {14500, "数　量"}, {16200, "単位"}};
   for (const auto& h : headings) f.Text(h.x, 11100, 260, h.text);
   f.Text(100, 600, 240, "備考");
   return kzc::Serialize(f.file);
