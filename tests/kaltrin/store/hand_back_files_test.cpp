@@ -202,6 +202,12 @@ TEST(HandBackFiles, RefusalsWriteNothing) {
   env.boxes->Expect(QString::fromUtf8(ExchangeTooLargeText));
   EXPECT_FALSE(WriteHandBackFiles(tmpl, fig, list, ex, FixtureSheet()));
 
+  // A folder that cannot be written: said so, and no file claims success.
+  ex.Shape.Records.clear();
+  ASSERT_TRUE(QDir(env.file("Temp")).removeRecursively());
+  env.boxes->Expect(QString::fromUtf8(ExchangeWriteFailedText) + "\r\n" + QString::fromStdString(fig));
+  EXPECT_FALSE(WriteHandBackFiles(tmpl, fig, list, ex, FixtureSheet()));
+
   EXPECT_TRUE(env.boxes->failures.empty()) << env.boxes->failures.front().toStdString();
   EXPECT_TRUE(env.boxes->AllSeen());
   EXPECT_FALSE(pathutil::FileExists(fig));
