@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <functional>
+
 #include "common/binary_io.h"
 #include "common/cp932.h"
 #include "common/path_util.h"
@@ -120,12 +122,18 @@ class QuantitySheetPlacementTest : public EditorTest {
     w.I16(0);
     env.writeFile("Temp/構造物図形.kzc", QByteArray::fromStdString(w.Take()));
   }
-  // Clicks at p once the canvas waits for the placement point.
-  void ClickWhenWaiting(float x, float y) {
-    dialogs_test::AtNextPump(*env.clock, [this, x, y] {
-      if (Cad::Cmd.SheetPlaceState == Cad::PlaceState::None) return ClickWhenWaiting(x, y);
+  // Runs act once the canvas waits for the placement point.
+  void WhenPicking(std::function<void()> act) {
+    dialogs_test::AtNextPump(*env.clock, [this, act] {
+      if (Cad::Cmd.SheetPlaceState == Cad::PlaceState::None) return WhenPicking(act);
       EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::QuantitySheetPlacement);
       EXPECT_EQ(MainForm->lblMsg->text(), "'数量計算表'  配置点を指示して下さい。");
+      EXPECT_FALSE(MainForm->cmbPaperSize->isEnabled());
+      act();
+    });
+  }
+  void ClickWhenWaiting(float x, float y) {
+    WhenPicking([x, y] {
       DrawForm->Form_MouseMove(0, 0, x, y);
       DrawForm->Form_MouseDown(1, 0, x, y);
       DrawForm->Form_MouseUp(1, 0, x, y);
@@ -194,6 +202,20 @@ TEST_F(QuantitySheetPlacementTest, TheCloseBoxCancelsEvenAfterAnEarlierOk) {
   lblDDE_Change("NO Link");
   EXPECT_EQ(MainForm->lblDDE->text(), "");
   EXPECT_EQ(Cad::EntityCount, 0);
+}
+
+TEST_F(QuantitySheetPlacementTest, EscDuringThePickPlacesNothing) {
+  dialogs_test::WhenShown(*env.clock, "frmSize", [this](QWidget* w) {
+    WhenPicking([] { DrawForm->Form_KeyDown(27); });
+    static_cast<frmSize*>(w)->OKButton->click();
+  });
+  lblDDE_Change("DDE Link");
+  EXPECT_EQ(Cad::EntityCount, 0);
+  EXPECT_EQ(Cad::TextCount, 0);
+  EXPECT_EQ(Cad::Cmd.DrawCmd, Cad::DrawCommand::None);
+  EXPECT_EQ(MainForm->lblMsg->text(), "");
+  EXPECT_TRUE(MainForm->cmbPaperSize->isEnabled());
+  EXPECT_TRUE(MainForm->cmbScale->isEnabled());
 }
 
 TEST_F(QuantitySheetPlacementTest, AMissingFigureFileSkipsOnlyItsStep) {
