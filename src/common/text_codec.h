@@ -18,6 +18,9 @@ std::string Convert(void* iconvDescriptor, std::string_view in, std::string_view
 // UTF-8 bytes made safe: every byte that begins no valid sequence becomes U+FFFD.
 std::string ValidUtf8(std::string_view bytes);
 
+// The characters of a UTF-8 text, as the system counts a text's length.
+std::size_t CharCount(std::string_view utf8);
+
 // One code page known to iconv, decoded to UTF-8; an undecodable byte
 // becomes U+FFFD. Not shared between threads.
 class Decoder {

@@ -1,12 +1,14 @@
 // The editor's side of the quantity program: starting Kaltrin with the open
-// drawing handed over as DXF, and the automatic link of lblDDE to its item.
+// drawing handed over as DXF, the automatic link of lblDDE to its item and
+// the placement of the sheet it hands back.
 #pragma once
 
 class frmMain;
 class QString;
 
 void mnuToolKozou_Click();
-// The label's change: every value but the empty one empties the label.
+// The label's change: "DDE Link" places the sheet Kaltrin handed back;
+// afterwards, and for every other value but the empty one, the label is emptied.
 void lblDDE_Change(const QString& text);
 // Drops the link (a closing main window, tests).
 void CloseQuantityLink();

@@ -1,4 +1,5 @@
-// Kaltrin's start gate, its main window and the item the editor links to.
+// Kaltrin's start gate, its main window and the item the editor links to,
+// and the hand-back that sets it.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLockFile>
@@ -6,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/path_util.h"
+#include "kaltrin/shell/hand_back.h"
 #include "kaltrin/shell/kaltrin_start.h"
 #include "kaltrin_test_fixture.h"
 #include "platform/link.h"
@@ -94,6 +97,52 @@ TEST_F(StartTest, SecondCopyBringsTheRunningWindowForward) {
   EXPECT_FALSE(Module1::Main());
   EXPECT_EQ(platform::GetSetting("Settings", "AppRun"), "");
   EXPECT_TRUE(QTest::qWaitFor([] { return MainForm->isActiveWindow(); }, 3000));
+}
+
+// A sheet of one name row and a figure of one line.
+void SmallSheet(Kaltrin::FigureExchange& figure, Kaltrin::ListTable& table) {
+  Kaltrin::FigureRecord line;
+  line.Mode = Kaltrin::FigureMode::Line;
+  line.Numbers = {0, 0, 10, 10};
+  figure.Shape.Records = {line};
+  table.StructureName = "側溝";
+  table.Rows.assign(18, Kaltrin::NameRecord{});
+}
+
+TEST_F(StartTest, HandBackWritesBothFilesSavesThenSaysDdeLinkAndCloses) {
+  StartAndLink();
+  env.writeFile("Templates/数量計算書.kzc", "KZCAD");
+  Kaltrin::FigureExchange figure;
+  Kaltrin::ListTable table;
+  SmallSheet(figure, table);
+  int saved = 0;
+  EXPECT_TRUE(SendSheetToEditor(figure, table, [&] {
+    // The files are complete before the save and the value that follows.
+    EXPECT_TRUE(pathutil::FileExists(env.file("Temp/構造物図形.kzc").toStdString()));
+    EXPECT_TRUE(pathutil::FileExists(env.file("Temp/一覧表.txt").toStdString()));
+    EXPECT_EQ(heard.size(), 1);
+    ++saved;
+  }));
+  EXPECT_EQ(saved, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 3000));
+  EXPECT_EQ(heard.value(1), "DDE Link");
+  EXPECT_FALSE(MainForm->isVisible());
+}
+
+TEST_F(StartTest, HandBackWithoutTheTemplateWritesNothingAndSaysNoLink) {
+  StartAndLink();
+  Kaltrin::FigureExchange figure;
+  Kaltrin::ListTable table;
+  SmallSheet(figure, table);
+  env.boxes->Expect(QString::fromUtf8(Kaltrin::TemplateMissingText) + "\r\n" + env.appPath() + "Templates\\数量計算書.kzc",
+                    platform::mb::OK, "ｴｸｾﾙ出力");
+  int saved = 0;
+  EXPECT_FALSE(SendSheetToEditor(figure, table, [&] { ++saved; }));
+  EXPECT_EQ(saved, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 3000));
+  EXPECT_EQ(heard.value(1), "NO Link");
+  EXPECT_FALSE(pathutil::FileExists(env.file("Temp/構造物図形.kzc").toStdString()));
+  EXPECT_FALSE(pathutil::FileExists(env.file("Temp/一覧表.txt").toStdString()));
 }
 
 }  // namespace
