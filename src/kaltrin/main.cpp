@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "kaltrin/shell/kaltrin_start.h"
+#include "kaltrin/sheet/frm_calculate.h"
 #include "platform/qt_translations.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Kaltrin");
   QApplication::setOrganizationName("QuendraCAD");
   platform::LoadQtTranslations();
+  InstallSheetWindow();
   if (!Module1::Main()) return 0;
   return QApplication::exec();
 }

@@ -1,0 +1,115 @@
+// The sheet window's lifecycle: the tab it opens on, the main window's
+// items while it is open, the close question with its three answers, and
+// Save and Save As through the main window.
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
+
+#include "platform/toolbar_control.h"
+#include "sheet_fixture.h"
+
+namespace {
+
+using platform::mb::Cancel;
+using platform::mb::No;
+using platform::mb::Yes;
+
+const QString SaveQuestion = "データの変更を保存しますか.";
+
+TEST_F(SheetTest, UntouchedSheetOpensOnNamesTabAndClosesWithoutQuestion) {
+  platform::SaveSetting("Dialog", "Tab", "2");
+  WriteFile();
+  frmCalculate* w = Open();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(Module1::ActiveFormName, "frmCalculate");
+  EXPECT_EQ(w->windowTitle(), "数量計算書");
+  EXPECT_EQ(w->SSTab1->currentIndex(), 1);  // no row has a name
+  EXPECT_EQ(w->lblNames[3]->text(), "ab");
+  EXPECT_FALSE(MainForm->mnuFileOpen->isEnabled());
+  EXPECT_TRUE(MainForm->mnuFileSave->isEnabled());
+  EXPECT_TRUE(MainForm->tbToolBar->ButtonEnabled(14));
+  EXPECT_TRUE(MainForm->cmbZoom->isEnabled());
+  EXPECT_TRUE(w->fraName[1]->isEnabled());
+  EXPECT_FALSE(w->fraName[0]->isEnabled());
+
+  MainForm->mnuFileClose->trigger();  // no box is expected
+  Settle();
+  EXPECT_EQ(SheetForm, nullptr);
+  EXPECT_EQ(Module1::ActiveFormName, "");
+  EXPECT_TRUE(MainForm->mnuFileOpen->isEnabled());
+  EXPECT_FALSE(MainForm->mnuFileSave->isEnabled());
+  EXPECT_FALSE(MainForm->tbToolBar->ButtonEnabled(2));
+  EXPECT_EQ(platform::GetSetting("Dialog", "Tab"), "1");
+  EXPECT_EQ(platform::GetSetting("Dialog", "Digit"), "0");
+  EXPECT_EQ(platform::GetSetting("Dialog", "FontName"), "ＭＳ Ｐ明朝");
+}
+
+TEST_F(SheetTest, ChangedSheetAsksOnCloseCancelKeepsYesSavesNoDiscards) {
+  sheet.Names[0].Name = "コンクリート";
+  platform::SaveSetting("Dialog", "Tab", "1");
+  platform::SaveSetting("Dialog", "Digit", "2");
+  WriteFile();
+  frmCalculate* w = Open();
+  EXPECT_EQ(w->SSTab1->currentIndex(), 1);  // a named row: the remembered tab
+  EXPECT_EQ(w->cmbDigit->currentText(), "0.00");
+  EXPECT_EQ(w->SheetModified, 0);
+
+  Click(w->chkNum[0]);
+  EXPECT_EQ(w->SheetModified, -1);
+  env.boxes->Expect(SaveQuestion, Cancel, "データの保存");
+  MainForm->mnuFileClose->trigger();
+  Settle();
+  ASSERT_EQ(SheetForm, w);
+  EXPECT_EQ(Module1::ActiveFormName, "frmCalculate");
+  ASSERT_EQ(env.boxes->shown.size(), 1u);
+  EXPECT_EQ(env.boxes->shown[0].style, platform::mb::YesNoCancel | platform::mb::Question);
+
+  // Ending the program is refused with the sheet when the question is cancelled.
+  env.boxes->Expect(SaveQuestion, Cancel, "データの保存");
+  MainForm->mnuFileExit_Click();
+  Settle();
+  EXPECT_TRUE(MainForm->isVisible());
+  EXPECT_EQ(SheetForm, w);
+
+  env.boxes->Expect(SaveQuestion, Yes, "データの保存");
+  Click(w->cmdCancel[1]);
+  Settle();
+  EXPECT_EQ(SheetForm, nullptr);
+  EXPECT_EQ(Reread().Names[0].IsNumeric, 1);
+  EXPECT_EQ(Reread().Names[0].Name, "コンクリート");
+
+  // No closes without writing.
+  w = Open();
+  Click(w->chkNum[0]);
+  env.boxes->Expect(SaveQuestion, No, "データの保存");
+  MainForm->mnuFileClose->trigger();
+  Settle();
+  EXPECT_EQ(SheetForm, nullptr);
+  EXPECT_EQ(Reread().Names[0].IsNumeric, 1);
+}
+
+TEST_F(SheetTest, SaveWritesOnlyWhatChangedAndSaveAsWritesTheCopyWhole) {
+  sheet.Names[0].Name = "型枠";
+  WriteFile();
+  frmCalculate* w = Open();
+  w->SSTab1->setCurrentIndex(1);
+  Click(w->chkName[1]);  // row 2 hidden: written empty
+  MainForm->mnuFileSave->trigger();
+  EXPECT_EQ(w->SheetModified, 0);
+  EXPECT_EQ(Reread().Names[1].Shown, 0);
+
+  // Save As: the main window has copied the file and named the copy.
+  QFile::copy(QString::fromStdString(path()), kind(0) + "/cd.dat");
+  platform::SaveSetting("Dialog", "FileName", "cd");
+  Kaltrin::StructureSheet before = *Kaltrin::ReadStructureFile((kind(0) + "/cd.dat").toStdString());
+  before.Names[0].Name = "別名";
+  ASSERT_TRUE(Kaltrin::WriteStructureData((kind(0) + "/cd.dat").toStdString(), before));
+  frmMain::PressSheetButton("cmdSaveAs");
+  EXPECT_EQ(Kaltrin::ReadStructureFile((kind(0) + "/cd.dat").toStdString())->Names[0].Name, "型枠");
+  for (QLabel* l : w->lblNames) EXPECT_EQ(l->text(), "cd");
+  MainForm->mnuFileClose->trigger();  // saved: nothing to ask
+  Settle();
+  EXPECT_EQ(SheetForm, nullptr);
+}
+
+}  // namespace
