@@ -58,6 +58,13 @@ namespace TextSlotState {
 constexpr std::int16_t Shown = 10, Selected = -2, Changing = -3, Deleted = 0, End = -1;
 }
 
+// A text picked out or waiting for its new wording is still the sheet's:
+// saved and handed on as shown.
+inline bool TextKept(const FigureTextSlot& slot) {
+  return slot.State == TextSlotState::Shown || slot.State == TextSlotState::Selected ||
+         slot.State == TextSlotState::Changing;
+}
+
 // Colours the sheet gives its boxes (RGB, red low) and the system ones.
 namespace SheetColor {
 constexpr unsigned ButtonFace = 0x8000000F, Assignment = 0x00FFC0C0, Calculation = 0x00C0C0FF;
@@ -184,7 +191,7 @@ class frmCalculate : public QWidget {
   std::int16_t LastClickedBox = 0;
   static unsigned BoxColor(int formulaType);
 
-  // ---- formulas (sheet_formulas.cpp) ----
+  // ---- formulas (formula_calls.cpp) ----
   QString FormatQuantity(const QString& text) const;
   QString MakeDisplayFormula(int k);
   void UpdateAnswer();

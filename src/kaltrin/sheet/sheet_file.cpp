@@ -84,10 +84,7 @@ void frmCalculate::WriteFigureTexts() {
   for (int i = 1; i <= 100; ++i) {
     const auto& slot = FigureTexts[i];
     if (slot.State == TextSlotState::End) break;
-    // Texts picked out or waiting for their new wording are still the sheet's.
-    if (slot.State != TextSlotState::Shown && slot.State != TextSlotState::Selected &&
-        slot.State != TextSlotState::Changing)
-      continue;
+    if (!TextKept(slot)) continue;
     texts.push_back({slot.X, slot.Y, slot.Angle, slot.Bold, slot.Italic, slot.Size, slot.FontName, slot.Text});
   }
   Kaltrin::WriteFigureTexts(NativePath(SheetPath()), texts);
