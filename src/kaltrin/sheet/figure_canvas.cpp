@@ -11,9 +11,7 @@
 #include "kaltrin/shell/module1.h"
 #include "kaltrin/sheet/frm_calculate.h"
 #include "kaltrin/sheet/sheet_controls.h"
-#include "kaltrin/sheet/sheet_values.h"
 #include "platform/app_paths.h"
-#include "platform/twips.h"
 
 namespace {
 
@@ -130,20 +128,5 @@ void frmCalculate::cmdZoom_Click() {
   PlaceZoomedBoxes();
 }
 
-void frmCalculate::PlaceZoomedBoxes() {
-  const double zoom = Module1::ZoomFactor;
-  for (int k = 1; k <= 30; ++k) {
-    const SheetBox& b = Boxes[k];
-    sheet::TextBox* input = txtBtn[k];
-    input->move(platform::TwipsToPx((b.Left - sheet::InputOverhang) / zoom), platform::TwipsToPx(b.Top / zoom));
-    if (!b.Used) {
-      input->clear();
-      input->hide();
-      continue;
-    }
-    input->show();
-    input->raise();
-    input->setEnabled(b.FormulaType == 0);
-    input->setText(sheet::NumberText(b.FormulaType == 0 ? b.Value : b.Result));
-  }
-}
+// The normal view is the zoom 1: the inputs stand where the buttons do.
+void frmCalculate::PlaceZoomedBoxes() { LayBoxInputs(Module1::ZoomFactor); }

@@ -184,6 +184,8 @@ class frmCalculate : public QWidget {
 
   // ---- number boxes (number_boxes.cpp) ----
   void ShowQuantityBoxes();
+  // The inputs over the quantity tab's figure at a zoom (1 the normal view).
+  void LayBoxInputs(double zoom);
   void ShowFormulaBoxes();
   void StoreBoxValues();
   void txtBtn_KeyDown(int n, int key);

@@ -31,11 +31,13 @@ void frmCalculate::ConnectBoxes() {
   }
 }
 
-void frmCalculate::ShowQuantityBoxes() {
+void frmCalculate::ShowQuantityBoxes() { LayBoxInputs(1); }
+
+void frmCalculate::LayBoxInputs(double zoom) {
   for (int n = 1; n <= 30; ++n) {
     const SheetBox& b = Boxes[n];
     sheet::TextBox* input = txtBtn[n];
-    input->move(platform::TwipsToPx(b.Left - InputOverhang), platform::TwipsToPx(b.Top));
+    input->move(platform::TwipsToPx((b.Left - InputOverhang) / zoom), platform::TwipsToPx(b.Top / zoom));
     if (!b.Used) {
       input->clear();
       input->hide();
