@@ -19,7 +19,9 @@ unsigned frmCalculate::BoxColor(int formulaType) {
 void frmCalculate::ConnectBoxes() {
   for (int n = 1; n <= 30; ++n) {
     sheet::TextBox* box = txtBtn[n];
+    // Seven typed characters at most; a longer result set by the sheet shows whole.
     box->onKeyPress = [box](QChar& c) {
+      if (box->text().size() - box->selectedText().size() >= 7) return false;
       if (c.isDigit() && c.unicode() < 128) return true;
       return c == '.' && !box->text().contains('.');
     };

@@ -56,7 +56,6 @@ void frmCalculate::BuildQuantityTab(QWidget* page) {
     txtBtn[n] = Place(new sheet::TextBox(fraCmdPosT0), 0, 0, 555, 230);
     txtBtn[n]->setObjectName(Indexed("txtBtn", n));
     txtBtn[n]->setText("0.000");
-    txtBtn[n]->setMaxLength(7);
     txtBtn[n]->setAlignment(Qt::AlignRight);
     txtBtn[n]->hide();
   }

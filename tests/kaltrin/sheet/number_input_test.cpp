@@ -42,6 +42,10 @@ TEST_F(NumberInputTest, BoxesTakeDigitsAndOnePointAndStoreWhatIsLeft) {
   EXPECT_EQ(w->txtBtn[1]->text(), "12.5");
   w->txtBtn[3]->setFocus();  // leaving stores the value
   EXPECT_EQ(w->Boxes[1].Value, 12.5);
+  Keys(w->txtBtn[3], "123456789");
+  EXPECT_EQ(w->txtBtn[3]->text(), "1234567");
+  w->txtBtn[3]->setText("1.00000000000001");  // a result is shown whole
+  EXPECT_EQ(w->txtBtn[3]->text(), "1.00000000000001");
   QTest::keyClick(w->txtBtn[3], Qt::Key_Escape);
   w->txtBtn[1]->setFocus();
   EXPECT_EQ(w->Boxes[3].Value, 0);

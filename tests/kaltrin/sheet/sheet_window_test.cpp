@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "platform/toolbar_control.h"
+#include "platform/twips.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -110,6 +111,32 @@ TEST_F(SheetTest, SaveWritesOnlyWhatChangedAndSaveAsWritesTheCopyWhole) {
   MainForm->mnuFileClose->trigger();  // saved: nothing to ask
   Settle();
   EXPECT_EQ(SheetForm, nullptr);
+}
+
+TEST_F(SheetTest, PlacementAndAlignmentAreRememberedAcrossOpenings) {
+  sheet.Names[0].Name = "型枠";
+  sheet.Boxes[0].Used = -1;
+  WriteFile();
+  platform::SaveSetting("Dialog", "WindowState", "0");
+  platform::SaveSetting("Dialog", "CfrmLeft", "1500");
+  platform::SaveSetting("Dialog", "CfrmTop", "300");
+  platform::SaveSetting("Dialog", "CfrmWidth", "9000");
+  platform::SaveSetting("Dialog", "CfrmHeight", "6000");
+  frmCalculate* w = Open();
+  QWidget* frame = w->parentWidget();
+  EXPECT_EQ(frame->geometry(), QRect(platform::TwipsToPx(1500), platform::TwipsToPx(300), platform::TwipsToPx(9000),
+                                     platform::TwipsToPx(6000)));
+  Module1::AlignRight();  // the main window's toolbar
+  EXPECT_TRUE(w->txtBtn[1]->alignment() & Qt::AlignRight);
+  frame->showMinimized();
+  MainForm->mnuFileClose->trigger();
+  Settle();
+  EXPECT_EQ(platform::GetSetting("Dialog", "WindowState"), "2");  // minimised counts as maximised
+  EXPECT_EQ(platform::GetSetting("Dialog", "Alignment"), "1");
+
+  w = Open();
+  EXPECT_TRUE(w->parentWidget()->isMaximized());
+  EXPECT_TRUE(w->txtBtn[1]->alignment() & Qt::AlignRight);
 }
 
 }  // namespace
