@@ -1,6 +1,7 @@
 // Name rows on the three tabs: a hidden row leaves the quantity and formula
 // tabs, and the name and material combos add a typed entry only by Enter,
 // take the first entry when left, and drop an emptied one.
+#include "common/cp932.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -81,6 +82,37 @@ TEST_F(NameRowsTest, CombosAddByEnterTakeTheFirstWhenLeftAndDropAnEmptiedEntry) 
   Enter(material);
   EXPECT_EQ(w->FindMaterial(1, "鉄筋"), -1);
   EXPECT_EQ(w->MaterialListsModified, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NameRowsTest, MaterialsAddedAreWrittenToTheRowsListOnSavingAndReadAfreshOnTabZero) {
+  env.writeFile("List/体積.lst", QByteArray::fromStdString(cp932::FromUtf8("砂\r\n")));
+  w->SSTab1->setCurrentIndex(0);
+  platform::ComboBox* material = w->cmbAmass[0];
+  ASSERT_EQ(material->count(), 1);
+  auto add = [&](const QString& text) {
+    material->setFocus();
+    material->lineEdit()->clear();
+    material->lineEdit()->insert(text);
+    Enter(material);
+  };
+  add("砂利");
+  add("粘土");
+  EXPECT_EQ(w->NameRows[0].Material, "粘土");
+  w->SSTab1->setCurrentIndex(1);
+  w->SSTab1->setCurrentIndex(0);  // not saved yet: the file's list and the row's own
+  EXPECT_EQ(material->count(), 2);
+  EXPECT_EQ(w->FindMaterial(0, "砂利"), -1);
+
+  add("砂利");
+  MainForm->mnuFileSave->trigger();
+  EXPECT_EQ(w->MaterialListsModified, 0);
+  QFile f(env.file("List/体積.lst"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().toStdString(), cp932::FromUtf8("砂\r\n砂利\r\n粘土\r\n"));
 }
 
 }  // namespace
