@@ -114,12 +114,11 @@ std::vector<Token> Tokenize(std::string_view s) {
     // A character outside the language belongs to the operand it stands in:
     // after an operand it ends that operand's reading; at an operand's start
     // the operand reads as 0, and as nothing when it holds no digit.
-    const std::size_t start = i;
     bool digit = false;
     while (i < s.size() && !EndsRun(s, i)) digit = digit || IsDigit(s[i]), ++i;
     if (!out.empty() && EndsOperand(out.back().Kind)) continue;
     if (digit)
-      out.push_back({Tok::Number, s.substr(start, i - start), 0});
+      out.push_back({Tok::Number, {}, 0});  // written back as "0", never as the stray text
     else
       bad();
   }
@@ -150,7 +149,7 @@ class Parser {
 
   Tok Peek() const { return pos_ < tokens_.size() ? tokens_[pos_].Kind : Tok::Bad; }
   bool Take(Tok k) {
-    if (Peek() != k || pos_ >= tokens_.size()) return false;
+    if (Peek() != k) return false;
     ++pos_;
     return true;
   }
@@ -195,40 +194,41 @@ class Parser {
     return a;
   }
 
-  // A sign binds below "^": -2^2 is -4, (0-2)^2 is 4.
-  std::optional<Value> Signed() {
-    if (!Take(Tok::Minus)) return Power();
+  using Rule = std::optional<Value> (Parser::*)();
+
+  // A prefix operator's operand, with the nesting bounded.
+  std::optional<Value> Deeper(Rule rule) {
+    std::optional<Value> x;
+    if (++depth_ <= MaxDepth) x = (this->*rule)();
+    --depth_;
+    return x;
+  }
+
+  // Signs in front of an operand; a sign binds below "^" (-2^2 is -4,
+  // (0-2)^2 is 4) and may follow "^" (2^-1).
+  std::optional<Value> SignsOver(Rule operand) {
+    if (!Take(Tok::Minus)) return (this->*operand)();
     if (++depth_ > MaxDepth) return std::nullopt;
-    auto x = Signed();
+    auto x = SignsOver(operand);
     --depth_;
     if (!x) return std::nullopt;
     return Negate(*x);
   }
+  std::optional<Value> Signed() { return SignsOver(&Parser::Power); }
 
   std::optional<Value> Power() {
     auto a = Root();
     while (a && Take(Tok::Power)) {
-      auto b = Exponent();
+      auto b = SignsOver(&Parser::Root);
       if (!b) return std::nullopt;
       a = Computed(std::pow(a->V, b->V));
     }
     return a;
   }
 
-  std::optional<Value> Exponent() {
-    if (!Take(Tok::Minus)) return Root();
-    if (++depth_ > MaxDepth) return std::nullopt;
-    auto x = Exponent();
-    --depth_;
-    if (!x) return std::nullopt;
-    return Negate(*x);
-  }
-
   std::optional<Value> Root() {
     if (!Take(Tok::Root)) return Primary();
-    if (++depth_ > MaxDepth) return std::nullopt;
-    auto x = Root();
-    --depth_;
+    auto x = Deeper(&Parser::Root);
     if (!x) return std::nullopt;
     if (x->V < 0) mathError_ = true;
     return Computed(x->V < 0 ? 0 : std::sqrt(x->V));
@@ -259,9 +259,7 @@ class Parser {
       }
       case Tok::Open: {
         ++pos_;
-        if (++depth_ > MaxDepth) return std::nullopt;
-        auto inner = Sum();
-        --depth_;
+        auto inner = Deeper(&Parser::Sum);
         if (!inner || !Take(Tok::Close)) return std::nullopt;
         return inner;
       }

@@ -68,6 +68,8 @@ TEST(NameFormula, EvaluatesToItsNumberText) {
       {"a1", "1.5"},
       {" a1 * a2 ", "3"},           // blanks only separate
       {"2x+1", "3"},                // a stray character ends its operand's reading
+      {"x5", "0"},                  // and an operand it starts reads as 0
+      {"x5+1", "1"},
       {"", ""},
       {"=", ""},
       {"a1/0", ""},                 // division by zero
