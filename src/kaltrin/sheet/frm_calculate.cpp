@@ -14,10 +14,12 @@
 #include <QTabWidget>
 
 #include "common/calsub.h"
+#include "kaltrin/shell/figure_render.h"
 #include "kaltrin/shell/frm_help.h"
 #include "kaltrin/shell/frm_main.h"
 #include "kaltrin/shell/module1.h"
 #include "kaltrin/sheet/sheet_controls.h"
+#include "platform/app_paths.h"
 #include "platform/list_controls.h"
 #include "platform/message_box.h"
 #include "platform/settings.h"
@@ -25,6 +27,7 @@
 
 frmCalculate* SheetForm = nullptr;
 std::function<void(frmCalculate&)> frmCalculate::OnCad, frmCalculate::OnExcel, frmCalculate::OnPrint;
+std::function<void(frmCalculate&, int)> frmCalculate::PrintBoxValues;
 
 namespace {
 
@@ -213,11 +216,13 @@ void frmCalculate::ShowTextTab() {
   s.ForeColor = SheetColor::ButtonText;
   s.ScalePixels();
   s.Cls();
+  if (PrintBoxValues) PrintBoxValues(*this, 4);
   for (auto& slot : FigureTexts) {
     if (slot.State == TextSlotState::End) break;
     if (slot.State == TextSlotState::Selected) slot.State = TextSlotState::Shown;
   }
-  DrawPicture(4, 0.9);
+  CNV::DrawFigure(s, 4, platform::ResolvePath(SheetPath()).toStdString(), 0.9);
+  FontTmpDraw(4, 0.9);
 }
 
 void frmCalculate::paintEvent(QPaintEvent* e) {

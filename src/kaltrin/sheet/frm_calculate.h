@@ -148,6 +148,8 @@ class frmCalculate : public QWidget {
   int Alignment = 0;
   // The outputs' buttons; set by the program, nothing when unset.
   static std::function<void(frmCalculate&)> OnCad, OnExcel, OnPrint;
+  // Writes the placed boxes' values onto a picture (by its index); unset, none are written.
+  static std::function<void(frmCalculate&, int picture)> PrintBoxValues;
 
   // ---- structure file (sheet_file.cpp) ----
   bool ReadStructureFile();
