@@ -139,4 +139,22 @@ TEST_F(SheetTest, PlacementAndAlignmentAreRememberedAcrossOpenings) {
   EXPECT_TRUE(w->txtBtn[1]->alignment() & Qt::AlignRight);
 }
 
+TEST_F(SheetTest, HelpButtonOfEachTabOpensTheChooserOnItsTopic) {
+  sheet.Names[0].Name = "型枠";
+  WriteFile();
+  frmCalculate* w = Open();
+  const int topics[4] = {37, 45, 55, 22};
+  for (int tab = 0; tab < 4; ++tab) {
+    w->SSTab1->setCurrentIndex(tab);
+    bool shown = false;
+    dialogs_test::WhenShown(*env.clock, "frmHelp", [&shown](QWidget* help) {
+      shown = true;
+      help->close();
+    });
+    Click(w->cmdHelp[tab]);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Module1::HelpContextId, topics[tab]);
+  }
+}
+
 }  // namespace
