@@ -406,7 +406,7 @@ void frmCalculate::ReplaceChangedText(FigureTextSlot record) {
 void frmCalculate::CopySelectedTexts() {
   Picture4->surface().AutoRedraw = true;
   int last = 0;
-  while (last + 1 <= 100 && FigureTexts[last + 1].State != TextSlotState::End) ++last;
+  while (last + 1 < 100 && FigureTexts[last + 1].State != TextSlotState::End) ++last;
   const int originals = last;
   const double dx = PointX - RefX, dy = PointY - RefY;
   for (int i = 1; i <= originals; ++i) {
