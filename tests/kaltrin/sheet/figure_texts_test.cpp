@@ -1,6 +1,8 @@
 // Free texts on the drawing-edit tab: inserting one with the mouse and the
 // input box, the rotated hit box, and texts picked out or on the move that
 // are still saved.
+#include <cmath>
+
 #include "common/cad_shared.h"
 #include "common/cp932.h"
 #include "sheet_fixture.h"
@@ -41,7 +43,7 @@ TEST_F(TextTest, InsertedTextTakesTheClickedPointAndItsBoxAndIsSaved) {
   Click(w->cmdFontIns);
   EXPECT_EQ(w->CanvasMode, "INSERT");
   const QPoint at(120, 90);
-  QTest::mouseMove(w->Picture4, at);
+  MoveTo(w->Picture4, at);
   QTest::mousePress(w->Picture4, Qt::LeftButton, {}, at);
   const double x = w->PointX;
   EXPECT_NEAR(x, w->Picture4->surface().FromPixelX(at.x()), 1e-3);
@@ -99,7 +101,7 @@ TEST_F(TextTest, TextsPickedOutOrOnTheMoveAreSavedAsShown) {
   QTest::mouseClick(w->Picture4, Qt::LeftButton, {}, Middle(2));
   ASSERT_EQ(w->FigureTexts[2].State, TextSlotState::Selected);
   Click(w->cmdSelectMove);
-  QTest::mouseMove(w->Picture4, QPoint(300, 200));
+  MoveTo(w->Picture4, QPoint(300, 200));
   QTest::mouseClick(w->Picture4, Qt::LeftButton, {}, QPoint(300, 200));
   EXPECT_EQ(w->FigureTexts[2].State, TextSlotState::Shown);
   EXPECT_EQ(w->CanvasMode, "");
@@ -121,6 +123,40 @@ TEST_F(TextTest, TextsPickedOutOrOnTheMoveAreSavedAsShown) {
   EXPECT_EQ(w->FigureTexts[1].State, TextSlotState::Deleted);
   MainForm->mnuFileSave->trigger();
   EXPECT_EQ(SavedTexts(), std::vector<std::string>{"下"});
+}
+
+TEST_F(TextTest, CopyStopsWhereTheStoreIsFullAndRotationSnapsToFiveDegrees) {
+  std::vector<Kaltrin::FigureText> texts;
+  for (int i = 0; i < 98; ++i) texts.push_back(Text(70 * (i % 14), 40 * (i / 14) + 40, "t"));
+  WriteFile(texts);
+  w = Open();
+  ASSERT_EQ(w->FigureTexts[99].State, TextSlotState::End);
+  w->FigureTexts[1].State = w->FigureTexts[2].State = TextSlotState::Selected;
+  w->RefX = w->FigureTexts[1].X;
+  w->RefY = w->FigureTexts[1].Y;
+  w->PointX = static_cast<float>(w->RefX + 50);
+  w->PointY = static_cast<float>(w->RefY);
+  w->CopySelectedTexts();
+  EXPECT_EQ(w->FigureTexts[99].State, TextSlotState::Shown);  // one copy fits
+  EXPECT_EQ(w->FigureTexts[99].X, w->FigureTexts[1].X + 50);
+  EXPECT_EQ(w->FigureTexts[100].State, TextSlotState::End);
+  EXPECT_EQ(w->FigureTexts[2].State, TextSlotState::Shown);
+
+  // Rotation: the pointer's direction from the first text, down to five degrees.
+  Click(w->cmdSelect);
+  QTest::mouseClick(w->Picture4, Qt::LeftButton, {}, Middle(50));
+  ASSERT_EQ(w->FigureTexts[50].State, TextSlotState::Selected);
+  Click(w->cmdRotate);
+  const auto& s = w->Picture4->surface();
+  const auto& t = w->FigureTexts[50];
+  const double r = 200;
+  const QPoint at(static_cast<int>(s.ToPixelX(t.X + r * std::cos(47 * 3.14159265358979 / 180))),
+                  static_cast<int>(s.ToPixelY(t.Y + r * std::sin(47 * 3.14159265358979 / 180))));
+  MoveTo(w->Picture4, at);
+  EXPECT_EQ(w->lblAngle->text(), "45");
+  QTest::mouseClick(w->Picture4, Qt::LeftButton, {}, at);
+  EXPECT_EQ(w->FigureTexts[50].Angle, 45);
+  EXPECT_EQ(w->FigureTexts[50].State, TextSlotState::Shown);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <string>
@@ -86,6 +87,11 @@ class SheetTest : public KaltrinTest {
   // Near the left edge, where an option's or check box's mark is.
   static void Click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(std::min(8, w->width() / 2), w->height() / 2));
+  }
+  // A pointer move with no button down, as the pointer's own would come.
+  static void MoveTo(QWidget* w, QPoint at) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(w, &e);
   }
   static void Keys(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
   static void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
