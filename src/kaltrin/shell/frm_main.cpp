@@ -199,10 +199,8 @@ void frmMain::mnuFileOpen_Click() {
   if (ShowSheetWindow) ShowSheetWindow();
 }
 
-void frmMain::mnuFileExit_Click() {
-  if (SheetActive() && CloseSheetWindow) CloseSheetWindow();
-  close();
-}
+// The sheet is closed by the main window's close, which stays when it stays.
+void frmMain::mnuFileExit_Click() { close(); }
 
 void frmMain::ToolbarClick(const QString& key) {
   if (key == "開く") mnuFileOpen_Click();
@@ -254,8 +252,12 @@ void frmMain::Activate(const QString& caption) {
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
-  if (txtDDE->text() != "DDE Link") txtDDE->setText("NO Link");
   if (SheetActive() && CloseSheetWindow) CloseSheetWindow();
+  if (SheetActive()) {  // the sheet's close question was cancelled
+    e->ignore();
+    return;
+  }
+  if (txtDDE->text() != "DDE Link") txtDDE->setText("NO Link");
   platform::SaveSetting("Dialog", "AppCaption", QString());
   e->accept();
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "kaltrin/shell/kaltrin_start.h"
+#include "kaltrin/sheet/frm_calculate.h"
 #include "platform/qt_translations.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("QuendraCAD");
   platform::LoadQtTranslations();
   platform::KeepCNumberFormats();
+  InstallSheetWindow();
   if (!Module1::Main()) return 0;
   return QApplication::exec();
 }

@@ -1,0 +1,356 @@
+// The sheet window's lifecycle: loading the file and the remembered
+// placement, switching tabs, the first paint, saving, Save As, the close
+// question and what unloading gives back to the main window.
+#include "kaltrin/sheet/frm_calculate.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "common/calsub.h"
+#include "kaltrin/shell/figure_render.h"
+#include "kaltrin/shell/frm_help.h"
+#include "kaltrin/shell/frm_main.h"
+#include "kaltrin/shell/module1.h"
+#include "kaltrin/sheet/sheet_controls.h"
+#include "platform/app_paths.h"
+#include "platform/list_controls.h"
+#include "platform/message_box.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+
+frmCalculate* SheetForm = nullptr;
+std::function<void(frmCalculate&)> frmCalculate::OnCad, frmCalculate::OnExcel, frmCalculate::OnPrint;
+std::function<void(frmCalculate&, int)> frmCalculate::PrintBoxValues;
+
+namespace {
+
+const char* const TabCaptions[4] = {"数　量　計　算", "名　称　設　定", "計　算　式", "図　面　編　集"};
+const std::int16_t HelpTopics[4] = {37, 45, 55, 22};
+
+QString BoolText(bool b) { return b ? "True" : "False"; }
+
+}  // namespace
+
+frmCalculate::frmCalculate() {
+  setObjectName("frmCalculate");
+  setWindowTitle("数量計算書");
+  setAttribute(Qt::WA_DeleteOnClose);
+  SheetForm = this;
+  NameRows.resize(21);
+  Lengths.resize(2);
+  for (int n = 1; n <= 30; ++n) Boxes[n].Name = n < 10 ? QString("a%1 ").arg(n) : QString("a%1").arg(n);
+
+  SSTab1 = new QTabWidget(this);
+  SSTab1->setObjectName("SSTab1");
+  SSTab1->setGeometry(platform::TwipsRect(0, 0, 15120, 9840));
+  QWidget* pages[4];
+  for (int t = 0; t < 4; ++t) {
+    pages[t] = new QWidget;
+    SSTab1->addTab(pages[t], TabCaptions[t]);
+  }
+  BuildQuantityTab(pages[0]);
+  BuildNameSetupTab(pages[1]);
+  BuildFormulaTab(pages[2]);
+  BuildTextTab(pages[3]);
+  PicExcel = new sheet::SheetPicture(platform::TwipsToPx(12585), platform::TwipsToPx(9495), this);
+  PicExcel->hide();
+  PicExcel->setEnabled(false);
+  cmdSave = new QPushButton("保　存", this);
+  cmdSaveAs = new QPushButton("上書き保存", this);
+  cmdPrint = new QPushButton("印　刷", this);
+  cmdZoom = new QPushButton("ズーム", this);
+  for (QPushButton* b : {cmdSave, cmdSaveAs, cmdPrint, cmdZoom}) b->hide();
+  resize(platform::TwipsToPx(15240), platform::TwipsToPx(9960));
+
+  connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+  connect(cmdSaveAs, &QPushButton::clicked, this, [this] { cmdSaveAs_Click(); });
+  connect(cmdPrint, &QPushButton::clicked, this, [this] {
+    if (OnPrint) OnPrint(*this);
+  });
+  connect(cmdCad, &QPushButton::clicked, this, [this] {
+    if (OnCad) OnCad(*this);
+  });
+  connect(cmdExcel, &QPushButton::clicked, this, [this] {
+    if (OnExcel) OnExcel(*this);
+  });
+  connect(cmdZoom, &QPushButton::clicked, this, [this] { cmdZoom_Click(); });
+  for (int t = 0; t < 4; ++t) {
+    connect(cmdCancel[t], &QPushButton::clicked, this, [this, t] { cmdCancel_Click(t); });
+    connect(cmdHelp[t], &QPushButton::clicked, this, [this, t] { cmdHelp_Click(t); });
+  }
+  ConnectNameRows();
+  ConnectCombos();
+  ConnectBoxes();
+  ConnectEditor();
+  ConnectPlacement();
+  ConnectTexts();
+  connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(); });
+  FormLoad();
+}
+
+frmCalculate::~frmCalculate() {
+  if (!unloaded_) Unload();
+  if (SheetForm == this) SheetForm = nullptr;
+}
+
+void frmCalculate::FormLoad() {
+  Module1::ActiveFormName = "frmCalculate";
+  if (MainForm) MainForm->SetSheetControls(true);
+  Module1::SheetAlignment = [](int alignment) {
+    if (SheetForm) SheetForm->SetAlignment(alignment);
+  };
+
+  auto& font = Picture4->surface().Font;
+  if (const QString v = platform::GetSetting("Dialog", "FontBold"); !v.isEmpty()) font.bold = platform::TextToBool(v);
+  if (const QString v = platform::GetSetting("Dialog", "FontItalic"); !v.isEmpty()) font.italic = platform::TextToBool(v);
+  if (const QString v = platform::GetSetting("Dialog", "FontName"); !v.isEmpty()) font.name = v;
+  if (const QString v = platform::GetSetting("Dialog", "FontSize"); !v.isEmpty()) font.size = platform::TextToNumber(v);
+
+  DrawingRoot = platform::GetSetting("Settings", "DrawingPath");
+  SheetFolder = platform::GetSetting("Dialog", "PathName");
+  SheetName = platform::GetSetting("Dialog", "FileName");
+  ReadStructureFile();
+  LoadNameLists();
+  LoadMaterialLists();
+  LoadUnitList();
+  LoadFigureTexts();
+
+  CurrentTab = -1;
+  bool named = false;
+  for (int k = 0; k < 18; ++k) named = named || !NameRows[k].Name.empty();
+  const int tab = named ? static_cast<int>(platform::GetSettingNumber("Dialog", "Tab")) : 1;
+  SelectTab(tab >= 0 && tab < 4 ? tab : 0);
+  CurrentTab = SSTab1->currentIndex();
+
+  for (QLabel* l : lblNames) l->setText(SheetName);
+  ShowQuantityTab();
+  ShowNameSetupTab();
+  ShowFormulaTab();
+  RefreshFormulaEditor();
+  ShowTextTab();
+
+  cmbDigit->clear();
+  cmbDigit->addItems({"0", "0.0", "0.00", "0.000"});
+  const int digit = static_cast<int>(platform::GetSettingNumber("Dialog", "Digit"));
+  cmbDigit->SetListIndex(digit >= 0 && digit < 4 ? digit : 0);
+
+  const int alignment = static_cast<int>(platform::GetSettingNumber("Dialog", "Alignment"));
+  if (alignment >= 0 && alignment <= 2) SetAlignment(alignment);
+}
+
+// The tab the window opens on; the first selection of another tab runs the
+// switch at once, the current one runs it here too so that its frames open.
+void frmCalculate::SelectTab(int tab) {
+  if (SSTab1->currentIndex() == tab) SSTab1_Click();
+  else SSTab1->setCurrentIndex(tab);
+}
+
+void frmCalculate::SSTab1_Click() {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           fraName[0], fraCmdPosT0, fraCalculate[0], txtNum[18], txtNum[19], cmdCancel[0], cmdHelp[0], fraName[1],
+           fraLeng, cmdCancel[1], cmdHelp[1], fraName[2], fraCmdPos, fraCalculate[2], fraKey, cmdCancel[2],
+           cmdHelp[2], fraFont, cmdCancel[3], cmdHelp[3]})
+    w->setEnabled(false);
+  switch (SSTab1->currentIndex()) {
+    case 0:
+      CurrentTab = 0;
+      for (QWidget* w : std::initializer_list<QWidget*>{fraName[0], fraCmdPosT0, fraCalculate[0], txtNum[18],
+                                                         txtNum[19], cmdCancel[0], cmdHelp[0]})
+        w->setEnabled(true);
+      LoadMaterialLists();
+      ShowQuantityTab();
+      break;
+    case 1:
+      if (CurrentTab == 0) StoreBoxValues();
+      CurrentTab = 1;
+      for (QWidget* w : std::initializer_list<QWidget*>{fraName[1], fraLeng, cmdCancel[1], cmdHelp[1]})
+        w->setEnabled(true);
+      ShowNameSetupTab();
+      break;
+    case 2:
+      if (CurrentTab == 0) StoreBoxValues();
+      txtCal->clear();
+      for (QRadioButton* o : optCalType) {
+        o->setAutoExclusive(false);
+        o->setChecked(false);
+        o->setAutoExclusive(true);
+      }
+      for (int n = 1; n <= 30; ++n) {
+        cmdTxt[n]->setEnabled(false);
+        cmdTxt[n]->DragAutomatic = false;
+      }
+      DragBox = 0;
+      CurrentTab = 2;
+      for (QWidget* w : std::initializer_list<QWidget*>{fraName[2], fraCmdPos, fraCalculate[2], fraKey,
+                                                         cmdCancel[2], cmdHelp[2]})
+        w->setEnabled(true);
+      ShowFormulaTab();
+      RefreshFormulaEditor();
+      break;
+    case 3:
+      CurrentTab = 3;
+      for (QWidget* w : std::initializer_list<QWidget*>{fraFont, cmdCancel[3], cmdHelp[3]}) w->setEnabled(true);
+      ShowTextTab();
+      break;
+    default: break;
+  }
+}
+
+void frmCalculate::ShowTextTab() {
+  CanvasMode.clear();
+  cmdFontIns->setEnabled(true);
+  cmdSelect->setEnabled(true);
+  for (QPushButton* b : {cmdCopy, cmdSelectMove, cmdRotate, cmdDel}) b->setEnabled(false);
+  auto& s = Picture4->surface();
+  Picture4->setEnabled(true);
+  Picture4->unsetCursor();
+  s.AutoRedraw = true;
+  s.DrawMode = platform::PenMode::Copy;
+  s.ForeColor = SheetColor::ButtonText;
+  s.ScalePixels();
+  s.Cls();
+  if (PrintBoxValues) PrintBoxValues(*this, 4);
+  for (auto& slot : FigureTexts) {
+    if (slot.State == TextSlotState::End) break;
+    if (slot.State == TextSlotState::Selected) slot.State = TextSlotState::Shown;
+  }
+  CNV::DrawFigure(s, 4, platform::ResolvePath(SheetPath()).toStdString(), 0.9);
+  FontTmpDraw(4, 0.9);
+}
+
+void frmCalculate::paintEvent(QPaintEvent* e) {
+  QWidget::paintEvent(e);
+  FormPaint();
+}
+
+void frmCalculate::FormPaint() {
+  if (Painted) return;
+  cmbDigit_Click();
+  SheetModified = UnitListModified = NameListsModified = MaterialListsModified = 0;
+  Painted = true;
+}
+
+void frmCalculate::RunSaveSequence() {
+  WriteStructureData();
+  WriteFigureTexts();
+  SaveNameLists();
+  SaveMaterialLists();
+  SaveUnitList();
+}
+
+void frmCalculate::cmdSave_Click() { RunSaveSequence(); }
+
+void frmCalculate::cmdSaveAs_Click() {
+  SheetFolder = platform::GetSetting("Dialog", "PathName");
+  SheetName = platform::GetSetting("Dialog", "FileName");
+  for (QLabel* l : lblNames) l->setText(SheetName);
+  SheetModified = -1;
+  RunSaveSequence();
+}
+
+bool frmCalculate::QueryUnload() {
+  if (!(FigureTextsModified || MaterialListsModified || NameListsModified || UnitListModified || SheetModified))
+    return true;
+  const int answer = platform::MsgBox("データの変更を保存しますか.", platform::mb::YesNoCancel | platform::mb::Question,
+                                      "データの保存");
+  if (answer == platform::mb::Cancel) return false;
+  if (answer == platform::mb::Yes) RunSaveSequence();
+  return true;
+}
+
+void frmCalculate::closeEvent(QCloseEvent* e) {
+  if (!unloaded_) {
+    if (!QueryUnload()) {
+      e->ignore();
+      return;
+    }
+    Unload();
+  }
+  e->accept();
+}
+
+void frmCalculate::Unload() {
+  unloaded_ = true;
+  platform::SaveSetting("Dialog", "Tab", QString::number(SSTab1->currentIndex()));
+  platform::SaveSetting("Dialog", "Digit", QString::number(cmbDigit->currentIndex()));
+  platform::SaveSetting("Dialog", "Alignment", QString::number(Alignment));
+  const auto& font = Picture4->surface().Font;
+  platform::SaveSetting("Dialog", "FontBold", BoolText(font.bold));
+  platform::SaveSetting("Dialog", "FontItalic", BoolText(font.italic));
+  platform::SaveSetting("Dialog", "FontName", font.name);
+  platform::SaveSetting("Dialog", "FontSize", QString::fromStdString(CalSub::GeneralText(font.size)));
+  platform::SaveSetting("Dialog", "AppCaption", Module1::AppTitle);
+  QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+  if (frame->isMaximized() || frame->isMinimized()) {
+    platform::SaveSetting("Dialog", "WindowState", "2");
+  } else {
+    platform::SaveSetting("Dialog", "WindowState", "0");
+    platform::SaveSetting("Dialog", "CfrmLeft", QString::number(platform::PxToTwips(frame->x())));
+    platform::SaveSetting("Dialog", "CfrmTop", QString::number(platform::PxToTwips(frame->y())));
+    platform::SaveSetting("Dialog", "CfrmHeight", QString::number(platform::PxToTwips(frame->height())));
+    platform::SaveSetting("Dialog", "CfrmWidth", QString::number(platform::PxToTwips(frame->width())));
+  }
+  if (MainForm) MainForm->SetSheetControls(false);
+  Painted = false;
+  Module1::ActiveFormName.clear();
+  Module1::SheetAlignment = nullptr;
+}
+
+void frmCalculate::cmdCancel_Click(int) {
+  QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+  frame->close();
+  if (MainForm) platform::SaveSetting("Dialog", "AppCaption", MainForm->windowTitle());
+}
+
+void frmCalculate::cmdHelp_Click(int index) {
+  Module1::HelpContextId = HelpTopics[index];
+  frmHelp::Run();
+}
+
+void frmCalculate::Beep() {
+  ++Beeps;
+  QApplication::beep();
+}
+
+void InstallSheetWindow() {
+  frmMain::ShowSheetWindow = [] {
+    if (!MainForm || SheetForm) return;
+    auto* form = new frmCalculate;
+    QMdiSubWindow* frame = MainForm->mdiArea->addSubWindow(form);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    const int state = static_cast<int>(platform::GetSettingNumber("Dialog", "WindowState"));
+    const double width = platform::GetSettingNumber("Dialog", "CfrmWidth");
+    const double height = platform::GetSettingNumber("Dialog", "CfrmHeight");
+    if (state == 0 && width > 0 && height > 0) {
+      frame->setGeometry(platform::TwipsToPx(platform::GetSettingNumber("Dialog", "CfrmLeft")),
+                         platform::TwipsToPx(platform::GetSettingNumber("Dialog", "CfrmTop")),
+                         platform::TwipsToPx(width), platform::TwipsToPx(height));
+      frame->show();
+    } else if (state == 0) {
+      frame->show();  // no size remembered yet: the window's own
+    } else {
+      frame->showMaximized();
+    }
+    form->FormPaint();
+  };
+  frmMain::CloseSheetWindow = [] {
+    if (!SheetForm) return;
+    QWidget* frame = SheetForm->parentWidget() ? SheetForm->parentWidget() : SheetForm;
+    frame->close();
+  };
+  frmMain::PressSheetButton = [](const QString& button) {
+    if (!SheetForm) return;
+    if (button == "cmdSave") SheetForm->cmdSave->click();
+    else if (button == "cmdSaveAs") SheetForm->cmdSaveAs->click();
+    else if (button == "cmdPrint") SheetForm->cmdPrint->click();
+    else if (button == "cmdZoom") SheetForm->cmdZoom->click();
+  };
+  frmHelp::SheetWindow = []() -> QWidget* { return SheetForm; };
+}

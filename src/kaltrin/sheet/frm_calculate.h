@@ -1,0 +1,294 @@
+// The quantity sheet window frmCalculate: one structure file on four tabs,
+// with its control arrays, its in-memory sheet and the routines of each tab
+// (their bodies live in one file per concern beside this one).
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kaltrin/store/structure_file.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace platform {
+struct SurfaceFont;
+class ComboBox;
+class PictureBox;
+class Surface;
+}  // namespace platform
+
+namespace sheet {
+class TextBox;
+class DragButton;
+class SheetPicture;
+}  // namespace sheet
+
+// One number box: the stored record and what the window keeps beside it.
+struct SheetBox {
+  std::int16_t Used = 0;
+  QString Name;  // "a1 " .. "a9 ", "a10" .. "a30"
+  float Left = 0, Top = 0;
+  double WorldX = 0, WorldY = 0;
+  std::int16_t FormulaType = 0;
+  std::string Formula;
+  double Value = 0, Result = 0;
+};
+
+// One slot of the figure-text store; FontName and Text as the file holds
+// them (Shift-JIS, marker, blanks).
+struct FigureTextSlot {
+  std::int16_t State = 0;  // 10 shown, -2 selected, -3 being changed, 0 deleted, -1 end
+  double X = 0, Y = 0, BoxX = 0, BoxY = 0;
+  std::int16_t Angle = 0, Bold = 0, Italic = 0;
+  float Size = 0;
+  std::string FontName, Text;
+};
+
+namespace TextSlotState {
+constexpr std::int16_t Shown = 10, Selected = -2, Changing = -3, Deleted = 0, End = -1;
+}
+
+// A text picked out or waiting for its new wording is still the sheet's:
+// saved and handed on as shown.
+inline bool TextKept(const FigureTextSlot& slot) {
+  return slot.State == TextSlotState::Shown || slot.State == TextSlotState::Selected ||
+         slot.State == TextSlotState::Changing;
+}
+
+// Colours the sheet gives its boxes (RGB, red low) and the system ones.
+namespace SheetColor {
+constexpr unsigned ButtonFace = 0x8000000F, Assignment = 0x00FFC0C0, Calculation = 0x00C0C0FF;
+constexpr unsigned Window = 0x80000005, Grey = 0x00C0C0C0, White = 0x00FFFFFF, Red = 0x000000FF;
+constexpr unsigned ButtonText = 0x00000000, LightYellow = 0x00C0FFFF;
+}  // namespace SheetColor
+
+class frmCalculate : public QWidget {
+  Q_OBJECT
+ public:
+  frmCalculate();
+  ~frmCalculate() override;
+
+  // ---- the open sheet ----
+  QString SheetFolder, SheetName, DrawingRoot;
+  std::vector<Kaltrin::NameRecord> NameRows;  // 0..20; 18..20 stay empty
+  std::vector<Kaltrin::LengthRecord> Lengths; // L1, L2
+  std::array<SheetBox, 31> Boxes;             // 1..30
+  Kaltrin::FigureHeader FigureHead;
+  std::array<FigureTextSlot, 101> FigureTexts;
+  std::int16_t SheetModified = 0, FigureTextsModified = 0;
+  std::int16_t UnitListModified = 0, NameListsModified = 0, MaterialListsModified = 0;
+  bool Painted = false;
+  int CurrentTab = 0;
+  // Path of the open file.
+  QString SheetPath() const { return SheetFolder + SheetName + ".dat"; }
+
+  // ---- controls ----
+  QTabWidget* SSTab1;
+  std::array<QLabel*, 4> lblNames;  // lblName1 .. lblName4
+  std::array<QPushButton*, 4> cmdCancel, cmdHelp;
+  QPushButton *cmdSave, *cmdSaveAs, *cmdPrint, *cmdZoom, *cmdCad, *cmdExcel;
+  // tab 0
+  std::array<QGroupBox*, 3> fraName, fraCalculate;
+  QGroupBox *fraCmdPosT0, *fraLeng, *fraCmdPos, *fraKey, *fraFont;
+  std::array<QRadioButton*, 18> optCalName;
+  std::array<platform::ComboBox*, 18> cmbAmass;
+  std::array<sheet::TextBox*, 20> txtNum;
+  std::array<QLabel*, 2> lblName;
+  QLabel *lblLunit, *lblCalculate, *lblAns, *lblUnitT0, *lblPicUnit;
+  platform::ComboBox* cmbDigit;
+  sheet::SheetPicture *Picture1, *Picture2, *Picture3, *Picture4, *PicExcel;
+  std::array<sheet::TextBox*, 31> txtBtn;  // 1..30
+  // tab 1
+  std::array<QCheckBox*, 20> chkName, chkNum;
+  std::array<platform::ComboBox*, 20> cmbName;
+  std::array<QLabel*, 20> lblNum;
+  // tab 2
+  std::array<QRadioButton*, 19> optName;
+  std::array<QPushButton*, 20> cmdCal;
+  std::array<QLabel*, 2> lblLength;
+  std::array<sheet::DragButton*, 31> cmdTxt;  // 1..30
+  std::array<QPushButton*, 3> cmdPos;
+  QPushButton *cmdMove, *cmdGrid;
+  QLabel* Label10;
+  std::array<QLabel*, 3> picCol;
+  std::array<QRadioButton*, 2> optCalType;
+  QLabel *lblCalName, *lblUnitT2;
+  sheet::TextBox* txtCal;
+  QPushButton* cmdWrite;
+  platform::ComboBox* cmbUnit;
+  std::array<QPushButton*, 24> cmdKey;
+  // tab 3
+  QPushButton *cmdFontIns, *cmdSelect, *cmdCopy, *cmdSelectMove, *cmdRotate, *cmdDel, *cmdFont;
+  sheet::TextBox* txtIns;
+  QLabel* lblAngle;
+
+  // ---- lifecycle (frm_calculate.cpp) ----
+  void SSTab1_Click();
+  void SelectTab(int tab);
+  void ShowTextTab();
+  void cmdSave_Click();
+  void cmdSaveAs_Click();
+  void RunSaveSequence();
+  void FormPaint();
+  // The close question; false when the user keeps the window.
+  bool QueryUnload();
+  void cmdCancel_Click(int index);
+  void cmdHelp_Click(int index);
+  void SetAlignment(int alignment);
+  int Alignment = 0;
+  // The outputs' buttons; set by the program, nothing when unset.
+  static std::function<void(frmCalculate&)> OnCad, OnExcel, OnPrint;
+  // Writes the placed boxes' values onto a picture (by its index); unset, none are written.
+  static std::function<void(frmCalculate&, int picture)> PrintBoxValues;
+
+  // ---- structure file (sheet_file.cpp) ----
+  bool ReadStructureFile();
+  void WriteStructureData();
+  void WriteFigureTexts();
+  void LoadFigureTexts();
+
+  // ---- name rows and lengths (name_rows.cpp) ----
+  void ShowQuantityTab();
+  void ShowNameSetupTab();
+  void ShowFormulaTab();
+  void chkName_Click(int k);
+  void chkNum_Click(int k);
+  void txtNum_KeyDown(int k, int key);
+  void txtNum_LostFocus(int k);
+  void cmbDigit_Click();
+  void optCalName_Click(int k);
+  int Digits() const;
+
+  // ---- pick-list combos (pick_list_combos.cpp) ----
+  void SelectMaterial(int k, const QString& text);
+  void SelectName(int k, const QString& text);
+  int FindMaterial(int k, const QString& text) const;
+  int FindName(int k, const QString& text) const;
+  int FindUnit(const QString& text) const;
+  std::int16_t ComboIndexAtFocus = -1;
+  QString ComboTextAtFocus;
+  void LoadNameLists();
+  void LoadMaterialLists();
+  void LoadUnitList();
+  void SaveNameLists();
+  void SaveMaterialLists();
+  void SaveUnitList();
+
+  // ---- number boxes (number_boxes.cpp) ----
+  void ShowQuantityBoxes();
+  // The inputs over the quantity tab's figure at a zoom (1 the normal view).
+  void LayBoxInputs(double zoom);
+  void ShowFormulaBoxes();
+  void StoreBoxValues();
+  void txtBtn_KeyDown(int n, int key);
+  void txtBtn_LostFocus(int n);
+  std::int16_t LastClickedBox = 0;
+  static unsigned BoxColor(int formulaType);
+
+  // ---- formulas (formula_calls.cpp) ----
+  QString FormatQuantity(const QString& text) const;
+  QString MakeDisplayFormula(int k);
+  void UpdateAnswer();
+  void EvaluateBoxFormulas();
+  int BoxFormulaType(const QString& text) const;
+  bool CheckNameFormula(const QString& text);
+  bool CheckBoxFormula(const QString& text);
+  bool CheckBoxReferences(const QString& text);
+
+  // ---- formula editor (formula_editor.cpp) ----
+  void RefreshFormulaEditor();
+  void optCalType_Click(int index);
+  void optName_Click(int k);
+  void cmdKey_Click(int e);
+  void cmdCal_Click(int k);
+  void cmdTxt_Click(int n);
+  void cmdWrite_Click();
+  std::int16_t LoadedBoxFormula = 0;
+  // Every beep of a refused key (tests count them).
+  int Beeps = 0;
+
+  // ---- figure canvas (figure_canvas.cpp) ----
+  platform::Surface& PictureSurface(int index);
+  void DrawPicture(int index, double factor);
+  void FontTmpDraw(int index, double factor);
+  void DrawFigureText(int slot, unsigned color);
+  // One slot drawn on Picture4 at another place or angle (the previews).
+  void DrawTextAt(int slot, unsigned color, double angle, double x, double y);
+  bool HitFigureText(int slot, double x, double y, double angle) const;
+  void SetTextBox(FigureTextSlot& slot) const;
+  void cmdZoom_Click();
+  void PlaceZoomedBoxes();
+  double DrawUnitsPerPixel = 0, EditWorldPerPixel = 0;
+
+  // ---- figure texts (figure_texts.cpp) ----
+  QString CanvasMode;
+  std::int16_t PreviewShown = 0;
+  float PointX = 0, PointY = 0;
+  double RefX = -1, RefY = -1;
+  void SetTextButtons(int stage, bool on);
+  void cmdFontIns_Click();
+  void cmdSelect_Click();
+  void cmdCopy_Click();
+  void cmdSelectMove_Click();
+  void cmdRotate_Click();
+  void cmdDel_Click();
+  void cmdFont_Click();
+  void Picture4_MouseMove(double x, double y);
+  void Picture4_MouseDown(double x, double y);
+  void Picture4_DblClick();
+  void Picture4_KeyDown(int key);
+  void fraFont_MouseUp(QPoint framePx);
+  void txtIns_KeyDown(int key);
+  void AppendFigureText(FigureTextSlot record);
+  void ReplaceChangedText(FigureTextSlot record);
+  void CopySelectedTexts();
+  void MoveSelectedTexts();
+  void RotateSelectedTexts();
+  // The font box; false when the user cancels. Tests answer it.
+  static std::function<bool(platform::SurfaceFont&)> ChooseFont;
+
+  // ---- box placement (box_placement.cpp) ----
+  void cmdMove_Click();
+  void cmdGrid_Click();
+  void DropOnPicture(double x, double y);
+  void DropOnButton(int t, double x, double y);
+  void ReturnToPalette(int k);
+  void PlaceButton(int n, double left, double top);
+  std::int16_t DragBox = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  void BuildQuantityTab(QWidget* page);
+  void BuildNameSetupTab(QWidget* page);
+  void BuildFormulaTab(QWidget* page);
+  void BuildTextTab(QWidget* page);
+  void BuildCommon(QWidget* page, int tab);
+  void ConnectNameRows();
+  void ConnectCombos();
+  void ConnectBoxes();
+  void ConnectEditor();
+  void ConnectPlacement();
+  void ConnectTexts();
+  void FormLoad();
+  void Unload();
+  void Beep();
+  bool unloaded_ = false;
+};
+
+// The open sheet window, or null.
+extern frmCalculate* SheetForm;
+// Sets the main window's hooks so that it opens, closes and presses the sheet.
+void InstallSheetWindow();

@@ -1,0 +1,160 @@
+// The sheet window's lifecycle: the tab it opens on, the main window's
+// items while it is open, the close question with its three answers, and
+// Save and Save As through the main window.
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
+
+#include "platform/toolbar_control.h"
+#include "platform/twips.h"
+#include "sheet_fixture.h"
+
+namespace {
+
+using platform::mb::Cancel;
+using platform::mb::No;
+using platform::mb::Yes;
+
+const QString SaveQuestion = "データの変更を保存しますか.";
+
+TEST_F(SheetTest, UntouchedSheetOpensOnNamesTabAndClosesWithoutQuestion) {
+  platform::SaveSetting("Dialog", "Tab", "2");
+  WriteFile();
+  frmCalculate* w = Open();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(Module1::ActiveFormName, "frmCalculate");
+  EXPECT_EQ(w->windowTitle(), "数量計算書");
+  EXPECT_EQ(w->SSTab1->currentIndex(), 1);  // no row has a name
+  EXPECT_EQ(w->lblNames[3]->text(), "ab");
+  EXPECT_FALSE(MainForm->mnuFileOpen->isEnabled());
+  EXPECT_TRUE(MainForm->mnuFileSave->isEnabled());
+  EXPECT_TRUE(MainForm->tbToolBar->ButtonEnabled(14));
+  EXPECT_TRUE(MainForm->cmbZoom->isEnabled());
+  EXPECT_TRUE(w->fraName[1]->isEnabled());
+  EXPECT_FALSE(w->fraName[0]->isEnabled());
+
+  MainForm->mnuFileClose->trigger();  // no box is expected
+  Settle();
+  EXPECT_EQ(SheetForm, nullptr);
+  EXPECT_EQ(Module1::ActiveFormName, "");
+  EXPECT_TRUE(MainForm->mnuFileOpen->isEnabled());
+  EXPECT_FALSE(MainForm->mnuFileSave->isEnabled());
+  EXPECT_FALSE(MainForm->tbToolBar->ButtonEnabled(2));
+  EXPECT_EQ(platform::GetSetting("Dialog", "Tab"), "1");
+  EXPECT_EQ(platform::GetSetting("Dialog", "Digit"), "0");
+  EXPECT_EQ(platform::GetSetting("Dialog", "FontName"), "ＭＳ Ｐ明朝");
+}
+
+TEST_F(SheetTest, ChangedSheetAsksOnCloseCancelKeepsYesSavesNoDiscards) {
+  sheet.Names[0].Name = "コンクリート";
+  platform::SaveSetting("Dialog", "Tab", "1");
+  platform::SaveSetting("Dialog", "Digit", "2");
+  WriteFile();
+  frmCalculate* w = Open();
+  EXPECT_EQ(w->SSTab1->currentIndex(), 1);  // a named row: the remembered tab
+  EXPECT_EQ(w->cmbDigit->currentText(), "0.00");
+  EXPECT_EQ(w->SheetModified, 0);
+
+  Click(w->chkNum[0]);
+  EXPECT_EQ(w->SheetModified, -1);
+  env.boxes->Expect(SaveQuestion, Cancel, "データの保存");
+  MainForm->mnuFileClose->trigger();
+  Settle();
+  ASSERT_EQ(SheetForm, w);
+  EXPECT_EQ(Module1::ActiveFormName, "frmCalculate");
+  ASSERT_EQ(env.boxes->shown.size(), 1u);
+  EXPECT_EQ(env.boxes->shown[0].style, platform::mb::YesNoCancel | platform::mb::Question);
+
+  // Ending the program is refused with the sheet when the question is cancelled.
+  env.boxes->Expect(SaveQuestion, Cancel, "データの保存");
+  MainForm->mnuFileExit_Click();
+  Settle();
+  EXPECT_TRUE(MainForm->isVisible());
+  EXPECT_EQ(SheetForm, w);
+
+  env.boxes->Expect(SaveQuestion, Yes, "データの保存");
+  Click(w->cmdCancel[1]);
+  Settle();
+  EXPECT_EQ(SheetForm, nullptr);
+  EXPECT_EQ(Reread().Names[0].IsNumeric, 1);
+  EXPECT_EQ(Reread().Names[0].Name, "コンクリート");
+
+  // No closes without writing.
+  w = Open();
+  Click(w->chkNum[0]);
+  env.boxes->Expect(SaveQuestion, No, "データの保存");
+  MainForm->mnuFileClose->trigger();
+  Settle();
+  EXPECT_EQ(SheetForm, nullptr);
+  EXPECT_EQ(Reread().Names[0].IsNumeric, 1);
+}
+
+TEST_F(SheetTest, SaveWritesOnlyWhatChangedAndSaveAsWritesTheCopyWhole) {
+  sheet.Names[0].Name = "型枠";
+  WriteFile();
+  frmCalculate* w = Open();
+  w->SSTab1->setCurrentIndex(1);
+  Click(w->chkName[1]);  // row 2 hidden: written empty
+  MainForm->mnuFileSave->trigger();
+  EXPECT_EQ(w->SheetModified, 0);
+  EXPECT_EQ(Reread().Names[1].Shown, 0);
+
+  // Save As: the main window has copied the file and named the copy.
+  QFile::copy(QString::fromStdString(path()), kind(0) + "/cd.dat");
+  platform::SaveSetting("Dialog", "FileName", "cd");
+  Kaltrin::StructureSheet before = *Kaltrin::ReadStructureFile((kind(0) + "/cd.dat").toStdString());
+  before.Names[0].Name = "別名";
+  ASSERT_TRUE(Kaltrin::WriteStructureData((kind(0) + "/cd.dat").toStdString(), before));
+  frmMain::PressSheetButton("cmdSaveAs");
+  EXPECT_EQ(Kaltrin::ReadStructureFile((kind(0) + "/cd.dat").toStdString())->Names[0].Name, "型枠");
+  for (QLabel* l : w->lblNames) EXPECT_EQ(l->text(), "cd");
+  MainForm->mnuFileClose->trigger();  // saved: nothing to ask
+  Settle();
+  EXPECT_EQ(SheetForm, nullptr);
+}
+
+TEST_F(SheetTest, PlacementAndAlignmentAreRememberedAcrossOpenings) {
+  sheet.Names[0].Name = "型枠";
+  sheet.Boxes[0].Used = -1;
+  WriteFile();
+  platform::SaveSetting("Dialog", "WindowState", "0");
+  platform::SaveSetting("Dialog", "CfrmLeft", "1500");
+  platform::SaveSetting("Dialog", "CfrmTop", "300");
+  platform::SaveSetting("Dialog", "CfrmWidth", "9000");
+  platform::SaveSetting("Dialog", "CfrmHeight", "6000");
+  frmCalculate* w = Open();
+  QWidget* frame = w->parentWidget();
+  EXPECT_EQ(frame->geometry(), QRect(platform::TwipsToPx(1500), platform::TwipsToPx(300), platform::TwipsToPx(9000),
+                                     platform::TwipsToPx(6000)));
+  Module1::AlignRight();  // the main window's toolbar
+  EXPECT_TRUE(w->txtBtn[1]->alignment() & Qt::AlignRight);
+  frame->showMinimized();
+  MainForm->mnuFileClose->trigger();
+  Settle();
+  EXPECT_EQ(platform::GetSetting("Dialog", "WindowState"), "2");  // minimised counts as maximised
+  EXPECT_EQ(platform::GetSetting("Dialog", "Alignment"), "1");
+
+  w = Open();
+  EXPECT_TRUE(w->parentWidget()->isMaximized());
+  EXPECT_TRUE(w->txtBtn[1]->alignment() & Qt::AlignRight);
+}
+
+TEST_F(SheetTest, HelpButtonOfEachTabOpensTheChooserOnItsTopic) {
+  sheet.Names[0].Name = "型枠";
+  WriteFile();
+  frmCalculate* w = Open();
+  const int topics[4] = {37, 45, 55, 22};
+  for (int tab = 0; tab < 4; ++tab) {
+    w->SSTab1->setCurrentIndex(tab);
+    bool shown = false;
+    dialogs_test::WhenShown(*env.clock, "frmHelp", [&shown](QWidget* help) {
+      shown = true;
+      help->close();
+    });
+    Click(w->cmdHelp[tab]);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Module1::HelpContextId, topics[tab]);
+  }
+}
+
+}  // namespace
