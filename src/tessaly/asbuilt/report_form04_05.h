@@ -59,6 +59,9 @@ void WriteResultSummary(spreadsheet::Workbook& book, int specCount, int stationC
 // Capability charts, and the plot-area rules the control charts share.
 void WriteCapabilityCharts(spreadsheet::Workbook& book, int stationCount, Form0405Report& r);
 enum class ChartKind { Capability04, Capability05, Control04, Control05 };
+// A remembered scale value as the axis takes it: the single-precision
+// number's own decimal (0.05, not 0.0500000007).
+double AxisValue(float remembered);
 // Left offset of the plot area by the length of the axis maximum's text.
 double PlotLeftOffset(ChartKind kind, float axisMax, const std::string& digitFormat);
 // Chart object over its layout range, the plot area sized by the widest

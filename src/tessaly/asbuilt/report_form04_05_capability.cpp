@@ -2,6 +2,7 @@
 // station table, symmetric about zero, with one scale per spec over all
 // pages; and the plot-area rules every chart of the two forms follows.
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "common/calsub.h"
@@ -55,6 +56,8 @@ void ScaleAndPlace(ChartKind kind, ChartObject& object, Worksheet& sheet, int k,
 }
 
 }  // namespace
+
+double AxisValue(float remembered) { return std::stod(CalSub::GeneralText(remembered)); }
 
 double PlotLeftOffset(ChartKind kind, float axisMax, const std::string& digitFormat) {
   std::string text;
@@ -155,9 +158,9 @@ void WriteCapabilityCharts(Workbook& book, int stationCount, Form0405Report& r) 
     for (int k = 1; k <= 5; ++k) {
       if (!r.Named(k)) continue;
       Axis axis = sheet.ChartObjects(page.second[size_t(k)]).GetChart().Axes(xl::Value);
-      axis.SetMaximumScale(r.Scales.ChartMax[size_t(k)]);
-      axis.SetMinimumScale(r.Scales.ChartMin[size_t(k)]);
-      axis.SetMajorUnit(r.Scales.ChartMajorUnit[size_t(k)]);
+      axis.SetMaximumScale(AxisValue(r.Scales.ChartMax[size_t(k)]));
+      axis.SetMinimumScale(AxisValue(r.Scales.ChartMin[size_t(k)]));
+      axis.SetMajorUnit(AxisValue(r.Scales.ChartMajorUnit[size_t(k)]));
     }
     sheet.GetRange("A1").Select();
   }

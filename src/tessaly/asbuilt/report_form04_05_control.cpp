@@ -149,9 +149,9 @@ void WriteControlChartPages05(Workbook& book, int s, int n, Form0405Report& r) {
         // A chart without a series shows none.
       }
       Axis axis = chart.Axes(xl::Value);
-      axis.SetMaximumScale(r.Scales.ChartMax[size_t(k)]);
-      axis.SetMinimumScale(r.Scales.ChartMin[size_t(k)]);
-      axis.SetMajorUnit(r.Scales.ChartMajorUnit[size_t(k)]);
+      axis.SetMaximumScale(AxisValue(r.Scales.ChartMax[size_t(k)]));
+      axis.SetMinimumScale(AxisValue(r.Scales.ChartMin[size_t(k)]));
+      axis.SetMajorUnit(AxisValue(r.Scales.ChartMajorUnit[size_t(k)]));
       PlaceChart(ChartKind::Control05, object, sheet.GetRange("B6:R16"), h,
                  PlotLeftOffset(ChartKind::Control05, r.Scales.ChartMax[size_t(k)], r.In.DigitFormat), width);
       sheet.GetRange("A1").Select();

@@ -190,6 +190,13 @@ TEST(Form05Report, SheetsOfTwoSpecsAt71And41Stations) {
     EXPECT_EQ(float(cc.Axes(xl::Value).MaximumScale()), rep.scales.ChartMax[2]);
     EXPECT_EQ(first2.GetRange("D22").Formula(), "=IF('測定結果総括表'!$E$10=\"\",\"\",'測定結果総括表'!$E$10)");
     EXPECT_EQ(first2.GetRange("H21").Formula(), "=IF('測定結果一覧表(1)'!$E$9=\"\",\"\",'測定結果一覧表(1)'!$E$9)");
+    // Spec 1's differences of ±0.2 get ±0.25 in steps of 0.05 on every page,
+    // in decimal and not the remembered single-precision numbers.
+    const Axis control1 = rep.book->Sheets("管理図表(2)").ChartObjects(1).GetChart().Axes(xl::Value);
+    EXPECT_EQ(control1.MaximumScale(), 0.25);
+    EXPECT_EQ(control1.MinimumScale(), -0.25);
+    EXPECT_EQ(control1.MajorUnit(), 0.05);
+    EXPECT_EQ(rep.book->Sheets("工程能力図(1)").ChartObjects(1).GetChart().Axes(xl::Value).MajorUnit(), 0.05);
     // Page 2 of spec 1: station 31 on row 22 of the second list page, first in column A.
     Worksheet& second = rep.book->Sheets("管理図表(2)");
     EXPECT_EQ(second.GetRange("A21").Formula(), "=IF('測定結果一覧表(2)'!$A$22=\"\",\"\",'測定結果一覧表(2)'!$A$22)");
