@@ -17,36 +17,9 @@
 
 #include "libreoffice_recalc.h"
 #include "report_fixture.h"
+#include "report_read.h"
 
 namespace {
-
-bool HasOpenpyxl() {
-  QProcess p;
-  p.start("/usr/bin/python3", {"-c", "import openpyxl"});
-  return p.waitForFinished(30000) && p.exitCode() == 0;
-}
-
-QJsonObject ReadReport(const QString& path) {
-  QProcess p;
-  p.start("/usr/bin/python3", {QString(QUENDRA_FIXTURES) + "/report_read.py", path});
-  EXPECT_TRUE(p.waitForFinished(60000));
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
-QStringList Strings(const QJsonValue& v) {
-  QStringList out;
-  for (const QJsonValue& s : v.toArray()) out << s.toString();
-  return out;
-}
-
-// Same result: numbers to 1e-9, an empty text and no value alike.
-bool SameResult(const QJsonValue& a, const QJsonValue& b) {
-  const auto blank = [](const QJsonValue& v) { return v.isNull() || (v.isString() && v.toString().isEmpty()); };
-  if (blank(a) || blank(b)) return blank(a) && blank(b);
-  if (a.isDouble() && b.isDouble()) return std::fabs(a.toDouble() - b.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(a.toDouble()));
-  return a == b;
-}
 
 class ReportInterop : public ReportRun {
  protected:

@@ -1,0 +1,44 @@
+// The report workbooks as openpyxl reads them (report_read.py: sheets,
+// cells with their cached values, charts, pictures), and the comparison of
+// two cached results.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+inline bool HasOpenpyxl() {
+  QProcess p;
+  p.start("/usr/bin/python3", {"-c", "import openpyxl"});
+  return p.waitForFinished(30000) && p.exitCode() == 0;
+}
+
+inline QJsonObject ReadReport(const QString& path) {
+  QProcess p;
+  p.start("/usr/bin/python3", {QString(QUENDRA_FIXTURES) + "/report_read.py", path});
+  EXPECT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+inline QStringList Strings(const QJsonValue& v) {
+  QStringList out;
+  for (const QJsonValue& s : v.toArray()) out << s.toString();
+  return out;
+}
+
+// Same result: numbers to 1e-9, an empty text and no value alike.
+inline bool SameResult(const QJsonValue& a, const QJsonValue& b) {
+  const auto blank = [](const QJsonValue& v) { return v.isNull() || (v.isString() && v.toString().isEmpty()); };
+  if (blank(a) || blank(b)) return blank(a) && blank(b);
+  if (a.isDouble() && b.isDouble()) return std::fabs(a.toDouble() - b.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(a.toDouble()));
+  return a == b;
+}
