@@ -206,6 +206,30 @@ TEST(Form05Report, SheetsOfTwoSpecsAt71And41Stations) {
   }
 }
 
+TEST(Form05Report, FiveSpecsAt300StationsMakeMoreThan63Sheets) {
+  Report rep(true, 300);
+  for (int k = 3; k <= 5; ++k) {
+    rep.in.Chart.SpecData(0, k, 1) = "規格" + std::to_string(k);
+    for (int j = 1; j <= 300; ++j) {
+      rep.in.Chart.StationData(0, j, DesignColumn(k)) = "7";
+      rep.in.Chart.StationData(0, j, MeasuredColumn(k)) = std::to_string(j % 3 + 6);
+      rep.in.Chart.StationData(0, j, DifferenceColumn(k)) = std::to_string(1 - j % 3);
+    }
+  }
+  rep.in.StationGridRows = 301;
+  ASSERT_TRUE(rep.Run());
+  // 15 list pages, the summary, 8 capability pages, 8 control pages per spec, 5 tables.
+  ASSERT_EQ(rep.book->SheetCount(), 69);
+  EXPECT_EQ(rep.r.SheetName(69), "工度数表(5)");
+  EXPECT_EQ(rep.book->Sheets(64).Name(), "管理図表(40)");
+  // The pages past the 63rd are written like the others.
+  Worksheet& lastControl = rep.book->Sheets("管理図表(40)");
+  EXPECT_EQ(lastControl.GetRange("A21").Formula(), "=IF('測定結果一覧表(14)'!$A$22=\"\",\"\",'測定結果一覧表(14)'!$A$22)")
+      << "station 271 of spec 5";
+  EXPECT_EQ(ValueText(rep.Shown("工度数表(5)", "A5")), "規格5");
+  EXPECT_EQ(CountsOf(rep.book->Sheets("工度数表(5)"), 1, 29), 300);
+}
+
 TEST(Form0405Report, TheSketchTakesThePlaceholdersPlace) {
   Report without(false, 5);
   ASSERT_TRUE(without.Run(0));
