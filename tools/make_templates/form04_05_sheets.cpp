@@ -47,20 +47,27 @@ void StationCopy(Worksheet& sheet, int specs) {
   }
 }
 
-Chart LineChart(Worksheet& sheet, const Range& place, const std::string& source, const std::string& title) {
-  Chart chart = sheet.AddChartObject(place.Left(), place.Top(), place.Width(), place.Height()).GetChart();
+// A chart of the template: categories in the source's first column, the
+// series' names in its first row when it has one.
+Chart NewChart(Worksheet& sheet, double left, double top, double width, double height, const std::string& source,
+               int gallery, bool namesRow, const std::string& title, const std::string& valueTitle) {
+  Chart chart = sheet.AddChartObject(left, top, width, height).GetChart();
   ChartWizardArgs args;
   args.source = sheet.GetRange(source);
-  args.gallery = xl::GalleryLine;
+  args.gallery = gallery;
   args.plotBy = xl::ByColumns;
   args.categoryLabels = 1;
-  args.seriesLabels = 1;
+  args.seriesLabels = namesRow ? 1 : 0;
   args.hasLegend = false;
   args.title = title;
-  args.valueTitle = "差";
+  args.valueTitle = valueTitle;
   chart.ChartWizard(args);
   chart.SetChartAreaFontSize(9);
   return chart;
+}
+
+Chart LineChart(Worksheet& sheet, const Range& place, const std::string& source, const std::string& title) {
+  return NewChart(sheet, place.Left(), place.Top(), place.Width(), place.Height(), source, xl::GalleryLine, true, title, "差");
 }
 
 }  // namespace
@@ -185,18 +192,7 @@ void FrequencySheet(Worksheet& sheet, int firstRow, int rows) {
   sheet.Cells(1, 1).SetValue("度数表");
   sheet.Cells(4, 1).SetValue("規格");
   const int last = firstRow + rows - 1;
-  Chart chart = sheet.AddChartObject(20, 110, 480, 280).GetChart();
-  ChartWizardArgs args;
-  args.source = sheet.GetRange(Span(firstRow, 22, last, 23));
-  args.gallery = xl::GalleryColumn;
-  args.plotBy = xl::ByColumns;
-  args.categoryLabels = 1;
-  args.seriesLabels = 0;
-  args.hasLegend = false;
-  args.title = "度数分布";
-  args.valueTitle = "度数";
-  chart.ChartWizard(args);
-  chart.SetChartAreaFontSize(9);
+  NewChart(sheet, 20, 110, 480, 280, Span(firstRow, 22, last, 23), xl::GalleryColumn, false, "度数分布", "度数");
   Grid(sheet, Span(firstRow, 22, last, 23));
 }
 
