@@ -37,16 +37,7 @@ class Form0405Interop : public ReportRun {
       rows.push_back({"No." + std::to_string(j), {{"10.3", measured}, {"50", std::to_string(other)}}});
     }
     FillSheet(0, {{"幅 W", "10", "-5", "cm"}, {"高さ H", "5", "-5", "mm"}}, rows);
-    spreadsheet::Workbook* book = Run();
-    EXPECT_NE(book, nullptr);
-    if (!book) return {};
-    const QString path = dir.filePath(name + ".xlsx");
-    std::string error;
-    EXPECT_TRUE(book->Save(path.toStdString(), error)) << error;
-    excel.Quit();
-    input = Dekigata::ReportInput();
-    input.Chart.SketchMode.fill(0);
-    return path;
+    return SaveRun(dir.filePath(name + ".xlsx"));
   }
   QTemporaryDir dir;
 };
@@ -110,21 +101,7 @@ TEST_F(Form0405Interop, LibreOfficeRecalculatesEverySheetAndDrawsEveryChart) {
   ASSERT_TRUE(ConvertRecalculated(soffice, dir.path(), "xlsx", books, dir.filePath("lo"), error)) << error;
   int compared = 0;
   for (const QString& book : books) {
-    const QJsonObject ours = ReadReport(book);
-    const QJsonObject theirs = ReadReport(dir.filePath("lo/" + QFileInfo(book).fileName()));
-    for (const QString& sheet : ours["cells"].toObject().keys()) {
-      const QJsonObject cells = ours["cells"][sheet].toObject(), other = theirs["cells"][sheet].toObject();
-      for (const QString& cell : cells.keys()) {
-        const QJsonObject c = cells[cell].toObject();
-        if (!c["value"].toString().startsWith('=')) continue;
-        ++compared;
-        EXPECT_TRUE(SameResult(c["cached"], other[cell]["cached"]))
-            << QFileInfo(book).fileName().toStdString() << " " << sheet.toStdString() << "!" << cell.toStdString() << " "
-            << c["value"].toString().toStdString() << ": ours "
-            << QJsonDocument(QJsonArray{c["cached"]}).toJson(QJsonDocument::Compact).toStdString() << ", LibreOffice "
-            << QJsonDocument(QJsonArray{other[cell]["cached"]}).toJson(QJsonDocument::Compact).toStdString();
-      }
-    }
+    const QJsonObject theirs = CompareWithRecalculated(book, dir.filePath("lo"), compared);
     // Every station is counted, 10.3 − 10.1 at 0.2 included.
     const QJsonObject f1 = theirs["cells"]["工度数表(1)"].toObject();
     double counted = 0;

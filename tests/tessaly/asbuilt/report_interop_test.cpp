@@ -29,16 +29,7 @@ class ReportInterop : public ReportRun {
   }
   // The run of the current form saved as NAME.xlsx.
   QString Save(const QString& name) {
-    spreadsheet::Workbook* book = Run();
-    EXPECT_NE(book, nullptr);
-    if (!book) return {};
-    const QString path = dir.filePath(name + ".xlsx");
-    std::string error;
-    EXPECT_TRUE(book->Save(path.toStdString(), error)) << error;
-    excel.Quit();
-    input = Dekigata::ReportInput();
-    input.Chart.SketchMode.fill(0);
-    return path;
+    return SaveRun(dir.filePath(name + ".xlsx"));
   }
   QString Form01() {
     UseForm(0);
@@ -128,22 +119,6 @@ TEST_F(ReportInterop, LibreOfficeRecalculatesTheCachedValues) {
   ASSERT_TRUE(ConvertRecalculated(soffice, dir.path(), "xlsx", books, dir.filePath("lo"), error)) << error;
 
   int compared = 0;
-  for (const QString& book : books) {
-    const QJsonObject ours = ReadReport(book);
-    const QJsonObject theirs = ReadReport(dir.filePath("lo/" + QFileInfo(book).fileName()));
-    for (const QString& sheet : ours["cells"].toObject().keys()) {
-      const QJsonObject cells = ours["cells"][sheet].toObject(), other = theirs["cells"][sheet].toObject();
-      for (const QString& cell : cells.keys()) {
-        const QJsonObject c = cells[cell].toObject();
-        if (!c["value"].toString().startsWith('=')) continue;
-        ++compared;
-        EXPECT_TRUE(SameResult(c["cached"], other[cell]["cached"]))
-            << QFileInfo(book).fileName().toStdString() << " " << sheet.toStdString() << "!" << cell.toStdString()
-            << " " << c["value"].toString().toStdString() << ": ours "
-            << QJsonDocument(QJsonArray{c["cached"]}).toJson(QJsonDocument::Compact).toStdString() << ", LibreOffice "
-            << QJsonDocument(QJsonArray{other[cell]["cached"]}).toJson(QJsonDocument::Compact).toStdString();
-      }
-    }
-  }
+  for (const QString& book : books) CompareWithRecalculated(book, dir.filePath("lo"), compared);
   EXPECT_GT(compared, 40);
 }

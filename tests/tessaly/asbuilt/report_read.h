@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,4 +43,32 @@ inline bool SameResult(const QJsonValue& a, const QJsonValue& b) {
   if (blank(a) || blank(b)) return blank(a) && blank(b);
   if (a.isDouble() && b.isDouble()) return std::fabs(a.toDouble() - b.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(a.toDouble()));
   return a == b;
+}
+
+// Every formula cell of the two readings (ours, LibreOffice's) compared by
+// its cached result; the number of formulas compared.
+inline int CompareCachedResults(const QString& book, const QJsonObject& ours, const QJsonObject& theirs) {
+  int compared = 0;
+  for (const QString& sheet : ours["cells"].toObject().keys()) {
+    const QJsonObject cells = ours["cells"][sheet].toObject(), other = theirs["cells"][sheet].toObject();
+    for (const QString& cell : cells.keys()) {
+      const QJsonObject c = cells[cell].toObject();
+      if (!c["value"].toString().startsWith('=')) continue;
+      ++compared;
+      EXPECT_TRUE(SameResult(c["cached"], other[cell]["cached"]))
+          << QFileInfo(book).fileName().toStdString() << " " << sheet.toStdString() << "!" << cell.toStdString() << " "
+          << c["value"].toString().toStdString() << ": ours "
+          << QJsonDocument(QJsonArray{c["cached"]}).toJson(QJsonDocument::Compact).toStdString() << ", LibreOffice "
+          << QJsonDocument(QJsonArray{other[cell]["cached"]}).toJson(QJsonDocument::Compact).toStdString();
+    }
+  }
+  return compared;
+}
+
+// The book and LibreOffice's recalculated copy of it in loDir, read and
+// compared; LibreOffice's reading.
+inline QJsonObject CompareWithRecalculated(const QString& book, const QString& loDir, int& compared) {
+  const QJsonObject theirs = ReadReport(QDir(loDir).filePath(QFileInfo(book).fileName()));
+  compared += CompareCachedResults(book, ReadReport(book), theirs);
+  return theirs;
 }
