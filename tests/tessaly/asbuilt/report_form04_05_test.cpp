@@ -206,6 +206,27 @@ TEST(Form05Report, SheetsOfTwoSpecsAt71And41Stations) {
   }
 }
 
+// Every step runs through at the page limits of both forms.
+TEST(Form0405Report, EveryStepRunsAtThePageLimits) {
+  struct Case {
+    bool form05;
+    int stations, sheets;
+  };
+  const Case cases[] = {
+      {false, 0, 6},  {false, 10, 6}, {false, 20, 6}, {false, 21, 7}, {false, 41, 8},  // lists + 5
+      {true, 0, 7},   {true, 20, 7},  {true, 30, 8},  {true, 31, 10}, {true, 35, 10},  // lists, summary,
+      {true, 40, 10}, {true, 41, 12}, {true, 70, 13}, {true, 71, 15},                  // capability, 2 x control, 2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.form05 ? "form 05, " : "form 04, ") + std::to_string(c.stations));
+    Report rep(c.form05, c.stations);
+    ASSERT_TRUE(rep.Run());
+    EXPECT_EQ(rep.book->SheetCount(), c.sheets);
+    // The frequency tables count every station.
+    EXPECT_EQ(CountsOf(rep.book->Sheets(rep.book->SheetCount()), c.form05 ? 1 : 7, c.form05 ? 29 : 27), c.stations);
+  }
+}
+
 TEST(Form05Report, FiveSpecsAt300StationsMakeMoreThan63Sheets) {
   Report rep(true, 300);
   for (int k = 3; k <= 5; ++k) {
