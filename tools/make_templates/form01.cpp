@@ -32,7 +32,7 @@ void BuildForm01(spreadsheet::Workbook& book) {
   sheet.Columns("B").SetColumnWidth(10);
   sheet.Columns("C:Q").SetColumnWidth(8);
 
-  Placeholder(sheet, 2, 2, 280, 140, "略図");
+  Placeholder(sheet, 2, 2, 190, 142, "略図");
   Placeholder(sheet, 12, 19, 380, 230, "グラフ");
 }
 

@@ -31,7 +31,7 @@ void BuildForm02(spreadsheet::Workbook& book) {
   sheet.GetRange("A20:T23").SetHorizontalAlignment(spreadsheet::xl::HAlignCenter);
   sheet.Columns("A:T").SetColumnWidth(8);
 
-  Placeholder(sheet, 10, 1, 300, 130, "略図");
+  Placeholder(sheet, 10, 1, 190, 142, "略図");
   DifferenceChart(sheet, "G3", 420, 240, "A23:A24,D23:D24");
 }
 

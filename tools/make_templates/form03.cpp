@@ -29,7 +29,7 @@ void BuildControlTable(spreadsheet::Worksheet& sheet) {
   sheet.Columns("C:R").SetColumnWidth(8);
 
   DifferenceChart(sheet, "C39", 520, 240, "C28:C37,F28:F37,I28:I37,L28:L37,O28:O37,R28:R37");
-  Placeholder(sheet, 13, 3, 320, 190, "略図");
+  Placeholder(sheet, 13, 3, 280, 210, "略図");
 }
 
 void BuildSummary(spreadsheet::Worksheet& sheet) {
@@ -41,7 +41,7 @@ void BuildSummary(spreadsheet::Worksheet& sheet) {
   Grid(sheet, "B6:J46");
   sheet.Columns("D").SetColumnWidth(16);
   sheet.Columns("J").SetColumnWidth(20);
-  for (int s = 0; s < 8; ++s) Placeholder(sheet, 5 * s + 7, 10, 100, 70, "略図" + std::to_string(s + 1));
+  for (int s = 0; s < 8; ++s) Placeholder(sheet, 5 * s + 7, 10, 96, 72, "略図" + std::to_string(s + 1));
 }
 
 void BuildForm03(spreadsheet::Workbook& book) {

@@ -17,7 +17,9 @@ using Builder = void (*)(spreadsheet::Workbook& book);
 bool RegisterTemplate(const char* name, Builder build);
 
 // A framed placeholder picture of the size in points at the cell's corner,
-// given the name; the report replaces it or reads its place.
+// given the name; the report replaces it or reads its place. A sketch takes
+// its width and keeps its own aspect, so the room below a placeholder is
+// kept for a 4:3 picture.
 spreadsheet::Shape Placeholder(spreadsheet::Worksheet& sheet, int row, int col, double width, double height,
                                const std::string& name);
 

@@ -96,7 +96,7 @@ spreadsheet::Workbook* ExportToExcel(const ReportInput& input, spreadsheet::Appl
 
   // Second pass: each sheet's sketch, then its builders.
   ChartScaleMemory scales;
-  std::string sketch, lastRecorded;
+  std::string sketch;
   int sheetOrdinal = 0;
   for (int i = 1; i <= sheets; ++i) {
     spreadsheet::Worksheet* sheet = worksheets[size_t(i)];
@@ -115,7 +115,6 @@ spreadsheet::Workbook* ExportToExcel(const ReportInput& input, spreadsheet::Appl
       default:
         break;
     }
-    if (!sketch.empty()) lastRecorded = sketch;
 
     const SheetJob job{input, s, calcType, sketch, scales};
     Try([&] {
@@ -133,7 +132,7 @@ spreadsheet::Workbook* ExportToExcel(const ReportInput& input, spreadsheet::Appl
         spreadsheet::Worksheet& summary = book->Sheets("出来形管理総括表");
         summary.Activate();
         ++sheetOrdinal;
-        WriteSummaryForm03(summary, job, sheetNames[size_t(i)], sheetOrdinal, lastRecorded);
+        WriteSummaryForm03(summary, job, sheetNames[size_t(i)], sheetOrdinal);
       });
     }
   }

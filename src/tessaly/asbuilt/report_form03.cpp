@@ -101,8 +101,7 @@ void WriteSheetForm03(Worksheet& sheet, const SheetJob& job) {
   sheet.Cells(1, 1).Select();
 }
 
-void WriteSummaryForm03(Worksheet& summary, const SheetJob& job, const std::string& sheetName, int sheetOrdinal,
-                        const std::string& sketch) {
+void WriteSummaryForm03(Worksheet& summary, const SheetJob& job, const std::string& sheetName, int sheetOrdinal) {
   const int s = job.SheetIndex;
   const QString section = QStringLiteral("Dekigata");
 
@@ -118,12 +117,13 @@ void WriteSummaryForm03(Worksheet& summary, const SheetJob& job, const std::stri
     for (int n = 1; n <= kSummaryPictures; ++n) summary.Shapes(1).Delete();
   }
 
-  // 2.-3. The sketch at its place; a run without one pastes nothing.
+  // 2.-3. The sheet's sketch at its place; the picture is named as it is
+  // pasted, so a sheet without one leaves the others' names as they are.
   CalSub::FourValues place;
   CalSub::SplitFour(platform::GetSetting(section, PicPosKey(s + 1)).toStdString(), place);
   const int firstRow = 5 * s + 7;
-  if (!sketch.empty())
-    PasteSketchPicture(summary, sketch, firstRow, 10, "ピクチャ " + std::to_string(s + 1), place.First, place.Second,
+  if (!job.Sketch.empty())
+    PasteSketchPicture(summary, job.Sketch, firstRow, 10, "ピクチャ " + std::to_string(s + 1), place.First, place.Second,
                        place.Third, true);
 
   // 4. References into the as-built sheet.

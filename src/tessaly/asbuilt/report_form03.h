@@ -13,12 +13,12 @@ namespace Dekigata {
 // rows with blank-safe differences, and the template's chart made symmetric.
 void WriteSheetForm03(spreadsheet::Worksheet& sheet, const SheetJob& job);
 
-// The summary block of the worksheet named sheetName: its sketch small
-// (when one was recorded in this run), and per spec the references to the
-// sheet's name, tolerance, count, minimum and maximum. sheetOrdinal is 1
-// for the first sheet of the run, which also takes the template's picture
-// places into the settings and removes the placeholders.
+// The summary block of the worksheet named sheetName: the sketch its sheet
+// was given, small (none when it was given none), and per spec the
+// references to the sheet's name, tolerance, count, minimum and maximum.
+// sheetOrdinal is 1 for the first sheet of the run, which also takes the
+// template's picture places into the settings and removes the placeholders.
 void WriteSummaryForm03(spreadsheet::Worksheet& summary, const SheetJob& job, const std::string& sheetName,
-                        int sheetOrdinal, const std::string& sketch);
+                        int sheetOrdinal);
 
 }  // namespace Dekigata

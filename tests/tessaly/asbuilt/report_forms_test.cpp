@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "common/app_path.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "platform/metafile/emf_writer.h"
 #include "platform/settings.h"
 #include "platform/spreadsheet/application.h"
@@ -158,11 +160,12 @@ TEST_F(ReportRun, Form03WritesEachSheetAndItsSummaryBlock) {
             {{"No.1", {{"100", "98"}, {"50", "51"}}}, {"No.2", {{"100", "101"}, {"50", "49"}}},
              {"No.3", {{"100", "100"}, {"50", "50"}}}, {"", {}}, {"No.5", {{"1", "2"}, {"3", "4"}}}});
   FillSheet(1, {{"厚さ", "3", "-3", ""}}, {{"A", {{"5", "4"}}}});
+  FillSheet(2, {{"長さ", "3", "-3", ""}}, {{"B", {{"5", "4"}}}});
   input.Chart.SketchMode[1] = 2;
   input.Chart.SketchFile[1] = "plan.kzc";
   spreadsheet::Workbook* book = Run();
   ASSERT_NE(book, nullptr);
-  ASSERT_EQ(book->SheetCount(), 3);
+  ASSERT_EQ(book->SheetCount(), 4);
   EXPECT_EQ(book->Sheets(2).Name(), "出来形管理2");
   spreadsheet::Worksheet& s = book->Sheets(1);
   EXPECT_EQ(Shown(s, "D4"), "護岸工");
@@ -185,7 +188,7 @@ TEST_F(ReportRun, Form03WritesEachSheetAndItsSummaryBlock) {
   EXPECT_EQ(chart.Axes(spreadsheet::xl::Value).TitleText(), "設計値との差(単位mm)");
   EXPECT_TRUE(HasShape(book->Sheets(2), "略図"));
 
-  spreadsheet::Worksheet& sum = book->Sheets(3);
+  spreadsheet::Worksheet& sum = book->Sheets(4);
   EXPECT_EQ(sum.Name(), "出来形管理総括表");
   EXPECT_EQ(Formula(sum, "D7"), "=IF('出来形管理'!$D$7=\"\",\"\",'出来形管理'!$D$7)");
   EXPECT_EQ(Shown(sum, "E8"), "+5  -3");
@@ -197,8 +200,9 @@ TEST_F(ReportRun, Form03WritesEachSheetAndItsSummaryBlock) {
   EXPECT_EQ(Shown(sum, "D12"), "厚さ");
   EXPECT_EQ(Shown(sum, "D13"), "");
   EXPECT_EQ(sum.GetRange("H8").NumberFormat(), "0.00");
-  // Sheet 1 had no sketch and none was recorded before it; sheet 2's is
-  // placed where the template's second placeholder was.
+  EXPECT_EQ(Shown(sum, "D17"), "長さ");
+  // Only sheet 2 was given a sketch; it is placed where the template's
+  // second placeholder was.
   ASSERT_EQ(sum.ShapeCount(), 1) << "the eight placeholders are gone";
   EXPECT_EQ(sum.Shapes(1).Name(), "ピクチャ 2");
   EXPECT_FALSE(sum.Shapes(1).LineVisible());
@@ -233,15 +237,42 @@ TEST_F(ReportRun, AMissingOrBrokenTemplateIsReportedAndNoWorkbookMade) {
   EXPECT_TRUE(boxes->AllSeen());
 }
 
-TEST_F(ReportRun, TheButtonHidesRunsAndUnloadsTheWindow) {
-  QTemporaryDir folder;
-  AppPath = folder.path().toStdString() + "/";
+TEST_F(ReportRun, TheButtonHandsTheWorkbookOverAndUnloadsTheWindow) {
+  QTemporaryDir out;
+  spreadsheet::SetOutputFolder(out.path().toStdString());
+  auto processes = std::make_shared<platform::RecordingProcesses>();
+  platform::SetProcessService(processes);
   std::vector<std::string> calls;
   const ReportWindow window{[&] { calls.push_back("hide"); }, [&] { calls.push_back("show"); },
                             [&] { calls.push_back("unload"); }};
+  FillSheet(0, {{"幅", "5", "-5", ""}}, {{"No.1", {{"10", "9"}}}});
+  ExcelReport(input, window);
+  EXPECT_EQ(calls, (std::vector<std::string>{"hide", "unload"}));
+  ASSERT_EQ(processes->opened.size(), 1u);
+  EXPECT_TRUE(QFile::exists(processes->opened[0])) << processes->opened[0].toStdString();
+
+  // While that workbook is open in a spreadsheet program the report waits.
+  calls.clear();
+  QFile lock(out.filePath(".~lock." + QFileInfo(processes->opened[0]).fileName() + "#"));
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+  lock.close();
+  boxes->Expect(QString::fromUtf8("Excelを閉じてから、行ってください。"), platform::mb::OK,
+                QString::fromUtf8("Excelの起動チェック"));
+  ExcelReport(input, window);
+  EXPECT_EQ(calls, (std::vector<std::string>{"hide", "show"}));
+  EXPECT_EQ(processes->opened.size(), 1u);
+
+  // A missing template: told, and the window still unloads.
+  calls.clear();
+  QFile::remove(lock.fileName());
+  QTemporaryDir folder;
+  AppPath = folder.path().toStdString() + "/";
   boxes->Expect(QString::fromUtf8("ﾃﾝﾌﾟﾚｰﾄﾌｧｲﾙが見つかりません。\n") + QString::fromStdString(AppPath) +
                     QString::fromUtf8("Templates\\ﾌｫｰﾑ01.xltx"),
                 platform::mb::OK, QString::fromUtf8("ｴｸｾﾙ出力"));
   ExcelReport(input, window);
-  EXPECT_EQ(calls, (std::vector<std::string>{"hide", "unload"})) << "unloaded also when the run stopped early";
+  EXPECT_EQ(calls, (std::vector<std::string>{"hide", "unload"}));
+  EXPECT_TRUE(boxes->AllSeen());
+  platform::SetProcessService(nullptr);
+  spreadsheet::SetOutputFolder({});
 }
