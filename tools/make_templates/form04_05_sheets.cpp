@@ -91,7 +91,7 @@ void ResultListSheet(Worksheet& sheet, int specs) {
   }
   sheet.Columns("A").SetColumnWidth(10);
   sheet.GetRange(Span(1, 2, 1, last)).SetColumnWidth(8);
-  Placeholder(sheet, 6, last + 2, 260, 180, "略図枠");
+  Placeholder(sheet, 6, last + 2, 260, 195, "略図枠");  // room for a 4:3 sketch
 }
 
 void SummarySheet(Worksheet& sheet, int specs) {
