@@ -463,7 +463,12 @@ std::vector<double> Chart::PlottedValues() const {
 
 // Axes.
 
-Axis::Axis(const Chart& chart, pugi::xml_node axis, bool value) : chart_(&chart), axis_(axis), value_(value) {}
+Axis::Axis(const Chart& chart, pugi::xml_node axis, bool value)
+    : chart_(std::make_shared<const Chart>(chart)), axis_(axis), value_(value) {}
+
+PlotArea::PlotArea(const Chart& chart) : chart_(std::make_shared<const Chart>(chart)) {}
+
+Series::Series(const Chart& chart, pugi::xml_node ser) : chart_(std::make_shared<const Chart>(chart)), ser_(ser) {}
 
 AxisScale Axis::Scale() const {
   if (!value_) throw Refused("a category axis has no scale");

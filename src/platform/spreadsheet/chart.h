@@ -4,6 +4,7 @@
 // markers. Line and clustered-column charts with one axis of each kind.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,7 +74,9 @@ class Axis {
   Axis(const Chart& chart, pugi::xml_node axis, bool value);
   AxisScale Scale() const;
   void SetFixed(const char* element, std::optional<double> v);
-  const Chart* chart_;
+  // A copy of its own, so an axis taken from a chart object's temporary
+  // chart (ChartObjects(1).GetChart().Axes(…)) stays usable.
+  std::shared_ptr<const Chart> chart_;
   pugi::xml_node axis_;
   bool value_;
 };
@@ -98,10 +101,10 @@ class PlotArea {
   struct Frac {
     double x, y, w, h;
   };
-  explicit PlotArea(const Chart& chart) : chart_(&chart) {}
+  explicit PlotArea(const Chart& chart);
   Frac Get() const;
   void Put(const Frac& f);
-  const Chart* chart_;
+  std::shared_ptr<const Chart> chart_;
 };
 
 class Series {
@@ -116,8 +119,8 @@ class Series {
 
  private:
   friend class Chart;
-  Series(const Chart& chart, pugi::xml_node ser) : chart_(&chart), ser_(ser) {}
-  const Chart* chart_;
+  Series(const Chart& chart, pugi::xml_node ser);
+  std::shared_ptr<const Chart> chart_;
   pugi::xml_node ser_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/spreadsheet/workbook.h"
 #include "tessaly/asbuilt/report_form01_02.h"
 #include "tessaly/asbuilt/report_form03.h"
+#include "tessaly/asbuilt/report_form04_05.h"
 #include "tessaly/asbuilt/report_helpers.h"
 #include "tessaly/asbuilt/sketch_recording.h"
 
@@ -121,7 +122,10 @@ spreadsheet::Workbook* ExportToExcel(const ReportInput& input, spreadsheet::Appl
       if (form == 1) WriteSheetForm01(*sheet, job);
       if (form == 2) WriteSheetForm02(*sheet, job);
       if (form == 3) WriteSheetForm03(*sheet, job);
-      // Forms 04 and 05 run their steps on the workbook here.
+      if (workbookForm) {
+        Form0405Report report(input, scales, form == 5);
+        WriteForm0405(*book, i16(calcType), sketch.empty() ? 0 : -1, sketch, report);
+      }
     });
     if (form == 3) {
       Try([&] {

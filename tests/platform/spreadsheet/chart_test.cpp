@@ -190,6 +190,29 @@ TEST(Charts, AValueAxisReadsItsAutomaticScaleUntilPartsAreFixed) {
   EXPECT_THROW(chart.Axes(xl::Category).MaximumScale(), Refused);
 }
 
+// Builders take an axis, a plot area or a series straight from a chart
+// object (ChartObjects(1).GetChart().Axes(…)); each keeps its chart.
+TEST(Charts, AxesPlotAreasAndSeriesOutliveTheChartTheyCameFrom) {
+  auto book = SummaryBook(6);
+  Worksheet& sheet = book->Sheets(2);
+  ChartWizardArgs args;
+  args.source = book->Sheets(1).GetRange("S3:S9,V3:V9");
+  args.gallery = xl::GalleryLine;
+  sheet.AddChartObject(0, 0, 300, 200).GetChart().ChartWizard(args);
+  Axis axis = sheet.ChartObjects(1).GetChart().Axes(xl::Value);
+  PlotArea plot = sheet.ChartObjects(1).GetChart().GetPlotArea();
+  Series series = sheet.ChartObjects(1).GetChart().SeriesCollection(1);
+  // Other charts made meanwhile take the place the temporaries had.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(sheet.ChartObjects(1).GetChart().SeriesCount(), 1);
+  axis.SetMaximumScale(4);
+  EXPECT_DOUBLE_EQ(sheet.ChartObjects(1).GetChart().Axes(xl::Value).MaximumScale(), 4);
+  plot.SetLeft(30);
+  EXPECT_NEAR(sheet.ChartObjects(1).GetChart().GetPlotArea().Left(), 30, 1e-9);
+  series.SetMarkerStyle(xl::MarkerSquare);
+  EXPECT_EQ(sheet.ChartObjects(1).GetChart().SeriesCollection(1).MarkerStyle(), xl::MarkerSquare);
+  EXPECT_EQ(series.ValueRef(), "測定結果総括表!$V$4:$V$9");
+}
+
 TEST(Charts, AutomaticScaleTable) {
   struct Case {
     std::vector<double> data;

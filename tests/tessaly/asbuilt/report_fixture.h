@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -92,6 +94,19 @@ class ReportRun : public ::testing::Test {
     return {shape.Left(), shape.Top(), shape.Width()};
   }
   spreadsheet::Workbook* Run() { return Dekigata::ExportToExcel(input, excel, sketches); }
+  // The run saved at path ("" when it made no workbook); the session and
+  // the input start afresh for the next one.
+  QString SaveRun(const QString& path) {
+    spreadsheet::Workbook* book = Run();
+    EXPECT_NE(book, nullptr);
+    if (!book) return {};
+    std::string error;
+    EXPECT_TRUE(book->Save(path.toStdString(), error)) << error;
+    excel.Quit();
+    input = Dekigata::ReportInput();
+    input.Chart.SketchMode.fill(0);
+    return path;
+  }
 
   // A small picture of its own: a blue ellipse on a 60 x 40 mm frame.
   static std::string SketchEmf() {

@@ -16,33 +16,9 @@
 #include <cmath>
 
 #include "report_fixture.h"
-#include "workbook_readers.h"
-
-using namespace workbook_readers;
+#include "report_read.h"
 
 namespace {
-
-QJsonObject ReadReport(const QString& path) {
-  QProcess p;
-  p.start("/usr/bin/python3", {QString(QUENDRA_FIXTURES) + "/report_read.py", path});
-  EXPECT_TRUE(p.waitForFinished(60000));
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
-QStringList Strings(const QJsonValue& v) {
-  QStringList out;
-  for (const QJsonValue& s : v.toArray()) out << s.toString();
-  return out;
-}
-
-// Same result: numbers to 1e-9, an empty text and no value alike.
-bool SameResult(const QJsonValue& a, const QJsonValue& b) {
-  const auto blank = [](const QJsonValue& v) { return v.isNull() || (v.isString() && v.toString().isEmpty()); };
-  if (blank(a) || blank(b)) return blank(a) && blank(b);
-  if (a.isDouble() && b.isDouble()) return std::fabs(a.toDouble() - b.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(a.toDouble()));
-  return a == b;
-}
 
 class ReportInterop : public ReportRun {
  protected:
@@ -52,16 +28,7 @@ class ReportInterop : public ReportRun {
   }
   // The run of the current form saved as NAME.xlsx.
   QString Save(const QString& name) {
-    spreadsheet::Workbook* book = Run();
-    EXPECT_NE(book, nullptr);
-    if (!book) return {};
-    const QString path = dir.filePath(name + ".xlsx");
-    std::string error;
-    EXPECT_TRUE(book->Save(path.toStdString(), error)) << error;
-    excel.Quit();
-    input = Dekigata::ReportInput();
-    input.Chart.SketchMode.fill(0);
-    return path;
+    return SaveRun(dir.filePath(name + ".xlsx"));
   }
   QString Form01() {
     UseForm(0);
@@ -151,22 +118,6 @@ TEST_F(ReportInterop, LibreOfficeRecalculatesTheCachedValues) {
   ASSERT_TRUE(ConvertRecalculated(soffice, dir.path(), "xlsx", books, dir.filePath("lo"), error)) << error;
 
   int compared = 0;
-  for (const QString& book : books) {
-    const QJsonObject ours = ReadReport(book);
-    const QJsonObject theirs = ReadReport(dir.filePath("lo/" + QFileInfo(book).fileName()));
-    for (const QString& sheet : ours["cells"].toObject().keys()) {
-      const QJsonObject cells = ours["cells"][sheet].toObject(), other = theirs["cells"][sheet].toObject();
-      for (const QString& cell : cells.keys()) {
-        const QJsonObject c = cells[cell].toObject();
-        if (!c["value"].toString().startsWith('=')) continue;
-        ++compared;
-        EXPECT_TRUE(SameResult(c["cached"], other[cell]["cached"]))
-            << QFileInfo(book).fileName().toStdString() << " " << sheet.toStdString() << "!" << cell.toStdString()
-            << " " << c["value"].toString().toStdString() << ": ours "
-            << QJsonDocument(QJsonArray{c["cached"]}).toJson(QJsonDocument::Compact).toStdString() << ", LibreOffice "
-            << QJsonDocument(QJsonArray{other[cell]["cached"]}).toJson(QJsonDocument::Compact).toStdString();
-      }
-    }
-  }
+  for (const QString& book : books) CompareWithRecalculated(book, dir.filePath("lo"), compared);
   EXPECT_GT(compared, 40);
 }

@@ -1,0 +1,141 @@
+// Reports of forms 04 and 05 made by the driver and judged by independent
+// programs: openpyxl reads the sheets, chart sources and axis scales;
+// LibreOffice recalculates every sheet to the values we cached, counts
+// the differences computed in binary, and prints every chart page with
+// its chart drawn. Each skips when its program is not installed.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "workbook_readers.h"
+#include "report_fixture.h"
+#include "report_read.h"
+
+namespace {
+
+class Form0405Interop : public ReportRun {
+ protected:
+  // Spec 1 "幅 W" 10.3 against 10.1 to 10.5, spec 2 "高さ H" 50 against 47
+  // to 53, over the given stations; the report saved as NAME.xlsx.
+  QString Save(int form, int stations, const QString& name) {
+    UseForm(form);
+    input.SpecGridRows = form == 3 ? 5 : 6;
+    input.StationGridRows = stations + 1;
+    input.DigitFormat = "0.0";
+    std::vector<StationRow> rows;
+    // Every other station repeats one value, so each column has one mode
+    // (programs part ways over which of several equal ones to show).
+    for (int j = 1; j <= stations; ++j) {
+      char measured[16];
+      std::snprintf(measured, sizeof measured, "%.1f", j % 2 == 0 ? 10.1 : 10.2 + 0.1 * ((j / 2) % 4));
+      const int other = j % 2 == 1 ? 49 : 47 + (j / 2) % 7;
+      rows.push_back({"No." + std::to_string(j), {{"10.3", measured}, {"50", std::to_string(other)}}});
+    }
+    FillSheet(0, {{"幅 W", "10", "-5", "cm"}, {"高さ H", "5", "-5", "mm"}}, rows);
+    return SaveRun(dir.filePath(name + ".xlsx"));
+  }
+  QTemporaryDir dir;
+};
+
+// Pixels of the series colours (blue and orange lines, columns and markers).
+int SeriesInk(const QImage& page) {
+  int ink = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      const bool blue = c.blue() > 150 && c.red() < 120 && c.green() < 170;
+      const bool orange = c.red() > 200 && c.green() > 90 && c.green() < 160 && c.blue() < 80;
+      if (blue || orange) ++ink;
+    }
+  return ink;
+}
+
+}  // namespace
+
+TEST_F(Form0405Interop, OpenpyxlReadsTheSheetsChartSourcesAndScales) {
+  if (!HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  const QJsonObject f04 = ReadReport(Save(3, 25, "form04"));
+  EXPECT_EQ(Strings(f04["sheets"]), QStringList({"測定結果一覧表(1)", "測定結果一覧表(2)", "測定結果総括表", "工程能力図",
+                                                 "管理図表", "工度数表(1)", "工度数表(2)"}));
+  EXPECT_EQ(f04["active"].toString(), "測定結果一覧表(1)");
+  const QJsonObject list = f04["cells"]["測定結果一覧表(1)"].toObject();
+  EXPECT_EQ(list["D9"]["value"].toString(), "=IF(C9=\"\",\"\",B9-C9)");
+  EXPECT_EQ(list["D9"]["format"].toString(), "+0.0;-0.0;\"±\"0");
+  const QJsonArray capability = f04["charts"]["工程能力図"].toArray();
+  ASSERT_EQ(capability.size(), 2);
+  const QJsonObject spec1 = capability[1].toObject();
+  EXPECT_EQ(spec1["series"][0]["cat"].toString(), "測定結果総括表!$S$4:$S$28");
+  EXPECT_EQ(spec1["series"][0]["val"].toString(), "測定結果総括表!$V$4:$V$28");
+  EXPECT_EQ(spec1["max"].toDouble(), -spec1["min"].toDouble());
+  const QJsonArray control = f04["charts"]["管理図表"][0]["series"].toArray();
+  ASSERT_EQ(control.size(), 2);
+  EXPECT_EQ(control[1]["val"].toString(), "測定結果総括表!$Y$4:$Y$28");
+
+  const QJsonObject f05 = ReadReport(Save(4, 71, "form05"));
+  EXPECT_EQ(Strings(f05["sheets"]).size(), 15);
+  // One scale for spec 1 on both capability pages and its control pages.
+  const QJsonObject first = f05["charts"]["工程能力図(1)"][0].toObject();
+  EXPECT_EQ(f05["charts"]["工程能力図(2)"][0]["series"][0]["val"].toString(), "測定結果総括表!$V$43:$V$82");
+  for (const QString page : {"工程能力図(2)", "管理図表(1)", "管理図表(2)", "管理図表(3)"}) {
+    const QJsonObject chart = f05["charts"][page][0].toObject();
+    EXPECT_EQ(chart["max"].toDouble(), first["max"].toDouble()) << page.toStdString();
+    EXPECT_EQ(chart["min"].toDouble(), first["min"].toDouble()) << page.toStdString();
+    EXPECT_EQ(chart["major"].toDouble(), first["major"].toDouble()) << page.toStdString();
+  }
+  EXPECT_EQ(f05["charts"]["管理図表(4)"][0]["series"][0]["val"].toString(), "測定結果総括表!$Y$3:$Y$32");
+}
+
+TEST_F(Form0405Interop, LibreOfficeRecalculatesEverySheetAndDrawsEveryChart) {
+  const QString soffice = Soffice();
+  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (libreoffice-calc-nogui) is not installed";
+  if (!HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "poppler-utils is not installed";
+  const QStringList books = {Save(3, 25, "form04"), Save(4, 71, "form05"), Save(4, 41, "form05b")};
+
+  std::string error;
+  ASSERT_TRUE(ConvertRecalculated(soffice, dir.path(), "xlsx", books, dir.filePath("lo"), error)) << error;
+  int compared = 0;
+  for (const QString& book : books) {
+    const QJsonObject theirs = CompareWithRecalculated(book, dir.filePath("lo"), compared);
+    // Every station is counted, 10.3 − 10.1 at 0.2 included.
+    const QJsonObject f1 = theirs["cells"]["工度数表(1)"].toObject();
+    double counted = 0;
+    for (const QString& cell : f1.keys())
+      if (cell.startsWith('W')) counted += f1[cell]["cached"].toDouble();
+    EXPECT_EQ(counted, book.endsWith("form04.xlsx") ? 25 : book.endsWith("form05.xlsx") ? 71 : 41) << book.toStdString();
+  }
+  EXPECT_GT(compared, 2000);
+
+  // The printed chart pages: each sheet's title is on a page with its chart.
+  ASSERT_TRUE(ConvertRecalculated(soffice, dir.path(), "pdf", {books[0], books[1]}, dir.filePath("pdf"), error)) << error;
+  struct Expect {
+    QString book, title;
+    int sheets;
+  };
+  for (const Expect& e : {Expect{"form04", "工程能力図", 1}, Expect{"form04", "管理図表", 1}, Expect{"form04", "度数表", 2},
+                          Expect{"form05", "工程能力図", 2}, Expect{"form05", "管理図表", 6}, Expect{"form05", "度数表", 2}}) {
+    const QString pdf = dir.filePath("pdf/" + e.book + ".pdf");
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split('\f');
+    int drawn = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+      const QStringList lines = pages[i].split('\n', Qt::SkipEmptyParts);
+      if (lines.isEmpty() || !lines.front().trimmed().startsWith(e.title)) continue;
+      const QString png = dir.filePath(QString("page-%1-%2").arg(e.book).arg(i + 1));
+      QProcess render;
+      render.start("pdftoppm", {"-r", "36", "-f", QString::number(i + 1), "-l", QString::number(i + 1), "-png",
+                                "-singlefile", pdf, png});
+      ASSERT_TRUE(render.waitForFinished(60000));
+      // A later control page may hold one station: a single marker.
+      if (SeriesInk(QImage(png + ".png")) >= 4) ++drawn;
+    }
+    EXPECT_EQ(drawn, e.sheets) << e.book.toStdString() << " " << e.title.toStdString();
+  }
+}
