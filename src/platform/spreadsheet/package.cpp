@@ -300,8 +300,10 @@ void Package::Remove(const std::string& name) {
   parts_.erase(name);
   rels_.erase(name);
   std::erase(order_, name);
-  for (auto& [source, list] : rels_)
-    std::erase_if(list, [&](const Relationship& r) { return !r.external && TargetOf(source, r) == name; });
+  for (auto& entry : rels_) {
+    const std::string& source = entry.first;
+    std::erase_if(entry.second, [&](const Relationship& r) { return !r.external && TargetOf(source, r) == name; });
+  }
 }
 
 std::vector<Relationship>& Package::Rels(const std::string& source) { return rels_[source]; }
