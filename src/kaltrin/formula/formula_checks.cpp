@@ -77,7 +77,8 @@ std::string CheckBoxFormula(std::string_view formula) {
   if (EndsWithOneOf(t, {"/", ".", "*", "-", "+", "^", "√", "(", "=", "a"})) return FaultText;
   const std::size_t eq = t.find('=');
   if (eq == std::string::npos) return "算式の中に、'＝' が見つかりません.　　";
-  if (!FormulaParses(std::string_view(t).substr(eq + 1))) return FaultText;
+  // The right side as it will be stored: operands split by a blank never join.
+  if (!FormulaParses(formula.substr(formula.find('=') + 1))) return FaultText;
   return std::string();
 }
 

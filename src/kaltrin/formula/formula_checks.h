@@ -22,7 +22,8 @@ struct SheetShape {
 // Each gives "" when the formula may be registered, else the warning.
 // A name formula as edited (outer blanks are dropped here).
 std::string CheckNameFormula(std::string_view formula, const SheetShape& sheet);
-// A box formula without blanks.
+// A box formula as the sheet stores it, blanks kept: the character rules
+// look past them, and operands they split are refused as never evaluable.
 std::string CheckBoxFormula(std::string_view formula);
 // A box formula without blanks: a calculation box may not be one that
 // another placed calculation box reads. Runs before CheckBoxFormula.

@@ -69,6 +69,8 @@ TEST(FormulaChecks, BoxFormulas) {
       {"a5=a1=a2", Fault},
       {"a5=a45*2", Fault},
       {"a5=2a1", Fault},
+      {" a5 = a1 + 2 ", ""},     // stored with its blanks
+      {"a5 = a1 2", Fault},      // blanks split operands, they never join into a12
   };
   for (const auto& [formula, message] : cases) EXPECT_EQ(CheckBoxFormula(formula), message) << formula;
 }
