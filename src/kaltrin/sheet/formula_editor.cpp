@@ -207,7 +207,7 @@ void frmCalculate::cmdWrite_Click() {
       box.FormulaType = 0;
       sheet::SetBackColor(cmdTxt[LoadedBoxFormula], SheetColor::ButtonFace);
       cmdWrite->setEnabled(false);
-    } else if (!t0.isEmpty() && CheckBoxReferences(t0) && CheckBoxFormula(t0)) {
+    } else if (!t0.isEmpty() && CheckBoxReferences(t0) && CheckBoxFormula(t1)) {
       for (int n = 30; n >= 1; --n) {
         if (!t1.startsWith(QString("a%1").arg(n))) continue;
         Boxes[n].Formula = t1.toStdString();
