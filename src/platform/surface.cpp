@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -146,7 +147,21 @@ struct Surface::Impl {
   bool screenStale = true;
   std::vector<QPointF> points;
   QPainterPath path;
-  QTextLayout layout;
+  // Texts shaped once per font (its serial) and text: a redraw writes the
+  // same texts again and again, and only the turn differs between them.
+  struct Shaped {
+    std::unique_ptr<QTextLayout> layout;
+    QTextLine line;
+  };
+  struct ShapedKey {
+    int serial;
+    QString text;
+    bool operator==(const ShapedKey&) const = default;
+  };
+  struct ShapedHash {
+    std::size_t operator()(const ShapedKey& k) const { return qHash(k.text, std::size_t(k.serial)); }
+  };
+  std::unordered_map<ShapedKey, Shaped, ShapedHash> shaped;
   std::vector<std::unique_ptr<FontEntry>> fonts;
   int nextFontSerial = 1;
   std::size_t nextFontSlot = 0;
@@ -589,13 +604,20 @@ void Surface::TextOut(double x, double y, const QString& text, RgbColor color) {
   if (text.isEmpty()) return;
   Impl& d = *d_;
   const FontEntry& f = d.FontFor(Font);
-  // Shaped once, for the width and for the drawing.
-  QTextLayout& layout = d.layout;
-  layout.setFont(f.font);
-  layout.setText(text);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
+  // Shaped once, for the width and for the drawing, and kept for the next
+  // time the same text is written in the same font.
+  auto found = d.shaped.find({f.serial, text});
+  if (found == d.shaped.end()) {
+    constexpr std::size_t kShapedKept = 8192;
+    if (d.shaped.size() >= kShapedKept) d.shaped.clear();
+    Impl::Shaped s;
+    s.layout = std::make_unique<QTextLayout>(text, f.font);
+    s.layout->beginLayout();
+    s.line = s.layout->createLine();
+    s.layout->endLayout();
+    found = d.shaped.emplace(Impl::ShapedKey{f.serial, text}, std::move(s)).first;
+  }
+  const QTextLine& line = found->second.line;
   if (!line.isValid()) return;
   const double advance = line.horizontalAdvance();
   CurrentX = x + advance * ScaleWidth / PixelWidth();
