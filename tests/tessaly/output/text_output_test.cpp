@@ -320,9 +320,10 @@ TEST_F(TextOutputTest, DrawTextOnCanvasStyleTwoAddsADottedFrame) {
   EXPECT_EQ(InkCount(before, canvas.Screen()), 0);
 }
 
-// The canvas keeps each text shaped for its font and size: written again,
-// at another view scale and back, and in other styles of the same words,
-// the texts give the pixels of texts shaped afresh on a new surface.
+// The canvas keeps each text shaped for its font and size, and the picture
+// of its ink for its turn and colour: written again, at another view scale
+// and back, and in other styles of the same words, the texts give the
+// pixels of texts written afresh on a new surface.
 TEST_F(TextOutputTest, KeptShapesGiveThePixelsOfTextsShapedAfresh) {
   const char* aligns[] = {"10", "11", "12", "20", "21", "22", "30", "31", "32"};
   const i16 angles[] = {0, 30, 90, 135, 270, 315};
@@ -355,9 +356,11 @@ TEST_F(TextOutputTest, KeptShapesGiveThePixelsOfTextsShapedAfresh) {
     }
     return s.Screen().copy();
   };
-  // Each set alone on a surface of its own: nothing shaped before.
+  // Each set alone on a surface of its own, nothing shaped before and every text written.
+  platform::KeepTextPictures = false;
   platform::Surface fresh1(400, 300), fresh2(400, 300);
   const QImage plainAlone = draw(fresh1, plain, 1), styledAlone = draw(fresh2, styled, 1);
+  platform::KeepTextPictures = true;
   ASSERT_NE(plainAlone, styledAlone);
 
   std::vector<TextRecord> both = plain;
