@@ -15,6 +15,7 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/shell_canvas_ui.h"
 #include "tessaly/output/output_targets.h"
 
 namespace {
@@ -71,6 +72,8 @@ struct Canvas {
     form.surface().Scale(0, kHeight * kUnitsPerPixel, kWidth * kUnitsPerPixel, 0);
     form.surface().AutoRedraw = false;
     DrawForm = &form;
+    // The editor's own seam: the selection is drawn on this canvas.
+    InstallShellCanvasUi();
     Cad::SetTargetSurface(1, &form.surface());
     Cad::View.UnitsPerPixel = kUnitsPerPixel;
     Cad::View.PickOffset = 16 * kUnitsPerPixel;
