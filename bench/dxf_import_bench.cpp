@@ -25,6 +25,7 @@
 #include <dl_dxf.h>
 #endif
 
+#include "against_floor.h"
 #include "common/app_path.h"
 #include "tessaly/store/cad_store.h"
 #include "common/cp932.h"
@@ -35,9 +36,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench::Clock;
+using bench::Seconds;
 
 void Pair(std::string& out, int code, const std::string& value) {
   out += std::to_string(code);

@@ -8,10 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <random>
 
+#include "against_floor.h"
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/shell/frm_draw.h"
@@ -84,10 +84,6 @@ struct Canvas {
   }
 };
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 float BareSegmentLoop(float px, float py) {
   float best = 1e30f;
   for (int i = 1; i <= Cad::EntityCount; ++i) {
@@ -121,23 +117,7 @@ int BareContainmentLoop(float left, float bottom, float right, float top) {
   return n;
 }
 
-// Times the floor and then the operation in every round.
-template <class Floor, class Op>
-void AgainstFloor(benchmark::State& state, Floor floor, Op op) {
-  double floorTotal = 0, opTotal = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    floor();
-    const auto t1 = Clock::now();
-    op();
-    const auto t2 = Clock::now();
-    floorTotal += Seconds(t1 - t0);
-    opTotal += Seconds(t2 - t1);
-    state.SetIterationTime(Seconds(t2 - t1));
-  }
-  state.counters["x_floor"] = floorTotal > 0 ? opTotal / floorTotal : 0;
-  state.counters["floor_us"] = state.iterations() ? floorTotal / double(state.iterations()) * 1e6 : 0;
-}
+using bench::AgainstFloor;
 
 // The hover found at the first call stays, so each later call is the scan.
 void BM_HitTestEntity(benchmark::State& state) {
@@ -186,20 +166,9 @@ void BM_MarkInWindow(benchmark::State& state) {
   FillStore();
   Canvas canvas;
   const float right = kWidth * kUnitsPerPixel / 2, top = kHeight * kUnitsPerPixel / 2;
-  double floorTotal = 0, opTotal = 0;
-  for (auto _ : state) {
-    ClearMarks();
-    const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(BareContainmentLoop(0, 0, right, top));
-    const auto t1 = Clock::now();
-    canvas.form.MarkInWindow(0, 0, right, top);
-    const auto t2 = Clock::now();
-    floorTotal += Seconds(t1 - t0);
-    opTotal += Seconds(t2 - t1);
-    state.SetIterationTime(Seconds(t2 - t1));
-  }
-  state.counters["x_floor"] = floorTotal > 0 ? opTotal / floorTotal : 0;
-  state.counters["floor_us"] = state.iterations() ? floorTotal / double(state.iterations()) * 1e6 : 0;
+  AgainstFloor(
+      state, [&] { benchmark::DoNotOptimize(BareContainmentLoop(0, 0, right, top)); },
+      [&] { canvas.form.MarkInWindow(0, 0, right, top); }, ClearMarks);
   state.counters["selected"] = Marked();
 }
 BENCHMARK(BM_MarkInWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);

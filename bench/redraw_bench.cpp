@@ -8,11 +8,11 @@
 #include <QPainter>
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "against_floor.h"
 #include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/shell/frm_draw.h"
@@ -26,9 +26,6 @@
 #include "tessaly/output/text_output.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kFigures = 20000, kTexts = 2000;
@@ -245,24 +242,16 @@ void BM_PrimitivesOnSurface(benchmark::State& state) {
   Cad::SetTargetSurface(1, &canvas);
   Cad::View.UnitsPerPixel = kUnitsPerPixel;
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  double floorTotal = 0, opTotal = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    DrawBare(scene, image, Figures(state), Texts(state));
-    const auto t1 = Clock::now();
-    canvas.Cls();
-    if (Figures(state))
-      for (const Figure& f : scene.figures) DrawFigure(f);
-    if (Texts(state))
-      for (const TextRecord& t : scene.texts) Cad::OutText(t, 0xFFFFFF, 1);
-    benchmark::DoNotOptimize(canvas.Screen().constBits());
-    const auto t2 = Clock::now();
-    floorTotal += Seconds(t1 - t0);
-    opTotal += Seconds(t2 - t1);
-    state.SetIterationTime(Seconds(t2 - t1));
-  }
-  state.counters["x_floor"] = floorTotal > 0 ? opTotal / floorTotal : 0;
-  state.counters["floor_ms"] = state.iterations() ? floorTotal / double(state.iterations()) * 1e3 : 0;
+  bench::AgainstFloor(
+      state, [&] { DrawBare(scene, image, Figures(state), Texts(state)); },
+      [&] {
+        canvas.Cls();
+        if (Figures(state))
+          for (const Figure& f : scene.figures) DrawFigure(f);
+        if (Texts(state))
+          for (const TextRecord& t : scene.texts) Cad::OutText(t, 0xFFFFFF, 1);
+        benchmark::DoNotOptimize(canvas.Screen().constBits());
+      });
   Cad::ResetOutputTargets();
   Label(state);
 }
@@ -324,20 +313,12 @@ void BM_RedrawAll(benchmark::State& state) {
   Cad::ViewRects[1] = {0, 0, kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel};
   Cad::SetView(0, 0, kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  double floorTotal = 0, opTotal = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    DrawBare(scene, image, true, true);
-    const auto t1 = Clock::now();
-    Cad::RedrawAll();
-    benchmark::DoNotOptimize(canvas.surface().Image().constBits());
-    const auto t2 = Clock::now();
-    floorTotal += Seconds(t1 - t0);
-    opTotal += Seconds(t2 - t1);
-    state.SetIterationTime(Seconds(t2 - t1));
-  }
-  state.counters["x_floor"] = floorTotal > 0 ? opTotal / floorTotal : 0;
-  state.counters["floor_ms"] = state.iterations() ? floorTotal / double(state.iterations()) * 1e3 : 0;
+  bench::AgainstFloor(
+      state, [&] { DrawBare(scene, image, true, true); },
+      [&] {
+        Cad::RedrawAll();
+        benchmark::DoNotOptimize(canvas.surface().Image().constBits());
+      });
   state.counters["entities"] = Cad::EntityCount;
   state.counters["texts"] = Cad::TextCount;
   Cad::ResetOutputTargets();
