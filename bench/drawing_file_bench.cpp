@@ -11,13 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "against_floor.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/drawing_file.h"
 #include "common/path_util.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A temporary folder for the files and the settings store.
 struct Workspace {
@@ -98,25 +97,10 @@ void WriteInOneCall(const std::string& path, const std::string& bytes) {
   std::fclose(f);
 }
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// Each iteration times the floor and then the operation; the operation's
-// time is the reported one.
+// The floor's rounds, with the bytes of the full file counted.
 template <typename Floor, typename Op>
 void AgainstFloor(benchmark::State& state, Floor floor, Op op) {
-  double floorTotal = 0, opTotal = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    floor();
-    const auto t1 = Clock::now();
-    op();
-    const auto t2 = Clock::now();
-    floorTotal += Seconds(t1 - t0);
-    opTotal += Seconds(t2 - t1);
-    state.SetIterationTime(Seconds(t2 - t1));
-  }
-  state.counters["x_floor"] = floorTotal > 0 ? opTotal / floorTotal : 0;
-  state.counters["floor_us"] = state.iterations() ? floorTotal / static_cast<double>(state.iterations()) * 1e6 : 0;
+  bench::AgainstFloor(state, floor, op);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FullBytes().size()));
 }
 

@@ -1,19 +1,31 @@
 // The DXF import (both passes) of a generated drawing of about 20000
-// entities, beside reading the file's bytes in one call (the floor no reader
-// can beat; "x_floor" is the ratio to it) and beside Debian's python3-ezdxf
-// reading the same file ("ezdxf_ms", "x_ezdxf": ezdxf's time over ours).
+// entities, and of a DXF file named on the command line besides it, each
+// round timed side by side with the floor (reading the file's bytes in one
+// call, "x_floor"), with Debian's libdxflib reading the same file through
+// callbacks that only count ("x_dxflib": our time over its time) and, in its
+// own benchmark, with python3-ezdxf reading it in a whole process of its own
+// ("x_ezdxf": ezdxf's time over ours). The sides take turns in every round.
+//   dxf_import_bench [benchmark flags] [FILE.dxf]
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#ifdef QUENDRA_HAVE_DXFLIB
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+#endif
+
+#include "against_floor.h"
 #include "common/app_path.h"
 #include "tessaly/store/cad_store.h"
 #include "common/cp932.h"
@@ -24,9 +36,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using bench::Clock;
+using bench::Seconds;
 
 void Pair(std::string& out, int code, const std::string& value) {
   out += std::to_string(code);
@@ -140,17 +151,14 @@ std::string GeneratedDxf() {
 
 struct Workspace {
   QTemporaryDir dir;
-  std::string dxf, scan;
-  std::size_t bytes = 0;
+  std::string generated, scan;
   Workspace() {
     ::setenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit().constData(), 1);
     AppPath = dir.path().toStdString() + "/";
     std::filesystem::create_directories(AppPath + "Temp");
-    dxf = AppPath + "Big.dxf";
+    generated = AppPath + "Big.dxf";
     scan = AppPath + "Temp\\Dxf.dat";
-    const std::string text = GeneratedDxf();
-    bytes = text.size();
-    pathutil::WriteFileAtomic(dxf, text);
+    pathutil::WriteFileAtomic(generated, GeneratedDxf());
   }
 };
 
@@ -159,94 +167,173 @@ Workspace& Ws() {
   return ws;
 }
 
-bool Import() {
+bool Import(const std::string& dxf) {
   Cad::EntityCount = Cad::TextCount = 0;
   Cad::UseStandInLayerList({"0"});
   Cad::Layers[1].Name = "0";
-  return CNV::ScanDxf(Ws().dxf, Ws().scan) && CNV::LoadDxfData(Ws().scan);
+  return CNV::ScanDxf(dxf, Ws().scan) && CNV::LoadDxfData(Ws().scan);
+}
+
+std::size_t FileBytes(const std::string& path) {
+  std::error_code ec;
+  const auto n = std::filesystem::file_size(path, ec);
+  return ec ? 0 : std::size_t(n);
 }
 
 void ReadInOneCall(const std::string& path, std::string& buf) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return;
   const std::size_t n = std::fread(buf.data(), 1, buf.size(), f);
   std::fclose(f);
   benchmark::DoNotOptimize(n);
 }
 
-// ezdxf's best of three reads of the file, timed inside the interpreter so
-// that its start-up is not counted; 0 when python3-ezdxf is missing or
-// cannot read the file.
-double EzdxfSeconds() {
-  static const double seconds = [] {
-    // QProcess wants an application object.
-    static int argc = 1;
-    static char name[] = "dxf_import_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    const char* script =
-        "import sys, time, ezdxf\n"
-        "best = None\n"
-        "for _ in range(3):\n"
-        "    t = time.perf_counter(); ezdxf.readfile(sys.argv[1], encoding='cp932')\n"
-        "    d = time.perf_counter() - t; best = d if best is None or d < best else best\n"
-        "print(best)\n";
-    for (const char* python : {"/usr/bin/python3", "python3"}) {
-      QProcess p;
-      p.start(python, {"-c", script, QString::fromStdString(Ws().dxf)});
-      if (p.waitForFinished(300000) && p.exitCode() == 0) return p.readAllStandardOutput().trimmed().toDouble();
-    }
-    return 0.0;
-  }();
-  return seconds;
-}
+#ifdef QUENDRA_HAVE_DXFLIB
+// Counts what libdxflib hands on and keeps nothing: the least any reader of
+// it could do.
+class Counter : public DL_CreationAdapter {
+ public:
+  long n = 0;
+  void addLine(const DL_LineData&) override { ++n; }
+  void addArc(const DL_ArcData&) override { ++n; }
+  void addCircle(const DL_CircleData&) override { ++n; }
+  void addEllipse(const DL_EllipseData&) override { ++n; }
+  void addPolyline(const DL_PolylineData&) override { ++n; }
+  void addVertex(const DL_VertexData&) override { ++n; }
+  void addSolid(const DL_SolidData&) override { ++n; }
+  void addText(const DL_TextData&) override { ++n; }
+  void addMText(const DL_MTextData&) override { ++n; }
+  void addInsert(const DL_InsertData&) override { ++n; }
+};
 
-void BM_DxfImport(benchmark::State& state) {
-  Workspace& ws = Ws();
-  std::string buf(ws.bytes, '\0');
-  double floorTotal = 0, opTotal = 0;
-  bool ok = true;
+bool DxflibRead(const std::string& path) {
+  Counter counter;
+  DL_Dxf dxf;
+  const bool ok = dxf.in(path, &counter);
+  benchmark::DoNotOptimize(counter.n);
+  return ok;
+}
+#endif
+
+// Each round times the floor, our import and libdxflib's read of the same
+// file, one after the other.
+void BM_DxfImport(benchmark::State& state, const std::string& path, bool generated) {
+  const std::size_t bytes = FileBytes(path);
+  if (bytes == 0) {
+    state.SkipWithError("the file cannot be read");
+    return;
+  }
+  std::string buf(bytes, '\0');
+  double floorTotal = 0, opTotal = 0, dxflibTotal = 0;
+  bool ok = true, dxflibOk = true;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    ReadInOneCall(ws.dxf, buf);
+    ReadInOneCall(path, buf);
     const auto t1 = Clock::now();
-    ok = Import() && ok;
+    ok = Import(path) && ok;
     const auto t2 = Clock::now();
+#ifdef QUENDRA_HAVE_DXFLIB
+    dxflibOk = DxflibRead(path) && dxflibOk;
+#endif
+    const auto t3 = Clock::now();
     floorTotal += Seconds(t1 - t0);
     opTotal += Seconds(t2 - t1);
+    dxflibTotal += Seconds(t3 - t2);
     state.SetIterationTime(Seconds(t2 - t1));
   }
-  if (!ok || Cad::EntityCount != 20000 || Cad::TextCount != 1900) {
+  if (!ok || (generated && (Cad::EntityCount != 20000 || Cad::TextCount != 1900))) {
     state.SkipWithError("the drawing was not imported whole");
     return;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["entities"] = Cad::EntityCount;
+  state.counters["texts"] = Cad::TextCount;
   state.counters["x_floor"] = floorTotal > 0 ? opTotal / floorTotal : 0;
   state.counters["floor_us"] = floorTotal / n * 1e6;
-  if (const double ezdxf = EzdxfSeconds(); ezdxf > 0) {
-    state.counters["ezdxf_ms"] = ezdxf * 1e3;
-    state.counters["x_ezdxf"] = ezdxf / (opTotal / n);
+#ifdef QUENDRA_HAVE_DXFLIB
+  if (dxflibOk && dxflibTotal > 0) {
+    state.counters["dxflib_ms"] = dxflibTotal / n * 1e3;
+    state.counters["x_dxflib"] = opTotal / dxflibTotal;
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ws.bytes));
+#endif
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_DxfImport)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The first pass alone, the DXF text into the intermediate file.
-void BM_DxfScanOnly(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(CNV::ScanDxf(Ws().dxf, Ws().scan));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Ws().bytes));
-}
-BENCHMARK(BM_DxfScanOnly)->Unit(benchmark::kMillisecond);
-
-// ezdxf reading the same file, as its own timing says.
-void BM_EzdxfRead(benchmark::State& state) {
-  const double seconds = EzdxfSeconds();
-  if (seconds <= 0) {
-    state.SkipWithError("python3-ezdxf is missing or could not read the file");
-    return;
+// One whole ezdxf process reading the file (start-up, the module's import
+// and the read); a negative answer when python3-ezdxf is missing or fails.
+double EzdxfProcessSeconds(const std::string& path) {
+  for (const char* python : {"/usr/bin/python3", "python3"}) {
+    QProcess p;
+    const auto t0 = Clock::now();
+    p.start(python, {"-c", "import sys, ezdxf; ezdxf.readfile(sys.argv[1], encoding='cp932')",
+                     QString::fromStdString(path)});
+    if (p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+      return Seconds(Clock::now() - t0);
   }
-  for (auto _ : state) state.SetIterationTime(seconds);
+  return -1;
 }
-BENCHMARK(BM_EzdxfRead)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Rounds of our import and a whole ezdxf process, taking turns; the ratio
+// is the median of the rounds' own ratios.
+void BM_EzdxfSide(benchmark::State& state, const std::string& path) {
+  std::vector<double> ratios;
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const bool ok = Import(path);
+    const double op = Seconds(Clock::now() - t0);
+    const double ezdxf = ok ? EzdxfProcessSeconds(path) : -1;
+    if (ezdxf <= 0) {
+      state.SkipWithError(ok ? "python3-ezdxf is missing or could not read the file" : "the import failed");
+      return;
+    }
+    ours += op;
+    theirs += ezdxf;
+    ratios.push_back(ezdxf / op);
+    state.SetIterationTime(op);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ezdxf_ms"] = theirs / n * 1e3;
+  state.counters["ours_ms"] = ours / n * 1e3;
+  state.counters["x_ezdxf"] = ratios[ratios.size() / 2];
+}
+
+void Register(const std::string& name, const std::string& path, bool generated) {
+  benchmark::RegisterBenchmark(("BM_DxfImport/" + name).c_str(), BM_DxfImport, path, generated)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("BM_DxfScanOnly/" + name).c_str(), [path](benchmark::State& state) {
+    for (auto _ : state) {
+      // The pass reads only what an empty store can take.
+      Cad::EntityCount = Cad::TextCount = 0;
+      benchmark::DoNotOptimize(CNV::ScanDxf(path, Ws().scan));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes(path)));
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("BM_EzdxfSide/" + name).c_str(), BM_EzdxfSide, path)
+      ->UseManualTime()
+      ->Iterations(5)
+      ->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  // QProcess wants an application object.
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  std::vector<std::string> files;
+  for (int k = 1; k < argc; ++k) {
+    if (argv[k][0] == '-') {
+      std::fprintf(stderr, "dxf_import_bench: unknown flag %s\n", argv[k]);
+      return 1;
+    }
+    files.push_back(std::filesystem::absolute(argv[k]).string());
+  }
+  Register("generated", Ws().generated, true);
+  for (const std::string& f : files) Register(std::filesystem::path(f).filename().string(), f, false);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,16 +1,21 @@
 // One entity hit test, one object snap and one window selection over a
 // full store of 20000 mixed figures on a 1920 x 1080 canvas, per call: the
 // work of every mouse move during an object pick or a drawing command, and
-// of every selection window.
+// of every selection window. Each round also times a bare loop over the same
+// geometry rows, the floor ("x_floor" is the ratio to it): the distance of
+// the point to every row's segment for the hit test, to its two points for
+// the snap, and the containment of its two points for the window.
 #include <benchmark/benchmark.h>
 
-
+#include <algorithm>
 #include <cmath>
 #include <random>
 
+#include "against_floor.h"
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/shell_canvas_ui.h"
 #include "tessaly/output/output_targets.h"
 
 namespace {
@@ -67,6 +72,8 @@ struct Canvas {
     form.surface().Scale(0, kHeight * kUnitsPerPixel, kWidth * kUnitsPerPixel, 0);
     form.surface().AutoRedraw = false;
     DrawForm = &form;
+    // The editor's own seam: the selection is drawn on this canvas.
+    InstallShellCanvasUi();
     Cad::SetTargetSurface(1, &form.surface());
     Cad::View.UnitsPerPixel = kUnitsPerPixel;
     Cad::View.PickOffset = 16 * kUnitsPerPixel;
@@ -77,15 +84,53 @@ struct Canvas {
   }
 };
 
+float BareSegmentLoop(float px, float py) {
+  float best = 1e30f;
+  for (int i = 1; i <= Cad::EntityCount; ++i) {
+    const EntityGeometry& g = Cad::EntityGeom[i];
+    const float ex = g.X2 - g.X1, ey = g.Y2 - g.Y1, len2 = ex * ex + ey * ey;
+    float t = len2 > 0 ? (ex * (px - g.X1) + ey * (py - g.Y1)) / len2 : 0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    const float dx = px - (g.X1 + t * ex), dy = py - (g.Y1 + t * ey);
+    best = std::min(best, std::sqrt(dx * dx + dy * dy));
+  }
+  return best;
+}
+
+float BarePointLoop(float px, float py) {
+  float best = 1e30f;
+  for (int i = 1; i <= Cad::EntityCount; ++i) {
+    const EntityGeometry& g = Cad::EntityGeom[i];
+    const float d1 = std::hypot(g.X1 - px, g.Y1 - py), d2 = std::hypot(g.X2 - px, g.Y2 - py);
+    best = std::min(best, std::min(d1, d2));
+  }
+  return best;
+}
+
+int BareContainmentLoop(float left, float bottom, float right, float top) {
+  int n = 0;
+  for (int i = 1; i <= Cad::EntityCount; ++i) {
+    const EntityGeometry& g = Cad::EntityGeom[i];
+    n += left <= g.X1 && g.X1 <= right && bottom <= g.Y1 && g.Y1 <= top && left <= g.X2 && g.X2 <= right &&
+         bottom <= g.Y2 && g.Y2 <= top;
+  }
+  return n;
+}
+
+using bench::AgainstFloor;
+
 // The hover found at the first call stays, so each later call is the scan.
 void BM_HitTestEntity(benchmark::State& state) {
   FillStore();
   Canvas canvas;
   const float x = kWidth * kUnitsPerPixel / 2, y = kHeight * kUnitsPerPixel / 2;
-  for (auto _ : state) benchmark::DoNotOptimize(canvas.form.HitTestEntity(x, y, "MOVE"));
+  const float px = x + Cad::View.PickOffset, py = y - Cad::View.PickOffset;
+  AgainstFloor(
+      state, [&] { benchmark::DoNotOptimize(BareSegmentLoop(px, py)); },
+      [&] { benchmark::DoNotOptimize(canvas.form.HitTestEntity(x, y, "MOVE")); });
   state.SetLabel(canvas.form.HitEntity[0] ? "over an entity" : "over nothing");
 }
-BENCHMARK(BM_HitTestEntity)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTestEntity)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The snap of a mouse move while a line is drawn, away from every point.
 void BM_SnapToObject(benchmark::State& state) {
@@ -93,29 +138,53 @@ void BM_SnapToObject(benchmark::State& state) {
   Canvas canvas;
   Cad::Mode.SnapMode = -1;
   Cad::Cmd.DrawCmd = Cad::DrawCommand::Line;
-  for (auto _ : state) {
-    float x = kWidth * kUnitsPerPixel / 2, y = kHeight * kUnitsPerPixel / 2;
-    benchmark::DoNotOptimize(canvas.form.SnapToObject(x, y, "MOVE"));
-  }
+  const float x0 = kWidth * kUnitsPerPixel / 2, y0 = kHeight * kUnitsPerPixel / 2;
+  AgainstFloor(
+      state, [&] { benchmark::DoNotOptimize(BarePointLoop(x0, y0)); },
+      [&] {
+        float x = x0, y = y0;
+        benchmark::DoNotOptimize(canvas.form.SnapToObject(x, y, "MOVE"));
+      });
   Cad::Cmd.DrawCmd = Cad::DrawCommand::None;
   Cad::Mode.SnapMode = 0;
 }
-BENCHMARK(BM_SnapToObject)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapToObject)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A window over a quarter of the view; the marks are cleared between calls.
+int Marked() {
+  int marked = 0;
+  for (int i = 1; i <= Cad::EntityCount; ++i) marked += !Cad::EntityFlags[i].empty();
+  return marked;
+}
+
+void ClearMarks() {
+  for (int i = 1; i <= Cad::EntityCount; ++i) Cad::EntityFlags[i].clear();
+}
+
+// A window over a quarter of the view, marking only; the marks are cleared
+// between calls (outside the timing).
+void BM_MarkInWindow(benchmark::State& state) {
+  FillStore();
+  Canvas canvas;
+  const float right = kWidth * kUnitsPerPixel / 2, top = kHeight * kUnitsPerPixel / 2;
+  AgainstFloor(
+      state, [&] { benchmark::DoNotOptimize(BareContainmentLoop(0, 0, right, top)); },
+      [&] { canvas.form.MarkInWindow(0, 0, right, top); }, ClearMarks);
+  state.counters["selected"] = Marked();
+}
+BENCHMARK(BM_MarkInWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The whole window selection: the marking and the selection drawn dotted.
 void BM_SelectInWindow(benchmark::State& state) {
   FillStore();
   Canvas canvas;
   for (auto _ : state) {
     state.PauseTiming();
-    for (int i = 1; i <= Cad::EntityCount; ++i) Cad::EntityFlags[i].clear();
+    ClearMarks();
     state.ResumeTiming();
     float x1 = 0, y1 = 0, x2 = kWidth * kUnitsPerPixel / 2, y2 = kHeight * kUnitsPerPixel / 2;
     canvas.form.SelectInWindow(x1, y1, x2, y2);
   }
-  int marked = 0;
-  for (int i = 1; i <= Cad::EntityCount; ++i) marked += !Cad::EntityFlags[i].empty();
-  state.counters["selected"] = marked;
+  state.counters["selected"] = Marked();
 }
 BENCHMARK(BM_SelectInWindow)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 // The redraw of a full canvas: 20000 mixed figures and 2000 rotated texts on
 // a 1920 x 1080 image, through the output primitives and, as the floor, the
-// same figures with bare QPainter calls on the same kind of image. Each runs
-// whole, figures only and texts only.
+// same figures with bare QPainter calls on the same kind of image, in turns
+// ("x_floor" is the ratio). Each runs whole, figures only and texts only.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -12,9 +12,11 @@
 #include <random>
 #include <vector>
 
+#include "against_floor.h"
 #include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/shell_canvas_ui.h"
 #include "tessaly/engine/view.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/geometry.h"
@@ -173,6 +175,63 @@ void DrawFigure(const Figure& f) {
   }
 }
 
+
+// The same figures already in pixels, one painter and nothing in between: the floor.
+void DrawBare(const Scene& scene, QImage& image, bool figures, bool texts) {
+  static const QFont font = [] {
+    QFont f(QStringLiteral("Noto Sans Mono CJK JP"));
+    f.setPixelSize(16);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+  }();
+  const QString text = QStringLiteral("測点No.12 +35.0");
+  image.fill(Qt::black);
+  QPainter p(&image);
+  QPen pen;
+  pen.setCosmetic(true);
+  pen.setWidth(0);
+  if (figures) {
+    for (const BareFigure& b : scene.bare) {
+      pen.setColor(b.color);
+      p.setPen(pen);
+      switch (b.kind) {
+        case Kind::Circle:
+        case Kind::Ellipse: p.drawEllipse(b.box); break;
+        case Kind::Arc3P:
+        case Kind::CentreArc: p.drawArc(b.box, int(b.startDeg * 16), int(b.sweepDeg * 16)); break;
+        case Kind::Chain:
+          for (std::size_t i = 1; i < b.points.size(); ++i) p.drawLine(b.points[i - 1], b.points[i]);
+          break;
+        default: p.drawPolyline(b.points.data(), int(b.points.size())); break;
+      }
+    }
+  }
+  if (texts) {
+    p.setFont(font);
+    p.setPen(Qt::white);
+    for (const TextRecord& t : scene.texts) {
+      p.save();
+      p.translate(Px(t.X), Py(t.Y));
+      p.rotate(-t.Angle);
+      p.drawText(QPointF(0, 14), text);
+      p.restore();
+    }
+  }
+  p.end();
+  benchmark::DoNotOptimize(image.constBits());
+}
+
+void BM_BareQPainter(benchmark::State& state) {
+  SetPalette();
+  const Scene& scene = TheScene();
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) DrawBare(scene, image, Figures(state), Texts(state));
+  Label(state);
+}
+BENCHMARK(BM_BareQPainter)->Arg(kAll)->Arg(kFiguresOnly)->Arg(kTextsOnly)->Unit(benchmark::kMillisecond);
+
+// Each round draws the floor and then the same scene through the output
+// primitives; "x_floor" is the ratio of the two.
 void BM_PrimitivesOnSurface(benchmark::State& state) {
   Cad::ResetStore();
   SetPalette();
@@ -182,67 +241,26 @@ void BM_PrimitivesOnSurface(benchmark::State& state) {
   canvas.BackColor = 0;
   Cad::SetTargetSurface(1, &canvas);
   Cad::View.UnitsPerPixel = kUnitsPerPixel;
-  for (auto _ : state) {
-    canvas.Cls();
-    if (Figures(state))
-      for (const Figure& f : scene.figures) DrawFigure(f);
-    if (Texts(state))
-      for (const TextRecord& t : scene.texts) Cad::OutText(t, 0xFFFFFF, 1);
-    benchmark::DoNotOptimize(canvas.Screen().constBits());
-  }
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  bench::AgainstFloor(
+      state, [&] { DrawBare(scene, image, Figures(state), Texts(state)); },
+      [&] {
+        canvas.Cls();
+        if (Figures(state))
+          for (const Figure& f : scene.figures) DrawFigure(f);
+        if (Texts(state))
+          for (const TextRecord& t : scene.texts) Cad::OutText(t, 0xFFFFFF, 1);
+        benchmark::DoNotOptimize(canvas.Screen().constBits());
+      });
   Cad::ResetOutputTargets();
   Label(state);
 }
-BENCHMARK(BM_PrimitivesOnSurface)->Arg(kAll)->Arg(kFiguresOnly)->Arg(kTextsOnly)->Unit(benchmark::kMillisecond);
-
-// The same figures already in pixels, one painter and nothing in between: the floor.
-void BM_BareQPainter(benchmark::State& state) {
-  SetPalette();
-  const Scene& scene = TheScene();
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  QFont font(QStringLiteral("Noto Sans Mono CJK JP"));
-  font.setPixelSize(16);
-  font.setStyleStrategy(QFont::NoAntialias);
-  const QString text = QStringLiteral("測点No.12 +35.0");
-  for (auto _ : state) {
-    image.fill(Qt::black);
-    QPainter p(&image);
-    QPen pen;
-    pen.setCosmetic(true);
-    pen.setWidth(0);
-    if (Figures(state)) {
-      for (const BareFigure& b : scene.bare) {
-        pen.setColor(b.color);
-        p.setPen(pen);
-        switch (b.kind) {
-          case Kind::Circle:
-          case Kind::Ellipse: p.drawEllipse(b.box); break;
-          case Kind::Arc3P:
-          case Kind::CentreArc: p.drawArc(b.box, int(b.startDeg * 16), int(b.sweepDeg * 16)); break;
-          case Kind::Chain:
-            for (std::size_t i = 1; i < b.points.size(); ++i) p.drawLine(b.points[i - 1], b.points[i]);
-            break;
-          default: p.drawPolyline(b.points.data(), int(b.points.size())); break;
-        }
-      }
-    }
-    if (Texts(state)) {
-      p.setFont(font);
-      p.setPen(Qt::white);
-      for (const TextRecord& t : scene.texts) {
-        p.save();
-        p.translate(Px(t.X), Py(t.Y));
-        p.rotate(-t.Angle);
-        p.drawText(QPointF(0, 14), text);
-        p.restore();
-      }
-    }
-    p.end();
-    benchmark::DoNotOptimize(image.constBits());
-  }
-  Label(state);
-}
-BENCHMARK(BM_BareQPainter)->Arg(kAll)->Arg(kFiguresOnly)->Arg(kTextsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrimitivesOnSurface)
+    ->Arg(kAll)
+    ->Arg(kFiguresOnly)
+    ->Arg(kTextsOnly)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The store filled from the scene: a record per figure, the chains as three
 // stored segments with the closing mark.
@@ -282,25 +300,30 @@ void FillStore(const Scene& scene) {
 
 // The whole canvas redraw of the editor: paper outline, every entity of the
 // store (the chains as stored segments) and every text, on the drawing
-// window's 1920 x 1080 surface.
+// window's 1920 x 1080 surface, in turns with the floor of the whole scene.
 void BM_RedrawAll(benchmark::State& state) {
   const Scene& scene = TheScene();
   FillStore(scene);
   frmDraw canvas;
   DrawForm = &canvas;
+  // The editor's own seam, so that the redraw finds the drawing window's canvas.
+  InstallShellCanvasUi();
   canvas.surface().Resize(kWidth, kHeight);
   Cad::SetTargetSurface(1, &canvas.surface());
   Cad::ViewRects[1] = {0, 0, kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel};
   Cad::SetView(0, 0, kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel);
-  for (auto _ : state) {
-    Cad::RedrawAll();
-    benchmark::DoNotOptimize(canvas.surface().Image().constBits());
-  }
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  bench::AgainstFloor(
+      state, [&] { DrawBare(scene, image, true, true); },
+      [&] {
+        Cad::RedrawAll();
+        benchmark::DoNotOptimize(canvas.surface().Image().constBits());
+      });
   state.counters["entities"] = Cad::EntityCount;
   state.counters["texts"] = Cad::TextCount;
   Cad::ResetOutputTargets();
   DrawForm = nullptr;
 }
-BENCHMARK(BM_RedrawAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAll)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

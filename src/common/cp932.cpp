@@ -37,10 +37,17 @@ std::size_t Utf8SeqLen(unsigned char b) {
   return 1;
 }
 
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 // Converts one text under the descriptor's lock; an unconvertible sequence
 // is skipped by skipLen bytes and replaced.
 std::string Run(Converter& c, std::string_view in, const std::string& replacement, textcodec::SkipLength skipLen) {
-  if (c.cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  // Both forms share ASCII byte for byte: most values need no converter.
+  if (IsAscii(in) || c.cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
   std::lock_guard<std::mutex> g(c.lock);
   return textcodec::Convert(c.cd, in, replacement, skipLen);
 }

@@ -10,12 +10,6 @@
 namespace CNV {
 namespace {
 
-bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -161,17 +155,27 @@ bool DxfInput::DecodeAsCodePage(std::string_view dxfName) {
   return true;
 }
 
-std::string DxfInput::Decode(const std::string& line) {
-  std::string text;
-  if (IsAscii(line))
-    text = line;
+void DxfInput::Decode(std::string_view line, std::string& value) {
+  // Plain ASCII without escapes, the bulk of any file, is copied into the
+  // caller's buffer as it stands.
+  bool plain = true, ascii = true;
+  for (char c : line) {
+    ascii &= static_cast<unsigned char>(c) < 0x80;
+    plain &= c != '\\';
+  }
+  if (ascii && plain) {
+    value.assign(line);
+    return;
+  }
+  if (ascii)
+    value.assign(line);
   else if (utf8_)
-    text = textcodec::ValidUtf8(line);
+    value = textcodec::ValidUtf8(line);
   else if (codePage_)
-    text = codePage_->Decode(line);
+    value = codePage_->Decode(line);
   else
-    text = cp932::ToUtf8(line);
-  return text.find('\\') == std::string::npos ? text : ExpandCharacterEscapes(text);
+    value = cp932::ToUtf8(line);
+  if (value.find('\\') != std::string::npos) value = ExpandCharacterEscapes(value);
 }
 
 std::optional<DxfInput> DxfInput::Open(std::string_view path) {
@@ -180,25 +184,34 @@ std::optional<DxfInput> DxfInput::Open(std::string_view path) {
   return DxfInput(std::move(*bytes));
 }
 
-bool DxfInput::ReadLine(std::string& line) {
+bool DxfInput::NextLine(std::string_view& line) {
   if (pos_ >= bytes_.size()) return false;
-  std::size_t nl = bytes_.find('\n', pos_);
-  std::size_t end = nl == std::string::npos ? bytes_.size() : nl;
-  std::size_t stop = end;
-  if (stop > pos_ && bytes_[stop - 1] == '\r') --stop;
-  line.assign(bytes_, pos_, stop - pos_);
-  pos_ = nl == std::string::npos ? bytes_.size() : nl + 1;
+  const char* begin = bytes_.data() + pos_;
+  const std::size_t left = bytes_.size() - pos_;
+  // DXF lines are a few bytes long: a plain loop beats a library search here.
+  std::size_t end = 0;
+  while (end < left && begin[end] != '\n') ++end;
+  pos_ += end < left ? end + 1 : left;
+  if (end > 0 && begin[end - 1] == '\r') --end;
+  line = std::string_view(begin, end);
+  return true;
+}
+
+bool DxfInput::ReadLine(std::string& line) {
+  std::string_view v;
+  if (!NextLine(v)) return false;
+  line.assign(v);
   return true;
 }
 
 DxfInput::Read DxfInput::ReadPair(std::int16_t& code, std::string& value) {
-  std::string codeLine;
-  if (!ReadLine(codeLine)) return Read::End;
+  std::string_view codeLine;
+  if (!NextLine(codeLine)) return Read::End;
   std::string_view c = TrimBlanks(codeLine);
   if (c.empty()) {
     // Blank lines after the last pair are no error; a blank code line inside the file is.
-    std::string rest;
-    while (ReadLine(rest))
+    std::string_view rest;
+    while (NextLine(rest))
       if (!TrimBlanks(rest).empty()) return Read::Error;
     return Read::End;
   }
@@ -206,10 +219,10 @@ DxfInput::Read DxfInput::ReadPair(std::int16_t& code, std::string& value) {
   std::int16_t n = 0;
   auto res = std::from_chars(c.data(), c.data() + c.size(), n);
   if (res.ec != std::errc() || res.ptr != c.data() + c.size()) return Read::Error;
-  std::string valueLine;
-  if (!ReadLine(valueLine)) return Read::End;
+  std::string_view valueLine;
+  if (!NextLine(valueLine)) return Read::End;
   code = n;
-  value = Decode(valueLine);
+  Decode(valueLine, value);
   return Read::Pair;
 }
 

@@ -49,7 +49,9 @@ class DxfInput {
   bool AtEnd() const { return pos_ >= bytes_.size(); }
 
  private:
-  std::string Decode(const std::string& line);
+  // The next line as a view into the file, without its line end.
+  bool NextLine(std::string_view& line);
+  void Decode(std::string_view line, std::string& value);
 
   std::string bytes_;
   std::size_t pos_ = 0;

@@ -15,8 +15,11 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 namespace platform {
+bool KeepTextPictures = true;
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -146,7 +149,84 @@ struct Surface::Impl {
   bool screenStale = true;
   std::vector<QPointF> points;
   QPainterPath path;
-  QTextLayout layout;
+  // Texts shaped once per font (its serial) and text: a redraw writes the
+  // same texts again and again, and only the turn differs between them.
+  struct Shaped {
+    std::unique_ptr<QTextLayout> layout;
+    QTextLine line;
+  };
+  struct ShapedKey {
+    int serial;
+    QString text;
+    bool operator==(const ShapedKey&) const = default;
+  };
+  struct ShapedHash {
+    std::size_t operator()(const ShapedKey& k) const { return qHash(k.text, std::size_t(k.serial)); }
+  };
+  std::unordered_map<ShapedKey, Shaped, ShapedHash> shaped;
+  // A written text's ink as a picture, per font, text, turn and colour. An
+  // aliased glyph falls on the same pixels at any whole-pixel offset, so the
+  // picture copied there is the text written there.
+  struct Picture {
+    QImage image;
+    QPoint at;  // its top left from the text's origin
+  };
+  struct PictureKey {
+    ShapedKey text;
+    double angle;
+    QRgb color;
+    bool operator==(const PictureKey&) const = default;
+  };
+  struct PictureHash {
+    std::size_t operator()(const PictureKey& k) const {
+      return ShapedHash()(k.text) ^ (std::hash<double>()(k.angle) * 31) ^ (std::size_t(k.color) * 131);
+    }
+  };
+  std::unordered_map<PictureKey, Picture, PictureHash> pictures;
+  std::size_t picturePixels = 0;
+
+  const Picture& TextPicture(const PictureKey& key, const FontEntry& f, const QTextLine& line, const QRectF& cell,
+                             const QTransform& turn, double baseline) {
+    if (auto it = pictures.find(key); it != pictures.end()) return it->second;
+    // Kept within bounds (32 MB): a full drawing's texts at one scale take a
+    // few million pixels.
+    constexpr std::size_t kPicturePixels = std::size_t(8) << 20;
+    if (picturePixels > kPicturePixels) {
+      pictures.clear();
+      picturePixels = 0;
+    }
+    Picture pic;
+    const QRect area = turn.mapRect(cell).toAlignedRect();
+    pic.at = area.topLeft();
+    pic.image = QImage(area.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    pic.image.fill(Qt::transparent);
+    {
+      QPainter p(&pic.image);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setPen(QColor::fromRgba(key.color));
+      p.setFont(f.font);
+      p.setTransform(turn * QTransform::fromTranslate(-area.left(), -area.top()));
+      line.draw(&p, QPointF(0, baseline));
+    }
+    // Only the ink's bounds are kept.
+    int top = pic.image.height(), bottom = -1, left = pic.image.width(), right = -1;
+    for (int y = 0; y < pic.image.height(); ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(pic.image.constScanLine(y));
+      for (int x = 0; x < pic.image.width(); ++x)
+        if (qAlpha(row[x]) != 0) {
+          top = std::min(top, y), bottom = std::max(bottom, y);
+          left = std::min(left, x), right = std::max(right, x);
+        }
+    }
+    if (bottom < 0) {
+      pic.image = QImage();
+    } else {
+      pic.image = pic.image.copy(left, top, right - left + 1, bottom - top + 1);
+      pic.at += QPoint(left, top);
+    }
+    picturePixels += std::size_t(pic.image.width()) * std::size_t(pic.image.height()) + 64;
+    return pictures.emplace(key, std::move(pic)).first->second;
+  }
   std::vector<std::unique_ptr<FontEntry>> fonts;
   int nextFontSerial = 1;
   std::size_t nextFontSlot = 0;
@@ -589,13 +669,20 @@ void Surface::TextOut(double x, double y, const QString& text, RgbColor color) {
   if (text.isEmpty()) return;
   Impl& d = *d_;
   const FontEntry& f = d.FontFor(Font);
-  // Shaped once, for the width and for the drawing.
-  QTextLayout& layout = d.layout;
-  layout.setFont(f.font);
-  layout.setText(text);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
+  // Shaped once, for the width and for the drawing, and kept for the next
+  // time the same text is written in the same font.
+  auto found = d.shaped.find({f.serial, text});
+  if (found == d.shaped.end()) {
+    constexpr std::size_t kShapedKept = 8192;
+    if (d.shaped.size() >= kShapedKept) d.shaped.clear();
+    Impl::Shaped s;
+    s.layout = std::make_unique<QTextLayout>(text, f.font);
+    s.layout->beginLayout();
+    s.line = s.layout->createLine();
+    s.layout->endLayout();
+    found = d.shaped.emplace(Impl::ShapedKey{f.serial, text}, std::move(s)).first;
+  }
+  const QTextLine& line = found->second.line;
   if (!line.isValid()) return;
   const double advance = line.horizontalAdvance();
   CurrentX = x + advance * ScaleWidth / PixelWidth();
@@ -611,13 +698,27 @@ void Surface::TextOut(double x, double y, const QString& text, RgbColor color) {
   const QRectF bounds = t.mapRect(cell);
   const bool opaque = !FontTransparent;
   const QColor back = QColor::fromRgb(ToQRgb(BackColor));
+  const double baseline = em * kCellAscent - line.ascent();
+  // On the images, a transparent text is copied from the picture of its ink
+  // (the ink is white on the scratch layer of an exclusive-or pen).
+  const bool picture = KeepTextPictures && !d.isDevice && !opaque;
+  const QRgb ink = DrawMode == PenMode::Xor ? 0xFFFFFFFFu : ToQRgb(color);
   if (d.Figure(*this, bounds, color, Impl::Ink::Text,
                [&](Layer& l) {
                  QPainter& p = l.painter;
+                 if (picture) {
+                   QTransform turn;
+                   turn.rotate(-angle);
+                   const Impl::Picture& pic =
+                       d.TextPicture({{f.serial, text}, angle, ink}, f, line, cell, turn, baseline);
+                   if (!pic.image.isNull())
+                     p.drawImage(QPoint(int(Round(px)) + pic.at.x(), int(Round(py)) + pic.at.y()), pic.image);
+                   return;
+                 }
                  p.setTransform(t);
                  d.UseFont(l, f);
                  if (opaque) p.fillRect(QRectF(0, 0, advance, em), back);
-                 line.draw(&p, QPointF(0, em * kCellAscent - line.ascent()));
+                 line.draw(&p, QPointF(0, baseline));
                  p.resetTransform();
                }) &&
       !d.isDevice && onChanged)

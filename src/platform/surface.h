@@ -40,6 +40,11 @@ struct SurfaceFont {
   double pixelHeight = 0;  // when above 0, the character height in device pixels (overrides size)
 };
 
+// The image-backed surfaces keep what each transparent text wrote as a
+// picture and copy it when the text is written again; false writes every
+// text afresh (to compare the two).
+extern bool KeepTextPictures;
+
 class Surface {
  public:
   // Image-backed: a window or picture box of width x height pixels, with a

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
@@ -99,10 +100,15 @@ void ConnectFileCommands(frmMain* m) {
   ui.setPaperIndex = [m](int i) { m->cmbPaperSize->SetListIndex(i); };
   ui.setScaleIndex = [m](int i) { m->cmbScale->SetListIndex(i); };
   ui.fillLayers = [m](const std::vector<std::string>& names, int current) {
+    // The names go in at once, and the one position is selected once: the
+    // first, or `current` where the list has it.
+    QStringList items;
+    items.reserve(qsizetype(names.size()));
+    for (const std::string& n : names) items.push_back(QString::fromStdString(n));
     m->cmbLayer->clear();
-    for (const std::string& n : names) m->cmbLayer->AddItem(QString::fromStdString(n));
-    if (m->cmbLayer->ListCount() > 0) m->cmbLayer->SetListIndex(0);
-    if (current >= 0 && current < m->cmbLayer->ListCount()) m->cmbLayer->SetListIndex(current);
+    m->cmbLayer->addItems(items);
+    if (m->cmbLayer->ListCount() > 0)
+      m->cmbLayer->SetListIndex(current >= 0 && current < m->cmbLayer->ListCount() ? current : 0);
   };
   ui.layerCount = [m] { return m->cmbLayer->ListCount(); };
   ui.currentLayerIndex = [m] { return m->cmbLayer->ListIndex(); };

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/clock.h"
 #include "common/records.h"
@@ -77,6 +78,8 @@ class frmDraw : public QWidget {
   void NudgeCursor();
   // Orders the corners in place and marks the entities and texts wholly inside.
   void SelectInWindow(float& x1, float& y1, float& x2, float& y2);
+  // The marking alone, corners in order, nothing drawn: the texts it marked, in order.
+  std::vector<i16> MarkInWindow(float left, float bottom, float right, float top);
   // The number of marked entities and texts into the main window's lblSelectNum.
   void CountSelection();
   // Angle and length, width and height, radius or axis of the figure drawn

@@ -41,6 +41,12 @@ float SegmentDistance(float ax, float ay, float bx, float by, float px, float py
   return Length(px - ((1 - t) * ax + t * bx), py - ((1 - t) * ay + t * by));
 }
 
+// The circle's box is farther than reach from P.
+bool OutsideCircleBox(float px, float py, float cx, float cy, float r, float reach) {
+  const float a = std::fabs(r);
+  return pick::OutsideBox(px, py, cx - a, cy - a, cx + a, cy + a, reach);
+}
+
 float CircleDistance(float cx, float cy, float r, float px, float py) {
   return std::fabs(Length(px - cx, py - cy) - r);
 }
@@ -121,43 +127,53 @@ bool frmDraw::HitTestEntity(float x, float y, const char* mode) {
   const Admit admit = AdmitOf(mode);
   // Trim and extend act on lines and curves: arrows and dimensions are no edges.
   const bool edges = pick::TrimOrExtendChecked();
+  // Held here during the scan, where nothing else writes them.
+  const float aperture = Aperture;
+  float best = BestDist;
   // Outlines that cannot come this near are not built.
-  auto reach = [&] { return std::min(Aperture, BestDist); };
+  auto reach = [&] { return std::min(aperture, best); };
   auto accept = [&](int i, float d, int segment) {
-    if (d >= 0 && d < Aperture && d < BestDist) {
-      BestDist = d;
+    if (d >= 0 && d < aperture && d < best) {
+      best = d;
       HitEntity[0] = static_cast<i16>(i);
       if (segment > 0) HitEntity[2] = static_cast<i16>(segment);
     }
+  };
+  // A segment is measured only when its box comes within reach.
+  auto segment = [&](int i, float ax, float ay, float bx, float by, int number) {
+    if (!pick::OutsideBox(px, py, ax, ay, bx, by, reach())) accept(i, SegmentDistance(ax, ay, bx, by, px, py), number);
   };
   // The segments of the path in points 1 .. n; the first is segment before + 1.
   auto path = [&](int i, int n, int before) {
     CandCount = static_cast<i16>(n);
     for (int k = 1; k < n; ++k) {
       const std::size_t a = std::size_t(k), b = a + 1;
-      accept(i, SegmentDistance(CandX[a], CandY[a], CandX[b], CandY[b], px, py), before + k);
+      segment(i, CandX[a], CandY[a], CandX[b], CandY[b], before + k);
     }
   };
-  auto points = [&](int i, std::initializer_list<std::pair<float, float>> list) {
-    path(i, pick::SetPoints(CandX, CandY, list), 0);
-  };
 
-  for (int i = 1; admit != Admit::Nothing && i <= Cad::EntityCount; ++i) {
+  const int count = Cad::EntityCount;
+  for (int i = 1; admit != Admit::Nothing && i <= count; ++i) {
     const EntityRecord& e = Cad::Entities[std::size_t(i)];
     if (!pick::LayerShown(e.LayerNo)) continue;
-    const std::string& mark = Cad::EntityFlags[std::size_t(i)];
-    if (admit == Admit::Unmarked && (mark == "1" || mark == "3")) continue;
+    if (admit == Admit::Unmarked && pick::Marked(Cad::EntityFlags[std::size_t(i)])) continue;
     const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
     switch (e.Kind) {
       case EntityKind::Arrow:
         if (edges) break;
         [[fallthrough]];
-      case EntityKind::Line: points(i, {{g.X1, g.Y1}, {g.X2, g.Y2}}); break;
-      case EntityKind::Rectangle:
-        if (!pick::BandCorners(g, CandX, CandY)) break;
+      case EntityKind::Line: segment(i, g.X1, g.Y1, g.X2, g.Y2, 1); break;
+      case EntityKind::Rectangle: {
+        // The far corners stand the band's width off its base line.
+        const float w = std::fabs(g.X3);
+        if (pick::OutsideBox(px, py, std::min(g.X1, g.X2) - w, std::min(g.Y1, g.Y2) - w, std::max(g.X1, g.X2) + w,
+                             std::max(g.Y1, g.Y2) + w, reach()) ||
+            !pick::BandCorners(g, CandX, CandY))
+          break;
         CandX[5] = CandX[1], CandY[5] = CandY[1];
         path(i, 5, 0);
         break;
+      }
       case EntityKind::PolylineSegment: {
         // A chain is measured whole at its first segment and answers with it.
         if (g.X3 != 1.0f) break;
@@ -165,36 +181,46 @@ bool frmDraw::HitTestEntity(float x, float y, const char* mode) {
         i = pick::ChainPieces(first, true, CandX, CandY, [&](int n, int before) { path(first, n, before); });
         break;
       }
-      case EntityKind::Circle: accept(i, CircleDistance(g.X1, g.Y1, g.X2, px, py), 0); break;
+      case EntityKind::Circle:
+        if (!OutsideCircleBox(px, py, g.X1, g.Y1, g.X2, reach())) accept(i, CircleDistance(g.X1, g.Y1, g.X2, px, py), 0);
+        break;
       case EntityKind::Arc3P: {
-        float cx, cy, r, start, end;
-        if (Cad::CircleFrom3Points(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3, cx, cy, r, start, end))
-          accept(i, ArcDistance(cx, cy, r, start, end, px, py, reach()), 0);
+        pick::ArcCircleOf c;
+        if (pick::ArcCircle(i, g, c) && !OutsideCircleBox(px, py, c.cx, c.cy, c.r, reach()))
+          accept(i, ArcDistance(c.cx, c.cy, c.r, c.start, c.end, px, py, reach()), 0);
         break;
       }
       case EntityKind::Ellipse:
-        if (pick::Beyond(px, py, g.X1, g.Y1, pick::EllipseReach(g), reach())) break;
+        if (OutsideCircleBox(px, py, g.X1, g.Y1, pick::EllipseReach(g), reach()) ||
+            pick::Beyond(px, py, g.X1, g.Y1, pick::EllipseReach(g), reach()))
+          break;
         pick::EllipsePoints(g, 20, CandX, CandY);
         CandX[21] = CandX[1], CandY[21] = CandY[1];
         path(i, 21, 0);
         break;
       case EntityKind::DimensionLine:
       case EntityKind::Dimension:
-        if (edges || pick::Beyond(px, py, (g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2, pick::DimensionReach(g, 0), reach()))
+        if (edges || pick::OutsideDimensionBox(px, py, g, 0, reach()) ||
+            pick::Beyond(px, py, (g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2, pick::DimensionReach(g, 0), reach()))
           break;
         寸法線座標_線(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3);
         path(i, 4, 0);
         break;
       case EntityKind::CenterArc: {
+        if (OutsideCircleBox(px, py, g.X1, g.Y1, g.X2, reach())) break;
         const float toRad = static_cast<float>(kPi / 180);
         accept(i, ArcDistance(g.X1, g.Y1, g.X2, g.X3 * toRad, g.Y3 * toRad, px, py, reach()), 0);
         break;
       }
-      case EntityKind::Leader: points(i, {{g.X1, g.Y1}, {g.X2, g.Y2}, {g.X3, g.Y3}}); break;
+      case EntityKind::Leader:
+        segment(i, g.X1, g.Y1, g.X2, g.Y2, 1);
+        segment(i, g.X2, g.Y2, g.X3, g.Y3, 2);
+        break;
       default: break;
     }
   }
 
+  BestDist = best;
   return UpdateHover(HitEntity[0], HitEntity[1], Cad::Pointer.EntityHoverOn, [this](i16 i, bool hover) {
     if (i < 1 || i > Cad::EntityCount) return;
     surface_->AutoRedraw = false;

@@ -23,36 +23,63 @@ int SnapCandidates(frmDraw& f, int i, float x, float y, float reach) {
   const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
   auto& xs = f.CandX;
   auto& ys = f.CandY;
+  // Points that all lie in a box farther than reach give none.
+  auto outside = [&](float x0, float y0, float x1, float y1) { return pick::OutsideBox(x, y, x0, y0, x1, y1, reach); };
   switch (Cad::Entities[std::size_t(i)].Kind) {
     case EntityKind::Line:
-    case EntityKind::Arrow: return pick::SetPoints(xs, ys, {{g.X1, g.Y1}, {g.X2, g.Y2}});
-    case EntityKind::Rectangle: return pick::BandCorners(g, xs, ys) ? 4 : 0;
+    case EntityKind::Arrow:
+      if (outside(g.X1, g.Y1, g.X2, g.Y2)) return 0;
+      return pick::SetPoints(xs, ys, {{g.X1, g.Y1}, {g.X2, g.Y2}});
+    case EntityKind::Rectangle: {
+      // The far corners stand the band's width off its base line.
+      const float w = std::fabs(g.X3);
+      if (outside(std::min(g.X1, g.X2) - w, std::min(g.Y1, g.Y2) - w, std::max(g.X1, g.X2) + w,
+                  std::max(g.Y1, g.Y2) + w))
+        return 0;
+      return pick::BandCorners(g, xs, ys) ? 4 : 0;
+    }
     case EntityKind::PolylineSegment:
       // Every segment offers its end; the chain's start comes with its first one.
-      if (g.X3 != 1.0f) return pick::SetPoints(xs, ys, {{g.X2, g.Y2}});
+      if (g.X3 != 1.0f) return outside(g.X2, g.Y2, g.X2, g.Y2) ? 0 : pick::SetPoints(xs, ys, {{g.X2, g.Y2}});
+      if (outside(g.X1, g.Y1, g.X2, g.Y2)) return 0;
       return pick::SetPoints(xs, ys, {{g.X2, g.Y2}, {g.X1, g.Y1}});
-    case EntityKind::Circle:
+    case EntityKind::Circle: {
+      const float r = std::fabs(g.X2);
+      if (outside(g.X1 - r, g.Y1 - r, g.X1 + r, g.Y1 + r)) return 0;
       return pick::SetPoints(xs, ys, {{g.X1, g.Y1}, {g.X1 + g.X2, g.Y1}, {g.X1 - g.X2, g.Y1}, {g.X1, g.Y1 + g.X2},
                                       {g.X1, g.Y1 - g.X2}});
-    case EntityKind::Arc3P: return pick::SetPoints(xs, ys, {{g.X1, g.Y1}, {g.X3, g.Y3}});
+    }
+    case EntityKind::Arc3P:
+      if (outside(g.X1, g.Y1, g.X3, g.Y3)) return 0;
+      return pick::SetPoints(xs, ys, {{g.X1, g.Y1}, {g.X3, g.Y3}});
     case EntityKind::Ellipse:
-      if (pick::Beyond(x, y, g.X1, g.Y1, pick::EllipseReach(g), reach)) return 0;
+      if (const float r = pick::EllipseReach(g);
+          outside(g.X1 - r, g.Y1 - r, g.X1 + r, g.Y1 + r) || pick::Beyond(x, y, g.X1, g.Y1, r, reach))
+        return 0;
       pick::EllipsePoints(g, 4, xs, ys);
       return 4;
     case EntityKind::DimensionLine:
     case EntityKind::Dimension:
-      if (pick::Beyond(x, y, (g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2, pick::DimensionReach(g, Cad::DimStyle.DimAddline),
+      if (pick::OutsideDimensionBox(x, y, g, Cad::DimStyle.DimAddline, reach) ||
+          pick::Beyond(x, y, (g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2, pick::DimensionReach(g, Cad::DimStyle.DimAddline),
                        reach))
         return 0;
       pick::SetPoints(xs, ys, {{g.X1, g.Y1}, {g.X2, g.Y2}});
       f.寸法線座標_点(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3);
       return 6;
     case EntityKind::CenterArc: {
+      // Its ends lie on its circle: no angles for an arc out of reach.
+      const float r = std::fabs(g.X2);
+      if (outside(g.X1 - r, g.Y1 - r, g.X1 + r, g.Y1 + r)) return 0;
       float sx, sy, ex, ey;
       Cad::ArcEndPoints(g.X1, g.Y1, g.X2, g.X3, g.Y3, sx, sy, ex, ey);
       return pick::SetPoints(xs, ys, {{sx, sy}, {ex, ey}});
     }
-    case EntityKind::Leader: return pick::SetPoints(xs, ys, {{g.X1, g.Y1}, {g.X2, g.Y2}, {g.X3, g.Y3}});
+    case EntityKind::Leader:
+      if (outside(std::min({g.X1, g.X2, g.X3}), std::min({g.Y1, g.Y2, g.Y3}), std::max({g.X1, g.X2, g.X3}),
+                  std::max({g.Y1, g.Y2, g.Y3})))
+        return 0;
+      return pick::SetPoints(xs, ys, {{g.X1, g.Y1}, {g.X2, g.Y2}, {g.X3, g.Y3}});
     default: return 0;
   }
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
+#include <vector>
 
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/store/geometry.h"
@@ -16,11 +19,6 @@ float Distance(float x1, float y1, float x2, float y2) {
 }
 
 }  // namespace
-
-bool LayerShown(i16 layerNo) {
-  // A number outside the table names no layer that could be hidden.
-  return layerNo < 1 || layerNo > Cad::MaxLayers || Cad::Layers[std::size_t(layerNo)].Visible != 0;
-}
 
 bool TrimOrExtendChecked() {
   return MainForm && (MainForm->mnuModifiTrim->isChecked() || MainForm->mnuModifiExtend->isChecked());
@@ -63,13 +61,24 @@ bool Beyond(float px, float py, float cx, float cy, float radius, float reach) {
 }
 
 void EllipsePoints(const EntityGeometry& g, int count, PointList& xs, PointList& ys) {
-  std::array<EntityGeometry, 20> ring;
-  count = std::clamp(count, 1, int(ring.size()));
-  Cad::EllipsePolygon(g.X1, g.Y1, g.X2, g.Y2, g.X3, static_cast<i16>(count), ring);
-  for (int k = 0; k < count; ++k) {
-    xs[std::size_t(k) + 1] = ring[std::size_t(k)].X1;
-    ys[std::size_t(k) + 1] = ring[std::size_t(k)].Y1;
+  count = std::clamp(count, 1, 20);
+  Cad::EllipseRingPoints(g.X1, g.Y1, g.X2, g.Y2, g.X3, static_cast<i16>(count), std::span<float>(xs).subspan(1),
+                         std::span<float>(ys).subspan(1));
+}
+
+bool ArcCircle(int i, const EntityGeometry& g, ArcCircleOf& c) {
+  static std::vector<std::pair<EntityGeometry, ArcCircleOf>> known;
+  if (i < 1) return false;
+  if (known.size() <= std::size_t(i)) known.resize(std::max(std::size_t(i), std::size_t(Cad::EntityCount)) + 1);
+  auto& [at, circle] = known[std::size_t(i)];
+  if (!circle.known || std::memcmp(&at, &g, sizeof g) != 0) {
+    at = g;
+    circle.known = true;
+    circle.ok = Cad::CircleFrom3Points(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3, circle.cx, circle.cy, circle.r, circle.start,
+                                       circle.end);
   }
+  c = circle;
+  return c.ok;
 }
 
 }  // namespace pick

@@ -3,8 +3,11 @@
 // ring and polyline chains taken through the canvas's point list in pieces.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "tessaly/store/cad_store.h"
@@ -15,8 +18,13 @@ namespace pick {
 using PointList = std::array<float, 201>;  // element 0 is the pending snap point
 constexpr int ListPoints = 200;            // points 1 .. 200
 
-// Items of a hidden layer are neither snapped to, hit nor selected.
-bool LayerShown(i16 layerNo);
+// Items of a hidden layer are neither snapped to, hit nor selected. A
+// number outside the table names no layer that could be hidden.
+inline bool LayerShown(i16 layerNo) {
+  return layerNo < 1 || layerNo > Cad::MaxLayers || Cad::Layers[std::size_t(layerNo)].Visible != 0;
+}
+// The mark of a selected item ("1", or "3" for trim and extend).
+inline bool Marked(const std::string& mark) { return mark.size() == 1 && (mark[0] == '1' || mark[0] == '3'); }
 // Trim or extend checked in the main window.
 bool TrimOrExtendChecked();
 
@@ -40,6 +48,38 @@ bool Beyond(float px, float py, float cx, float cy, float radius, float reach);
 // ... degrees, turned with it, into points 1 to count: with count 4 the axis
 // ends top, right, bottom, left; with 20 the ring that stands for it.
 void EllipsePoints(const EntityGeometry& g, int count, PointList& xs, PointList& ys);
+
+// The circle of a three-point arc, as Cad::CircleFrom3Points makes it.
+struct ArcCircleOf {
+  bool known = false, ok = false;
+  float cx = 0, cy = 0, r = 0, start = 0, end = 0;
+};
+// The circle of the three-point arc entity i of geometry g: worked out once
+// and kept while the entity's geometry stays the same, so that a mouse move
+// takes no angles of it. False when its points make no circle.
+bool ArcCircle(int i, const EntityGeometry& g, ArcCircleOf& c);
+
+// P lies farther than reach from the box of the corners (x0, y0), (x1, y1),
+// by more than the rounding of single-precision work about them: nothing
+// inside the box is within reach of P.
+inline bool OutsideBox(float px, float py, float x0, float y0, float x1, float y1, float reach) {
+  const float slack = 1e-5f * (std::fabs(px) + std::fabs(py) + std::fabs(x0) + std::fabs(y0) + std::fabs(x1) +
+                               std::fabs(y1) + reach) +
+                      1e-3f;
+  const float r = reach + slack;
+  return px < std::min(x0, x1) - r || px > std::max(x0, x1) + r || py < std::min(y0, y1) - r ||
+         py > std::max(y0, y1) + r;
+}
+
+// The box about the middle of a dimension's measured points that holds
+// every point within DimensionReach of it, farther than reach from P: a
+// test without roots before the exact one.
+inline bool OutsideDimensionBox(float px, float py, const EntityGeometry& g, float overshoot, float reach) {
+  const float mx = (g.X1 + g.X2) / 2, my = (g.Y1 + g.Y2) / 2;
+  const float r = (std::fabs(g.X2 - g.X1) + std::fabs(g.Y2 - g.Y1)) / 2 + std::fabs(g.X3 - g.X1) +
+                  std::fabs(g.Y3 - g.Y1) + std::max(0.0f, overshoot);
+  return OutsideBox(px, py, mx - r, my - r, mx + r, my + r, reach);
+}
 
 // The outline of the chain whose first segment is entity first: its start,
 // then the end of each segment, and with closeBack the chain's start again

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cmath>
+#include <vector>
 
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
@@ -47,24 +48,51 @@ Cad::TextBox SelectionBox(const TextRecord& r) {
 void frmDraw::SelectInWindow(float& x1, float& y1, float& x2, float& y2) {
   if (x1 > x2) Module1::SwapSingle(x1, x2);
   if (y1 > y2) Module1::SwapSingle(y1, y2);
-  const float left = x1, bottom = y1, right = x2, top = y2;
+  const std::vector<i16> texts = MarkInWindow(x1, y1, x2, y2);
+
+  // Off in the background colour, back dotted: the selection look.
+  Cad::DrawSelection(Cad::Palette.ColorRoles[0], "");
+  Cad::DrawSelection(Cad::Palette.ColorRoles[1], "点線");
+  for (i16 t : texts) {
+    Cad::DrawTextOnCanvas(t, Cad::Palette.ColorRoles[0], 0, 1);
+    Cad::DrawTextOnCanvas(t, Cad::Palette.ColorRoles[1], 2, 1);
+  }
+}
+
+std::vector<i16> frmDraw::MarkInWindow(float left, float bottom, float right, float top) {
   // Points 1 .. n all inside, the edges counting as inside; none is not enough.
+  auto at = [&](float x, float y) { return left <= x && x <= right && bottom <= y && y <= top; };
   auto inside = [&](int n) {
     for (std::size_t k = 1; k <= std::size_t(n); ++k)
-      if (!(left <= CandX[k] && CandX[k] <= right && bottom <= CandY[k] && CandY[k] <= top)) return false;
+      if (!at(CandX[k], CandY[k])) return false;
     return n > 0;
   };
   const char mark = pick::TrimOrExtendChecked() ? '3' : '1';
+  // Where the points known to lie within radius of (cx, cy) stand: all
+  // inside, none inside, or to be worked out one by one.
+  enum class Disc { Inside, Outside, Unknown };
+  auto disc = [&](float cx, float cy, float radius) {
+    const float r = std::fabs(radius);
+    const float slack = 1e-5f * (std::fabs(cx) + std::fabs(cy) + r) + 1e-3f;
+    if (left + r + slack < cx && cx < right - r - slack && bottom + r + slack < cy && cy < top - r - slack)
+      return Disc::Inside;
+    if (cx + r + slack < left || cx - r - slack > right || cy + r + slack < bottom || cy - r - slack > top)
+      return Disc::Outside;
+    return Disc::Unknown;
+  };
 
-  for (int i = 1; i <= Cad::EntityCount; ++i) {
+  const int count = Cad::EntityCount;
+  for (int i = 1; i <= count; ++i) {
     const EntityRecord& e = Cad::Entities[std::size_t(i)];
     std::string& flag = Cad::EntityFlags[std::size_t(i)];
-    if (!pick::LayerShown(e.LayerNo) || flag == "3" || flag == "1") continue;
+    if (!pick::LayerShown(e.LayerNo) || pick::Marked(flag)) continue;
     const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
     int n = 0;
     switch (e.Kind) {
       case EntityKind::Line:
-      case EntityKind::Arrow: n = pick::SetPoints(CandX, CandY, {{g.X1, g.Y1}, {g.X2, g.Y2}}); break;
+      case EntityKind::Arrow:
+        if (at(g.X1, g.Y1) && at(g.X2, g.Y2)) flag.assign(1, mark);
+        continue;
       case EntityKind::Rectangle: n = pick::BandCorners(g, CandX, CandY) ? 4 : 0; break;
       case EntityKind::PolylineSegment: {
         // The whole chain at its first segment, which alone carries the mark.
@@ -84,16 +112,35 @@ void frmDraw::SelectInWindow(float& x1, float& y1, float& x2, float& y2) {
         break;
       case EntityKind::Arc3P: n = pick::SetPoints(CandX, CandY, {{g.X1, g.Y1}, {g.X2, g.Y2}, {g.X3, g.Y3}}); break;
       case EntityKind::Ellipse:
+        if (const Disc d = disc(g.X1, g.Y1, pick::EllipseReach(g)); d != Disc::Unknown) {
+          if (d == Disc::Inside) flag.assign(1, mark);
+          continue;
+        }
         pick::EllipsePoints(g, 20, CandX, CandY);
         CandX[21] = CandX[1], CandY[21] = CandY[1];
         n = 21;
         break;
       case EntityKind::DimensionLine:
       case EntityKind::Dimension:
+        // A bound without roots first, which most windows miss by far.
+        if (disc((g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2,
+                 (std::fabs(g.X2 - g.X1) + std::fabs(g.Y2 - g.Y1)) / 2 + std::fabs(g.X3 - g.X1) +
+                     std::fabs(g.Y3 - g.Y1)) == Disc::Outside)
+          continue;
+        if (const Disc d = disc((g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2, pick::DimensionReach(g, 0)); d != Disc::Unknown) {
+          if (d == Disc::Inside) flag.assign(1, mark);
+          continue;
+        }
         寸法線座標_線(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3);
         n = 4;
         break;
       case EntityKind::CenterArc: {
+        // Its centre is one of its points and its ends lie on its circle.
+        if (const Disc d = disc(g.X1, g.Y1, g.X2);
+            d != Disc::Unknown || !at(g.X1, g.Y1)) {
+          if (d == Disc::Inside) flag.assign(1, mark);
+          continue;
+        }
         float sx, sy, ex, ey;
         Cad::ArcEndPoints(g.X1, g.Y1, g.X2, g.X3, g.Y3, sx, sy, ex, ey);
         n = pick::SetPoints(CandX, CandY, {{g.X1, g.Y1}, {sx, sy}, {ex, ey}});
@@ -106,22 +153,22 @@ void frmDraw::SelectInWindow(float& x1, float& y1, float& x2, float& y2) {
     if (inside(n)) flag.assign(1, mark);
   }
 
-  // Off in the background colour, back dotted: the selection look.
-  Cad::DrawSelection(Cad::Palette.ColorRoles[0], "");
-  Cad::DrawSelection(Cad::Palette.ColorRoles[1], "点線");
-
+  std::vector<i16> marked;
   for (int t = 1; t <= Cad::TextCount; ++t) {
     const TextRecord& r = Cad::Texts[std::size_t(t)];
     std::string& flag = Cad::TextFlags[std::size_t(t)];
     if (!pick::LayerShown(r.LayerNo) || flag == "1") continue;
+    // Every corner of the box lies within this of the text's point.
+    const Disc d = disc(r.X, r.Y, 0.5f * std::fabs(r.Size) + 2 * (std::fabs(r.Width) + std::fabs(r.Height)));
+    if (d == Disc::Outside) continue;
     const Cad::TextBox box = SelectionBox(r);
     for (std::size_t k = 1; k <= 4; ++k) CandX[k] = box.X[k], CandY[k] = box.Y[k];
     CandCount = 4;
     if (!inside(4)) continue;
     flag.assign(1, '1');
-    Cad::DrawTextOnCanvas(static_cast<i16>(t), Cad::Palette.ColorRoles[0], 0, 1);
-    Cad::DrawTextOnCanvas(static_cast<i16>(t), Cad::Palette.ColorRoles[1], 2, 1);
+    marked.push_back(static_cast<i16>(t));
   }
+  return marked;
 }
 
 void frmDraw::CountSelection() {

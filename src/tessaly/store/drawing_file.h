@@ -22,8 +22,8 @@ struct DrawingFileUi {
   std::function<int()> paperCount, scaleCount;        // empty: 8, 11
   std::function<void(int)> setPaperIndex, setScaleIndex;
   // Layer list: empty it, add the names (each its 12 stored characters,
-  // padding included), select the first entry when there is one, then
-  // select `current`. Its item count and its selected position.
+  // padding included) and select `current` once, or the first entry when
+  // the list has no such position. Its item count and its selected position.
   std::function<void(const std::vector<std::string>& layerNames, int current)> fillLayers;
   std::function<int()> layerCount;         // empty: 0
   std::function<int()> currentLayerIndex;  // empty: -1

@@ -48,15 +48,14 @@ class Loader {
  public:
   Loader() : fontName_(platform::GetSetting("Font", "FontName").toStdString() + "/") {}
 
-  void Run(const std::vector<DxfScanRecord>& records) {
-    for (const DxfScanRecord& r : records) {
-      if (!RoomForEntity()) return;
-      RecordHeader h;
-      ResolveLayer(r.Layer, h);
-      h.Color = ColorIndexOfDxf(r.Color);
-      h.LineType = r.LineType >= 0 && r.LineType <= 4 ? r.LineType : 0;
-      if (!Convert(r, h)) return;
-    }
+  // False once the store is full: no record after it is read.
+  bool Take(const DxfScanRecord& r) {
+    if (!RoomForEntity()) return false;
+    RecordHeader h;
+    ResolveLayer(r.Layer, h);
+    h.Color = ColorIndexOfDxf(r.Color);
+    h.LineType = r.LineType >= 0 && r.LineType <= 4 ? r.LineType : 0;
+    return Convert(r, h);
   }
 
  private:
@@ -282,12 +281,11 @@ bool LoadDxfData(std::string_view scanPath) {
     ShowDxfImportMessage(DxfUnreadableMessage);
     return false;
   }
-  const std::optional<std::vector<DxfScanRecord>> records = ReadScanFile(*bytes);
-  if (!records) {
+  Loader loader;
+  if (!ForEachScanRecord(*bytes, [&](const DxfScanRecord& r) { return loader.Take(r); })) {
     ShowDxfImportMessage(DxfUnreadableMessage);
     return false;
   }
-  Loader().Run(*records);
   return true;
 }
 

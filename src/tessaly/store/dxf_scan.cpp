@@ -16,7 +16,9 @@
 #include "common/path_util.h"
 #include "common/plane_constants.h"
 #include "tessaly/store/dxf_import_messages.h"
+#include "tessaly/store/cad_store.h"
 #include "tessaly/store/dxf_scan_file.h"
+#include "tessaly/store/store_ops.h"
 
 namespace CNV {
 
@@ -237,7 +239,9 @@ struct BlockStart {
 
 class Scanner {
  public:
-  explicit Scanner(DxfInput& in) : in_(in) {}
+  // The store takes `entityRoom` more entities and `textRoom` more texts.
+  Scanner(DxfInput& in, std::int64_t entityRoom, std::int64_t textRoom)
+      : in_(in), entityRoom_(entityRoom), textRoom_(textRoom) {}
 
   // The section loop: true after a complete read.
   bool Run() {
@@ -269,7 +273,16 @@ class Scanner {
   DxfScanWriter& out() { return out_; }
 
  private:
-  void Counted() { full_ = ++count_ >= ScanRecordLimit; }
+  // A record written that makes at least `entities` entities and `texts`
+  // texts in the store. The pass ends after the first record that the second
+  // pass meets with the store already full: that one brings the capacity
+  // message, and nothing after it is read.
+  void Counted(std::int64_t entities, std::int64_t texts) {
+    if (certainEntities_ >= entityRoom_ || (texts > 0 && certainTexts_ >= textRoom_)) full_ = true;
+    certainEntities_ += entities;
+    certainTexts_ += texts;
+    if (++count_ >= ScanRecordLimit) full_ = true;
+  }
 
   Read Next() {
     before_ = in_.Tell();
@@ -377,7 +390,7 @@ class Scanner {
     GrowExtent(x2, y2);
     Begin(DxfScanKind::Line, props);
     out_.Doubles({x1, y1, x2, y2});
-    Counted();
+    Counted(1, 0);
     return true;
   }
 
@@ -419,7 +432,7 @@ class Scanner {
     } else {
       out_.Doubles({cx, cy, r});
     }
-    Counted();
+    Counted(1, 0);
     return true;
   }
 
@@ -459,7 +472,7 @@ class Scanner {
     GrowAround(cx, cy, std::fabs(mx), std::fabs(my));
     Begin(DxfScanKind::Ellipse, props);
     out_.Doubles({cx, cy, mx, my, ratio, t0, t1});
-    Counted();
+    Counted(0, 0);  // a degenerate one makes nothing
   }
 
   bool ReadEllipse(const DxfPlacement& p) {
@@ -500,7 +513,8 @@ class Scanner {
     i16 flags = 0;
     bool begun = false, haveX = false, haveVertex = false;
     std::size_t countAt = 0;
-    double x = 0, y = 0, bulge = 0;
+    double x = 0, y = 0, bulge = 0, lastBulge = 1;
+    std::int64_t straight = 0;
     // A vertex is written at the next one or at the entity's end, so that its
     // bulge counts wherever it stands among the vertex's width groups.
     auto flush = [&] {
@@ -516,6 +530,8 @@ class Scanner {
       out_.Vertex(x, y, PlacedBulge(p, bulge));
       GrowExtent(x, y);
       ++written;
+      straight += lastBulge == 0;
+      lastBulge = bulge;
     };
     for (;;) {
       if (Next() != Read::Pair) return false;
@@ -550,7 +566,7 @@ class Scanner {
     if (!begun) return true;
     // The count of the vertices read, wherever group 90 stood and however often.
     out_.RewritePolylineHead(countAt, written, flags);
-    Counted();
+    Counted(straight, 0);
     return true;
   }
 
@@ -564,12 +580,15 @@ class Scanner {
     const std::size_t countAt = out_.PolylineHead(0, 0);
     std::int32_t count = 0;
     bool inVertex = false;
-    double x = 0, y = 0, bulge = 0;
+    double x = 0, y = 0, bulge = 0, lastBulge = 1;
+    std::int64_t straight = 0;
     auto flush = [&] {
       if (!inVertex) return;
       p.Point(x, y);
       out_.Vertex(x, y, PlacedBulge(p, bulge));
       GrowExtent(x, y);
+      straight += lastBulge == 0;
+      lastBulge = bulge;
     };
     for (;;) {
       if (Next() != Read::Pair) return false;
@@ -610,7 +629,7 @@ class Scanner {
     }
     out_.RewriteRecordHeader(headAt, DxfScanKind::Polyline, props.color, props.lineType, props.layer);
     out_.RewritePolylineHead(countAt, count, flags);
-    Counted();
+    Counted(straight, 0);
     return true;
   }
 
@@ -641,7 +660,7 @@ class Scanner {
     }
     Begin(DxfScanKind::Solid, props);
     out_.Doubles({x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]});
-    Counted();
+    Counted(3, 0);
     return true;
   }
 
@@ -706,7 +725,9 @@ class Scanner {
     GrowExtent(t.X, t.Y);
     Begin(kind, props);
     out_.Text(t);
-    Counted();
+    // An empty text, or one that starts with the end marker, makes no text.
+    const bool makesText = !text.empty() && text[0] != '\0' && text.compare(0, 4, "null") != 0;
+    Counted(0, makesText ? 1 : 0);
   }
 
   // DIMENSION and INSERT: the entities of the named block, an INSERT's
@@ -877,6 +898,10 @@ class Scanner {
   DxfInput& in_;
   DxfScanWriter out_;
   std::int32_t count_ = 0;
+  // The room in the store, and the entities and texts that the records
+  // written so far make at the least.
+  std::int64_t entityRoom_, textRoom_;
+  std::int64_t certainEntities_ = 0, certainTexts_ = 0;
   std::int16_t code_ = 0;
   std::string value_;
   std::size_t before_ = 0;
@@ -933,7 +958,10 @@ bool ScanDxf(std::string_view dxfPath, std::string_view scanPath) {
   std::optional<std::string> bytes = pathutil::ReadWholeFile(dxfPath);
   if (!bytes || IsBinaryDxf(*bytes)) return refuse();
   DxfInput in(std::move(*bytes));
-  Scanner scanner(in);
+  // The second pass adds entities while the store holds no more than its
+  // limit, and texts alike.
+  Scanner scanner(in, std::int64_t(Cad::InputEntityLimit) + 1 - Cad::EntityCount,
+                  std::int64_t(Cad::InputTextLimit) + 1 - Cad::TextCount);
   const bool complete = scanner.Run();
   ScanRecordCount = scanner.count();
   if (!complete) return refuse();

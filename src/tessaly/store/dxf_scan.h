@@ -15,7 +15,9 @@ namespace CNV {
 // without a read error and the intermediate file was written. On false no
 // intermediate file is left; a file that exists and is refused (a binary
 // DXF, a read error) has been reported to the user. Block references left
-// out are reported once.
+// out are reported once. The pass ends, as after a complete read, at the
+// first record that the second pass would meet with the store (as it holds
+// now) already full: what follows could never be loaded.
 bool ScanDxf(std::string_view dxfPath, std::string_view scanPath);
 
 // Records written by the last pass (its extent is in CNV::XMin .. YMax).

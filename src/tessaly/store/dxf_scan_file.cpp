@@ -1,6 +1,7 @@
 #include "tessaly/store/dxf_scan_file.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "common/binary_io.h"
 #include "common/cp932.h"
@@ -9,11 +10,38 @@
 namespace CNV {
 namespace {
 
-std::string PolylineHeadBytes(std::int32_t count, i16 flags) {
-  binio::Writer w;
-  w.I32(count);
-  w.I16(flags);
-  return w.Take();
+void PutI16(std::string& b, std::int16_t v) {
+  const auto u = static_cast<std::uint16_t>(v);
+  b += char(u & 0xFF);
+  b += char(u >> 8);
+}
+void PutI32(std::string& b, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int k = 0; k < 32; k += 8) b += char((u >> k) & 0xFF);
+}
+void PutF64(std::string& b, double d) {
+  std::uint64_t u;
+  std::memcpy(&u, &d, 8);
+  char bytes[8];
+  for (int k = 0; k < 8; ++k) bytes[k] = char((u >> (8 * k)) & 0xFF);
+  b.append(bytes, 8);
+}
+
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// A text's fixed field; a plain ASCII text needs no conversion.
+void PutField(std::string& b, std::string_view utf8, std::size_t width) {
+  if (!IsAscii(utf8)) {
+    b += cp932::FixedField(utf8, width);
+    return;
+  }
+  const std::string_view cut = utf8.substr(0, width);
+  b += cut;
+  b.append(width - cut.size(), ' ');
 }
 
 std::size_t PayloadDoubles(i16 kind) {
@@ -33,62 +61,132 @@ std::size_t PayloadDoubles(i16 kind) {
   }
 }
 
+constexpr std::size_t kTextPayloadBytes = 2 + 7 * 8 + ScanTextBytes;
+
+// Passes over one record, checking only that it is whole and of a known kind.
+bool SkipRecord(binio::Reader& in) {
+  const i16 kind = in.I16();
+  in.Skip(4 + ScanLayerBytes);
+  if (!in.ok()) return false;
+  switch (kind) {
+    case DxfScanKind::Polyline: {
+      const std::int32_t v = in.I32();
+      in.Skip(2);
+      if (!in.ok() || v < 0 || std::size_t(v) > in.remaining() / ScanVertexBytes) return false;
+      in.Skip(std::size_t(v) * ScanVertexBytes);
+      break;
+    }
+    case DxfScanKind::Text:
+    case DxfScanKind::MText:
+      in.Skip(kTextPayloadBytes);
+      break;
+    default: {
+      const std::size_t k = PayloadDoubles(kind);
+      if (k == 0) return false;
+      in.Skip(k * 8);
+    }
+  }
+  return in.ok();
+}
+
+// Reads one record of a file that SkipRecord found whole into `r`, whose
+// buffers are reused from record to record.
+void ReadRecord(std::string_view bytes, binio::Reader& in, DxfScanRecord& r) {
+  r.Kind = in.I16();
+  r.Color = in.I16();
+  r.LineType = in.I16();
+  r.Layer.assign(bytes.substr(in.pos(), ScanLayerBytes));
+  in.Skip(ScanLayerBytes);
+  switch (r.Kind) {
+    case DxfScanKind::Polyline: {
+      const std::int32_t v = in.I32();
+      r.Flags = in.I16();
+      r.Vertices.resize(std::size_t(v));
+      for (DxfScanVertex& p : r.Vertices) {
+        p.X = in.F64();
+        p.Y = in.F64();
+        p.Bulge = in.F64();
+      }
+      break;
+    }
+    case DxfScanKind::Text:
+    case DxfScanKind::MText: {
+      DxfScanText& t = r.Text;
+      t.Align = in.I16();
+      for (double* v : {&t.X, &t.Y, &t.Height, &t.DirX, &t.DirY, &t.Rotation, &t.Width}) *v = in.F64();
+      const std::string_view field = bytes.substr(in.pos(), ScanTextBytes);
+      if (IsAscii(field))
+        t.Text.assign(field);
+      else
+        t.Text = cp932::ToUtf8(field);
+      in.Skip(ScanTextBytes);
+      break;
+    }
+    default:
+      r.Values.resize(PayloadDoubles(r.Kind));
+      for (double& v : r.Values) v = in.F64();
+  }
+}
+
 }  // namespace
 
 DxfScanWriter::DxfScanWriter() { bytes_.assign(ScanHeaderBytes, '\0'); }
 
-std::string DxfScanWriter::RecordHeader(i16 kind, i16 color, i16 lineType, std::string_view layer) {
-  auto field = layerFields_.find(std::string(layer));
+const std::string& DxfScanWriter::LayerField(std::string_view layer) {
+  auto field = layerFields_.find(layer);
   if (field == layerFields_.end())
     field = layerFields_.emplace(std::string(layer), cp932::FixedField(layer, ScanLayerBytes)).first;
-  binio::Writer w;
-  w.I16(kind);
-  w.I16(color);
-  w.I16(lineType);
-  w.Bytes(field->second);
-  return w.Take();
+  return field->second;
 }
 
 std::size_t DxfScanWriter::BeginRecord(i16 kind, i16 color, i16 lineType, std::string_view layer) {
   const std::size_t at = bytes_.size();
-  bytes_ += RecordHeader(kind, color, lineType, layer);
+  PutI16(bytes_, kind);
+  PutI16(bytes_, color);
+  PutI16(bytes_, lineType);
+  bytes_ += LayerField(layer);
   return at;
 }
 
 void DxfScanWriter::RewriteRecordHeader(std::size_t at, i16 kind, i16 color, i16 lineType, std::string_view layer) {
-  bytes_.replace(at, ScanRecordHeaderBytes, RecordHeader(kind, color, lineType, layer));
+  std::string header;
+  PutI16(header, kind);
+  PutI16(header, color);
+  PutI16(header, lineType);
+  header += LayerField(layer);
+  bytes_.replace(at, ScanRecordHeaderBytes, header);
 }
 
 void DxfScanWriter::Doubles(std::initializer_list<double> values) {
-  binio::Writer w;
-  for (double v : values) w.F64(v);
-  bytes_ += w.data();
+  for (double v : values) PutF64(bytes_, v);
 }
 
 std::size_t DxfScanWriter::PolylineHead(std::int32_t count, i16 flags) {
   const std::size_t at = bytes_.size();
-  bytes_ += PolylineHeadBytes(count, flags);
+  PutI32(bytes_, count);
+  PutI16(bytes_, flags);
   return at;
 }
 
 void DxfScanWriter::RewriteCount(std::size_t at, std::int32_t count) {
-  binio::Writer w;
-  w.I32(count);
-  bytes_.replace(at, 4, w.data());
+  std::string b;
+  PutI32(b, count);
+  bytes_.replace(at, 4, b);
 }
 
 void DxfScanWriter::RewritePolylineHead(std::size_t at, std::int32_t count, i16 flags) {
-  bytes_.replace(at, 6, PolylineHeadBytes(count, flags));
+  std::string b;
+  PutI32(b, count);
+  PutI16(b, flags);
+  bytes_.replace(at, 6, b);
 }
 
 void DxfScanWriter::Vertex(double x, double y, double bulge) { Doubles({x, y, bulge}); }
 
 void DxfScanWriter::Text(const DxfScanText& t) {
-  binio::Writer w;
-  w.I16(t.Align);
-  for (double v : {t.X, t.Y, t.Height, t.DirX, t.DirY, t.Rotation, t.Width}) w.F64(v);
-  w.Bytes(cp932::FixedField(t.Text, ScanTextBytes));
-  bytes_ += w.data();
+  PutI16(bytes_, t.Align);
+  for (double v : {t.X, t.Y, t.Height, t.DirX, t.DirY, t.Rotation, t.Width}) PutF64(bytes_, v);
+  PutField(bytes_, t.Text, ScanTextBytes);
 }
 
 void DxfScanWriter::Header(double xMin, double yMin, double xMax, double yMax, std::int32_t count) {
@@ -98,52 +196,34 @@ void DxfScanWriter::Header(double xMin, double yMin, double xMax, double yMax, s
   bytes_.replace(0, ScanHeaderBytes, w.data());
 }
 
-std::optional<std::vector<DxfScanRecord>> ReadScanFile(std::string_view bytes) {
+bool ForEachScanRecord(std::string_view bytes, const std::function<bool(const DxfScanRecord&)>& each) {
   binio::Reader in(bytes);
   in.Skip(32);
   const float countValue = in.F32();
-  if (!in.ok() || !std::isfinite(countValue) || countValue < 0) return std::nullopt;
+  if (!in.ok() || !std::isfinite(countValue) || countValue < 0) return false;
   const double n = std::nearbyint(double(countValue));
   // Every record takes at least its header: a count beyond that is no file of ours.
-  if (n > double(in.remaining() / ScanRecordHeaderBytes)) return std::nullopt;
-
-  std::vector<DxfScanRecord> records(static_cast<std::size_t>(n));
-  for (DxfScanRecord& r : records) {
-    r.Kind = in.I16();
-    r.Color = in.I16();
-    r.LineType = in.I16();
-    r.Layer = in.Bytes(ScanLayerBytes);
-    if (!in.ok()) return std::nullopt;
-    switch (r.Kind) {
-      case DxfScanKind::Polyline: {
-        const std::int32_t v = in.I32();
-        r.Flags = in.I16();
-        if (!in.ok() || v < 0 || std::size_t(v) > in.remaining() / ScanVertexBytes) return std::nullopt;
-        r.Vertices.resize(std::size_t(v));
-        for (DxfScanVertex& p : r.Vertices) {
-          p.X = in.F64();
-          p.Y = in.F64();
-          p.Bulge = in.F64();
-        }
-        break;
-      }
-      case DxfScanKind::Text:
-      case DxfScanKind::MText: {
-        DxfScanText& t = r.Text;
-        t.Align = in.I16();
-        for (double* v : {&t.X, &t.Y, &t.Height, &t.DirX, &t.DirY, &t.Rotation, &t.Width}) *v = in.F64();
-        t.Text = cp932::ToUtf8(in.Bytes(ScanTextBytes));
-        break;
-      }
-      default: {
-        const std::size_t k = PayloadDoubles(r.Kind);
-        if (k == 0) return std::nullopt;
-        r.Values.resize(k);
-        for (double& v : r.Values) v = in.F64();
-      }
-    }
-    if (!in.ok()) return std::nullopt;
+  if (n > double(in.remaining() / ScanRecordHeaderBytes)) return false;
+  const auto count = static_cast<std::size_t>(n);
+  // The whole file is checked before the first record is handed on.
+  binio::Reader check = in;
+  for (std::size_t k = 0; k < count; ++k)
+    if (!SkipRecord(check)) return false;
+  DxfScanRecord r;
+  for (std::size_t k = 0; k < count; ++k) {
+    ReadRecord(bytes, in, r);
+    if (!each(r)) break;
   }
+  return true;
+}
+
+std::optional<std::vector<DxfScanRecord>> ReadScanFile(std::string_view bytes) {
+  std::vector<DxfScanRecord> records;
+  if (!ForEachScanRecord(bytes, [&](const DxfScanRecord& r) {
+        records.push_back(r);
+        return true;
+      }))
+    return std::nullopt;
   return records;
 }
 
@@ -152,6 +232,6 @@ bool IsFullTurn(double startParam, double endParam) {
   return span < 1e-9 || std::fabs(span - plane::TwoPi) < 1e-6;
 }
 
-std::size_t HalfWidthUnits(std::string_view utf8) { return cp932::ByteLength(utf8); }
+std::size_t HalfWidthUnits(std::string_view utf8) { return IsAscii(utf8) ? utf8.size() : cp932::ByteLength(utf8); }
 
 }  // namespace CNV

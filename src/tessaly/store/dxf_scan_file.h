@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,12 +74,22 @@ class DxfScanWriter {
   const std::string& bytes() const { return bytes_; }
 
  private:
-  std::string RecordHeader(i16 kind, i16 color, i16 lineType, std::string_view layer);
+  const std::string& LayerField(std::string_view layer);
+
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
 
   std::string bytes_;
   // Layer fields by name: a drawing has few layers and many entities.
-  std::unordered_map<std::string, std::string> layerFields_;
+  std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> layerFields_;
 };
+
+// Hands every record of a file to `each` in file order (one record object,
+// refilled each time) until `each` answers false; false, handing on
+// nothing, when the file is not one that the first pass wrote whole.
+bool ForEachScanRecord(std::string_view bytes, const std::function<bool(const DxfScanRecord&)>& each);
 
 // All records of a file, or nullopt when the file is not one that the first
 // pass wrote whole (too short for its count, a record cut off, an unknown

@@ -322,26 +322,47 @@ bool EllipseFromAxes(float cx, float cy, float x1, float y1, float x2, float y2,
   return true;
 }
 
-void EllipsePolygon(float cx, float cy, float radius, float aspect, float rotation, i16 count,
-                    std::span<EntityGeometry> rows) {
-  if (count <= 0) return;
-  if (rotation > plane::TwoPiSingle) rotation = static_cast<float>(rotation - plane::TwoPi);
-  if (aspect > 1) radius /= aspect;
-  const double s = static_cast<float>(plane::TwoPi / count);
-  const double cr = std::cos(double(rotation)), sr = std::sin(double(rotation));
-  // Vertex k stands at the parameter (k - 1) s, so the ring starts at -s;
-  // stepping by count keeps the ring closed whatever the rounding of s.
-  auto vertex = [&](int k, float& x, float& y) {
+namespace {
+
+// Vertex k of the ellipse's ring of count sides stands at the parameter
+// (k - 1) s, so the ring starts at -s; stepping by count keeps the ring
+// closed whatever the rounding of s.
+struct EllipseRing {
+  float cx, cy, radius, aspect;
+  double s, cr, sr;
+  EllipseRing(float x, float y, float r, float a, float rotation, i16 count) : cx(x), cy(y), radius(r), aspect(a) {
+    if (rotation > plane::TwoPiSingle) rotation = static_cast<float>(rotation - plane::TwoPi);
+    if (aspect > 1) radius /= aspect;
+    s = static_cast<float>(plane::TwoPi / count);
+    cr = std::cos(double(rotation)), sr = std::sin(double(rotation));
+  }
+  void Vertex(int k, float& x, float& y) const {
     double t = (k - 1) * s;
     double dx = radius * std::cos(t), dy = -double(radius) * aspect * std::sin(t);
     x = static_cast<float>(cx + dx * cr - dy * sr);
     y = static_cast<float>(cy + dx * sr + dy * cr);
-  };
+  }
+};
+
+}  // namespace
+
+void EllipsePolygon(float cx, float cy, float radius, float aspect, float rotation, i16 count,
+                    std::span<EntityGeometry> rows) {
+  if (count <= 0) return;
+  const EllipseRing ring(cx, cy, radius, aspect, rotation, count);
   const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), rows.size());
   for (std::size_t i = 0; i < n; ++i) {
-    vertex(static_cast<int>(i), rows[i].X1, rows[i].Y1);
-    vertex(static_cast<int>((i + 1) % static_cast<std::size_t>(count)), rows[i].X2, rows[i].Y2);
+    ring.Vertex(static_cast<int>(i), rows[i].X1, rows[i].Y1);
+    ring.Vertex(static_cast<int>((i + 1) % static_cast<std::size_t>(count)), rows[i].X2, rows[i].Y2);
   }
+}
+
+void EllipseRingPoints(float cx, float cy, float radius, float aspect, float rotation, i16 count, std::span<float> xs,
+                       std::span<float> ys) {
+  if (count <= 0) return;
+  const EllipseRing ring(cx, cy, radius, aspect, rotation, count);
+  const std::size_t n = std::min({static_cast<std::size_t>(count), xs.size(), ys.size()});
+  for (std::size_t i = 0; i < n; ++i) ring.Vertex(static_cast<int>(i), xs[i], ys[i]);
 }
 
 }  // namespace Cad

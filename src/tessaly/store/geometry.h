@@ -70,5 +70,9 @@ bool EllipseFromAxes(float cx, float cy, float x1, float y1, float x2, float y2,
 // sides that stands for the ellipse; X3 and Y3 of each row are left alone.
 void EllipsePolygon(float cx, float cy, float radius, float aspect, float rotation, i16 count,
                     std::span<EntityGeometry> rows);
+// The first points of those rows alone (row k's X1, Y1 into xs[k], ys[k]),
+// each worked out once.
+void EllipseRingPoints(float cx, float cy, float radius, float aspect, float rotation, i16 count, std::span<float> xs,
+                       std::span<float> ys);
 
 }  // namespace Cad

@@ -5,6 +5,8 @@
 #include <QRect>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "output_fixture.h"
 #include "tessaly/store/store_ops.h"
@@ -316,4 +318,64 @@ TEST_F(TextOutputTest, DrawTextOnCanvasStyleTwoAddsADottedFrame) {
   Cad::DrawTextOnCanvas(2, 2, 2, 1);  // hidden layer
   Cad::DrawTextOnCanvas(5, 2, 2, 1);  // no such text
   EXPECT_EQ(InkCount(before, canvas.Screen()), 0);
+}
+
+// The canvas keeps each text shaped for its font and size, and the picture
+// of its ink for its turn and colour: written again, at another view scale
+// and back, and in other styles of the same words, the texts give the
+// pixels of texts written afresh on a new surface.
+TEST_F(TextOutputTest, KeptShapesGiveThePixelsOfTextsShapedAfresh) {
+  const char* aligns[] = {"10", "11", "12", "20", "21", "22", "30", "31", "32"};
+  const i16 angles[] = {0, 30, 90, 135, 270, 315};
+  // The same words in a regular face above and in other styles and sizes below.
+  auto texts = [&](bool styled) {
+    std::vector<TextRecord> out;
+    for (int k = 0; k < 18; ++k) {
+      const std::string words = "測点No." + std::to_string(k % 9) + "擁壁ab";
+      TextRecord r = MakeText(float(30 + (k % 6) * 65), float(styled ? 40 + (k / 6) * 40 : 190 + (k / 6) * 40),
+                              styled && k % 2 ? 14 : 10, aligns[k % 9], words.c_str(), angles[k % 6]);
+      r.Bold = styled && k % 3 == 0;
+      r.Italic = styled && k % 3 == 1;
+      r.Underline = styled && k % 4 == 3;
+      out.push_back(r);
+    }
+    return out;
+  };
+  const std::vector<TextRecord> plain = texts(false), styled = texts(true);
+  auto draw = [](platform::Surface& s, const std::vector<TextRecord>& list, float unitsPerPixel) {
+    Cad::View.UnitsPerPixel = unitsPerPixel;
+    s.Scale(0, 300 * unitsPerPixel, 400 * unitsPerPixel, 0);
+    s.BackColor = kBlack;
+    s.Cls();
+    Cad::SetTargetSurface(1, &s);
+    for (const TextRecord& r : list) {
+      TextRecord placed = r;
+      placed.X *= unitsPerPixel, placed.Y *= unitsPerPixel;
+      placed.Size *= unitsPerPixel, placed.Height *= unitsPerPixel, placed.Width *= unitsPerPixel;
+      Cad::OutText(placed, kWhite, 1);
+    }
+    return s.Screen().copy();
+  };
+  // Each set alone on a surface of its own, nothing shaped before and every text written.
+  platform::KeepTextPictures = false;
+  platform::Surface fresh1(400, 300), fresh2(400, 300);
+  const QImage plainAlone = draw(fresh1, plain, 1), styledAlone = draw(fresh2, styled, 1);
+  platform::KeepTextPictures = true;
+  ASSERT_NE(plainAlone, styledAlone);
+
+  std::vector<TextRecord> both = plain;
+  both.insert(both.end(), styled.begin(), styled.end());
+  // Written one after the other, the styled texts' ink lies over the plain ones'.
+  const QRgb back = plainAlone.pixel(0, 0);
+  QImage expected = plainAlone;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (styledAlone.pixel(x, y) != back) expected.setPixel(x, y, styledAlone.pixel(x, y));
+
+  platform::Surface kept(400, 300);
+  EXPECT_EQ(draw(kept, both, 1), expected) << "shaped in one pass, the same words in other styles";
+  EXPECT_EQ(draw(kept, both, 1), expected) << "written again";
+  draw(kept, both, 2);
+  EXPECT_EQ(draw(kept, both, 1), expected) << "after another scale";
+  Cad::SetTargetSurface(1, &canvas);
 }

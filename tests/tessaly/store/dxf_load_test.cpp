@@ -325,6 +325,32 @@ TEST_F(DxfLoad, TheStoreCapacityStopsTheImportBeforeAnyEntityPastIt) {
   EXPECT_EQ(Cad::EntityCount, 0);
 }
 
+TEST_F(DxfLoad, BothPassesStopAtTheRecordThatFindsTheStoreFull) {
+  // What follows the stop is never read: a broken pair there refuses nothing.
+  const std::string line = LineOn("8 0"), text = "0 TEXT\n1 T\n10 0\n20 0\n40 1\n", broken = "0 LINE\nX1 broken\n";
+  struct Case {
+    const char* what;
+    int entities, texts;  // in the store before
+    std::string body;
+    int records;          // written by the first pass
+    int entitiesAfter, textsAfter;
+  } cases[] = {
+      {"entities full", 19999, 0, line + line + text + broken, 3, 20001, 0},
+      {"texts full", 0, 2000, text + line + text + broken, 3, 1, 2001},
+      {"an empty text makes no text and stops nothing", 0, 2001, "0 TEXT\n10 0\n20 0\n" + line + text + broken, 3, 1,
+       2001},
+  };
+  for (const Case& c : cases) {
+    FillEntities(c.entities);
+    Cad::TextCount = static_cast<i16>(c.texts);
+    env.boxes->Expect(kCapacity);
+    Import(DxfWithEntities(c.body));
+    EXPECT_EQ(CNV::ScanRecordCount, c.records) << c.what;
+    EXPECT_EQ(Cad::EntityCount, c.entitiesAfter) << c.what;
+    EXPECT_EQ(Cad::TextCount, c.textsAfter) << c.what;
+  }
+}
+
 TEST(DxfColors, OneTableBothWays) {
   const i16 dxf[] = {7, 1, 3, 5, 2, 6, 4, 7, 222, 33, 30, 73, 150, 171, 9, 8};
   for (i16 k = 1; k <= 16; ++k) {
