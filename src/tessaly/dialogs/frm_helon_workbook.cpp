@@ -9,6 +9,10 @@
 #include "tessaly/dialogs/frm_helon.h"
 
 void frmHelon::WireWorkbookButtons() {
+  cmdExcel->setToolTip(QString::fromUtf8("一覧表のﾃﾞｰﾀをｴｸｾﾙへ出力します"));
+  txtFname->setToolTip(QString::fromUtf8("ｴｸｾﾙのﾃﾞｰﾀﾌｧｲﾙ名を指定します"));
+  cmdGetXls->setToolTip(QString::fromUtf8("ｴｸｾﾙのﾃﾞｰﾀを「一覧表」へ読み込みます"));
+  cmdDrawTab3->setToolTip(QString::fromUtf8("ｴｸｾﾙのﾃﾞｰﾀからﾍﾛﾝ図を作成します"));
   connect(cmdExcel, &QPushButton::clicked, this, [this] { ExportToExcel(); });
   connect(cmdExcelS, &QPushButton::clicked, this, [this] { ExportToExcel(); });
   connect(cmdBib1, &QPushButton::clicked, this, [this] { cmdBib1_Click(); });
