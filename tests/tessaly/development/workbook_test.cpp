@@ -327,3 +327,31 @@ TEST_F(WorkbookTest, WriteBackGoesIntoACopyWithTheSheetsAfterTheLast) {
   EXPECT_EQ(written->SheetCount(), 4);
   EXPECT_EQ(processes->opened.size(), 2u);
 }
+
+class WorkbookDrawTest : public EditorTest {};
+
+TEST_F(WorkbookDrawTest, AFigureTheEngineRefusesIsToldByItsNumberAndNothingIsWrittenBack) {
+  auto processes = std::make_shared<platform::RecordingProcesses>();
+  platform::SetProcessService(processes);
+  // One anchored triangle whose sides cannot close.
+  auto book = spreadsheet::Workbook::New();
+  spreadsheet::Worksheet& sheet = book->Sheets(1);
+  const double row[] = {1, 0, 0, 0, 1000, 1000, 5000};
+  for (int c = 1; c <= 7; ++c)
+    if (row[c - 1] != 0 || c == 4) sheet.Cells(2, c).SetValue(row[c - 1]);
+  sheet.Cells(2, 11).SetValue(10000.0);
+  const std::string path = env.file("open.xlsx").toStdString();
+  std::string error;
+  ASSERT_TRUE(book->Save(path, error)) << error;
+
+  DevelopmentSession session;
+  session.LoadSettings();
+  session.Grids = Chain();
+  const FigureGrids before = session.Grids;
+  env.boxes->Expect("1番のデータに誤りがあり、実行できません。", platform::mb::OK, DataErrorTitle);
+  EXPECT_EQ(DrawFromWorkbook(session, path), 1);
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_TRUE(processes->opened.empty()) << "no write-back after a refused run";
+  EXPECT_EQ(session.Grids.Planned, before.Planned);
+  platform::SetProcessService(nullptr);
+}
