@@ -74,7 +74,8 @@ void frmHelon::cmdDrawTab3_Click() {
   ListModified = false;
   platform::SaveSetting("Helon", "xlsFilename", txtFname->text());
   TakeKnownPoints();
-  if (Helon::DrawFromWorkbook(session, txtFname->text().toStdString()) < 0) return;
+  const int drawn = Helon::DrawFromWorkbook(session, txtFname->text().toStdString());
   Message->setText(QString::fromStdString(session.Message));
+  if (drawn < 0) return;
   close();
 }
