@@ -117,7 +117,8 @@ int DrawWorkbookTables(DevelopmentSession& s, int kind, const FigureTables& t, c
   FigureGrids untouched = s.Grids;  // the figures are the workbook's; the lists stay as stored
   const LayoutOptions o = OptionsOf(s, style);
   if (const int e = BuildDevelopment(kind, 0, t, untouched, o, writer).Error) {
-    DataError(FigureMessage(e, DataErrorText));
+    // Unlike the window's runs, this message gives the number without a sign place.
+    DataError(std::to_string(e) + DataErrorText);
     return e;
   }
   if (afterwards) afterwards();

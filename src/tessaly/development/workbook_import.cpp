@@ -115,8 +115,11 @@ bool ImportWorkbook(const std::string& path, FigureGrids& grids) {
 }
 
 int DrawFromWorkbook(DevelopmentSession& s, const std::string& path) {
+  s.Message.clear();
   const auto rows = ReadFirstSheet(path);
   if (!rows) return -1;
+  // Stays in the window when the checks keep it open.
+  s.Message = WorkbookDoneText;
   FigureTables t;
   t.RowCount = RowCountOf(*rows);
   t.Planned.assign(t.RowCount + 1, {});

@@ -24,7 +24,8 @@ bool ImportWorkbook(const std::string& path, FigureGrids& grids);
 // Drawing from a workbook: the first sheet's figures drawn (planned, or
 // measured when any measured side is given), then the workbook's formula
 // and area sheets written back. -1 when the file or the checks stopped it
-// (told), else the engine's result as DrawWorkbookTables gives it.
+// (told), else the engine's result as DrawWorkbookTables gives it. The
+// window's notice is left in s.Message.
 int DrawFromWorkbook(DevelopmentSession& s, const std::string& path);
 
 // The formula and area sheets of the kind of run (3 or 13) rewritten into

@@ -9,6 +9,10 @@
 #include "tessaly/dialogs/frm_helon.h"
 
 void frmHelon::WireWorkbookButtons() {
+  cmdExcel->setToolTip(QString::fromUtf8("一覧表のﾃﾞｰﾀをｴｸｾﾙへ出力します"));
+  txtFname->setToolTip(QString::fromUtf8("ｴｸｾﾙのﾃﾞｰﾀﾌｧｲﾙ名を指定します"));
+  cmdGetXls->setToolTip(QString::fromUtf8("ｴｸｾﾙのﾃﾞｰﾀを「一覧表」へ読み込みます"));
+  cmdDrawTab3->setToolTip(QString::fromUtf8("ｴｸｾﾙのﾃﾞｰﾀからﾍﾛﾝ図を作成します"));
   connect(cmdExcel, &QPushButton::clicked, this, [this] { ExportToExcel(); });
   connect(cmdExcelS, &QPushButton::clicked, this, [this] { ExportToExcel(); });
   connect(cmdBib1, &QPushButton::clicked, this, [this] { cmdBib1_Click(); });
@@ -70,7 +74,8 @@ void frmHelon::cmdDrawTab3_Click() {
   ListModified = false;
   platform::SaveSetting("Helon", "xlsFilename", txtFname->text());
   TakeKnownPoints();
-  if (Helon::DrawFromWorkbook(session, txtFname->text().toStdString()) < 0) return;
+  const int drawn = Helon::DrawFromWorkbook(session, txtFname->text().toStdString());
   Message->setText(QString::fromStdString(session.Message));
+  if (drawn < 0) return;
   close();
 }

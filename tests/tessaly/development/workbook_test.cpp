@@ -327,3 +327,46 @@ TEST_F(WorkbookTest, WriteBackGoesIntoACopyWithTheSheetsAfterTheLast) {
   EXPECT_EQ(written->SheetCount(), 4);
   EXPECT_EQ(processes->opened.size(), 2u);
 }
+
+class WorkbookDrawTest : public EditorTest {};
+
+TEST_F(WorkbookDrawTest, RefusedRunsAreToldAndNothingIsWrittenBack) {
+  auto processes = std::make_shared<platform::RecordingProcesses>();
+  platform::SetProcessService(processes);
+  struct Case {
+    const char* name;
+    double connection;  // of figure 1
+    const char* text;
+    int result;
+  } cases[] = {
+      // The sides cannot close: the engine stops at figure 1, named without a sign place.
+      {"engine", 0, "1番のデータに誤りがあり、実行できません。", 1},
+      // Figure 1 stands on itself: the check refuses before anything is drawn.
+      {"check", 1, " 1番の接続番号に誤りがあり、実行できません。", -1},
+  };
+  for (const Case& c : cases) {
+    auto book = spreadsheet::Workbook::New();
+    spreadsheet::Worksheet& sheet = book->Sheets(1);
+    const double row[] = {1, c.connection, 0, 0, 1000, 1000, 5000};
+    for (int col = 1; col <= 7; ++col)
+      if (row[col - 1] != 0 || col == 4) sheet.Cells(2, col).SetValue(row[col - 1]);
+    sheet.Cells(2, 11).SetValue(10000.0);
+    const std::string path = env.file(QString("%1.xlsx").arg(c.name)).toStdString();
+    std::string error;
+    ASSERT_TRUE(book->Save(path, error)) << error;
+
+    DevelopmentSession session;
+    session.LoadSettings();
+    session.Grids = Chain();
+    const FigureGrids before = session.Grids;
+    const int entities = Cad::EntityCount;
+    env.boxes->Expect(QString::fromUtf8(c.text), platform::mb::OK, DataErrorTitle);
+    EXPECT_EQ(DrawFromWorkbook(session, path), c.result) << c.name;
+    EXPECT_TRUE(env.boxes->AllSeen()) << c.name;
+    EXPECT_EQ(session.Message, WorkbookDoneText) << c.name << ": the notice the window keeps";
+    EXPECT_EQ(Cad::EntityCount, entities) << c.name;
+    EXPECT_TRUE(processes->opened.empty()) << c.name << ": no write-back after a refused run";
+    EXPECT_EQ(session.Grids.Planned, before.Planned) << c.name;
+  }
+  platform::SetProcessService(nullptr);
+}
