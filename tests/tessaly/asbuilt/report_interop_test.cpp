@@ -60,6 +60,17 @@ class ReportInterop : public ReportRun {
   QTemporaryDir dir;
 };
 
+// Every sheet of the report, copies included, prints one page wide in the
+// orientation of its form.
+void ExpectOnePageWide(const QJsonObject& report, const QString& orientation) {
+  for (const QString& sheet : Strings(report["sheets"])) {
+    const QJsonObject print = report["print"][sheet].toObject();
+    EXPECT_TRUE(print["fit"].toBool()) << sheet.toStdString();
+    EXPECT_EQ(print["wide"].toInt(), 1) << sheet.toStdString();
+    EXPECT_EQ(print["orientation"].toString(), orientation) << sheet.toStdString();
+  }
+}
+
 }  // namespace
 
 TEST_F(ReportInterop, OpenpyxlReadsTheSheetsFormulasChartsAndPictures) {
@@ -67,6 +78,7 @@ TEST_F(ReportInterop, OpenpyxlReadsTheSheetsFormulasChartsAndPictures) {
   const QJsonObject f01 = ReadReport(Form01());
   EXPECT_EQ(Strings(f01["sheets"]), QStringList({"出来形管理表", "管理表2"}));
   EXPECT_EQ(f01["active"].toString(), "出来形管理表");
+  ExpectOnePageWide(f01, "landscape");
   const QJsonObject c01 = f01["cells"]["出来形管理表"].toObject();
   EXPECT_EQ(c01["D13"]["value"].toString(), "±5");
   EXPECT_EQ(c01["E15"]["value"].toString(), "=C15-D15");
@@ -89,6 +101,7 @@ TEST_F(ReportInterop, OpenpyxlReadsTheSheetsFormulasChartsAndPictures) {
 
   const QJsonObject f02 = ReadReport(Form02());
   const QJsonObject c02 = f02["cells"]["出来形管理表"].toObject();
+  ExpectOnePageWide(f02, "landscape");
   EXPECT_EQ(c02["B22"]["value"].toString(), "+5  -3");
   EXPECT_EQ(c02["H24"]["value"].toString(), "=G24-F24");
   EXPECT_EQ(c02["D33"]["value"].toString(), "=AVERAGE(D24:D25)");
@@ -99,6 +112,8 @@ TEST_F(ReportInterop, OpenpyxlReadsTheSheetsFormulasChartsAndPictures) {
   const QJsonObject f03 = ReadReport(Form03());
   EXPECT_EQ(Strings(f03["sheets"]), QStringList({"出来形管理", "出来形管理2", "出来形管理総括表"}));
   const QJsonObject c03 = f03["cells"]["出来形管理"].toObject();
+  ExpectOnePageWide(f03, "portrait");
+  EXPECT_EQ(f03["print"]["出来形管理2"]["down"].toInt(), 1) << "nine rows and the chart below them on one page";
   EXPECT_EQ(c03["F9"]["value"].toString(), "+5  -3");
   EXPECT_EQ(c03["I29"]["value"].toString(), "=IF(G29=\"\",\"\",(G29 - H29))");
   const QJsonObject sum = f03["cells"]["出来形管理総括表"].toObject();
