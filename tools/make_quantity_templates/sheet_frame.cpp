@@ -80,7 +80,9 @@ std::optional<std::string> SheetFrameDrawing(const std::vector<std::string>& lay
   f.Line(0, kBoxTop, kWidth, kBoxTop);
   f.Line(0, kBoxBottom, kWidth, kBoxBottom);
   for (int r = 0; r <= 18; ++r) f.Line(0, kTableTop - r * kRowHeight, kWidth, kTableTop - r * kRowHeight);
-  for (float x : {3500.0f, 7000.0f, 14000.0f, 15980.0f}) f.Line(x, kTableBottom, x, kBoxBottom);
+  // The quantity column spans the values as the list right-aligns them
+  // (from x 14250, ending near 16070) and stops where the units begin.
+  for (float x : {3500.0f, 7000.0f, 14200.0f, 16060.0f}) f.Line(x, kTableBottom, x, kBoxBottom);
 
   f.Text(6000, 22620, 300, "数　量　計　算　書");
   const struct {

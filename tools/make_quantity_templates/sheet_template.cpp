@@ -40,7 +40,8 @@ bool SheetWorkbookTemplate(const std::string& path, std::string* error) {
     for (int c = 1; c <= 5; ++c) sheet.Cells(29, c).SetValue(Value::Str(headings[c - 1]));
     const double widths[] = {16, 12, 52, 10, 6};
     for (int c = 1; c <= 5; ++c) sheet.Cells(1, c).SetColumnWidth(widths[c - 1]);
-    sheet.GetRange("D31:D80").SetNumberFormat("0.00");
+    // The quantities keep the general format: they come rounded to the
+    // sheet's own 0 to 3 decimals, and a fixed format would round them again.
     sheet.GetRange("A4").Select();
     Shape mark = sheet.Paste(PlaceholderEmf());
     mark.SetName("図形位置");

@@ -194,10 +194,11 @@ FigureFit FitFigure(double minX, double minY, double maxX, double maxY, float s,
   const float wb = FigureBoxWidth * s, yb = FigureBoxBottom * s, yt = FigureBoxTop * s, hb = yt - yb;
   const float fw = float(maxX - minX) / 0.8f, fh = float(maxY - minY) / 0.8f;
   FigureFit fit;
-  // A side of no size does not limit the fit; a point keeps the sheet's scale.
-  if (fw == 0 && fh == 0) fit.k = s;
-  else if (fw == 0) fit.k = hb / fh;
-  else if (fh == 0) fit.k = wb / fw;
+  // A side of no size does not limit the fit; a point, or the empty figure's
+  // reversed extents, keeps the sheet's scale.
+  if (!(fw > 0) && !(fh > 0)) fit.k = s;
+  else if (!(fw > 0)) fit.k = hb / fh;
+  else if (!(fh > 0)) fit.k = wb / fw;
   else fit.k = std::min(wb / fw, hb / fh);
   if (!std::isfinite(fit.k)) fit.k = s;
   fit.ox = px + wb / 2 - fit.k * float((minX + maxX) / 2);

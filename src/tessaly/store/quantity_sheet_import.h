@@ -35,7 +35,7 @@ bool PlaceEntity(i16 kind, EntityGeometry& g, float k, float ox, float oy);
 
 // The factor and origin that fit a figure's extents into the figure box:
 // the limiting side fills 80 percent; a side of zero width leaves the
-// other to fit, and a point figure keeps the sheet's scale.
+// other to fit, and a point or empty figure keeps the sheet's scale.
 struct FigureFit {
   float k = 1, ox = 0, oy = 0;
 };

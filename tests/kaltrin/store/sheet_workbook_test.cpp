@@ -52,7 +52,8 @@ for n in z.namelist():
             name = re.search(r'<xdr:cNvPr[^>]*name="([^"]*)"', a)
             frm = re.search(r'<xdr:from>(.*?)</xdr:from>', a, re.S)
             pics.append({'name': name.group(1) if name else '', 'pic': '<xdr:pic>' in a, 'from': frm.group(1) if frm else ''})
-sys.stdout.buffer.write(json.dumps({'cells': {k: (v if isinstance(v, str) else float(v)) for k, v in cells.items()}, 'shapes': pics}, ensure_ascii=False).encode())
+formats = sorted({ws.cell(row=r, column=4).number_format for r in range(31, 81)})
+sys.stdout.buffer.write(json.dumps({'cells': {k: (v if isinstance(v, str) else float(v)) for k, v in cells.items()}, 'shapes': pics, 'quantityFormats': formats}, ensure_ascii=False).encode())
 )py";
   QProcess p;
   p.start("/usr/bin/python3", {"-c", script, QString::fromStdString(path)});
@@ -95,6 +96,8 @@ TEST(SheetWorkbook, FilledTemplateReadsBackInOtherPrograms) {
   };
   for (const auto& e : expected) EXPECT_EQ(cells[e.cell], e.value) << e.cell;
   for (const char* empty : {"A2", "A32", "D33", "C33", "A35", "A36", "A38"}) EXPECT_FALSE(cells.contains(empty)) << empty;
+  // Quantities show the decimals the sheet rounded them to, not fewer.
+  EXPECT_EQ(read["quantityFormats"].toArray(), QJsonArray({"General"}));
 
   const QJsonArray shapes = read["shapes"].toArray();
   ASSERT_EQ(shapes.size(), 1);

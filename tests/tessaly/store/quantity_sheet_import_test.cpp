@@ -245,6 +245,7 @@ TEST_F(QuantitySheetImportTest, FlatAndPointFiguresStayFinite) {
       {0, 0, 0, 1000, 1, 8.4f},         // no width: fitted by its height
       {0, 0, 1000, 0, 1, 13.6f},        // no height: by its width
       {500, 500, 500, 500, 0.5f, 0.5f},  // a point: the sheet's own scale
+      {9999999, 9999999, -9999999, -9999999, 2, 2},  // no geometry: extents left reversed
   };
   for (const Case& c : cases) {
     const Cad::FigureFit fit = Cad::FitFigure(c.minX, c.minY, c.maxX, c.maxY, c.s, 0, 0);
