@@ -13,6 +13,7 @@
 
 #include "kaltrin/store/hand_back_files.h"
 #include "kaltrin/store/structure_file.h"
+#include "platform/spreadsheet/refused.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -237,6 +238,10 @@ class frmCalculate : public QWidget {
   // The figure with the box values as metafile bytes; empty when it cannot be made.
   std::string CopyFigurePicture();
   void WriteBoxValues(int target);
+  // The workbook outputs' common steps around the one that makes it.
+  using WorkbookMaker = std::function<spreadsheet::Outcome(const std::string& path, const Kaltrin::ListTable& table,
+                                                           const std::string& emf)>;
+  void WorkbookOutput(const WorkbookMaker& make);
 
   // ---- figure canvas (figure_canvas.cpp) ----
   platform::Surface& PictureSurface(int index);

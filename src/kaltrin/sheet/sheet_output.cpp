@@ -256,28 +256,29 @@ std::string frmCalculate::CopyFigurePicture() {
   return bytes;
 }
 
-void frmCalculate::cmdExcel_Click() {
+void frmCalculate::WorkbookOutput(const WorkbookMaker& make) {
   if (!WorkbookTemplatePresent()) return;
   ComputeQuantities();
   const std::string emf = CopyFigurePicture();
   if (emf.empty()) return;
-  // The stand-in never takes over the user's running spreadsheet program:
-  // every export is a new workbook of its own.
   BusyPointer busy;
-  spreadsheet::Application app;
-  const spreadsheet::Outcome done =
-      Kaltrin::ExportQuantityWorkbook(app, Native(WorkbookTemplate()), OutputListTable(true), emf);
+  const spreadsheet::Outcome done = make(Native(WorkbookTemplate()), OutputListTable(true), emf);
   if (!done) ShowError(Utf8(done.error), kExcelTitle);
 }
 
+void frmCalculate::cmdExcel_Click() {
+  // The stand-in never takes over the user's running spreadsheet program:
+  // every export is a new workbook of its own.
+  WorkbookOutput([](const std::string& path, const Kaltrin::ListTable& table, const std::string& emf) {
+    spreadsheet::Application app;
+    return Kaltrin::ExportQuantityWorkbook(app, path, table, emf);
+  });
+}
+
 void frmCalculate::cmdPrint_Click() {
-  if (!WorkbookTemplatePresent()) return;
-  ComputeQuantities();
-  const std::string emf = CopyFigurePicture();
-  if (emf.empty()) return;
-  BusyPointer busy;
-  const spreadsheet::Outcome done = Kaltrin::PrintQuantityWorkbook(Native(WorkbookTemplate()), OutputListTable(true), emf);
-  if (!done) ShowError(Utf8(done.error), kExcelTitle);
+  WorkbookOutput([](const std::string& path, const Kaltrin::ListTable& table, const std::string& emf) {
+    return Kaltrin::PrintQuantityWorkbook(path, table, emf);
+  });
 }
 
 void InstallSheetOutputs() {

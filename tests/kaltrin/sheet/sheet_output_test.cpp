@@ -12,7 +12,9 @@
 #include "kaltrin/store/sheet_workbook.h"
 #include "platform/com_registry.h"
 #include "platform/process.h"
+#include "recorded_spreadsheet.h"
 #include "platform/spreadsheet/workbook.h"
+#include "platform/twips.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -120,21 +122,36 @@ TEST_F(SheetOutputTest, CadWithoutTheFrameDrawingWritesNothingAndStillCloses) {
   EXPECT_NE(MainForm->txtDDE->text(), "DDE Link");
 }
 
-// The spreadsheet program recorded in place of a real one.
-class SheetWorkbookOutputTest : public SheetOutputTest {
+// The drawing-edit tab shows the values where the boxes sit, scaled from
+// the first picture to its own.
+TEST_F(SheetOutputTest, TheTextTabWritesTheBoxValuesAtTheBoxes) {
+  // Through the name tab, which leaves the box texts as they are.
+  auto drawn = [this] {
+    w->SSTab1->setCurrentIndex(1);
+    w->SSTab1->setCurrentIndex(3);
+    return w->Picture4->surface().Image().copy();
+  };
+  const QImage with = drawn();
+  for (int n : {1, 2}) w->txtBtn[n]->clear();
+  const QImage without = drawn();
+  ASSERT_EQ(with.size(), without.size());
+  QRect changed;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x)
+      if (with.pixel(x, y) != without.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(changed.isEmpty());
+  const double k = double(w->Picture4->height()) / w->Picture1->height();
+  const double left = platform::PxToTwips(w->Picture1->x()), top = platform::PxToTwips(w->Picture1->y());
+  const int x1 = platform::TwipsToPx(k * (1500 - left)), x2 = platform::TwipsToPx(k * (3000 - left));
+  const int y = platform::TwipsToPx(k * (2000 - top));
+  EXPECT_NEAR(changed.left(), x1, 3);
+  EXPECT_GT(changed.right(), x2);
+  EXPECT_GE(changed.top(), y);
+  EXPECT_LT(changed.bottom(), y + 30);
+}
+
+class SheetWorkbookOutputTest : public SheetOutputTest, protected RecordedSpreadsheet {
  protected:
-  void SetUp() override {
-    SheetOutputTest::SetUp();
-    spreadsheet::SetOutputFolder(out.path().toStdString());
-    platform::SetProcessService(processes);
-    spreadsheet::SetSpreadsheetProgram("/opt/office/soffice");
-  }
-  void TearDown() override {
-    spreadsheet::SetSpreadsheetProgram(std::nullopt);
-    platform::SetProcessService(nullptr);
-    spreadsheet::SetOutputFolder("");
-    SheetOutputTest::TearDown();
-  }
   // The filled sheet; the picture's metafile carries the box values.
   static void ExpectFilled(const QString& path) {
     std::string error;
@@ -158,8 +175,6 @@ print(all(t.encode('utf-16-le') in emf for t in ('1500', '2000', '側壁')))
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.readAllStandardOutput().trimmed(), "True") << p.readAllStandardError().toStdString();
   }
-  QTemporaryDir out;
-  std::shared_ptr<platform::RecordingProcesses> processes = std::make_shared<platform::RecordingProcesses>();
 };
 
 TEST_F(SheetWorkbookOutputTest, ExcelOpensAndPrintPrintsTheFilledSheet) {
