@@ -85,6 +85,9 @@ class SheetOutputTest : public SheetTest {
 TEST_F(SheetOutputTest, CadHandsTheShownSheetBackThenSaysDdeLinkAndCloses) {
   // An earlier, longer exchange file keeps its tail: the editor reads by the counts.
   env.writeFile("Temp/構造物図形.kzc", QByteArray(4000, 'x'));
+  // A text being moved is still the sheet's, handed back where it stood.
+  ASSERT_EQ(w->FigureTexts[1].State, TextSlotState::Shown);
+  w->FigureTexts[1].State = TextSlotState::Changing;
   w->cmdCad->click();
   Settle();
 
