@@ -57,6 +57,10 @@ QString frmCalculate::MakeDisplayFormula(int k) {
   return QString::fromStdString(F::MakeDisplayFormula(NameRows[k].Formula, Inputs(*this)));
 }
 
+QString frmCalculate::EvaluateNameFormula(int k) {
+  return QString::fromStdString(F::EvaluateNameFormula(NameRows[k].Formula, Inputs(*this)));
+}
+
 void frmCalculate::UpdateAnswer() {
   lblAns->clear();
   const int k = ChosenRow(*this);

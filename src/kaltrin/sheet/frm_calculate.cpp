@@ -320,6 +320,7 @@ void frmCalculate::Beep() {
 }
 
 void InstallSheetWindow() {
+  InstallSheetOutputs();
   frmMain::ShowSheetWindow = [] {
     if (!MainForm || SheetForm) return;
     auto* form = new frmCalculate;

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "kaltrin/store/hand_back_files.h"
 #include "kaltrin/store/structure_file.h"
+#include "platform/spreadsheet/refused.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -198,6 +200,8 @@ class frmCalculate : public QWidget {
   // ---- formulas (formula_calls.cpp) ----
   QString FormatQuantity(const QString& text) const;
   QString MakeDisplayFormula(int k);
+  // The row's quantity over what the sheet shows, unrounded.
+  QString EvaluateNameFormula(int k);
   void UpdateAnswer();
   void EvaluateBoxFormulas();
   int BoxFormulaType(const QString& text) const;
@@ -216,6 +220,28 @@ class frmCalculate : public QWidget {
   std::int16_t LoadedBoxFormula = 0;
   // Every beep of a refused key (tests count them).
   int Beeps = 0;
+
+  // ---- outputs (sheet_output.cpp) ----
+  void cmdCad_Click();
+  void cmdExcel_Click();
+  void cmdPrint_Click();
+  // Quantities and display formulas of the shown rows; the others cleared.
+  void ComputeQuantities();
+  // The sheet as it stands, unsaved changes too, copied into Temp\Temp.dat
+  // with the figure recorded into the metafile host; the copy's path, or ""
+  // when it cannot be written. The sheet's own folder, name and flags stay.
+  QString WriteTempCopy(bool keepRecording);
+  // The corners of the placed boxes on the figure (WorldX, WorldY).
+  void FigureBoxWorld();
+  Kaltrin::ListTable OutputListTable(bool rowsByOption) const;
+  Kaltrin::FigureExchange OutputFigureExchange(const QString& copyPath);
+  // The figure with the box values as metafile bytes; empty when it cannot be made.
+  std::string CopyFigurePicture();
+  void WriteBoxValues(int target);
+  // The workbook outputs' common steps around the one that makes it.
+  using WorkbookMaker = std::function<spreadsheet::Outcome(const std::string& path, const Kaltrin::ListTable& table,
+                                                           const std::string& emf)>;
+  void WorkbookOutput(const WorkbookMaker& make);
 
   // ---- figure canvas (figure_canvas.cpp) ----
   platform::Surface& PictureSurface(int index);
@@ -292,3 +318,5 @@ class frmCalculate : public QWidget {
 extern frmCalculate* SheetForm;
 // Sets the main window's hooks so that it opens, closes and presses the sheet.
 void InstallSheetWindow();
+// Sets the sheet's output buttons and its box-value writer (InstallSheetWindow calls it).
+void InstallSheetOutputs();

@@ -152,4 +152,23 @@ bool DrawFigure(platform::Surface& picture, int index, const std::string& path, 
   return true;
 }
 
+double MeasurePictureScale(const platform::Surface& picture1) {
+  return picture1.PixelWidth() > 0 ? std::fabs(picture1.ScaleWidth) / picture1.PixelWidth() : 0;
+}
+
+bool DrawFigureToMetafile(com::Dispatch* control, platform::Surface& picture1, const std::string& path, double factor) {
+  const auto figure = Kaltrin::ReadFigure(path);
+  if (!figure || !control) return false;
+  const auto& h = figure->Head;
+  Module1::FitPictureScale(picture1, h.MinX, h.MinY, h.MaxX, h.MaxY, factor);
+  const double left = picture1.ScaleLeft, top = picture1.ScaleTop;
+  const double right = left + picture1.ScaleWidth, bottom = top + picture1.ScaleHeight;
+  if (com::Invoke(control, com::DispId::StartDraw, com::InvokeKind::Method,
+                  {float(left), float(top), float(right), float(bottom)}))
+    return false;
+  MetafileTarget target(control, MeasurePictureScale(picture1));
+  DrawRecords(*figure, target);
+  return true;
+}
+
 }  // namespace CNV

@@ -85,4 +85,13 @@ void DrawRecords(const Kaltrin::Figure& figure, FigureTarget& target);
 // draws it; false (nothing drawn) for a file that cannot be read.
 bool DrawFigure(platform::Surface& picture, int index, const std::string& path, double factor);
 
+// User units per pixel of the sheet's first picture across its width.
+double MeasurePictureScale(const platform::Surface& picture1);
+// The metafile target: fits the sheet's first picture to the figure, starts
+// the control's recording over the fitted rectangle and draws into it; the
+// caller ends the recording. False (nothing started) for a file that cannot
+// be read or a recording that does not start.
+bool DrawFigureToMetafile(platform::com::Dispatch* control, platform::Surface& picture1, const std::string& path,
+                          double factor);
+
 }  // namespace CNV

@@ -8,7 +8,7 @@
 #include "platform/com_objects.h"
 #include "platform/com_registry.h"
 #include "tessaly/shell/frm_draw.h"
-#include "platform/message_box.h"
+#include "platform/metafile_host.h"
 #include "tessaly/output/output_targets.h"
 #include "platform/twips.h"
 #include "tessaly/store/view_state.h"
@@ -20,31 +20,15 @@ namespace {
 using platform::com::Variant;
 namespace DispId = platform::com::DispId;
 
-constexpr const char* kClassName = "LumaretControl.Lumaret";
 // The window's design size, in twips.
 constexpr double kDesignWidth = 10740, kDesignHeight = 7605;
 // The longer side of the print-out's text picture, in pixels: about 0.05 mm
 // of A3 paper a pixel.
 constexpr int kPrintPixels = 8000;
-// The system's button-text colour as a stored colour value.
-constexpr std::int32_t kButtonText = static_cast<std::int32_t>(0x80000012u);
 
 struct Placement {
   double left, top, width, height;  // twips
 };
-
-// The control's stored properties on this window.
-void LoadStoredProperties(platform::com::Dispatch* control) {
-  platform::com::MemoryPropertyBag bag;
-  bag.Set("BackColor", std::int32_t(0xFFFFFF));
-  bag.Set("Enabled", true);
-  bag.Set("ForeColor", kButtonText);
-  bag.Set("Font", Variant(std::static_pointer_cast<platform::com::Dispatch>(
-                      platform::com::Font::Create(QString::fromUtf8("ＭＳ Ｐゴシック"), 9, false, false, 128))));
-  bag.Set("DataClear", false);
-  bag.Set("ScaleMode", std::int16_t(3));
-  if (auto* persist = platform::com::Query<platform::com::PersistPropertyBag>(control)) persist->Load(bag);
-}
 
 // The canvas's place in the main window and its drawing area, whose
 // proportions the recording of the view must keep.
@@ -80,7 +64,7 @@ frmWMF::frmWMF(std::shared_ptr<platform::com::Dispatch> control) : lumaret_(std:
     w->setObjectName("Lumaret");
     w->setParent(this);
   }
-  LoadStoredProperties(lumaret_.get());
+  platform::LoadMetafileHostProperties(lumaret_.get());
   Place(lumaret_.get(), {240, 240, 2055, 1335});
   clickCookie_ = platform::com::Advise(lumaret_.get(), [this](int id, std::vector<Variant>&) {
     if (id == platform::com::EventId::Click) Lumaret_Click();
@@ -97,14 +81,8 @@ frmWMF::~frmWMF() {
 
 frmWMF* frmWMF::Load(const QString& title) {
   if (WmfForm) WmfForm->Unload();
-  platform::com::Error error;
-  std::shared_ptr<platform::com::Dispatch> control = platform::com::CreateObject(kClassName, &error);
-  if (!control || !platform::com::WidgetOf(control.get())) {
-    platform::MsgBox(QString::fromUtf8("メタファイル コントロール (") + kClassName +
-                         QString::fromUtf8(") を作成できませんでした。"),
-                     platform::mb::Exclamation | platform::mb::SetForeground, title);
-    return nullptr;
-  }
+  std::shared_ptr<platform::com::Dispatch> control = platform::CreateMetafileControl(title);
+  if (!control) return nullptr;
   auto* form = new frmWMF(std::move(control));
   form->Form_Load();
   WmfForm = form;

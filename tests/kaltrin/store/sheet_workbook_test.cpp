@@ -16,6 +16,7 @@
 #include "kaltrin/store/sheet_workbook.h"
 #include "platform/metafile/emf_writer.h"
 #include "platform/process.h"
+#include "recorded_spreadsheet.h"
 #include "workbook_readers.h"
 #include "platform/spreadsheet/workbook.h"
 #include "sheet_fixture.h"
@@ -135,18 +136,8 @@ TEST(SheetWorkbook, FilledTemplateReadsBackInOtherPrograms) {
 }
 
 // The sessions' hand-over recorded in place of a spreadsheet program.
-class SheetHandOver : public ::testing::Test {
+class SheetHandOver : public ::testing::Test, protected RecordedSpreadsheet {
  protected:
-  void SetUp() override {
-    spreadsheet::SetOutputFolder(dir.path().toStdString());
-    platform::SetProcessService(processes);
-    spreadsheet::SetSpreadsheetProgram("/opt/office/soffice");
-  }
-  void TearDown() override {
-    spreadsheet::SetSpreadsheetProgram(std::nullopt);
-    platform::SetProcessService(nullptr);
-    spreadsheet::SetOutputFolder("");
-  }
   static void ExpectFilled(const QString& path) {
     std::string error;
     auto book = spreadsheet::Workbook::Open(path.toStdString(), error);
@@ -156,8 +147,6 @@ class SheetHandOver : public ::testing::Test {
     ASSERT_EQ(sheet.ShapeCount(), 1);
     EXPECT_EQ(sheet.Shapes(1).Name(), FigurePictureName);
   }
-  QTemporaryDir dir;
-  std::shared_ptr<platform::RecordingProcesses> processes = std::make_shared<platform::RecordingProcesses>();
 };
 
 TEST_F(SheetHandOver, PrintHandsTheFilledSheetToTheSpreadsheetProgram) {
