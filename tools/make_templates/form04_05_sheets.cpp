@@ -202,7 +202,8 @@ void FrequencySheet(Worksheet& sheet, int firstRow, int rows) {
   sheet.Cells(1, 1).SetValue("度数表");
   sheet.Cells(4, 1).SetValue("規格");
   const int last = firstRow + rows - 1;
-  NewChart(sheet, 20, 110, 480, 280, Span(firstRow, 22, last, 23), xl::GalleryColumn, false, "度数分布", "度数");
+  // Wide enough for 29 grid values as one-line labels.
+  NewChart(sheet, 20, 110, 660, 280, Span(firstRow, 22, last, 23), xl::GalleryColumn, false, "度数分布", "度数");
   Grid(sheet, Span(firstRow, 22, last, 23));
 }
 
