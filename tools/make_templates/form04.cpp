@@ -18,6 +18,7 @@ void BuildForm04(spreadsheet::Workbook& book) {
   ControlSheet04(book.Sheets(5), "管理図表20");
   ControlSheet04(book.Sheets(6), "管理図表50");
   FrequencySheet(book.Sheets(7), 7, 21);
+  OnePagePrints(book);
   book.Sheets(1).Activate();
 }
 

@@ -70,6 +70,9 @@ Chart LineChart(Worksheet& sheet, const Range& place, const std::string& source,
   return NewChart(sheet, place.Left(), place.Top(), place.Width(), place.Height(), source, xl::GalleryLine, true, title, "差");
 }
 
+// The report's plot area ends 217 or 218 points below the chart's top.
+void ControlChartRows(Worksheet& sheet) { sheet.Rows("6:16").SetRowHeight(19); }
+
 }  // namespace
 
 void ResultListSheet(Worksheet& sheet, int specs) {
@@ -122,6 +125,11 @@ void SummarySheet(Worksheet& sheet, int specs) {
 void CapabilitySheet(Worksheet& sheet, const std::string& name, int specs, const int (&specOfChart)[5]) {
   sheet.SetName(name);
   sheet.Cells(1, 1).SetValue("工程能力図");
+  // The report's plot areas are 630 or 650 points wide and end 160 to 163
+  // points below a chart's top: the layout ranges make charts that hold them.
+  sheet.Columns("D:T").SetColumnWidth(6.9);
+  sheet.Rows("6:21").SetRowHeight(11.5);
+  sheet.Rows("22:" + std::to_string(8 * specs + 13)).SetRowHeight(20);
   StationCopy(sheet, specs);
   const std::string names = Span(3, HelperColumn, 23, HelperColumn);
   for (int position = 1; position <= specs; ++position) {
@@ -136,6 +144,7 @@ void CapabilitySheet(Worksheet& sheet, const std::string& name, int specs, const
 void ControlSheet04(Worksheet& sheet, const std::string& name) {
   sheet.SetName(name);
   sheet.Cells(1, 1).SetValue("管理図表");
+  ControlChartRows(sheet);
   StationCopy(sheet, 4);
   Chart chart = LineChart(sheet, sheet.GetRange("B6:R16"), Span(3, HelperColumn, 23, HelperColumn + 4), "管理図");
   chart.SetHasLegend(true);
@@ -154,6 +163,7 @@ void ControlSheet04(Worksheet& sheet, const std::string& name) {
 void ControlSheet05(Worksheet& sheet) {
   sheet.SetName("管理図表");
   sheet.Cells(1, 1).SetValue("管理図表");
+  ControlChartRows(sheet);
   // The page's own 30 stations (G:J, K:N, O:R) in one column for its chart.
   sheet.Cells(3, HelperColumn).SetValue("測点");
   sheet.Cells(3, HelperColumn + 1).SetValue("=D18");
@@ -192,8 +202,25 @@ void FrequencySheet(Worksheet& sheet, int firstRow, int rows) {
   sheet.Cells(1, 1).SetValue("度数表");
   sheet.Cells(4, 1).SetValue("規格");
   const int last = firstRow + rows - 1;
-  NewChart(sheet, 20, 110, 480, 280, Span(firstRow, 22, last, 23), xl::GalleryColumn, false, "度数分布", "度数");
+  // Wide enough for 29 grid values as one-line labels.
+  NewChart(sheet, 20, 110, 660, 280, Span(firstRow, 22, last, 23), xl::GalleryColumn, false, "度数分布", "度数");
   Grid(sheet, Span(firstRow, 22, last, 23));
+}
+
+void OnePagePrints(Workbook& book) {
+  PageSetup setup;
+  setup.landscape = true;
+  setup.paperSize = 9;  // A4
+  setup.fitToPagesWide = setup.fitToPagesTall = 1;
+  for (int i = 1; i <= book.SheetCount(); ++i) {
+    Worksheet& sheet = book.Sheets(i);
+    // A column and a row past the layout ranges for the charts' edges.
+    const int specs = sheet.ChartObjectCount();
+    if (sheet.Name().starts_with("工程能力図")) setup.printArea = "A1:U" + std::to_string(8 * specs + 14);
+    else if (sheet.Name().starts_with("管理図表")) setup.printArea = "A1:S30";
+    else setup.printArea.clear();
+    sheet.SetPageSetup(setup);
+  }
 }
 
 void SheetCount(Workbook& book, int count) {

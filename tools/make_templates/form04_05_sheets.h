@@ -30,6 +30,10 @@ void ControlSheet05(spreadsheet::Worksheet& sheet);
 // column chart of them.
 void FrequencySheet(spreadsheet::Worksheet& sheet, int firstRow, int rows);
 
+// Every sheet prints on one landscape A4 page, its chart with its table;
+// the chart sheets leave their station copy off the page.
+void OnePagePrints(spreadsheet::Workbook& book);
+
 // Exactly `count` sheets, the first one active.
 void SheetCount(spreadsheet::Workbook& book, int count);
 

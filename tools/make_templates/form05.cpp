@@ -15,6 +15,7 @@ void BuildForm05(spreadsheet::Workbook& book) {
   CapabilitySheet(book.Sheets(3), "工程能力図", 5, specOfChart);
   ControlSheet05(book.Sheets(4));
   FrequencySheet(book.Sheets(5), 1, 29);
+  OnePagePrints(book);
   book.Sheets(1).Activate();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/spreadsheet/formula_refs.h"
+#include "platform/spreadsheet/formula_tokens.h"
 #include "platform/spreadsheet/package.h"
 #include "platform/spreadsheet/refused.h"
 #include "platform/spreadsheet/workbook.h"
@@ -13,6 +14,8 @@
 namespace spreadsheet {
 
 namespace {
+
+constexpr const char* kPrintArea = "_xlnm.Print_Area";
 
 // The order of a worksheet part's children.
 constexpr std::initializer_list<const char*> kSheetOrder = {
@@ -215,6 +218,49 @@ std::string Worksheet::DrawingPart(bool create) {
   element.remove_attribute((prefix + ":id").c_str());
   element.append_attribute((prefix + ":id").c_str()) = id.c_str();
   return part;
+}
+
+PageSetup Worksheet::GetPageSetup() {
+  PageSetup setup;
+  auto root = book_.Parts().Xml(part_)->child("worksheet");
+  auto page = root.child("pageSetup");
+  setup.landscape = std::string_view(page.attribute("orientation").value()) == "landscape";
+  setup.paperSize = page.attribute("paperSize").as_int(0);
+  for (const auto& n : book_.names_)
+    if (n.local == this && n.name == kPrintArea)
+      if (auto area = ParseArea(n.text.substr(n.text.rfind('!') + 1))) setup.printArea = AreaName(*area);
+  if (root.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool()) {
+    setup.fitToPagesWide = page.attribute("fitToWidth").as_int(1);
+    setup.fitToPagesTall = page.attribute("fitToHeight").as_int(1);
+  }
+  return setup;
+}
+
+void Worksheet::SetPageSetup(const PageSetup& setup) {
+  std::optional<Area> area;
+  if (!setup.printArea.empty() && !(area = ParseArea(setup.printArea)))
+    throw Refused("no print area " + setup.printArea);
+  std::erase_if(book_.names_, [&](const Workbook::DefinedName& n) { return n.local == this && n.name == kPrintArea; });
+  if (area) {
+    const auto corner = [](int row, int col) { return "$" + ColumnName(col) + "$" + std::to_string(row); };
+    book_.names_.push_back(
+        {kPrintArea, this, QuoteSheetName(name_) + "!" + corner(area->row1, area->col1) + ":" + corner(area->row2, area->col2), {}});
+  }
+  auto root = book_.Parts().Xml(part_)->child("worksheet");
+  auto page = Child(root, "pageSetup");
+  auto set = [&](const char* name, const std::string& value) {
+    page.remove_attribute(name);
+    if (!value.empty()) page.append_attribute(name) = value.c_str();
+  };
+  set("paperSize", setup.paperSize > 0 ? std::to_string(setup.paperSize) : "");
+  set("orientation", setup.landscape ? "landscape" : "portrait");
+  const bool fit = setup.fitToPagesWide > 0 && setup.fitToPagesTall > 0;
+  set("fitToWidth", fit ? std::to_string(setup.fitToPagesWide) : "");
+  set("fitToHeight", fit ? std::to_string(setup.fitToPagesTall) : "");
+  // The fit counts count only while the sheet's properties ask for them.
+  auto properties = ChildInOrder(Child(root, "sheetPr"), "pageSetUpPr", {"tabColor", "outlinePr", "pageSetUpPr"});
+  properties.remove_attribute("fitToPage");
+  if (fit) properties.append_attribute("fitToPage") = 1;
 }
 
 void Worksheet::Load(pugi::xml_document& doc,

@@ -25,6 +25,17 @@ namespace spreadsheet {
 
 class Workbook;
 
+// PageSetup: the orientation, the paper (xlPaperA4 9), the print area
+// (kept as the sheet's Print_Area name, so it follows renames and copies)
+// and, when both fit counts are set, the sheet shrunk to that many pages
+// wide and tall.
+struct PageSetup {
+  bool landscape = false;
+  int paperSize = 0;      // 0: the printer's own
+  std::string printArea;  // "A1:T46"; empty: the used area
+  int fitToPagesWide = 0, fitToPagesTall = 0;
+};
+
 struct Cell {
   Value value;          // the constant, or the formula's last result
   std::string formula;  // A1 text without "="; empty for a constant
@@ -98,6 +109,9 @@ class Worksheet {
   ChartObject AddChartObject(double left, double top, double width, double height);
   // Hands the sheet to the installed spreadsheet program's print command.
   Outcome PrintOut(const PrintTarget& target = {});
+  PageSetup GetPageSetup();
+  // Refused, changing nothing, when the print area is no cell area.
+  void SetPageSetup(const PageSetup& setup);
 
   // The model under the members.
   const Cell* FindCell(int row, int col) const;

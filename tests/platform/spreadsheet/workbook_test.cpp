@@ -229,6 +229,35 @@ TEST_F(Workbooks, WrittenWorkbookReadsBackWithValuesFormulasAndActiveSheet) {
   EXPECT_EQ(&back->ActiveSheet(), &back->Sheets(3));
 }
 
+TEST_F(Workbooks, PageSetupGoesWithCopiesAndReadsBack) {
+  auto book = Workbook::New();  // three sheets
+  PageSetup fitted;
+  fitted.landscape = true;
+  fitted.paperSize = 9;
+  fitted.fitToPagesWide = fitted.fitToPagesTall = 1;
+  fitted.printArea = "A1:T46";
+  book->Sheets(1).SetPageSetup(fitted);
+  book->Sheets(1).Copy().SetName("写し");  // sheet 2
+  PageSetup broken = fitted;
+  broken.printArea = "A1:";
+  EXPECT_THROW(book->Sheets(2).SetPageSetup(broken), Refused);
+  // Unfitting leaves no page count for a program to honour.
+  book->Sheets(3).SetPageSetup(fitted);
+  book->Sheets(3).SetPageSetup(PageSetup{});
+  auto back = SaveAndOpen(*book, Path("pages.xlsx"));
+  ASSERT_TRUE(back);
+  for (int i : {1, 2, 3}) {
+    SCOPED_TRACE(i);
+    const PageSetup read = back->Sheets(i).GetPageSetup();
+    EXPECT_EQ(read.landscape, i < 3);
+    EXPECT_EQ(read.paperSize, i < 3 ? 9 : 0);
+    EXPECT_EQ(read.fitToPagesWide, i < 3 ? 1 : 0);
+    EXPECT_EQ(read.fitToPagesTall, i < 3 ? 1 : 0);
+    EXPECT_EQ(read.printArea, i < 3 ? "A1:T46" : "");
+  }
+  EXPECT_EQ(back->Sheets(2).Name(), "写し");
+}
+
 TEST_F(Workbooks, FilesThatAreNoWorkbookGiveAReasonAndNoWorkbook) {
   auto write = [&](const std::string& name, const std::string& bytes) {
     std::ofstream(Path(name), std::ios::binary) << bytes;

@@ -88,6 +88,21 @@ TEST_F(Form0405Interop, OpenpyxlReadsTheSheetsChartSourcesAndScales) {
     EXPECT_EQ(chart["major"].toDouble(), first["major"].toDouble()) << page.toStdString();
   }
   EXPECT_EQ(f05["charts"]["管理図表(4)"][0]["series"][0]["val"].toString(), "測定結果総括表!$Y$3:$Y$32");
+
+  // Print settings as the renamed and copied sheets carry them.
+  QProcess py;
+  py.start("/usr/bin/python3", {"-c", "import openpyxl, sys\n"
+                                      "for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
+                                      "  p = ws.page_setup\n"
+                                      "  print(ws.title, ws.print_area, p.orientation, p.paperSize, p.fitToWidth, p.fitToHeight,\n"
+                                      "        ws.sheet_properties.pageSetUpPr.fitToPage)",
+                                dir.filePath("form05.xlsx")});
+  ASSERT_TRUE(py.waitForFinished(60000));
+  const QStringList lines = QString::fromUtf8(py.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 15) << py.readAllStandardError().toStdString();
+  EXPECT_EQ(lines[0].toStdString(), "測定結果一覧表(1) None landscape 9 1 1 True");
+  EXPECT_EQ(lines[6].toStdString(), "工程能力図(2) ['$A$1:$U$54'] landscape 9 1 1 True");
+  EXPECT_EQ(lines[12].toStdString(), "管理図表(6) ['$A$1:$S$30'] landscape 9 1 1 True");
 }
 
 TEST_F(Form0405Interop, LibreOfficeRecalculatesEverySheetAndDrawsEveryChart) {
@@ -113,6 +128,18 @@ TEST_F(Form0405Interop, LibreOfficeRecalculatesEverySheetAndDrawsEveryChart) {
 
   // The printed chart pages: each sheet's title is on a page with its chart.
   ASSERT_TRUE(ConvertRecalculated(soffice, dir.path(), "pdf", {books[0], books[1]}, dir.filePath("pdf"), error)) << error;
+  // Every sheet prints on one page; the capability pages leave their station copy off.
+  for (const auto& [book, sheets] : {std::pair<QString, int>{"form04", 7}, std::pair<QString, int>{"form05", 15}}) {
+    QProcess text;
+    text.start("pdftotext", {dir.filePath("pdf/" + book + ".pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split('\f');
+    EXPECT_EQ(pages.size() - 1, sheets) << book.toStdString();
+    for (const QString& page : pages) {
+      if (!page.trimmed().startsWith("工程能力図")) continue;
+      EXPECT_FALSE(page.contains("測点")) << book.toStdString() << " prints its station copy";
+    }
+  }
   struct Expect {
     QString book, title;
     int sheets;

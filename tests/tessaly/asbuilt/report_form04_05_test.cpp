@@ -224,6 +224,18 @@ TEST(Form0405Report, EveryStepRunsAtThePageLimits) {
     EXPECT_EQ(rep.book->SheetCount(), c.sheets);
     // The frequency tables count every station.
     EXPECT_EQ(CountsOf(rep.book->Sheets(rep.book->SheetCount()), c.form05 ? 1 : 7, c.form05 ? 29 : 27), c.stations);
+    // Every chart holds its plot area down to the edge the placement keeps
+    // (a chart too short for it would cut it off).
+    for (int i = 1; i <= rep.book->SheetCount(); ++i) {
+      Worksheet& sheet = rep.book->Sheets(i);
+      const bool capability = sheet.Name().starts_with("工程能力図"), control = sheet.Name().starts_with("管理図表");
+      if (!capability && !control) continue;
+      const double bottom = capability ? (c.form05 ? 160 : 163) : (c.form05 ? 217 : 218);
+      for (int k = 1; k <= sheet.ChartObjectCount(); ++k) {
+        const PlotArea plot = sheet.ChartObjects(k).GetChart().GetPlotArea();
+        EXPECT_NEAR(plot.Top() + plot.Height(), bottom, 0.01) << sheet.Name() << " chart " << k;
+      }
+    }
   }
 }
 
