@@ -34,7 +34,7 @@ void BuildForm01(spreadsheet::Workbook& book) {
 
   Placeholder(sheet, 2, 2, 190, 142, "略図");
   Placeholder(sheet, 12, 19, 380, 230, "グラフ");
-  OnePageWide(book, sheet, true, 0);
+  OnePageWide(sheet, true, 0);
 }
 
 const bool registered = RegisterTemplate("ﾌｫｰﾑ01", BuildForm01);

@@ -33,7 +33,7 @@ void BuildForm02(spreadsheet::Workbook& book) {
 
   Placeholder(sheet, 10, 1, 190, 142, "略図");
   DifferenceChart(sheet, "G3", 420, 240, "A23:A24,D23:D24");
-  OnePageWide(book, sheet, true, 0);
+  OnePageWide(sheet, true, 0);
 }
 
 const bool registered = RegisterTemplate("ﾌｫｰﾑ02", BuildForm02);

@@ -48,7 +48,7 @@ void BuildForm03(spreadsheet::Workbook& book) {
   KeepSheets(book, 2);
   BuildControlTable(book.Sheets(1));
   BuildSummary(book.Sheets(2));
-  for (int i = 1; i <= 2; ++i) OnePageWide(book, book.Sheets(i), false, 1);
+  for (int i = 1; i <= 2; ++i) OnePageWide(book.Sheets(i), false, 1);
 }
 
 const bool registered = RegisterTemplate("ﾌｫｰﾑ03", BuildForm03);

@@ -91,23 +91,13 @@ void Grid(spreadsheet::Worksheet& sheet, const std::string& range) {
   lines.SetWeight(2);
 }
 
-void OnePageWide(spreadsheet::Workbook& book, spreadsheet::Worksheet& sheet, bool landscape, int pagesDown) {
-  pugi::xml_document* part = book.Parts().Xml(sheet.PartName());
-  pugi::xml_node root = part ? part->document_element() : pugi::xml_node();
-  const pugi::xml_node margins = root.child("pageMargins");
-  if (!margins) throw spreadsheet::Refused("no page margins on " + sheet.Name());
-  pugi::xml_node properties = root.child("sheetPr");
-  if (!properties) properties = root.prepend_child("sheetPr");
-  pugi::xml_node fit = properties.child("pageSetUpPr");
-  if (!fit) fit = properties.append_child("pageSetUpPr");
-  fit.remove_attribute("fitToPage");
-  fit.append_attribute("fitToPage") = "1";
-  root.remove_child("pageSetup");
-  pugi::xml_node setup = root.insert_child_after("pageSetup", margins);
-  setup.append_attribute("paperSize") = "9";
-  setup.append_attribute("orientation") = landscape ? "landscape" : "portrait";
-  setup.append_attribute("fitToWidth") = "1";
-  setup.append_attribute("fitToHeight") = pagesDown;
+void OnePageWide(spreadsheet::Worksheet& sheet, bool landscape, int pagesDown) {
+  spreadsheet::PageSetup setup;
+  setup.landscape = landscape;
+  setup.paperSize = 9;  // A4
+  setup.fitToPagesWide = 1;
+  setup.fitToPagesTall = pagesDown;
+  sheet.SetPageSetup(setup);
 }
 
 void KeepSheets(spreadsheet::Workbook& book, int count) {

@@ -38,7 +38,7 @@ void Grid(spreadsheet::Worksheet& sheet, const std::string& range);
 // and its chart are never cut apart down the columns; pagesDown 0 takes as
 // many pages as the rows need (LibreOffice then may cut a chart that ends
 // below the last row, so a sheet of fixed rows asks for 1).
-void OnePageWide(spreadsheet::Workbook& book, spreadsheet::Worksheet& sheet, bool landscape, int pagesDown);
+void OnePageWide(spreadsheet::Worksheet& sheet, bool landscape, int pagesDown);
 
 // Keeps only the workbook's first sheets, count of them.
 void KeepSheets(spreadsheet::Workbook& book, int count);

@@ -254,7 +254,8 @@ void Worksheet::SetPageSetup(const PageSetup& setup) {
   };
   set("paperSize", setup.paperSize > 0 ? std::to_string(setup.paperSize) : "");
   set("orientation", setup.landscape ? "landscape" : "portrait");
-  const bool fit = setup.fitToPagesWide > 0 && setup.fitToPagesTall > 0;
+  // Fitting one way only: 0 on the other stands for as many pages as needed.
+  const bool fit = setup.fitToPagesWide > 0 || setup.fitToPagesTall > 0;
   set("fitToWidth", fit ? std::to_string(setup.fitToPagesWide) : "");
   set("fitToHeight", fit ? std::to_string(setup.fitToPagesTall) : "");
   // The fit counts count only while the sheet's properties ask for them.

@@ -33,7 +33,7 @@ struct PageSetup {
   bool landscape = false;
   int paperSize = 0;      // 0: the printer's own
   std::string printArea;  // "A1:T46"; empty: the used area
-  int fitToPagesWide = 0, fitToPagesTall = 0;
+  int fitToPagesWide = 0, fitToPagesTall = 0;  // 0 on one side: as many as needed; both 0: no fitting
 };
 
 struct Cell {

@@ -256,6 +256,14 @@ TEST_F(Workbooks, PageSetupGoesWithCopiesAndReadsBack) {
     EXPECT_EQ(read.printArea, i < 3 ? "A1:T46" : "");
   }
   EXPECT_EQ(back->Sheets(2).Name(), "写し");
+  // One page wide, as many down as the rows need.
+  PageSetup wide;
+  wide.fitToPagesWide = 1;
+  back->Sheets(3).SetPageSetup(wide);
+  auto again = SaveAndOpen(*back, Path("wide.xlsx"));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Sheets(3).GetPageSetup().fitToPagesWide, 1);
+  EXPECT_EQ(again->Sheets(3).GetPageSetup().fitToPagesTall, 0);
 }
 
 TEST_F(Workbooks, FilesThatAreNoWorkbookGiveAReasonAndNoWorkbook) {
