@@ -43,7 +43,6 @@ void frmDekigata::StationRowChanged() {
   }
   HighlightedStationRow = r;
   for (QWidget* w : std::initializer_list<QWidget*>{fraDatain2, fraDRow, cmdDel[2]}) w->setEnabled(r != 0);
-  if (r != 0 && !Dekigata::FormOf(FormIndex()).RowControls) fraDRow->setEnabled(false);
   for (dlg::TextBox* b : {txtSokuten, txtPlan, txtSurvey}) {
     b->setBackgroundRole(r != 0 ? QPalette::Base : QPalette::Button);
     if (r == 0) b->clear();

@@ -99,6 +99,14 @@ TEST_F(DekigataWindowTest, FormTypesSetSheetsRowsAndTitleRows) {
     EXPECT_EQ(w.UpDown2->value(), e.rows);
   }
   EXPECT_EQ(w.Data.StationData(3, 12, 1), "");
+  // Form 03: the row box stays off while its frame follows the current station row.
+  w.cmbLayout->setCurrentIndex(2);
+  w.Data.StationData(0, 1, 1) = "No.1";
+  w.FillStationGrid();
+  w.PickStationCell(2, 2, 0);
+  ASSERT_EQ(w.lblRowD->text(), "2");
+  EXPECT_TRUE(w.fraDRow->isEnabled());
+  EXPECT_FALSE(w.txtMaxNoD->isEnabledTo(w.fraDRow));
   // Forms 04 and 05: an empty sheet tab hides the grids.
   w.cmbLayout->setCurrentIndex(3);
   w.SSTab3->setCurrentIndex(2);
