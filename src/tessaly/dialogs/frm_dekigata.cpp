@@ -86,7 +86,10 @@ void WriteTitleList(const std::string& relative, const QComboBox* list, std::str
 void LabelledRows(QGridLayout* grid, std::initializer_list<std::pair<const char*, QWidget*>> rows) {
   int r = 0;
   for (const auto& row : rows) {
-    grid->addWidget(new QLabel(QString::fromUtf8(row.first), grid->parentWidget()), r, 0);
+    auto* label = new QLabel(QString::fromUtf8(row.first), grid->parentWidget());
+    // A label shows its access key underlined only with a control to give the focus to.
+    if (label->text().contains('&')) label->setBuddy(row.second);
+    grid->addWidget(label, r, 0);
     grid->addWidget(row.second, r++, 1);
   }
 }
@@ -209,7 +212,10 @@ void frmDekigata::BuildSpecTab(QWidget* page) {
   LabelledRows(editor, {{"番号:", lblRowS}, {"規格名+記号:", txtName}, {"上限値:", txtUp}, {"下限値:", txtDn}, {"単位:", cmbUnit}});
 
   MSFlexGrid1 = Grid("MSFlexGrid1", page);
-  MSFlexGrid1->setMinimumWidth(platform::TwipsToPx(5400));
+  // Room for the five designed columns without a scroll bar.
+  int specWidth = 2 * MSFlexGrid1->frameWidth();
+  for (int twips : deki::SpecDesignWidths) specWidth += platform::TwipsToPx(twips);
+  MSFlexGrid1->setMinimumWidth(specWidth);
   SSTab2 = SheetTabs("SSTab2", page);
   cmdDel[1] = Button("cmdDel1", "クリア", page);
 

@@ -18,6 +18,11 @@ inline const QColor CurrentRow(255, 255, 192);
 inline const QColor CurrentHeader(112, 176, 211);
 inline const QColor CurrentCaption(128, 255, 255);
 
+// Designed column widths in twips, kept until a width setting replaces them:
+// the spec grid's five columns, the station grid's first five.
+inline constexpr int SpecDesignWidths[5] = {540, 2100, 1020, 1020, 720};
+inline constexpr int StationDesignWidths[5] = {540, 1500, 1100, 1100, 900};
+
 inline QString Setting(const QString& key) { return platform::GetSetting("Dekigata", key); }
 inline void Save(const QString& key, const QString& value) { platform::SaveSetting("Dekigata", key, value); }
 

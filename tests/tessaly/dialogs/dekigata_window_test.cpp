@@ -4,6 +4,7 @@
 // at the next opening, the sketch of the open drawing, and the launcher.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTest>
 
 #include "common/app_path.h"
@@ -112,6 +113,39 @@ TEST_F(DekigataWindowTest, FormTypesSetSheetsRowsAndTitleRows) {
   w.SSTab3->setCurrentIndex(2);
   EXPECT_TRUE(w.MSFlexGrid2->isHidden());
   EXPECT_EQ(w.lblRowS->text(), "0");
+}
+
+TEST_F(DekigataWindowTest, GridColumnsFitAndSpecNamesStandOverTheirColumns) {
+  auto headerFollowsStations = [](const frmDekigata& w) {
+    EXPECT_EQ(w.MSFlexGrid3->columnWidth(0), w.MSFlexGrid2->columnWidth(0) + w.MSFlexGrid2->columnWidth(1));
+    for (int k = 1; k <= w.SpecRows(); ++k) {
+      SCOPED_TRACE(k);
+      int three = 0;
+      for (int c = 3 * k - 1; c <= 3 * k + 1; ++c) three += w.MSFlexGrid2->columnWidth(c);
+      EXPECT_EQ(w.MSFlexGrid3->columnWidth(k), three);
+    }
+  };
+  {
+    // No width settings yet: the designed widths.
+    frmDekigata w(MainForm);
+    Activate(&w);
+    w.SSTab1->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(w.MSFlexGrid1->horizontalScrollBar()->maximum(), 0) << "the spec grid hides some of its columns";
+    headerFollowsStations(w);
+    w.MSFlexGrid2->setColumnWidth(3, 120);
+    w.CancelButton->click();
+  }
+  // The widths written at closing come back, the header still over its columns.
+  frmDekigata again(MainForm);
+  Activate(&again);
+  EXPECT_EQ(again.MSFlexGrid2->columnWidth(3), 120);
+  EXPECT_EQ(again.MSFlexGrid2->columnWidth(6), 120);
+  headerFollowsStations(again);
+  // A caption's access key shows underlined, not as "&".
+  for (const QLabel* label : again.findChildren<QLabel*>()) {
+    if (label->text().contains('&')) EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+  }
 }
 
 TEST_F(DekigataWindowTest, TitleListsGrowAndShrinkByEnter) {
