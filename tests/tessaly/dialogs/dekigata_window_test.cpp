@@ -144,7 +144,9 @@ TEST_F(DekigataWindowTest, GridColumnsFitAndSpecNamesStandOverTheirColumns) {
   headerFollowsStations(again);
   // A caption's access key shows underlined, not as "&".
   for (const QLabel* label : again.findChildren<QLabel*>()) {
-    if (label->text().contains('&')) EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    if (label->text().contains('&')) {
+      EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    }
   }
 }
 
