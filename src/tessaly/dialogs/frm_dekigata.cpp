@@ -289,9 +289,16 @@ void frmDekigata::BuildStationTab(QWidget* page) {
   connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, MSFlexGrid3->horizontalScrollBar(),
           &QScrollBar::setValue);
 
+  // The header row leaves the room of the station grid's vertical scroll bar,
+  // so both scroll as far and each spec name stays over its three columns.
+  MSFlexGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* header = new QHBoxLayout;
+  header->setSpacing(0);
+  header->addWidget(MSFlexGrid3);
+  header->addSpacing(MSFlexGrid2->verticalScrollBar()->sizeHint().width());
   auto* stations = new QVBoxLayout;
   stations->setSpacing(0);
-  stations->addWidget(MSFlexGrid3);
+  stations->addLayout(header);
   stations->addWidget(MSFlexGrid2, 1);
   stations->addWidget(SSTab3);
   auto* grid = new QGridLayout(page);

@@ -133,6 +133,13 @@ TEST_F(DekigataWindowTest, GridColumnsFitAndSpecNamesStandOverTheirColumns) {
     QApplication::processEvents();
     EXPECT_EQ(w.MSFlexGrid1->horizontalScrollBar()->maximum(), 0) << "the spec grid hides some of its columns";
     headerFollowsStations(w);
+    // Scrolled to the last spec, the header has gone as far as the stations.
+    w.SSTab1->setCurrentIndex(2);
+    QApplication::processEvents();
+    QScrollBar* stations = w.MSFlexGrid2->horizontalScrollBar();
+    ASSERT_GT(stations->maximum(), 0);
+    stations->setValue(stations->maximum());
+    EXPECT_EQ(w.MSFlexGrid3->horizontalScrollBar()->value(), stations->value());
     w.MSFlexGrid2->setColumnWidth(3, 120);
     w.CancelButton->click();
   }
