@@ -46,6 +46,14 @@ inline void Put(QTableWidget* g, int row, int column, const QString& text) {
   ItemAt(g, row, column)->setText(text);
 }
 
+// A caption or row number: the grids' fixed cells show in the button face.
+inline void PutFixed(QTableWidget* g, int row, int column, const QString& text) {
+  if (row < 0 || column < 0 || row >= g->rowCount() || column >= g->columnCount()) return;
+  QTableWidgetItem* item = ItemAt(g, row, column);
+  item->setText(text);
+  item->setBackground(g->palette().button());
+}
+
 inline QString Utf(const std::string& s) { return QString::fromStdString(s); }
 inline std::string Std(const QString& s) { return s.toStdString(); }
 

@@ -146,11 +146,11 @@ void frmDekigata::SetupSpecGrid(int specRows) {
   for (int n = 0; n < 5; ++n) SetWidth(MSFlexGrid1, n, WidthSetting(QString("ColWidthS%1").arg(n)));
   MSFlexGrid1->setRowCount(specRows + 1);
   for (int c = 0; c < 5; ++c) {
-    Put(MSFlexGrid1, 0, c, GridCaptions[c + 1]);
+    deki::PutFixed(MSFlexGrid1, 0, c, GridCaptions[c + 1]);
     Align(MSFlexGrid1, 0, c, Qt::AlignCenter);
   }
   for (int r = 1; r <= specRows; ++r) {
-    Put(MSFlexGrid1, r, 0, QString::number(r));
+    deki::PutFixed(MSFlexGrid1, r, 0, QString::number(r));
     Align(MSFlexGrid1, r, 1, Qt::AlignLeft | Qt::AlignTop);
     Align(MSFlexGrid1, r, 4, Qt::AlignCenter);
   }
@@ -186,13 +186,13 @@ void frmDekigata::SetupStationGrid(int maxRow) {
   for (int n = 0; n < 5; ++n) w[n] = WidthSetting(QString("ColWidthD%1").arg(n));
   for (int c = 0; c < MSFlexGrid2->columnCount(); ++c) SetWidth(MSFlexGrid2, c, c < 5 ? w[c] : w[(c - 5) % 3 + 2]);
   MSFlexGrid2->setRowCount(maxRow + 1);
-  Put(MSFlexGrid2, 0, 0, GridCaptions[11]);
-  Put(MSFlexGrid2, 0, 1, GridCaptions[12]);
-  for (int c = 2; c < MSFlexGrid2->columnCount(); ++c) Put(MSFlexGrid2, 0, c, GridCaptions[(c - 2) % 3 + 13]);
+  deki::PutFixed(MSFlexGrid2, 0, 0, GridCaptions[11]);
+  deki::PutFixed(MSFlexGrid2, 0, 1, GridCaptions[12]);
+  for (int c = 2; c < MSFlexGrid2->columnCount(); ++c) deki::PutFixed(MSFlexGrid2, 0, c, GridCaptions[(c - 2) % 3 + 13]);
   for (int c = 0; c < MSFlexGrid2->columnCount(); ++c) Align(MSFlexGrid2, 0, c, Qt::AlignCenter);
   txtMaxNoD->setText(QString::number(maxRow));
   for (int r = 1; r <= maxRow; ++r) {
-    Put(MSFlexGrid2, r, 0, QString::number(r));
+    deki::PutFixed(MSFlexGrid2, r, 0, QString::number(r));
     Align(MSFlexGrid2, r, 1, Qt::AlignLeft | Qt::AlignTop);
   }
   ShowSketchChoice();
@@ -318,7 +318,7 @@ void frmDekigata::MaxRowLeft() {
   if (n == AppliedMaxRow) return;
   AppliedMaxRow = n;
   MSFlexGrid2->setRowCount(n + 1);
-  for (int r = 1; r <= n; ++r) Put(MSFlexGrid2, r, 0, QString::number(r));
+  for (int r = 1; r <= n; ++r) deki::PutFixed(MSFlexGrid2, r, 0, QString::number(r));
   UpDown2->setValue(n);
   for (int s = 0; s < Dekigata::UsedSheets; ++s) ClearStationRows(s, n + 1);
 }
@@ -332,7 +332,7 @@ void frmDekigata::UpDown2_Change() {
   }
   txtMaxNoD->setText(QString::number(v));
   MSFlexGrid2->setRowCount(v + 1);
-  Put(MSFlexGrid2, v, 0, QString::number(v));
+  deki::PutFixed(MSFlexGrid2, v, 0, QString::number(v));
   if (v < CurrentStationRow()) SetStationRowLabel(QString::number(v));
   for (int s = 0; s < Dekigata::UsedSheets; ++s) ClearStationRows(s, v + 1);
 }

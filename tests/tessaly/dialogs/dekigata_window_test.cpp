@@ -133,6 +133,14 @@ TEST_F(DekigataWindowTest, GridColumnsFitAndSpecNamesStandOverTheirColumns) {
     QApplication::processEvents();
     EXPECT_EQ(w.MSFlexGrid1->horizontalScrollBar()->maximum(), 0) << "the spec grid hides some of its columns";
     headerFollowsStations(w);
+    // Captions and row numbers, also of a row the scroll bar adds, show as fixed cells.
+    w.UpDown2->setValue(15);
+    const QColor face = w.palette().button().color();
+    for (const QTableWidgetItem* fixed : {w.MSFlexGrid1->item(0, 3), w.MSFlexGrid1->item(5, 0), w.MSFlexGrid2->item(0, 0),
+                                          w.MSFlexGrid2->item(15, 0)}) {
+      ASSERT_NE(fixed, nullptr);
+      EXPECT_EQ(fixed->background().color(), face) << fixed->text().toStdString();
+    }
     // Scrolled to the last spec, the header has gone as far as the stations.
     w.SSTab1->setCurrentIndex(2);
     QApplication::processEvents();
