@@ -10,9 +10,11 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 #include "common/calsub.h"
 #include "platform/clock.h"
@@ -95,6 +97,54 @@ void LabelledRows(QGridLayout* grid, std::initializer_list<std::pair<const char*
 }
 
 int Whole(const QString& text) { return dlg::WholeValue(text); }
+
+// Runs an action whenever the watched widget changes its size.
+class ResizeWatch : public QObject {
+ public:
+  ResizeWatch(QWidget* watched, std::function<void()> act) : QObject(watched), act_(std::move(act)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize) act_();
+    return false;
+  }
+
+ private:
+  std::function<void()> act_;
+};
+
+// The grid's first columns stay in place while the others scroll beneath
+// them: a view of the same cells laid over the grid's left edge.
+QTableView* FreezeColumns(QTableWidget* g, int count) {
+  auto* f = new QTableView(g);
+  f->setObjectName(g->objectName() + "Fixed");
+  f->setModel(g->model());
+  f->setFocusPolicy(Qt::NoFocus);
+  f->horizontalHeader()->hide();
+  f->verticalHeader()->hide();
+  f->verticalHeader()->setDefaultSectionSize(g->verticalHeader()->defaultSectionSize());
+  f->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  f->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  f->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  f->setSelectionMode(QAbstractItemView::NoSelection);
+  f->setFrameShape(QFrame::NoFrame);
+  auto place = [g, f, count] {
+    int width = 0;
+    for (int c = 0; c < g->columnCount(); ++c) {
+      f->setColumnHidden(c, c >= count);
+      if (c >= count) continue;
+      f->setColumnWidth(c, g->columnWidth(c));
+      width += g->columnWidth(c);
+    }
+    f->setGeometry(g->frameWidth(), g->frameWidth(), width, g->viewport()->height());
+  };
+  QObject::connect(g->horizontalHeader(), &QHeaderView::sectionResized, f, place);
+  QObject::connect(g->model(), &QAbstractItemModel::columnsInserted, f, place);
+  new ResizeWatch(g->viewport(), place);
+  QObject::connect(g->verticalScrollBar(), &QScrollBar::valueChanged, f->verticalScrollBar(), &QScrollBar::setValue);
+  QObject::connect(f->verticalScrollBar(), &QScrollBar::valueChanged, g->verticalScrollBar(), &QScrollBar::setValue);
+  return f;
+}
 
 }  // namespace
 
@@ -288,6 +338,9 @@ void frmDekigata::BuildStationTab(QWidget* page) {
   for (QTableWidget* g : {MSFlexGrid3, MSFlexGrid2}) g->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, MSFlexGrid3->horizontalScrollBar(),
           &QScrollBar::setValue);
+  // The row numbers and station names are fixed columns, and so is the caption over them.
+  stationFixed_ = FreezeColumns(MSFlexGrid2, 2);
+  FreezeColumns(MSFlexGrid3, 1);
 
   // The header row leaves the room of the station grid's vertical scroll bar,
   // so both scroll as far and each spec name stays over its three columns.

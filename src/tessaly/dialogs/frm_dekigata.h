@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <array>
@@ -203,6 +204,7 @@ class frmDekigata : public dlg::DialogForm {
   bool firstPaintDone_ = false;
   bool closing_ = false;
   QPointer<QComboBox> comboWithFocus_;
+  QTableView* stationFixed_ = nullptr;  // the station grid's fixed columns
 };
 
 // Shows the window modally over parent until it has gone.

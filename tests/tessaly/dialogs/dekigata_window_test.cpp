@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 #include "common/app_path.h"
@@ -148,6 +149,14 @@ TEST_F(DekigataWindowTest, GridColumnsFitAndSpecNamesStandOverTheirColumns) {
     ASSERT_GT(stations->maximum(), 0);
     stations->setValue(stations->maximum());
     EXPECT_EQ(w.MSFlexGrid3->horizontalScrollBar()->value(), stations->value());
+    // The row numbers and station names stay in view, and a press there picks as on the grid.
+    auto* fixed = w.MSFlexGrid2->findChild<QTableView*>("MSFlexGrid2Fixed");
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_TRUE(fixed->isVisible());
+    EXPECT_EQ(fixed->width(), w.MSFlexGrid2->columnWidth(0) + w.MSFlexGrid2->columnWidth(1));
+    env.boxes->Expect("[規格値]名が入力されていません。", platform::mb::OK, "出来形管理図");
+    QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, fixed->visualRect(fixed->model()->index(1, 1)).center());
+    EXPECT_TRUE(env.boxes->AllSeen());
     w.MSFlexGrid2->setColumnWidth(3, 120);
     w.CancelButton->click();
   }
