@@ -113,36 +113,48 @@ class ResizeWatch : public QObject {
   std::function<void()> act_;
 };
 
-// The grid's first columns stay in place while the others scroll beneath
-// them: a view of the same cells laid over the grid's left edge.
-QTableView* FreezeColumns(QTableWidget* g, int count) {
+// A view of the grid's own cells laid over it, holding still its first rows
+// (all when 0) and first columns (all when 0) while it follows the grid's
+// scrolling in the other direction: the grid's fixed cells.
+QTableView* FixedCells(QTableWidget* g, int rows, int columns) {
   auto* f = new QTableView(g);
-  f->setObjectName(g->objectName() + "Fixed");
   f->setModel(g->model());
   f->setFocusPolicy(Qt::NoFocus);
   f->horizontalHeader()->hide();
   f->verticalHeader()->hide();
   f->verticalHeader()->setDefaultSectionSize(g->verticalHeader()->defaultSectionSize());
+  f->setHorizontalScrollMode(g->horizontalScrollMode());
+  f->setVerticalScrollMode(g->verticalScrollMode());
   f->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   f->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   f->setEditTriggers(QAbstractItemView::NoEditTriggers);
   f->setSelectionMode(QAbstractItemView::NoSelection);
   f->setFrameShape(QFrame::NoFrame);
-  auto place = [g, f, count] {
-    int width = 0;
+  auto place = [g, f, rows, columns] {
+    int width = 0, height = 0;
     for (int c = 0; c < g->columnCount(); ++c) {
-      f->setColumnHidden(c, c >= count);
-      if (c >= count) continue;
       f->setColumnWidth(c, g->columnWidth(c));
-      width += g->columnWidth(c);
+      f->setColumnHidden(c, columns > 0 && c >= columns);
+      if (c < columns) width += g->columnWidth(c);
     }
-    f->setGeometry(g->frameWidth(), g->frameWidth(), width, g->viewport()->height());
+    for (int r = 0; r < g->rowCount(); ++r) {
+      f->setRowHidden(r, rows > 0 && r >= rows);
+      if (r < rows) height += g->rowHeight(r);
+    }
+    f->setGeometry(g->frameWidth(), g->frameWidth(), columns > 0 ? width : g->viewport()->width(),
+                   rows > 0 ? height : g->viewport()->height());
   };
-  QObject::connect(g->horizontalHeader(), &QHeaderView::sectionResized, f, place);
+  for (QHeaderView* h : {g->horizontalHeader(), g->verticalHeader()})
+    QObject::connect(h, &QHeaderView::sectionResized, f, place);
   QObject::connect(g->model(), &QAbstractItemModel::columnsInserted, f, place);
+  QObject::connect(g->model(), &QAbstractItemModel::rowsInserted, f, place);
   new ResizeWatch(g->viewport(), place);
-  QObject::connect(g->verticalScrollBar(), &QScrollBar::valueChanged, f->verticalScrollBar(), &QScrollBar::setValue);
-  QObject::connect(f->verticalScrollBar(), &QScrollBar::valueChanged, g->verticalScrollBar(), &QScrollBar::setValue);
+  auto follow = [](QScrollBar* a, QScrollBar* b) {
+    QObject::connect(a, &QScrollBar::valueChanged, b, &QScrollBar::setValue);
+    QObject::connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
+  };
+  if (rows == 0) follow(g->verticalScrollBar(), f->verticalScrollBar());
+  if (columns == 0) follow(g->horizontalScrollBar(), f->horizontalScrollBar());
   return f;
 }
 
@@ -338,9 +350,10 @@ void frmDekigata::BuildStationTab(QWidget* page) {
   for (QTableWidget* g : {MSFlexGrid3, MSFlexGrid2}) g->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, MSFlexGrid3->horizontalScrollBar(),
           &QScrollBar::setValue);
-  // The row numbers and station names are fixed columns, and so is the caption over them.
-  stationFixed_ = FreezeColumns(MSFlexGrid2, 2);
-  FreezeColumns(MSFlexGrid3, 1);
+  // The caption row, the row numbers and the station names are fixed cells,
+  // and so is the caption over the last two.
+  stationFixed_ = {FixedCells(MSFlexGrid2, 0, 2), FixedCells(MSFlexGrid2, 1, 0), FixedCells(MSFlexGrid2, 1, 2)};
+  FixedCells(MSFlexGrid3, 0, 1);
 
   // The header row leaves the room of the station grid's vertical scroll bar,
   // so both scroll as far and each spec name stays over its three columns.

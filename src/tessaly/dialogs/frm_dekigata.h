@@ -204,7 +204,8 @@ class frmDekigata : public dlg::DialogForm {
   bool firstPaintDone_ = false;
   bool closing_ = false;
   QPointer<QComboBox> comboWithFocus_;
-  QTableView* stationFixed_ = nullptr;  // the station grid's fixed columns
+  // The station grid's fixed columns, caption row and their corner.
+  std::array<QTableView*, 3> stationFixed_{};
 };
 
 // Shows the window modally over parent until it has gone.

@@ -89,8 +89,9 @@ void frmDekigata::PickStationCell(int row, int column, int j) {
 
 void frmDekigata::WireStationEditor() {
   connect(MSFlexGrid2, &QTableWidget::cellPressed, this, [this](int row, int column) { StationGridMouseDown(row, column); });
-  connect(stationFixed_, &QTableView::pressed, this,
-          [this](const QModelIndex& cell) { StationGridMouseDown(cell.row(), cell.column()); });
+  for (QTableView* fixed : stationFixed_)
+    connect(fixed, &QTableView::pressed, this,
+            [this](const QModelIndex& cell) { StationGridMouseDown(cell.row(), cell.column()); });
   connect(MSFlexGrid3, &QTableWidget::cellPressed, this, [this](int, int column) { HeaderGridMouseDown(column); });
   for (dlg::TextBox* b : {txtPlan, txtSurvey}) b->installEventFilter(this);
   // The first option turns on or off with every change of the method.

@@ -150,13 +150,22 @@ TEST_F(DekigataWindowTest, GridColumnsFitAndSpecNamesStandOverTheirColumns) {
     stations->setValue(stations->maximum());
     EXPECT_EQ(w.MSFlexGrid3->horizontalScrollBar()->value(), stations->value());
     // The row numbers and station names stay in view, and a press there picks as on the grid.
-    auto* fixed = w.MSFlexGrid2->findChild<QTableView*>("MSFlexGrid2Fixed");
-    ASSERT_NE(fixed, nullptr);
-    EXPECT_TRUE(fixed->isVisible());
-    EXPECT_EQ(fixed->width(), w.MSFlexGrid2->columnWidth(0) + w.MSFlexGrid2->columnWidth(1));
+    w.MSFlexGrid2->verticalScrollBar()->setValue(3);
+    const QPoint stationFour(w.MSFlexGrid2->columnWidth(0) + 5,
+                             w.MSFlexGrid2->rowHeight(0) + w.MSFlexGrid2->rowHeight(4) / 2);
+    QWidget* shown = w.MSFlexGrid2->childAt(stationFour + QPoint(w.MSFlexGrid2->frameWidth(), w.MSFlexGrid2->frameWidth()));
+    auto* fixed = shown ? qobject_cast<QTableView*>(shown->parentWidget()) : nullptr;
+    ASSERT_NE(fixed, nullptr) << "the station names scrolled away";
+    EXPECT_EQ(fixed->indexAt(stationFour), fixed->model()->index(4, 1));
     env.boxes->Expect("[規格値]名が入力されていません。", platform::mb::OK, "出来形管理図");
-    QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, fixed->visualRect(fixed->model()->index(1, 1)).center());
+    QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, stationFour);
     EXPECT_TRUE(env.boxes->AllSeen());
+    // The captions stay over the columns scrolled beneath them.
+    const QPoint lastCaption(w.MSFlexGrid2->viewport()->width() - 5, w.MSFlexGrid2->rowHeight(0) / 2);
+    shown = w.MSFlexGrid2->childAt(lastCaption + QPoint(w.MSFlexGrid2->frameWidth(), w.MSFlexGrid2->frameWidth()));
+    fixed = shown ? qobject_cast<QTableView*>(shown->parentWidget()) : nullptr;
+    ASSERT_NE(fixed, nullptr) << "the caption row scrolled away";
+    EXPECT_EQ(fixed->indexAt(lastCaption), fixed->model()->index(0, w.MSFlexGrid2->columnCount() - 1));
     w.MSFlexGrid2->setColumnWidth(3, 120);
     w.CancelButton->click();
   }
