@@ -10,9 +10,11 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 #include "common/calsub.h"
 #include "platform/clock.h"
@@ -86,12 +88,75 @@ void WriteTitleList(const std::string& relative, const QComboBox* list, std::str
 void LabelledRows(QGridLayout* grid, std::initializer_list<std::pair<const char*, QWidget*>> rows) {
   int r = 0;
   for (const auto& row : rows) {
-    grid->addWidget(new QLabel(QString::fromUtf8(row.first), grid->parentWidget()), r, 0);
+    auto* label = new QLabel(QString::fromUtf8(row.first), grid->parentWidget());
+    // A label shows its access key underlined only with a control to give the focus to.
+    if (label->text().contains('&')) label->setBuddy(row.second);
+    grid->addWidget(label, r, 0);
     grid->addWidget(row.second, r++, 1);
   }
 }
 
 int Whole(const QString& text) { return dlg::WholeValue(text); }
+
+// Runs an action whenever the watched widget changes its size.
+class ResizeWatch : public QObject {
+ public:
+  ResizeWatch(QWidget* watched, std::function<void()> act) : QObject(watched), act_(std::move(act)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize) act_();
+    return false;
+  }
+
+ private:
+  std::function<void()> act_;
+};
+
+// A view of the grid's own cells laid over it, holding still its first rows
+// (all when 0) and first columns (all when 0) while it follows the grid's
+// scrolling in the other direction: the grid's fixed cells.
+QTableView* FixedCells(QTableWidget* g, int rows, int columns) {
+  auto* f = new QTableView(g);
+  f->setModel(g->model());
+  f->setFocusPolicy(Qt::NoFocus);
+  f->horizontalHeader()->hide();
+  f->verticalHeader()->hide();
+  f->verticalHeader()->setDefaultSectionSize(g->verticalHeader()->defaultSectionSize());
+  f->setHorizontalScrollMode(g->horizontalScrollMode());
+  f->setVerticalScrollMode(g->verticalScrollMode());
+  f->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  f->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  f->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  f->setSelectionMode(QAbstractItemView::NoSelection);
+  f->setFrameShape(QFrame::NoFrame);
+  auto place = [g, f, rows, columns] {
+    int width = 0, height = 0;
+    for (int c = 0; c < g->columnCount(); ++c) {
+      f->setColumnWidth(c, g->columnWidth(c));
+      f->setColumnHidden(c, columns > 0 && c >= columns);
+      if (c < columns) width += g->columnWidth(c);
+    }
+    for (int r = 0; r < g->rowCount(); ++r) {
+      f->setRowHidden(r, rows > 0 && r >= rows);
+      if (r < rows) height += g->rowHeight(r);
+    }
+    f->setGeometry(g->frameWidth(), g->frameWidth(), columns > 0 ? width : g->viewport()->width(),
+                   rows > 0 ? height : g->viewport()->height());
+  };
+  for (QHeaderView* h : {g->horizontalHeader(), g->verticalHeader()})
+    QObject::connect(h, &QHeaderView::sectionResized, f, place);
+  QObject::connect(g->model(), &QAbstractItemModel::columnsInserted, f, place);
+  QObject::connect(g->model(), &QAbstractItemModel::rowsInserted, f, place);
+  new ResizeWatch(g->viewport(), place);
+  auto follow = [](QScrollBar* a, QScrollBar* b) {
+    QObject::connect(a, &QScrollBar::valueChanged, b, &QScrollBar::setValue);
+    QObject::connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
+  };
+  if (rows == 0) follow(g->verticalScrollBar(), f->verticalScrollBar());
+  if (columns == 0) follow(g->horizontalScrollBar(), f->horizontalScrollBar());
+  return f;
+}
 
 }  // namespace
 
@@ -209,7 +274,10 @@ void frmDekigata::BuildSpecTab(QWidget* page) {
   LabelledRows(editor, {{"番号:", lblRowS}, {"規格名+記号:", txtName}, {"上限値:", txtUp}, {"下限値:", txtDn}, {"単位:", cmbUnit}});
 
   MSFlexGrid1 = Grid("MSFlexGrid1", page);
-  MSFlexGrid1->setMinimumWidth(platform::TwipsToPx(5400));
+  // Room for the five designed columns without a scroll bar.
+  int specWidth = 2 * MSFlexGrid1->frameWidth();
+  for (int twips : deki::SpecDesignWidths) specWidth += platform::TwipsToPx(twips);
+  MSFlexGrid1->setMinimumWidth(specWidth);
   SSTab2 = SheetTabs("SSTab2", page);
   cmdDel[1] = Button("cmdDel1", "クリア", page);
 
@@ -282,10 +350,21 @@ void frmDekigata::BuildStationTab(QWidget* page) {
   for (QTableWidget* g : {MSFlexGrid3, MSFlexGrid2}) g->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, MSFlexGrid3->horizontalScrollBar(),
           &QScrollBar::setValue);
+  // The caption row, the row numbers and the station names are fixed cells,
+  // and so is the caption over the last two.
+  stationFixed_ = {FixedCells(MSFlexGrid2, 0, 2), FixedCells(MSFlexGrid2, 1, 0), FixedCells(MSFlexGrid2, 1, 2)};
+  FixedCells(MSFlexGrid3, 0, 1);
 
+  // The header row leaves the room of the station grid's vertical scroll bar,
+  // so both scroll as far and each spec name stays over its three columns.
+  MSFlexGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* header = new QHBoxLayout;
+  header->setSpacing(0);
+  header->addWidget(MSFlexGrid3);
+  header->addSpacing(MSFlexGrid2->verticalScrollBar()->sizeHint().width());
   auto* stations = new QVBoxLayout;
   stations->setSpacing(0);
-  stations->addWidget(MSFlexGrid3);
+  stations->addLayout(header);
   stations->addWidget(MSFlexGrid2, 1);
   stations->addWidget(SSTab3);
   auto* grid = new QGridLayout(page);

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <array>
@@ -203,6 +204,8 @@ class frmDekigata : public dlg::DialogForm {
   bool firstPaintDone_ = false;
   bool closing_ = false;
   QPointer<QComboBox> comboWithFocus_;
+  // The station grid's fixed columns, caption row and their corner.
+  std::array<QTableView*, 3> stationFixed_{};
 };
 
 // Shows the window modally over parent until it has gone.

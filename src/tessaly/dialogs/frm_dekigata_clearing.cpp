@@ -26,7 +26,7 @@ void EmptyRows(QTableWidget* g) {
   const int rows = g->rowCount();
   g->setRowCount(1);
   g->setRowCount(rows);
-  for (int r = 1; r < rows; ++r) deki::Put(g, r, 0, QString::number(r));
+  for (int r = 1; r < rows; ++r) deki::PutFixed(g, r, 0, QString::number(r));
 }
 
 }  // namespace

@@ -18,6 +18,11 @@ inline const QColor CurrentRow(255, 255, 192);
 inline const QColor CurrentHeader(112, 176, 211);
 inline const QColor CurrentCaption(128, 255, 255);
 
+// Designed column widths in twips, kept until a width setting replaces them:
+// the spec grid's five columns, the station grid's first five.
+inline constexpr int SpecDesignWidths[5] = {540, 2100, 1020, 1020, 720};
+inline constexpr int StationDesignWidths[5] = {540, 1500, 1100, 1100, 900};
+
 inline QString Setting(const QString& key) { return platform::GetSetting("Dekigata", key); }
 inline void Save(const QString& key, const QString& value) { platform::SaveSetting("Dekigata", key, value); }
 
@@ -39,6 +44,14 @@ inline QString Text(const QTableWidget* g, int row, int column) {
 inline void Put(QTableWidget* g, int row, int column, const QString& text) {
   if (row < 0 || column < 0 || row >= g->rowCount() || column >= g->columnCount()) return;
   ItemAt(g, row, column)->setText(text);
+}
+
+// A caption or row number: the grids' fixed cells show in the button face.
+inline void PutFixed(QTableWidget* g, int row, int column, const QString& text) {
+  if (row < 0 || column < 0 || row >= g->rowCount() || column >= g->columnCount()) return;
+  QTableWidgetItem* item = ItemAt(g, row, column);
+  item->setText(text);
+  item->setBackground(g->palette().button());
 }
 
 inline QString Utf(const std::string& s) { return QString::fromStdString(s); }

@@ -17,6 +17,18 @@ namespace {
 int Whole(const QString& text) { return dlg::WholeValue(text); }
 int WidthSetting(const QString& key) { return Whole(Setting(key)); }
 
+// A station column's designed width: columns from 5 on repeat those of 2, 3 and 4.
+int StationDesignWidth(int column) {
+  return deki::StationDesignWidths[column < 5 ? column : (column - 5) % 3 + 2];
+}
+
+// Columns that the grid did not have yet take their designed widths.
+void AddColumns(QTableWidget* g, int count, int (*designWidth)(int)) {
+  const int before = g->columnCount();
+  g->setColumnCount(count);
+  for (int c = before; c < count; ++c) g->setColumnWidth(c, platform::TwipsToPx(designWidth(c)));
+}
+
 void SetWidth(QTableWidget* g, int column, int twips) {
   if (twips > 0 && column < g->columnCount()) g->setColumnWidth(column, platform::TwipsToPx(twips));
 }
@@ -130,15 +142,15 @@ void frmDekigata::SetupGridsForLayout() {
 }
 
 void frmDekigata::SetupSpecGrid(int specRows) {
-  MSFlexGrid1->setColumnCount(5);
+  AddColumns(MSFlexGrid1, 5, [](int c) { return deki::SpecDesignWidths[c]; });
   for (int n = 0; n < 5; ++n) SetWidth(MSFlexGrid1, n, WidthSetting(QString("ColWidthS%1").arg(n)));
   MSFlexGrid1->setRowCount(specRows + 1);
   for (int c = 0; c < 5; ++c) {
-    Put(MSFlexGrid1, 0, c, GridCaptions[c + 1]);
+    deki::PutFixed(MSFlexGrid1, 0, c, GridCaptions[c + 1]);
     Align(MSFlexGrid1, 0, c, Qt::AlignCenter);
   }
   for (int r = 1; r <= specRows; ++r) {
-    Put(MSFlexGrid1, r, 0, QString::number(r));
+    deki::PutFixed(MSFlexGrid1, r, 0, QString::number(r));
     Align(MSFlexGrid1, r, 1, Qt::AlignLeft | Qt::AlignTop);
     Align(MSFlexGrid1, r, 4, Qt::AlignCenter);
   }
@@ -149,34 +161,38 @@ void frmDekigata::SetupHeaderGrid() {
   MSFlexGrid3->setColumnCount(MSFlexGrid1->rowCount());
   int w[5];
   for (int n = 0; n < 5; ++n) w[n] = WidthSetting(QString("ColWidthD%1").arg(n));
-  // Without width settings the station columns keep the grid's one width.
-  const int column = MSFlexGrid2->horizontalHeader()->defaultSectionSize();
+  // Without width settings the station columns keep their designed widths.
+  auto designed = [](int first, int last) {
+    int px = 0;
+    for (int c = first; c <= last; ++c) px += platform::TwipsToPx(StationDesignWidth(c));
+    return px;
+  };
   if (w[0] + w[1] > 0) SetWidth(MSFlexGrid3, 0, w[0] + w[1]);
-  else MSFlexGrid3->setColumnWidth(0, 2 * column);
+  else MSFlexGrid3->setColumnWidth(0, designed(0, 1));
   Put(MSFlexGrid3, 0, 0, GridCaptions[16]);
   Align(MSFlexGrid3, 0, 0, Qt::AlignCenter);
   const int spec = w[2] + w[3] + w[4];
   for (int k = 1; k <= SpecRows(); ++k) {
     if (spec > 0) SetWidth(MSFlexGrid3, k, spec);
-    else MSFlexGrid3->setColumnWidth(k, 3 * column);
+    else MSFlexGrid3->setColumnWidth(k, designed(2, 4));
     Align(MSFlexGrid3, 0, k, Qt::AlignCenter);
     SetHeaderCell(k, SpecCell(k, 1));
   }
 }
 
 void frmDekigata::SetupStationGrid(int maxRow) {
-  MSFlexGrid2->setColumnCount(SpecRows() * 3 + 2);
+  AddColumns(MSFlexGrid2, SpecRows() * 3 + 2, StationDesignWidth);
   int w[5];
   for (int n = 0; n < 5; ++n) w[n] = WidthSetting(QString("ColWidthD%1").arg(n));
   for (int c = 0; c < MSFlexGrid2->columnCount(); ++c) SetWidth(MSFlexGrid2, c, c < 5 ? w[c] : w[(c - 5) % 3 + 2]);
   MSFlexGrid2->setRowCount(maxRow + 1);
-  Put(MSFlexGrid2, 0, 0, GridCaptions[11]);
-  Put(MSFlexGrid2, 0, 1, GridCaptions[12]);
-  for (int c = 2; c < MSFlexGrid2->columnCount(); ++c) Put(MSFlexGrid2, 0, c, GridCaptions[(c - 2) % 3 + 13]);
+  deki::PutFixed(MSFlexGrid2, 0, 0, GridCaptions[11]);
+  deki::PutFixed(MSFlexGrid2, 0, 1, GridCaptions[12]);
+  for (int c = 2; c < MSFlexGrid2->columnCount(); ++c) deki::PutFixed(MSFlexGrid2, 0, c, GridCaptions[(c - 2) % 3 + 13]);
   for (int c = 0; c < MSFlexGrid2->columnCount(); ++c) Align(MSFlexGrid2, 0, c, Qt::AlignCenter);
   txtMaxNoD->setText(QString::number(maxRow));
   for (int r = 1; r <= maxRow; ++r) {
-    Put(MSFlexGrid2, r, 0, QString::number(r));
+    deki::PutFixed(MSFlexGrid2, r, 0, QString::number(r));
     Align(MSFlexGrid2, r, 1, Qt::AlignLeft | Qt::AlignTop);
   }
   ShowSketchChoice();
@@ -302,7 +318,7 @@ void frmDekigata::MaxRowLeft() {
   if (n == AppliedMaxRow) return;
   AppliedMaxRow = n;
   MSFlexGrid2->setRowCount(n + 1);
-  for (int r = 1; r <= n; ++r) Put(MSFlexGrid2, r, 0, QString::number(r));
+  for (int r = 1; r <= n; ++r) deki::PutFixed(MSFlexGrid2, r, 0, QString::number(r));
   UpDown2->setValue(n);
   for (int s = 0; s < Dekigata::UsedSheets; ++s) ClearStationRows(s, n + 1);
 }
@@ -316,7 +332,7 @@ void frmDekigata::UpDown2_Change() {
   }
   txtMaxNoD->setText(QString::number(v));
   MSFlexGrid2->setRowCount(v + 1);
-  Put(MSFlexGrid2, v, 0, QString::number(v));
+  deki::PutFixed(MSFlexGrid2, v, 0, QString::number(v));
   if (v < CurrentStationRow()) SetStationRowLabel(QString::number(v));
   for (int s = 0; s < Dekigata::UsedSheets; ++s) ClearStationRows(s, v + 1);
 }

@@ -43,7 +43,6 @@ void frmDekigata::StationRowChanged() {
   }
   HighlightedStationRow = r;
   for (QWidget* w : std::initializer_list<QWidget*>{fraDatain2, fraDRow, cmdDel[2]}) w->setEnabled(r != 0);
-  if (r != 0 && !Dekigata::FormOf(FormIndex()).RowControls) fraDRow->setEnabled(false);
   for (dlg::TextBox* b : {txtSokuten, txtPlan, txtSurvey}) {
     b->setBackgroundRole(r != 0 ? QPalette::Base : QPalette::Button);
     if (r == 0) b->clear();
@@ -90,6 +89,9 @@ void frmDekigata::PickStationCell(int row, int column, int j) {
 
 void frmDekigata::WireStationEditor() {
   connect(MSFlexGrid2, &QTableWidget::cellPressed, this, [this](int row, int column) { StationGridMouseDown(row, column); });
+  for (QTableView* fixed : stationFixed_)
+    connect(fixed, &QTableView::pressed, this,
+            [this](const QModelIndex& cell) { StationGridMouseDown(cell.row(), cell.column()); });
   connect(MSFlexGrid3, &QTableWidget::cellPressed, this, [this](int, int column) { HeaderGridMouseDown(column); });
   for (dlg::TextBox* b : {txtPlan, txtSurvey}) b->installEventFilter(this);
   // The first option turns on or off with every change of the method.

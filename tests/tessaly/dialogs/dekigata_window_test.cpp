@@ -4,6 +4,8 @@
 // at the next opening, the sketch of the open drawing, and the launcher.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 #include "common/app_path.h"
@@ -99,11 +101,86 @@ TEST_F(DekigataWindowTest, FormTypesSetSheetsRowsAndTitleRows) {
     EXPECT_EQ(w.UpDown2->value(), e.rows);
   }
   EXPECT_EQ(w.Data.StationData(3, 12, 1), "");
+  // Form 03: the row box stays off while its frame follows the current station row.
+  w.cmbLayout->setCurrentIndex(2);
+  w.Data.StationData(0, 1, 1) = "No.1";
+  w.FillStationGrid();
+  w.PickStationCell(2, 2, 0);
+  ASSERT_EQ(w.lblRowD->text(), "2");
+  EXPECT_TRUE(w.fraDRow->isEnabled());
+  EXPECT_FALSE(w.txtMaxNoD->isEnabledTo(w.fraDRow));
   // Forms 04 and 05: an empty sheet tab hides the grids.
   w.cmbLayout->setCurrentIndex(3);
   w.SSTab3->setCurrentIndex(2);
   EXPECT_TRUE(w.MSFlexGrid2->isHidden());
   EXPECT_EQ(w.lblRowS->text(), "0");
+}
+
+TEST_F(DekigataWindowTest, GridColumnsFitAndSpecNamesStandOverTheirColumns) {
+  auto headerFollowsStations = [](const frmDekigata& w) {
+    EXPECT_EQ(w.MSFlexGrid3->columnWidth(0), w.MSFlexGrid2->columnWidth(0) + w.MSFlexGrid2->columnWidth(1));
+    for (int k = 1; k <= w.SpecRows(); ++k) {
+      SCOPED_TRACE(k);
+      int three = 0;
+      for (int c = 3 * k - 1; c <= 3 * k + 1; ++c) three += w.MSFlexGrid2->columnWidth(c);
+      EXPECT_EQ(w.MSFlexGrid3->columnWidth(k), three);
+    }
+  };
+  {
+    // No width settings yet: the designed widths.
+    frmDekigata w(MainForm);
+    Activate(&w);
+    w.SSTab1->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(w.MSFlexGrid1->horizontalScrollBar()->maximum(), 0) << "the spec grid hides some of its columns";
+    headerFollowsStations(w);
+    // Captions and row numbers, also of a row the scroll bar adds, show as fixed cells.
+    w.UpDown2->setValue(15);
+    const QColor face = w.palette().button().color();
+    for (const QTableWidgetItem* fixed : {w.MSFlexGrid1->item(0, 3), w.MSFlexGrid1->item(5, 0), w.MSFlexGrid2->item(0, 0),
+                                          w.MSFlexGrid2->item(15, 0)}) {
+      ASSERT_NE(fixed, nullptr);
+      EXPECT_EQ(fixed->background().color(), face) << fixed->text().toStdString();
+    }
+    // Scrolled to the last spec, the header has gone as far as the stations.
+    w.SSTab1->setCurrentIndex(2);
+    QApplication::processEvents();
+    QScrollBar* stations = w.MSFlexGrid2->horizontalScrollBar();
+    ASSERT_GT(stations->maximum(), 0);
+    stations->setValue(stations->maximum());
+    EXPECT_EQ(w.MSFlexGrid3->horizontalScrollBar()->value(), stations->value());
+    // The row numbers and station names stay in view, and a press there picks as on the grid.
+    w.MSFlexGrid2->verticalScrollBar()->setValue(3);
+    const QPoint stationFour(w.MSFlexGrid2->columnWidth(0) + 5,
+                             w.MSFlexGrid2->rowHeight(0) + w.MSFlexGrid2->rowHeight(4) / 2);
+    QWidget* shown = w.MSFlexGrid2->childAt(stationFour + QPoint(w.MSFlexGrid2->frameWidth(), w.MSFlexGrid2->frameWidth()));
+    auto* fixed = shown ? qobject_cast<QTableView*>(shown->parentWidget()) : nullptr;
+    ASSERT_NE(fixed, nullptr) << "the station names scrolled away";
+    EXPECT_EQ(fixed->indexAt(stationFour), fixed->model()->index(4, 1));
+    env.boxes->Expect("[規格値]名が入力されていません。", platform::mb::OK, "出来形管理図");
+    QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, stationFour);
+    EXPECT_TRUE(env.boxes->AllSeen());
+    // The captions stay over the columns scrolled beneath them.
+    const QPoint lastCaption(w.MSFlexGrid2->viewport()->width() - 5, w.MSFlexGrid2->rowHeight(0) / 2);
+    shown = w.MSFlexGrid2->childAt(lastCaption + QPoint(w.MSFlexGrid2->frameWidth(), w.MSFlexGrid2->frameWidth()));
+    fixed = shown ? qobject_cast<QTableView*>(shown->parentWidget()) : nullptr;
+    ASSERT_NE(fixed, nullptr) << "the caption row scrolled away";
+    EXPECT_EQ(fixed->indexAt(lastCaption), fixed->model()->index(0, w.MSFlexGrid2->columnCount() - 1));
+    w.MSFlexGrid2->setColumnWidth(3, 120);
+    w.CancelButton->click();
+  }
+  // The widths written at closing come back, the header still over its columns.
+  frmDekigata again(MainForm);
+  Activate(&again);
+  EXPECT_EQ(again.MSFlexGrid2->columnWidth(3), 120);
+  EXPECT_EQ(again.MSFlexGrid2->columnWidth(6), 120);
+  headerFollowsStations(again);
+  // A caption's access key shows underlined, not as "&".
+  for (const QLabel* label : again.findChildren<QLabel*>()) {
+    if (label->text().contains('&')) {
+      EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    }
+  }
 }
 
 TEST_F(DekigataWindowTest, TitleListsGrowAndShrinkByEnter) {
