@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "kaltrin/shell/module1.h"
 #include "kaltrin/sheet/formula_keys.h"
 #include "kaltrin/sheet/frm_calculate.h"
 #include "kaltrin/sheet/sheet_controls.h"
@@ -185,9 +186,10 @@ void frmCalculate::cmdTxt_Click(int n) {
 
 void frmCalculate::cmdWrite_Click() {
   SheetModified = -1;
-  const QString t1 = txtCal->text().trimmed();
-  QString t0 = t1;
-  t0.remove(' ');
+  // Only half-width blanks are trimmed and dropped; a full-width one is part of the text.
+  const std::string typed = txtCal->text().toStdString();
+  const QString t1 = QString::fromStdString(Module1::TrimLeadingBlanks(Module1::TrimTrailingBlanks(typed)));
+  const QString t0 = QString::fromStdString(Module1::StripBlanks(t1.toStdString()));
   if (optCalType[0]->isChecked()) {
     if (CheckNameFormula(t1)) {
       for (int k = 0; k < 18; ++k) {

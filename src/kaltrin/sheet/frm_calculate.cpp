@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "common/calsub.h"
@@ -67,7 +68,11 @@ frmCalculate::frmCalculate() {
   cmdPrint = new QPushButton("印　刷", this);
   cmdZoom = new QPushButton("ズーム", this);
   for (QPushButton* b : {cmdSave, cmdSaveAs, cmdPrint, cmdZoom}) b->hide();
-  resize(platform::TwipsToPx(15240), platform::TwipsToPx(9960));
+  // The pages start below the tab strip, so the strip's height is added
+  // to keep the bottom row of each page (its Help and Close) inside.
+  const int strip = SSTab1->tabBar()->sizeHint().height();
+  SSTab1->resize(SSTab1->width(), SSTab1->height() + strip);
+  resize(platform::TwipsToPx(15240), platform::TwipsToPx(9960) + strip);
 
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   connect(cmdSaveAs, &QPushButton::clicked, this, [this] { cmdSaveAs_Click(); });
@@ -122,6 +127,13 @@ void frmCalculate::FormLoad() {
   LoadUnitList();
   LoadFigureTexts();
 
+  // The decimals first: the rows' numbers are shown at them, and a save
+  // writes back what is shown.
+  cmbDigit->clear();
+  cmbDigit->addItems({"0", "0.0", "0.00", "0.000"});
+  const int digit = static_cast<int>(platform::GetSettingNumber("Dialog", "Digit"));
+  cmbDigit->SetListIndex(digit >= 0 && digit < 4 ? digit : 0);
+
   CurrentTab = -1;
   bool named = false;
   for (int k = 0; k < 18; ++k) named = named || !NameRows[k].Name.empty();
@@ -135,11 +147,6 @@ void frmCalculate::FormLoad() {
   ShowFormulaTab();
   RefreshFormulaEditor();
   ShowTextTab();
-
-  cmbDigit->clear();
-  cmbDigit->addItems({"0", "0.0", "0.00", "0.000"});
-  const int digit = static_cast<int>(platform::GetSettingNumber("Dialog", "Digit"));
-  cmbDigit->SetListIndex(digit >= 0 && digit < 4 ? digit : 0);
 
   const int alignment = static_cast<int>(platform::GetSettingNumber("Dialog", "Alignment"));
   if (alignment >= 0 && alignment <= 2) SetAlignment(alignment);

@@ -129,6 +129,7 @@ void frmCalculate::chkName_Click(int k) {
   SheetModified = -1;
   const bool on = chkName[k]->isChecked();
   cmbName[k]->setEnabled(on);
+  sheet::SetBackColor(cmbName[k], on ? SheetColor::Window : SheetColor::ButtonFace);
   if (k < 18) {
     chkNum[k]->setEnabled(on);
     sheet::SetBackColor(lblNum[k], on ? SheetColor::Window : SheetColor::ButtonFace);

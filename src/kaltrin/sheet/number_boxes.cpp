@@ -93,10 +93,11 @@ void frmCalculate::txtBtn_KeyDown(int n, int key) {
   SSTab1->setFocus();
 }
 
-// 0 left, 1 right, 2 centre: the boxes' inputs and the quantity alike.
+// 0 left, 1 right, 2 centre: the typed numbers, the boxes' inputs and the quantity alike.
 void frmCalculate::SetAlignment(int alignment) {
   const Qt::Alignment a = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
   Alignment = alignment;
+  for (sheet::TextBox* box : txtNum) box->setAlignment(a | Qt::AlignVCenter);
   for (int n = 1; n <= 30; ++n) txtBtn[n]->setAlignment(a | Qt::AlignVCenter);
   lblAns->setAlignment(a | Qt::AlignVCenter);
 }

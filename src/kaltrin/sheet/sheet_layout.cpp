@@ -200,10 +200,10 @@ void frmCalculate::BuildFormulaTab(QWidget* page) {
   fraKey = Place(new QGroupBox(page), 9240, 7080, 5640, 2040);
   // Five rows of five keys; "0" takes two places.
   const char* captions[24] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", " ",
-                              "=", "/", "*", "-", "+", "^", "√", "(", ")", "π", "BS", "AC"};
+                              "=", "/", "*", "-", "+", "^", "√", "π", "(", ")", "BS", "AC"};
   const int grid[24][2] = {{4, 0}, {3, 0}, {3, 1}, {3, 2}, {2, 0}, {2, 1}, {2, 2}, {1, 0},
                            {1, 1}, {1, 2}, {4, 2}, {4, 3}, {4, 4}, {0, 0}, {0, 1}, {0, 2},
-                           {0, 3}, {1, 3}, {2, 3}, {3, 3}, {3, 4}, {2, 4}, {0, 4}, {1, 4}};
+                           {0, 3}, {1, 3}, {2, 3}, {2, 4}, {3, 3}, {3, 4}, {0, 4}, {1, 4}};
   for (int e = 0; e < 24; ++e) {
     const double w = e == 0 ? 2 * 480 + 60 : 480;
     cmdKey[e] = Place(new QPushButton(captions[e], fraKey), 120 + 540 * grid[e][1], 120 + 360 * grid[e][0], w, 330);
@@ -226,7 +226,9 @@ void frmCalculate::BuildTextTab(QWidget* page) {
   txtIns = Place(new sheet::TextBox(fraFont), 0, 0, 2775, 375);
   txtIns->setObjectName("txtIns");
   txtIns->setMaxLength(60);
-  txtIns->setFont(QFont("ＭＳ Ｐゴシック", 11));
+  QFont insFont("ＭＳ Ｐゴシック");
+  insFont.setPointSizeF(11.25);
+  txtIns->setFont(insFont);
   sheet::SetBackColor(txtIns, SheetColor::LightYellow);
   txtIns->hide();
   cmdFont = Place(new QPushButton(fraFont), 0, 0, 360, 360);

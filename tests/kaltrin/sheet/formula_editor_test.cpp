@@ -38,6 +38,26 @@ class EditorTest : public SheetTest {
   frmCalculate* w = nullptr;
 };
 
+TEST_F(EditorTest, KeypadElementsStandInFiveRowsByNumber) {
+  const char* captions[24] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", " ",
+                              "=", "/", "*", "-", "+", "^", "√", "π", "(", ")", "BS", "AC"};
+  for (int e = 0; e < 24; ++e) EXPECT_EQ(w->cmdKey[e]->text(), captions[e]) << "element " << e;
+  const std::vector<std::vector<int>> rows = {
+      {13, 14, 15, 16, 22}, {7, 8, 9, 17, 23}, {4, 5, 6, 18, 19}, {1, 2, 3, 20, 21}, {0, 10, 11, 12}};
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t i = 0; i < rows[r].size(); ++i) {
+      const QRect key = w->cmdKey[rows[r][i]]->geometry();
+      EXPECT_EQ(key.y(), w->cmdKey[rows[r][0]]->y()) << "element " << rows[r][i];
+      if (r > 0) {
+        EXPECT_GT(key.y(), w->cmdKey[rows[r - 1][0]]->y());
+      }
+      if (i > 0) {
+        EXPECT_GT(key.x(), w->cmdKey[rows[r][i - 1]]->geometry().right()) << "element " << rows[r][i];
+      }
+    }
+  }
+}
+
 TEST_F(EditorTest, KeypadFollowsTheTextSoFar) {
   EXPECT_FALSE(w->cmdKey[0]->isVisible());  // no kind chosen yet
   Press("1");

@@ -86,4 +86,24 @@ TEST_F(NumberInputTest, RowNumbersRoundOnLeavingAndEnterRunsOnToLengthsThenBoxes
   EXPECT_EQ(Reread().Names[0].Number, 12);  // the shown text is what is saved
 }
 
+TEST_F(SheetTest, StoredNumbersOpenAtTheRememberedDecimalsAndSurviveASave) {
+  sheet.Names[0].Name = "体積";
+  sheet.Names[0].IsNumeric = 1;
+  sheet.Names[0].Number = 12.5;
+  sheet.Lengths[0].Value = 25;
+  platform::SaveSetting("Dialog", "Tab", "0");
+  platform::SaveSetting("Dialog", "Digit", "1");
+  WriteFile();
+  frmCalculate* w = Open();
+  EXPECT_EQ(w->txtNum[0]->text(), "12.5");
+  EXPECT_EQ(w->txtNum[18]->text(), "25.0");
+  EXPECT_EQ(w->SheetModified, 0);
+
+  w->SSTab1->setCurrentIndex(1);
+  Click(w->chkName[1]);  // another row changes; the numbers are written as shown
+  MainForm->mnuFileSave->trigger();
+  EXPECT_EQ(Reread().Names[0].Number, 12.5);
+  EXPECT_EQ(Reread().Lengths[0].Value, 25);
+}
+
 }  // namespace

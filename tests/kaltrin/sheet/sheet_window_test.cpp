@@ -127,7 +127,10 @@ TEST_F(SheetTest, PlacementAndAlignmentAreRememberedAcrossOpenings) {
   EXPECT_EQ(frame->geometry(), QRect(platform::TwipsToPx(1500), platform::TwipsToPx(300), platform::TwipsToPx(9000),
                                      platform::TwipsToPx(6000)));
   Module1::AlignRight();  // the main window's toolbar
-  EXPECT_TRUE(w->txtBtn[1]->alignment() & Qt::AlignRight);
+  for (QWidget* box : {static_cast<QWidget*>(w->txtBtn[1]), static_cast<QWidget*>(w->txtNum[0]),
+                       static_cast<QWidget*>(w->txtNum[19])})
+    EXPECT_TRUE(static_cast<QLineEdit*>(box)->alignment() & Qt::AlignRight) << box->objectName().toStdString();
+  EXPECT_TRUE(w->lblAns->alignment() & Qt::AlignRight);
   frame->showMinimized();
   MainForm->mnuFileClose->trigger();
   Settle();
@@ -137,6 +140,7 @@ TEST_F(SheetTest, PlacementAndAlignmentAreRememberedAcrossOpenings) {
   w = Open();
   EXPECT_TRUE(w->parentWidget()->isMaximized());
   EXPECT_TRUE(w->txtBtn[1]->alignment() & Qt::AlignRight);
+  EXPECT_TRUE(w->txtNum[5]->alignment() & Qt::AlignRight);
 }
 
 TEST_F(SheetTest, HelpButtonOfEachTabOpensTheChooserOnItsTopic) {
