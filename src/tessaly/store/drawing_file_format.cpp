@@ -40,6 +40,8 @@ class Memo {
  public:
   template <typename Convert>
   const Value& Get(std::string_view key, Convert convert) {
+    // Runs of records on one layer ask for the same name again.
+    if (last_ && last_->key == key) return last_->value;
     if (slots_.empty()) slots_.resize(kSlots);
     Slot& s = slots_[std::hash<std::string_view>{}(key) % kSlots];
     if (!s.used || s.key != key) {
@@ -47,6 +49,7 @@ class Memo {
       s.value = convert(key);
       s.used = true;
     }
+    last_ = &s;
     return s.value;
   }
 
@@ -58,6 +61,7 @@ class Memo {
     Value value;
   };
   std::vector<Slot> slots_;
+  const Slot* last_ = nullptr;
 };
 
 template <std::size_t N>
