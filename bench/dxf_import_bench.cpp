@@ -4,7 +4,9 @@
 // call, "x_floor"), with Debian's libdxflib reading the same file through
 // callbacks that only count ("x_dxflib": our time over its time) and, in its
 // own benchmark, with python3-ezdxf reading it in a whole process of its own
-// ("x_ezdxf": ezdxf's time over ours). The sides take turns in every round.
+// ("x_ezdxf": ezdxf's time over our import; "x_ezdxf_process": over our
+// import run as a whole process, dxf_import_once). The sides take turns in
+// every round.
 //   dxf_import_bench [benchmark flags] [FILE.dxf]
 #include <benchmark/benchmark.h>
 
@@ -259,25 +261,45 @@ void BM_DxfImport(benchmark::State& state, const std::string& path, bool generat
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+// One whole process's seconds, start-up and exit included; negative when
+// the program is missing or fails.
+double ProcessSeconds(const QString& program, const QStringList& args) {
+  QProcess p;
+  const auto t0 = Clock::now();
+  p.start(program, args);
+  if (p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+    return Seconds(Clock::now() - t0);
+  return -1;
+}
+
 // One whole ezdxf process reading the file (start-up, the module's import
 // and the read); a negative answer when python3-ezdxf is missing or fails.
 double EzdxfProcessSeconds(const std::string& path) {
   for (const char* python : {"/usr/bin/python3", "python3"}) {
-    QProcess p;
-    const auto t0 = Clock::now();
-    p.start(python, {"-c", "import sys, ezdxf; ezdxf.readfile(sys.argv[1], encoding='cp932')",
-                     QString::fromStdString(path)});
-    if (p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-      return Seconds(Clock::now() - t0);
+    const double s = ProcessSeconds(python, {"-c", "import sys, ezdxf; ezdxf.readfile(sys.argv[1], encoding='cp932')",
+                                             QString::fromStdString(path)});
+    if (s > 0) return s;
   }
   return -1;
 }
 
-// Rounds of our import and a whole ezdxf process, taking turns; the ratio
-// is the median of the rounds' own ratios.
+// Our import as a whole process too: the one-import driver built beside this bench.
+double OursProcessSeconds(const std::string& path) {
+  return ProcessSeconds(QCoreApplication::applicationDirPath() + "/dxf_import_once", {QString::fromStdString(path)});
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Rounds of our import, in this process and as a process of its own, and a
+// whole ezdxf process, taking turns. "x_ezdxf" is ezdxf's process over our
+// import alone; "x_ezdxf_process" is process over process, start-up and all.
+// Each is the median of the rounds' own ratios.
 void BM_EzdxfSide(benchmark::State& state, const std::string& path) {
-  std::vector<double> ratios;
-  double ours = 0, theirs = 0;
+  std::vector<double> ratios, processRatios;
+  double ours = 0, oursProcess = 0, theirs = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     const bool ok = Import(path);
@@ -287,16 +309,24 @@ void BM_EzdxfSide(benchmark::State& state, const std::string& path) {
       state.SkipWithError(ok ? "python3-ezdxf is missing or could not read the file" : "the import failed");
       return;
     }
+    const double process = OursProcessSeconds(path);
+    if (process <= 0) {
+      state.SkipWithError("dxf_import_once is missing or could not import the file");
+      return;
+    }
     ours += op;
+    oursProcess += process;
     theirs += ezdxf;
     ratios.push_back(ezdxf / op);
+    processRatios.push_back(ezdxf / process);
     state.SetIterationTime(op);
   }
-  std::sort(ratios.begin(), ratios.end());
   const double n = static_cast<double>(state.iterations());
   state.counters["ezdxf_ms"] = theirs / n * 1e3;
   state.counters["ours_ms"] = ours / n * 1e3;
-  state.counters["x_ezdxf"] = ratios[ratios.size() / 2];
+  state.counters["ours_process_ms"] = oursProcess / n * 1e3;
+  state.counters["x_ezdxf"] = Median(ratios);
+  state.counters["x_ezdxf_process"] = Median(processRatios);
 }
 
 void Register(const std::string& name, const std::string& path, bool generated) {

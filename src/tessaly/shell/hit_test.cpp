@@ -152,12 +152,30 @@ bool frmDraw::HitTestEntity(float x, float y, const char* mode) {
     }
   };
 
+  // The box each kind's own test starts with, taken before the layer and the
+  // mark are read: most figures lie far off and need nothing else.
+  auto far = [&](i16 kind, const EntityGeometry& g) {
+    switch (kind) {
+      case EntityKind::Line:
+      case EntityKind::Arrow: return pick::OutsideBox(px, py, g.X1, g.Y1, g.X2, g.Y2, reach());
+      case EntityKind::Leader:
+        return pick::OutsideBox(px, py, g.X1, g.Y1, g.X2, g.Y2, reach()) &&
+               pick::OutsideBox(px, py, g.X2, g.Y2, g.X3, g.Y3, reach());
+      case EntityKind::Circle:
+      case EntityKind::CenterArc: return OutsideCircleBox(px, py, g.X1, g.Y1, g.X2, reach());
+      case EntityKind::Dimension:
+      case EntityKind::DimensionLine: return pick::OutsideDimensionBox(px, py, g, 0, reach());
+      default: return false;
+    }
+  };
+
   const int count = Cad::EntityCount;
   for (int i = 1; admit != Admit::Nothing && i <= count; ++i) {
     const EntityRecord& e = Cad::Entities[std::size_t(i)];
+    const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
+    if (far(e.Kind, g)) continue;
     if (!pick::LayerShown(e.LayerNo)) continue;
     if (admit == Admit::Unmarked && pick::Marked(Cad::EntityFlags[std::size_t(i)])) continue;
-    const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
     switch (e.Kind) {
       case EntityKind::Arrow:
         if (edges) break;

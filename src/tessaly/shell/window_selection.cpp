@@ -84,9 +84,14 @@ std::vector<i16> frmDraw::MarkInWindow(float left, float bottom, float right, fl
   const int count = Cad::EntityCount;
   for (int i = 1; i <= count; ++i) {
     const EntityRecord& e = Cad::Entities[std::size_t(i)];
+    const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
+    // Lines, arrows and centred arcs are in only with their first point in,
+    // which is known before the layer and the mark are read.
+    const bool firstPointNeeded =
+        e.Kind == EntityKind::Line || e.Kind == EntityKind::Arrow || e.Kind == EntityKind::CenterArc;
+    if (firstPointNeeded && !at(g.X1, g.Y1)) continue;
     std::string& flag = Cad::EntityFlags[std::size_t(i)];
     if (!pick::LayerShown(e.LayerNo) || pick::Marked(flag)) continue;
-    const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
     int n = 0;
     switch (e.Kind) {
       case EntityKind::Line:

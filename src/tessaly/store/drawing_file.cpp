@@ -37,14 +37,6 @@ void NotFound(const std::string& path) {
                    platform::mb::Exclamation | platform::mb::SetForeground, kReadTitle);
 }
 
-// A stored layer name is everything up to its first blank.
-void CutAtFirstBlank(FixedString<12>& name) {
-  const std::string& s = name.str();
-  const std::size_t blank = s.find(' ');
-  if (blank != std::string::npos && s.find_first_not_of(' ', blank) != std::string::npos)
-    name = std::string_view(s).substr(0, blank);
-}
-
 // The counts as far as the store's slots reach.
 int LiveEntities() { return std::clamp<int>(EntityCount, 0, StoreLimits().maxEntities); }
 int LiveTexts() { return std::clamp<int>(TextCount, 0, StoreLimits().maxTexts); }
@@ -121,8 +113,10 @@ ViewRect PlacementThatFits(const ViewRect& r) {
 
 }  // namespace
 
-void ApplyDrawingFile(kzc::DrawingFile& f) {
-  OpeningScope opening;
+namespace {
+
+// The file's values beyond its records: the lists, the view slots and the settings.
+void ApplyHeader(const kzc::DrawingFile& f) {
   // The lists' handlers recompute the paper outline; the stored one below
   // replaces it.
   if (FileUi.setPaperIndex) FileUi.setPaperIndex(f.PaperIndex);
@@ -138,31 +132,9 @@ void ApplyDrawingFile(kzc::DrawingFile& f) {
     const QString text = SettingText(f.Settings[i]);
     if (platform::GetSetting(k.section, k.key) != text) platform::SaveSetting(k.section, k.key, text);
   }
-
-  // Records are exchanged, not copied: `f` keeps the store's old buffers
-  // for the next file.
-  std::vector<std::string> names;
-  names.reserve(f.Layers.size());
-  for (std::size_t i = 0; i < f.Layers.size(); ++i) {
-    std::swap(Layers[i + 1], f.Layers[i]);
-    names.push_back(Layers[i + 1].Name.str());
-  }
-  if (FileUi.fillLayers) FileUi.fillLayers(names, f.CurrentLayer);
-
-  EntityCount = static_cast<i16>(f.Entities.size());
-  for (std::size_t i = 0; i < f.Entities.size(); ++i) {
-    std::swap(Entities[i + 1], f.Entities[i]);
-    CutAtFirstBlank(Entities[i + 1].LayerName);
-    EntityGeom[i + 1] = f.Geometry[i];
-  }
-  TextCount = static_cast<i16>(f.Texts.size());
-  for (std::size_t i = 0; i < f.Texts.size(); ++i) {
-    std::swap(Texts[i + 1], f.Texts[i]);
-    CutAtFirstBlank(Texts[i + 1].LayerName);
-  }
-  // Whatever the lists' handlers did, an opened drawing is unchanged.
-  Modified = 0;
 }
+
+}  // namespace
 
 bool OpenDrawing(const std::string& path) {
   const std::optional<std::string> bytes = pathutil::ReadWholeFile(path);
@@ -171,14 +143,28 @@ bool OpenDrawing(const std::string& path) {
     else NotFound(path);
     return false;
   }
-  // One structure serves every open, so a file of the store's size is read
-  // into buffers the last open left there.
-  static kzc::DrawingFile scratch;
-  if (kzc::ParseInto(*bytes, StoreLimits(), scratch) != kzc::Error::None) {
+  // The whole file is checked before the store is touched; the records then
+  // go straight into the store's slots, into the buffers their fields have.
+  kzc::DrawingFile header;
+  kzc::Layout layout;
+  if (kzc::Check(*bytes, StoreLimits(), header, layout) != kzc::Error::None) {
     Refuse();
     return false;
   }
-  ApplyDrawingFile(scratch);
+  OpeningScope opening;
+  ApplyHeader(header);
+  kzc::RecordTargets targets{&Layers[1], &Entities[1], &EntityGeom[1], &Texts[1]};
+  targets.cutLayerNames = true;
+  kzc::ReadRecords(*bytes, layout, targets);
+  EntityCount = static_cast<i16>(layout.entities);
+  TextCount = static_cast<i16>(layout.texts);
+
+  static std::vector<std::string> names;  // kept for its buffers
+  names.resize(static_cast<std::size_t>(layout.layers));
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = Layers[i + 1].Name.str();
+  if (FileUi.fillLayers) FileUi.fillLayers(names, header.CurrentLayer);
+  // Whatever the lists' handlers did, an opened drawing is unchanged.
+  Modified = 0;
   return true;
 }
 

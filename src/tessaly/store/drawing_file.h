@@ -70,7 +70,6 @@ bool SaveDrawingAs();
 
 // The pieces behind them.
 kzc::Limits StoreLimits();
-void ApplyDrawingFile(kzc::DrawingFile& file);  // exchanges the records with the store's
 kzc::DrawingFile GatherDrawingFile();
 // The settings text of a stored value: up to 7 significant digits, no
 // trailing zeros (2.5 gives "2.5", 3 gives "3").

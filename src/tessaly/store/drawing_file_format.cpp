@@ -40,6 +40,8 @@ class Memo {
  public:
   template <typename Convert>
   const Value& Get(std::string_view key, Convert convert) {
+    // Runs of records on one layer ask for the same name again.
+    if (last_ && last_->key == key) return last_->value;
     if (slots_.empty()) slots_.resize(kSlots);
     Slot& s = slots_[std::hash<std::string_view>{}(key) % kSlots];
     if (!s.used || s.key != key) {
@@ -47,6 +49,7 @@ class Memo {
       s.value = convert(key);
       s.used = true;
     }
+    last_ = &s;
     return s.value;
   }
 
@@ -58,6 +61,7 @@ class Memo {
     Value value;
   };
   std::vector<Slot> slots_;
+  const Slot* last_ = nullptr;
 };
 
 template <std::size_t N>
@@ -140,12 +144,13 @@ void WriteRect(binio::Writer& out, const ViewRect& r) {
 
 bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
-// One reading pass; the first refused field ends it. Each part's length is
-// checked against the file before its fields are read.
-class FileReader {
+// The checking pass: every count against the limits and the file's length,
+// every field with a range, in file order; the first refused field ends it.
+// Only the header's values are kept, the records are left where they are.
+class FileChecker {
  public:
-  FileReader(std::string_view data, const Limits& limits, DrawingFile& out)
-      : data_(data), in_(data), limits_(limits), out_(out) {}
+  FileChecker(std::string_view data, const Limits& limits, DrawingFile& header, Layout& layout)
+      : data_(data), in_(data), limits_(limits), out_(header), layout_(layout) {}
 
   Error Run() {
     if (!Need(5 + 4)) return error_;
@@ -164,59 +169,30 @@ class FileReader {
 
     const int layers = Count(limits_.maxLayers, LayerSize);
     if (layers < 0) return error_;
-    out_.Layers.resize(static_cast<std::size_t>(layers));
-    RecordCursor c = Records(layers, LayerSize);
-    for (LayerRecord& l : out_.Layers) {
-      l.Visible = c.I16();
-      ReadText(c.Field<12>(), l.Name, layerNames_);
-    }
+    layout_.layers = layers;
+    layout_.layerAt = Records(layers, LayerSize);
     if (!Need(2)) return error_;
     // An empty layer list has no selected position (-1).
     if (!Next(out_.CurrentLayer, layers == 0 ? -1 : 0, layers == 0 ? 0 : layers - 1)) return error_;
 
     const int entities = Count(limits_.maxEntities, EntitySize);
     if (entities < 0) return error_;
-    out_.Entities.resize(static_cast<std::size_t>(entities));
-    out_.Geometry.resize(static_cast<std::size_t>(entities));
-    c = Records(entities, EntitySize);
-    for (std::size_t i = 0; i < out_.Entities.size(); ++i) {
-      EntityRecord& e = out_.Entities[i];
-      ReadText(c.Field<12>(), e.LayerName, layerNames_);
-      if (!Layer(e.LayerNo, c)) return error_;
-      if (!Value(e.Kind, c, EntityKind::Line, EntityKind::Leader)) return error_;
-      if (!Value(e.Color, c, 1, 16)) return error_;
-      if (!Value(e.LineType, c, 0, 4)) return error_;
-      if (!Value(e.LineWidth, c, 1, 3)) return error_;
-      e.Spare = c.I16();
-      EntityGeometry& g = out_.Geometry[i];
-      g.X1 = c.F32();
-      g.Y1 = c.F32();
-      g.X2 = c.F32();
-      g.Y2 = c.F32();
-      g.X3 = c.F32();
-      g.Y3 = c.F32();
+    layout_.entities = entities;
+    layout_.entityAt = Records(entities, EntitySize);
+    for (int i = 0; i < entities; ++i) {
+      const std::size_t at = layout_.entityAt + EntitySize * static_cast<std::size_t>(i) + 12;
+      if (!Layer(at) || !Value(at + 2, EntityKind::Line, EntityKind::Leader) || !Value(at + 4, 1, 16) ||
+          !Value(at + 6, 0, 4) || !Value(at + 8, 1, 3))
+        return error_;
     }
 
     const int texts = Count(limits_.maxTexts, TextSize);
     if (texts < 0) return error_;
-    out_.Texts.resize(static_cast<std::size_t>(texts));
-    c = Records(texts, TextSize);
-    for (TextRecord& t : out_.Texts) {
-      ReadText(c.Field<12>(), t.LayerName, layerNames_);
-      if (!Layer(t.LayerNo, c)) return error_;
-      if (!Value(t.Color, c, 1, 16)) return error_;
-      t.X = c.F32();
-      t.Y = c.F32();
-      t.Height = c.F32();
-      t.Width = c.F32();
-      t.Angle = c.I16();
-      t.Bold = c.I16();
-      t.Italic = c.I16();
-      t.Underline = c.I16();
-      t.Size = c.F32();
-      ReadText(c.Field<25>(), t.FontName, fontNames_);
-      ReadText<2>(c.Field<2>(), t.Align);
-      ReadText<128>(c.Field<128>(), t.Text);
+    layout_.texts = texts;
+    layout_.textAt = Records(texts, TextSize);
+    for (int i = 0; i < texts; ++i) {
+      const std::size_t at = layout_.textAt + TextSize * static_cast<std::size_t>(i) + 12;
+      if (!Layer(at) || !Value(at + 2, 1, 16)) return error_;
     }
     return Error::None;
   }
@@ -235,23 +211,22 @@ class FileReader {
     Fail(Error::Truncated, in_.pos());
     return false;
   }
-  bool Value(i16& field, i16 v, std::size_t at, int lo, int hi) {
-    field = v;
-    if (InRange(v, lo, hi)) return true;
+  bool Next(i16& field, int lo, int hi) {
+    const std::size_t at = in_.pos();
+    field = in_.I16();
+    if (InRange(field, lo, hi)) return true;
     Fail(Error::ValueOutOfRange, at);
     return false;
   }
-  bool Next(i16& field, int lo, int hi) {
-    const std::size_t at = in_.pos();
-    return Value(field, in_.I16(), at, lo, hi);
-  }
-  bool Value(i16& field, RecordCursor& c, int lo, int hi) {
-    const std::size_t at = static_cast<std::size_t>(c.at() - data_.data());
-    return Value(field, c.I16(), at, lo, hi);
+  // A record's field at `at`, known to be in the file.
+  bool Value(std::size_t at, int lo, int hi) {
+    if (InRange(RecordCursor(data_.data() + at).I16(), lo, hi)) return true;
+    Fail(Error::ValueOutOfRange, at);
+    return false;
   }
   // Layer numbers index the layer table: every slot of it is a valid target
   // (0 when the list was empty, above the list for the quantity sheet's texts).
-  bool Layer(i16& field, RecordCursor& c) { return Value(field, c, 0, limits_.maxLayers); }
+  bool Layer(std::size_t at) { return Value(at, 0, limits_.maxLayers); }
   // A count whose records are all in the file; -1 when refused.
   int Count(int max, std::size_t recordSize) {
     if (!Need(2)) return -1;
@@ -264,30 +239,119 @@ class FileReader {
     if (!Need(static_cast<std::size_t>(n) * recordSize)) return -1;
     return n;
   }
-  // The cursor on n records checked by Count; the reader moves past them.
-  RecordCursor Records(int n, std::size_t recordSize) {
-    RecordCursor c(data_.data() + in_.pos());
+  // Where n records checked by Count begin; the reader moves past them.
+  std::size_t Records(int n, std::size_t recordSize) {
+    const std::size_t at = in_.pos();
     in_.Skip(static_cast<std::size_t>(n) * recordSize);
-    return c;
+    return at;
   }
 
   std::string_view data_;
   binio::Reader in_;
   const Limits& limits_;
   DrawingFile& out_;
-  DecodeCache<12> layerNames_;
-  DecodeCache<25> fontNames_;
+  Layout& layout_;
   Error error_ = Error::None;
   std::size_t offset_ = 0;
 };
 
+// A layer field as the store keeps it: everything up to its first blank.
+// Blanks never occur inside a double-byte character, so the raw bytes are cut.
+std::string_view CutAtFirstBlank(std::string_view raw, char (&buf)[12]) {
+  const std::size_t blank = raw.find(' ');
+  if (blank == std::string_view::npos || raw.find_first_not_of(' ', blank) == std::string_view::npos) return raw;
+  std::memcpy(buf, raw.data(), blank);
+  std::memset(buf + blank, ' ', sizeof buf - blank);
+  return std::string_view(buf, sizeof buf);
+}
+
+// The records pass over a checked file: straight into the targets' slots,
+// into the buffers their fields already have.
+class RecordReader {
+ public:
+  RecordReader(std::string_view data, const RecordTargets& to) : data_(data), to_(to) {}
+
+  void Run(const Layout& layout) {
+    RecordCursor c(data_.data() + layout.layerAt);
+    for (int i = 0; i < layout.layers; ++i) {
+      LayerRecord& l = to_.layers[i];
+      l.Visible = c.I16();
+      ReadText(c.Field<12>(), l.Name, layerNames_);
+    }
+    c = RecordCursor(data_.data() + layout.entityAt);
+    for (int i = 0; i < layout.entities; ++i) {
+      EntityRecord& e = to_.entities[i];
+      LayerName(c.Field<12>(), e.LayerName);
+      e.LayerNo = c.I16();
+      e.Kind = c.I16();
+      e.Color = c.I16();
+      e.LineType = c.I16();
+      e.LineWidth = c.I16();
+      e.Spare = c.I16();
+      EntityGeometry& g = to_.geometry[i];
+      g.X1 = c.F32();
+      g.Y1 = c.F32();
+      g.X2 = c.F32();
+      g.Y2 = c.F32();
+      g.X3 = c.F32();
+      g.Y3 = c.F32();
+    }
+    c = RecordCursor(data_.data() + layout.textAt);
+    for (int i = 0; i < layout.texts; ++i) {
+      TextRecord& t = to_.texts[i];
+      LayerName(c.Field<12>(), t.LayerName);
+      t.LayerNo = c.I16();
+      t.Color = c.I16();
+      t.X = c.F32();
+      t.Y = c.F32();
+      t.Height = c.F32();
+      t.Width = c.F32();
+      t.Angle = c.I16();
+      t.Bold = c.I16();
+      t.Italic = c.I16();
+      t.Underline = c.I16();
+      t.Size = c.F32();
+      ReadText(c.Field<25>(), t.FontName, fontNames_);
+      ReadText<2>(c.Field<2>(), t.Align);
+      ReadText<128>(c.Field<128>(), t.Text);
+    }
+  }
+
+ private:
+  void LayerName(std::string_view raw, FixedString<12>& field) {
+    char buf[12];
+    ReadText(to_.cutLayerNames ? CutAtFirstBlank(raw, buf) : raw, field, layerNames_);
+  }
+
+  std::string_view data_;
+  const RecordTargets& to_;
+  DecodeCache<12> layerNames_;
+  DecodeCache<25> fontNames_;
+};
+
 }  // namespace
 
-Error ParseInto(std::string_view bytes, const Limits& limits, DrawingFile& out, std::size_t* offset) {
-  FileReader reader(bytes, limits, out);
-  const Error e = reader.Run();
-  if (offset) *offset = reader.offset();
+Error Check(std::string_view bytes, const Limits& limits, DrawingFile& header, Layout& layout, std::size_t* offset) {
+  FileChecker checker(bytes, limits, header, layout);
+  const Error e = checker.Run();
+  if (offset) *offset = checker.offset();
   return e;
+}
+
+void ReadRecords(std::string_view bytes, const Layout& layout, const RecordTargets& to) {
+  RecordReader(bytes, to).Run(layout);
+}
+
+Error ParseInto(std::string_view bytes, const Limits& limits, DrawingFile& out, std::size_t* offset) {
+  Layout layout;
+  const Error e = Check(bytes, limits, out, layout, offset);
+  if (e != Error::None) return e;
+  out.Layers.resize(static_cast<std::size_t>(layout.layers));
+  out.Entities.resize(static_cast<std::size_t>(layout.entities));
+  out.Geometry.resize(static_cast<std::size_t>(layout.entities));
+  out.Texts.resize(static_cast<std::size_t>(layout.texts));
+  ReadRecords(bytes, layout, {out.Layers.data(), out.Entities.data(), out.Geometry.data(), out.Texts.data()});
+  return Error::None;
 }
 
 ParseResult Parse(std::string_view bytes, const Limits& limits) {

@@ -85,6 +85,31 @@ struct ParseResult {
   explicit operator bool() const { return file.has_value(); }
 };
 
+// Where a checked file's records are: their counts and the offsets they begin at.
+struct Layout {
+  int layers = 0, entities = 0, texts = 0;
+  std::size_t layerAt = 0, entityAt = 0, textAt = 0;
+};
+
+// Checks a whole file without reading its records: the header, every count
+// against the limits and the file's length, every field with a range. Sets
+// `header`'s values (not its record lists) and `layout`; on failure neither
+// may be used.
+Error Check(std::string_view bytes, const Limits& limits, DrawingFile& header, Layout& layout,
+            std::size_t* offset = nullptr);
+
+// Slots for a checked file's records, each array at least the layout's count long.
+struct RecordTargets {
+  LayerRecord* layers = nullptr;
+  EntityRecord* entities = nullptr;
+  EntityGeometry* geometry = nullptr;
+  TextRecord* texts = nullptr;
+  // Entity and text layer names kept up to their first blank, as the store keeps them.
+  bool cutLayerNames = false;
+};
+// Reads the records of a file Check has taken; it cannot fail.
+void ReadRecords(std::string_view bytes, const Layout& layout, const RecordTargets& to);
+
 // Reads a whole file. Bytes after the last text record are not read.
 ParseResult Parse(std::string_view bytes, const Limits& limits = {});
 // The same into an existing structure, reusing its buffers; on failure

@@ -14,6 +14,7 @@
 #include "tessaly/store/app_globals.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/drawing_file.h"
+#include "common/cp932.h"
 #include "common/path_util.h"
 #include "platform/settings.h"
 #include "test_env.h"
@@ -277,8 +278,10 @@ TEST_F(DrawingFileTest, LayerNamesOfEntitiesAndTextsAreCutAtTheirFirstBlank) {
   std::string b = Fixture();
   b.replace(EntityAt(0), 12, "ABCD EF     ");
   b.replace(TextAt(1), 12, "X Y         ");
+  b.replace(EntityAt(1), 12, cp932::FixedField("外形 線", 12));  // the cut falls after double-byte characters
   ASSERT_TRUE(Cad::OpenDrawing(Write("a.kzc", b)));
   EXPECT_EQ(Cad::Entities[1].LayerName.str(), "ABCD        ");
+  EXPECT_EQ(Cad::Entities[2].LayerName, FixedString<12>("外形"));
   EXPECT_EQ(Cad::Texts[2].LayerName.str(), "X           ");
   EXPECT_EQ(Cad::Entities[3].LayerName.str(), "CENTER      ");
 }
