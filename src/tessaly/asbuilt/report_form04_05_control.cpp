@@ -1,6 +1,6 @@
 // Forms 04 and 05: the control charts. Form 04 has one sheet for every
 // spec; form 05 gives each spec its own pages, each with a station table
-// of references to the result lists and the scale of the spec's
+// of references to the result lists and the scale of that spec's
 // capability charts.
 #include "platform/spreadsheet/chart.h"
 #include "tessaly/asbuilt/report_form04_05.h"

@@ -1,5 +1,5 @@
 // Forms 04 and 05: one frequency table per named spec, a grid of evenly
-// spaced values over the spec's differences with a count beside each, and
+// spaced values over one spec's differences with a count beside each, and
 // the count axis of the table's chart.
 #include <cmath>
 
@@ -20,7 +20,7 @@ std::string Letters(int code) {
   return one.substr(0, one.size() - 1);
 }
 
-// The finest measuring step of the spec's non-zero differences.
+// The finest measuring step of one spec's non-zero differences.
 float BaseStep(const Form0405Report& r, int k, int n) {
   float w = 999999;
   for (int j = 1; j <= n && !r.Station(j, 1).empty(); ++j) {
