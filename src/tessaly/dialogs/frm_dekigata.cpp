@@ -24,6 +24,7 @@
 #include "tessaly/asbuilt/line_text.h"
 #include "tessaly/asbuilt/list_files.h"
 #include "tessaly/asbuilt/report_driver.h"
+#include "tessaly/dialogs/frm_dekigata_columns.h"
 #include "tessaly/dialogs/frm_dekigata_parts.h"
 #include "tessaly/output/output_targets.h"
 #include "tessaly/store/cad_state.h"
@@ -278,6 +279,7 @@ void frmDekigata::BuildSpecTab(QWidget* page) {
   int specWidth = 2 * MSFlexGrid1->frameWidth();
   for (int twips : deki::SpecDesignWidths) specWidth += platform::TwipsToPx(twips);
   MSFlexGrid1->setMinimumWidth(specWidth);
+  deki::ResizableColumns(MSFlexGrid1, MSFlexGrid1);
   SSTab2 = SheetTabs("SSTab2", page);
   cmdDel[1] = Button("cmdDel1", "クリア", page);
 
@@ -354,6 +356,10 @@ void frmDekigata::BuildStationTab(QWidget* page) {
   // and so is the caption over the last two.
   stationFixed_ = {FixedCells(MSFlexGrid2, 0, 2), FixedCells(MSFlexGrid2, 1, 0), FixedCells(MSFlexGrid2, 1, 2)};
   FixedCells(MSFlexGrid3, 0, 1);
+  // The caption row is in the fixed cells; each spec name follows its columns.
+  for (QTableView* captions : {stationFixed_[1], stationFixed_[2]}) deki::ResizableColumns(MSFlexGrid2, captions);
+  connect(MSFlexGrid2->horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this] { deki::FitHeaderToStations(MSFlexGrid2, MSFlexGrid3); });
 
   // The header row leaves the room of the station grid's vertical scroll bar,
   // so both scroll as far and each spec name stays over its three columns.

@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 #include "tessaly/asbuilt/number_rules.h"
 #include "tessaly/dialogs/frm_dekigata.h"
+#include "tessaly/dialogs/frm_dekigata_columns.h"
 #include "tessaly/dialogs/frm_dekigata_parts.h"
 
 using deki::Put;
@@ -178,6 +179,8 @@ void frmDekigata::SetupHeaderGrid() {
     Align(MSFlexGrid3, 0, k, Qt::AlignCenter);
     SetHeaderCell(k, SpecCell(k, 1));
   }
+  // Station columns the user has dragged keep their spec names over them.
+  deki::FitHeaderToStations(MSFlexGrid2, MSFlexGrid3);
 }
 
 void frmDekigata::SetupStationGrid(int maxRow) {
@@ -195,6 +198,7 @@ void frmDekigata::SetupStationGrid(int maxRow) {
     deki::PutFixed(MSFlexGrid2, r, 0, QString::number(r));
     Align(MSFlexGrid2, r, 1, Qt::AlignLeft | Qt::AlignTop);
   }
+  deki::FitHeaderToStations(MSFlexGrid2, MSFlexGrid3);
   ShowSketchChoice();
 }
 

@@ -1,8 +1,12 @@
 // The as-built chart window: the form types, the title block's lists, a spec
 // row and a station row typed through its boxes with the refused limits and
-// their texts, the clear buttons' answers, the autosave at closing read back
-// at the next opening, the sketch of the open drawing, and the launcher.
+// their texts, the grid columns dragged by their caption edges, the clear
+// buttons' answers, the autosave at closing read back at the next opening,
+// the sketch of the open drawing, and the launcher.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
 
 #include <QScrollBar>
 #include <QTableView>
@@ -20,6 +24,8 @@
 #include "tessaly/dialogs/frm_file_open.h"
 #include "tessaly/output/output_targets.h"
 #include "tessaly/shell/menu_commands.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
 
 using dialogs_test::Activate;
 using dialogs_test::WhenShown;
@@ -53,6 +59,16 @@ class DekigataWindowTest : public EditorTest {
     w.Data.SpecData(0, 1, 1) = "幅 w";
     w.Data.SpecData(0, 1, 3) = lower;
     w.FillSpecGrid();
+  }
+  // Each spec name stands over its three station columns, the first caption over two.
+  static void HeaderFollowsStations(const frmDekigata& w) {
+    EXPECT_EQ(w.MSFlexGrid3->columnWidth(0), w.MSFlexGrid2->columnWidth(0) + w.MSFlexGrid2->columnWidth(1));
+    for (int k = 1; k <= w.SpecRows(); ++k) {
+      SCOPED_TRACE(k);
+      int three = 0;
+      for (int c = 3 * k - 1; c <= 3 * k + 1; ++c) three += w.MSFlexGrid2->columnWidth(c);
+      EXPECT_EQ(w.MSFlexGrid3->columnWidth(k), three);
+    }
   }
 };
 
@@ -117,15 +133,6 @@ TEST_F(DekigataWindowTest, FormTypesSetSheetsRowsAndTitleRows) {
 }
 
 TEST_F(DekigataWindowTest, GridColumnsFitAndSpecNamesStandOverTheirColumns) {
-  auto headerFollowsStations = [](const frmDekigata& w) {
-    EXPECT_EQ(w.MSFlexGrid3->columnWidth(0), w.MSFlexGrid2->columnWidth(0) + w.MSFlexGrid2->columnWidth(1));
-    for (int k = 1; k <= w.SpecRows(); ++k) {
-      SCOPED_TRACE(k);
-      int three = 0;
-      for (int c = 3 * k - 1; c <= 3 * k + 1; ++c) three += w.MSFlexGrid2->columnWidth(c);
-      EXPECT_EQ(w.MSFlexGrid3->columnWidth(k), three);
-    }
-  };
   {
     // No width settings yet: the designed widths.
     frmDekigata w(MainForm);
@@ -133,7 +140,7 @@ TEST_F(DekigataWindowTest, GridColumnsFitAndSpecNamesStandOverTheirColumns) {
     w.SSTab1->setCurrentIndex(1);
     QApplication::processEvents();
     EXPECT_EQ(w.MSFlexGrid1->horizontalScrollBar()->maximum(), 0) << "the spec grid hides some of its columns";
-    headerFollowsStations(w);
+    HeaderFollowsStations(w);
     // Captions and row numbers, also of a row the scroll bar adds, show as fixed cells.
     w.UpDown2->setValue(15);
     const QColor face = w.palette().button().color();
@@ -174,13 +181,77 @@ TEST_F(DekigataWindowTest, GridColumnsFitAndSpecNamesStandOverTheirColumns) {
   Activate(&again);
   EXPECT_EQ(again.MSFlexGrid2->columnWidth(3), 120);
   EXPECT_EQ(again.MSFlexGrid2->columnWidth(6), 120);
-  headerFollowsStations(again);
+  HeaderFollowsStations(again);
   // A caption's access key shows underlined, not as "&".
   for (const QLabel* label : again.findChildren<QLabel*>()) {
     if (label->text().contains('&')) {
       EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
     }
   }
+}
+
+TEST_F(DekigataWindowTest, CaptionEdgesDragToResizeColumnsKeptAtClosing) {
+  struct Case {
+    int page;  // of the main tabs
+    int column, dx;
+    const char* key;
+  };
+  // The spec grid's own caption row, and the station grid's caption row and
+  // its corner over the fixed columns, both fixed cells laid over the grid.
+  const Case cases[] = {{1, 1, -20, "ColWidthS1"}, {2, 3, 30, "ColWidthD3"}, {2, 1, 25, "ColWidthD1"}};
+  std::vector<int> widths;
+  {
+    frmDekigata w(MainForm);
+    Activate(&w);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.key);
+      w.SSTab1->setCurrentIndex(c.page);
+      QApplication::processEvents();
+      QTableWidget* grid = c.page == 1 ? w.MSFlexGrid1 : w.MSFlexGrid2;
+      const int before = grid->columnWidth(c.column), next = grid->columnWidth(c.column + 1);
+      int edge = 0;
+      for (int k = 0; k <= c.column; ++k) edge += grid->columnWidth(k);
+      // Just left of the edge, where the caption row shows.
+      const QPoint grip(edge - 1, grid->rowHeight(0) / 2);
+      QWidget* shown = grid->childAt(grip + QPoint(grid->frameWidth(), grid->frameWidth()));
+      ASSERT_NE(shown, nullptr);
+      // A press inside a caption resizes nothing; on the station grid it picks as ever and finds spec 1 unnamed.
+      if (c.page == 2) env.boxes->Expect("[規格値]名が入力されていません。", platform::mb::OK, "出来形管理図");
+      QTest::mousePress(shown, Qt::LeftButton, {}, grip - QPoint(before / 2, 0));
+      QTest::mouseMove(shown, grip + QPoint(c.dx, 0));
+      QTest::mouseRelease(shown, Qt::LeftButton, {}, grip + QPoint(c.dx, 0));
+      EXPECT_EQ(grid->columnWidth(c.column), before);
+      EXPECT_TRUE(env.boxes->AllSeen());
+      // On the edge the press takes the column's edge with it and picks no cell.
+      QTest::mousePress(shown, Qt::LeftButton, {}, grip);
+      QTest::mouseMove(shown, grip + QPoint(c.dx / 2, 0));
+      QTest::mouseMove(shown, grip + QPoint(c.dx, 0));
+      QTest::mouseRelease(shown, Qt::LeftButton, {}, grip + QPoint(c.dx, 0));
+      EXPECT_EQ(grid->columnWidth(c.column), before + c.dx);
+      EXPECT_EQ(grid->columnWidth(c.column + 1), next);
+      widths.push_back(grid->columnWidth(c.column));
+    }
+    // A column repeating the dragged one keeps its width, and each spec name stays over its three columns.
+    EXPECT_EQ(w.MSFlexGrid2->columnWidth(6), w.MSFlexGrid2->columnWidth(3) - 30);
+    HeaderFollowsStations(w);
+    // The fixed station names widen with their column, the corner with them.
+    w.MSFlexGrid2->verticalScrollBar()->setValue(3);
+    w.MSFlexGrid2->horizontalScrollBar()->setValue(w.MSFlexGrid2->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    const int fixedWidth = w.MSFlexGrid2->columnWidth(0) + w.MSFlexGrid2->columnWidth(1);
+    for (int y : {w.MSFlexGrid2->rowHeight(0) / 2, w.MSFlexGrid2->rowHeight(0) + 5}) {
+      const QPoint name(fixedWidth - 3, y);
+      QWidget* shown = w.MSFlexGrid2->childAt(name + QPoint(w.MSFlexGrid2->frameWidth(), w.MSFlexGrid2->frameWidth()));
+      auto* fixed = shown ? qobject_cast<QTableView*>(shown->parentWidget()) : nullptr;
+      ASSERT_NE(fixed, nullptr);
+      EXPECT_EQ(fixed->indexAt(name).column(), 1) << y;
+    }
+    w.CancelButton->click();
+  }
+  // Closing writes the dragged widths in twips to their keys.
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(platform::GetSetting("Dekigata", cases[i].key), QString::number(std::lround(platform::PxToTwips(widths[i]))))
+        << cases[i].key;
 }
 
 TEST_F(DekigataWindowTest, TitleListsGrowAndShrinkByEnter) {
