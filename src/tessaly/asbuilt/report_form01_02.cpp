@@ -12,7 +12,7 @@ namespace {
 
 using spreadsheet::Worksheet;
 
-// Where a form puts things; k is the spec row 1-5.
+// Where a form puts things; k is a spec row 1-5.
 struct Layout {
   bool form01;
   int headingRow, headingCol;

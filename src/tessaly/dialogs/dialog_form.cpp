@@ -285,4 +285,17 @@ void FillStyleList(QComboBox* list, bool bold, bool italic) {
 QString StyleBoldText(int index) { return (index == 1 || index == 3) ? "True" : "False"; }
 QString StyleItalicText(int index) { return (index == 2 || index == 3) ? "True" : "False"; }
 
+TextBox* ToolBox(const char* name, Keys keys, QWidget* parent) {
+  auto* b = new TextBox(name, "", keys, parent);
+  b->escClears = true;
+  return b;
+}
+
+QPushButton* ToolButton(const char* name, const char* caption, QWidget* parent) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
 }  // namespace dlg

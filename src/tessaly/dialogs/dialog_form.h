@@ -128,4 +128,9 @@ void FillStyleList(QComboBox* list, bool bold, bool italic);
 QString StyleBoldText(int index);
 QString StyleItalicText(int index);
 
+// The tool windows' controls: a text box that Esc empties, and a button
+// that Enter in a box never presses.
+TextBox* ToolBox(const char* name, Keys keys, QWidget* parent);
+QPushButton* ToolButton(const char* name, const char* caption, QWidget* parent);
+
 }  // namespace dlg

@@ -35,18 +35,6 @@ using deki::Setting;
 
 namespace {
 
-dlg::TextBox* Box(const char* name, dlg::Keys keys, QWidget* parent) {
-  auto* b = new dlg::TextBox(name, "", keys, parent);
-  b->escClears = true;
-  return b;
-}
-
-QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
 
 QComboBox* Combo(const QString& name, bool editable, QWidget* parent) {
   auto* c = new QComboBox(parent);
@@ -175,7 +163,7 @@ frmDekigata::frmDekigata(QWidget* parent) : DialogForm(parent, "frmDekigata", "�
   BuildStationTab(pages[2]);
   BuildFileTab(pages[3]);
 
-  cmdExcel = Button("cmdExcel", "ｴｸｾﾙ出力", this);
+  cmdExcel = dlg::ToolButton("cmdExcel", "ｴｸｾﾙ出力", this);
   cmdExcel->setToolTip("一覧表のﾃﾞｰﾀをｴｸｾﾙへ出力");
   MakeButtons("OK", "ｷｬﾝｾﾙ");
   OKButton->hide();
@@ -208,7 +196,7 @@ frmDekigata::~frmDekigata() { Cad::SetTargetSurface(Cad::OutputTarget::Sketch, n
 void frmDekigata::BuildBasicTab(QWidget* page) {
   fraTitle = Frame("fraTitle", "タイトル", page);
   auto* titles = new QGridLayout(fraTitle);
-  txtHTitle = Box("txtHTitle", dlg::Keys::Any, fraTitle);
+  txtHTitle = dlg::ToolBox("txtHTitle", dlg::Keys::Any, fraTitle);
   titles->addWidget(new QLabel("表題:", fraTitle), 0, 0, 1, 2);
   titles->addWidget(txtHTitle, 0, 2, 1, 2);
   for (int i = 0; i < Dekigata::TitleRows; ++i) {
@@ -219,14 +207,14 @@ void frmDekigata::BuildBasicTab(QWidget* page) {
     titles->addWidget(chkTitle[i], i + 1, 0);
     titles->addWidget(Combo1[i], i + 1, 1, 1, 2);
     if (i == 0) {
-      txtConst = Box("txtConst", dlg::Keys::Any, fraTitle);
+      txtConst = dlg::ToolBox("txtConst", dlg::Keys::Any, fraTitle);
       titles->addWidget(txtConst, 1, 3);
     } else {
       Combo2[i] = Combo(QString("Combo2_%1").arg(i), true, fraTitle);
       titles->addWidget(Combo2[i], i + 1, 3);
     }
   }
-  cmdDelete = Button("cmdDelete", "クリア", fraTitle);
+  cmdDelete = dlg::ToolButton("cmdDelete", "クリア", fraTitle);
   cmdDelete->setEnabled(false);
   titles->addWidget(cmdDelete, Dekigata::TitleRows + 1, 3);
 
@@ -243,7 +231,7 @@ void frmDekigata::BuildBasicTab(QWidget* page) {
   cmbLayout = Combo("cmbLayout", false, fraOut);
   out->addWidget(new QLabel("ﾌｫｰﾑ種類:", fraOut));
   out->addWidget(cmbLayout);
-  cmdFopen = Button("cmdFopen", "略図を開く", page);
+  cmdFopen = dlg::ToolButton("cmdFopen", "略図を開く", page);
   cmdFopen->hide();
 
   auto* grid = new QGridLayout(page);
@@ -267,9 +255,9 @@ void frmDekigata::BuildSpecTab(QWidget* page) {
   auto* editor = new QGridLayout(fraDatain1);
   lblRowS = new QLabel("0", fraDatain1);
   lblRowS->setObjectName("lblRowS");
-  txtName = Box("txtName", dlg::Keys::Any, fraDatain1);
-  txtUp = Box("txtUp", dlg::Keys::Any, fraDatain1);
-  txtDn = Box("txtDn", dlg::Keys::Any, fraDatain1);
+  txtName = dlg::ToolBox("txtName", dlg::Keys::Any, fraDatain1);
+  txtUp = dlg::ToolBox("txtUp", dlg::Keys::Any, fraDatain1);
+  txtDn = dlg::ToolBox("txtDn", dlg::Keys::Any, fraDatain1);
   for (dlg::TextBox* b : {txtUp, txtDn}) b->setMaxLength(12);
   cmbUnit = Combo("cmbUnit", true, fraDatain1);
   LabelledRows(editor, {{"番号:", lblRowS}, {"規格名+記号:", txtName}, {"上限値:", txtUp}, {"下限値:", txtDn}, {"単位:", cmbUnit}});
@@ -281,7 +269,7 @@ void frmDekigata::BuildSpecTab(QWidget* page) {
   MSFlexGrid1->setMinimumWidth(specWidth);
   deki::ResizableColumns(MSFlexGrid1, MSFlexGrid1);
   SSTab2 = SheetTabs("SSTab2", page);
-  cmdDel[1] = Button("cmdDel1", "クリア", page);
+  cmdDel[1] = dlg::ToolButton("cmdDel1", "クリア", page);
 
   fraPic = Frame("fraPic", "略図ﾃﾞｰﾀ", page);
   auto* pic = new QGridLayout(fraPic);
@@ -295,8 +283,8 @@ void frmDekigata::BuildSpecTab(QWidget* page) {
     pic->addWidget(optPic[i], 1, i);
   }
   lblPicFileName = new QLabel("ﾌｧｲﾙ名:", fraPic);
-  txtPicFileName = Box("txtPicFileName", dlg::Keys::Any, fraPic);
-  cmdFileBib = Button("cmdFileBib", "参照(&B)...", fraPic);
+  txtPicFileName = dlg::ToolBox("txtPicFileName", dlg::Keys::Any, fraPic);
+  cmdFileBib = dlg::ToolButton("cmdFileBib", "参照(&B)...", fraPic);
   pic->addWidget(lblPicFileName, 2, 0);
   pic->addWidget(txtPicFileName, 2, 1);
   pic->addWidget(cmdFileBib, 2, 2);
@@ -318,9 +306,9 @@ void frmDekigata::BuildStationTab(QWidget* page) {
   auto* editor = new QGridLayout(fraDatain2);
   lblRowD = new QLabel("0", fraDatain2);
   lblRowD->setObjectName("lblRowD");
-  txtSokuten = Box("txtSokuten", dlg::Keys::Any, fraDatain2);
-  txtPlan = Box("txtPlan", dlg::Keys::Any, fraDatain2);
-  txtSurvey = Box("txtSurvey", dlg::Keys::Any, fraDatain2);
+  txtSokuten = dlg::ToolBox("txtSokuten", dlg::Keys::Any, fraDatain2);
+  txtPlan = dlg::ToolBox("txtPlan", dlg::Keys::Any, fraDatain2);
+  txtSurvey = dlg::ToolBox("txtSurvey", dlg::Keys::Any, fraDatain2);
   lblGap = new QLabel(fraDatain2);
   lblGap->setObjectName("lblGap");
   lblGap->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -333,7 +321,7 @@ void frmDekigata::BuildStationTab(QWidget* page) {
                         {"小数点桁数", cmdNumDigit}});
   fraDRow = Frame("fraDRow", "最大行番号", page);
   auto* rowBox = new QHBoxLayout(fraDRow);
-  txtMaxNoD = Box("txtMaxNoD", dlg::Keys::Digits, fraDRow);
+  txtMaxNoD = dlg::ToolBox("txtMaxNoD", dlg::Keys::Digits, fraDRow);
   txtMaxNoD->setAlignment(Qt::AlignRight);
   UpDown2 = new QSpinBox(fraDRow);
   UpDown2->setObjectName("UpDown2");
@@ -341,7 +329,7 @@ void frmDekigata::BuildStationTab(QWidget* page) {
   UpDown2->setValue(1);
   rowBox->addWidget(txtMaxNoD);
   rowBox->addWidget(UpDown2);
-  cmdDel[2] = Button("cmdDel2", "クリア", page);
+  cmdDel[2] = dlg::ToolButton("cmdDel2", "クリア", page);
   MSFlexGrid3 = Grid("MSFlexGrid3", page);
   MSFlexGrid2 = Grid("MSFlexGrid2", page);
   SSTab3 = SheetTabs("SSTab3", page);
@@ -384,10 +372,10 @@ void frmDekigata::BuildStationTab(QWidget* page) {
 void frmDekigata::BuildFileTab(QWidget* page) {
   fraTemplate = Frame("fraTemplate", "出来形管理ﾌｧｲﾙ", page);
   auto* files = new QGridLayout(fraTemplate);
-  txtFname = Box("txtFname", dlg::Keys::Any, fraTemplate);
+  txtFname = dlg::ToolBox("txtFname", dlg::Keys::Any, fraTemplate);
   txtFname->setEnabled(false);
-  cmdRead = Button("cmdRead", "読み込み(&R)...", fraTemplate);
-  cmdSave = Button("cmdSave", "保　存(&S)...", fraTemplate);
+  cmdRead = dlg::ToolButton("cmdRead", "読み込み(&R)...", fraTemplate);
+  cmdSave = dlg::ToolButton("cmdSave", "保　存(&S)...", fraTemplate);
   files->addWidget(new QLabel("ﾌｧｲﾙ名:", fraTemplate), 0, 0);
   files->addWidget(txtFname, 0, 1, 1, 2);
   files->addWidget(cmdRead, 1, 1);

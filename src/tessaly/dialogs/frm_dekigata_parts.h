@@ -19,7 +19,7 @@ inline const QColor CurrentHeader(112, 176, 211);
 inline const QColor CurrentCaption(128, 255, 255);
 
 // Designed column widths in twips, kept until a width setting replaces them:
-// the spec grid's five columns, the station grid's first five.
+// a spec grid's five columns, the station grid's first five.
 inline constexpr int SpecDesignWidths[5] = {540, 2100, 1020, 1020, 720};
 inline constexpr int StationDesignWidths[5] = {540, 1500, 1100, 1100, 900};
 

@@ -33,18 +33,6 @@ int WholeSetting(const char* key) { return dlg::WholeValue(Setting(key)); }
 void Save(const char* key, const QString& value) { platform::SaveSetting("Helon", key, value); }
 int Whole(const QString& text) { return dlg::WholeValue(text); }
 
-dlg::TextBox* Box(const char* name, dlg::Keys keys, QWidget* parent) {
-  auto* b = new dlg::TextBox(name, "", keys, parent);
-  b->escClears = true;
-  return b;
-}
-
-QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
 
 QCheckBox* Check(const char* name, const char* caption, QWidget* parent) {
   auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
@@ -119,12 +107,12 @@ void frmHelon::BuildBasicTab(QWidget* page) {
   auto* grid = new QGridLayout(page);
   fraKititen = new QGroupBox("既知点", page);
   auto* kp = new QGridLayout(fraKititen);
-  txtX1 = Box("txtX1", dlg::Keys::Coordinate, fraKititen);
-  txtY1 = Box("txtY1", dlg::Keys::Coordinate, fraKititen);
-  txtX2 = Box("txtX2", dlg::Keys::Coordinate, fraKititen);
-  txtY2 = Box("txtY2", dlg::Keys::Coordinate, fraKititen);
-  txtAngle = Box("txtAngle", dlg::Keys::Coordinate, fraKititen);
-  txtLeng = Box("txtLeng", dlg::Keys::Decimal, fraKititen);
+  txtX1 = dlg::ToolBox("txtX1", dlg::Keys::Coordinate, fraKititen);
+  txtY1 = dlg::ToolBox("txtY1", dlg::Keys::Coordinate, fraKititen);
+  txtX2 = dlg::ToolBox("txtX2", dlg::Keys::Coordinate, fraKititen);
+  txtY2 = dlg::ToolBox("txtY2", dlg::Keys::Coordinate, fraKititen);
+  txtAngle = dlg::ToolBox("txtAngle", dlg::Keys::Coordinate, fraKititen);
+  txtLeng = dlg::ToolBox("txtLeng", dlg::Keys::Decimal, fraKititen);
   const char* const labels[6] = {"X1:", "Y1:", "X2:", "Y2:", "角度:", "距離:"};
   dlg::TextBox* boxes[6] = {txtX1, txtY1, txtX2, txtY2, txtAngle, txtLeng};
   for (int i = 0; i < 6; ++i) {
@@ -134,7 +122,7 @@ void frmHelon::BuildBasicTab(QWidget* page) {
     kp->addWidget(boxes[i], i, 1);
   }
   txtLeng->hide();
-  cmdLine = Button("cmdLine", "既知点", fraKititen);
+  cmdLine = dlg::ToolButton("cmdLine", "既知点", fraKititen);
   cmdLine->setToolTip("既知点の位置をを指定");
   kp->addWidget(cmdLine, 6, 1);
   chkAL = Check("chkAL", "角度、距離で入力(&A)", fraKititen);
@@ -153,7 +141,7 @@ void frmHelon::BuildBasicTab(QWidget* page) {
 
   fraRows = new QGroupBox("最大行番号", page);
   auto* rows = new QHBoxLayout(fraRows);
-  txtMaxNo = Box("txtMaxNo", dlg::Keys::Digits, fraRows);
+  txtMaxNo = dlg::ToolBox("txtMaxNo", dlg::Keys::Digits, fraRows);
   txtMaxNo->escClears = false;
   txtMaxNo->setMaxLength(4);
   txtMaxNo->setAlignment(Qt::AlignRight);
@@ -165,8 +153,8 @@ void frmHelon::BuildBasicTab(QWidget* page) {
 
   fraSupport = new QGroupBox("作図補助", page);
   auto* support = new QVBoxLayout(fraSupport);
-  cmdLayer = Button("cmdLayer", "レイヤ(&L)...", fraSupport);
-  cmdChr = Button("cmdChr", "文字表記(&C)...", fraSupport);
+  cmdLayer = dlg::ToolButton("cmdLayer", "レイヤ(&L)...", fraSupport);
+  cmdChr = dlg::ToolButton("cmdChr", "文字表記(&C)...", fraSupport);
   support->addWidget(cmdLayer);
   support->addWidget(cmdChr);
   chkExplode = Check("chkExplode", "ｵﾌﾞｼﾞｪｸﾄを分解(&D)", page);
@@ -216,15 +204,15 @@ void frmHelon::BuildPlannedTab(QWidget* page) {
   lblRow->setObjectName("lblRow");
   lblRow->setFrameShape(QFrame::Box);
   lblRow->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  txtCon = Box("txtCon", dlg::Keys::Digits, fraDatain);
+  txtCon = dlg::ToolBox("txtCon", dlg::Keys::Digits, fraDatain);
   txtCon->setToolTip("接続する番号を入力");
-  txtSide = Box("txtSide", dlg::Keys::Digits, fraDatain);
+  txtSide = dlg::ToolBox("txtSide", dlg::Keys::Digits, fraDatain);
   txtSide->setToolTip("接続する辺を入力（1～4)");
-  txtMove = Box("txtMove", dlg::Keys::Coordinate, fraDatain);
-  txtL1 = Box("txtL1", dlg::Keys::Decimal, fraDatain);
-  txtL2 = Box("txtL2", dlg::Keys::Decimal, fraDatain);
-  txtL3 = Box("txtL3", dlg::Keys::Decimal, fraDatain);
-  txtL4 = Box("txtL4", dlg::Keys::Decimal, fraDatain);
+  txtMove = dlg::ToolBox("txtMove", dlg::Keys::Coordinate, fraDatain);
+  txtL1 = dlg::ToolBox("txtL1", dlg::Keys::Decimal, fraDatain);
+  txtL2 = dlg::ToolBox("txtL2", dlg::Keys::Decimal, fraDatain);
+  txtL3 = dlg::ToolBox("txtL3", dlg::Keys::Decimal, fraDatain);
+  txtL4 = dlg::ToolBox("txtL4", dlg::Keys::Decimal, fraDatain);
   const char* const captions[8] = {"番号:", "接続番号:", "接続辺:", "移動距離:", "辺１:", "辺２:", "辺３:", "辺４:"};
   QWidget* const boxes[8] = {lblRow, txtCon, txtSide, txtMove, txtL1, txtL2, txtL3, txtL4};
   for (int i = 0; i < 8; ++i) {
@@ -294,7 +282,7 @@ void frmHelon::BuildListButtons(QWidget* page, const QString& suffix, const char
   const char* const names[6] = {drawName, "cmdUndo", "cmdKyuseku", "cmdExcel", "cmdSave", "cmdClr"};
   const char* const captions[6] = {"作　図", "元に戻す", "求 積 表", "ｴｸｾﾙ出力", "保　存", "クリア"};
   for (int i = 0; i < 6; ++i)
-    *buttons[i] = Button((i == 0 ? QString(drawName) : names[i] + suffix).toUtf8().constData(), captions[i], page);
+    *buttons[i] = dlg::ToolButton((i == 0 ? QString(drawName) : names[i] + suffix).toUtf8().constData(), captions[i], page);
   // The undo waits for a run that can be undone.
   (*buttons[1])->setEnabled(false);
   (*buttons[4])->setToolTip("一覧表のﾃﾞｰﾀを保存します");
@@ -314,7 +302,7 @@ void frmHelon::BuildMeasuredTab(QWidget* page) {
   const char* const names[4] = {"txtSL1", "txtSL2", "txtSL3", "txtSL4"};
   const char* const captions[4] = {"辺１:", "辺２:", "辺３:", "辺４:"};
   for (int i = 0; i < 4; ++i) {
-    txtSL[i] = Box(names[i], dlg::Keys::Decimal, fraSurvey);
+    txtSL[i] = dlg::ToolBox(names[i], dlg::Keys::Decimal, fraSurvey);
     QPalette p = txtSL[i]->palette();
     p.setColor(QPalette::Text, Qt::red);
     txtSL[i]->setPalette(p);
@@ -364,12 +352,12 @@ void frmHelon::BuildOtherTabs(QWidget* file, QWidget* titles) {
   auto* fileColumn = new QVBoxLayout(file);
   fraFilename = new QGroupBox("Excel ﾌｧｲﾙ名", file);
   auto* name = new QHBoxLayout(fraFilename);
-  txtFname = Box("txtFname", dlg::Keys::Any, fraFilename);
-  cmdBib1 = Button("cmdBib1", "参照(&B)...", fraFilename);
+  txtFname = dlg::ToolBox("txtFname", dlg::Keys::Any, fraFilename);
+  cmdBib1 = dlg::ToolButton("cmdBib1", "参照(&B)...", fraFilename);
   name->addWidget(txtFname, 1);
   name->addWidget(cmdBib1);
-  cmdGetXls = Button("cmdGetXls", "読み込み", file);
-  cmdDrawTab3 = Button("cmdDrawTab3", "作図実行", file);
+  cmdGetXls = dlg::ToolButton("cmdGetXls", "読み込み", file);
+  cmdDrawTab3 = dlg::ToolButton("cmdDrawTab3", "作図実行", file);
   cmdDrawTab3->hide();
   fileColumn->addWidget(fraFilename);
   fileColumn->addWidget(cmdGetXls);
@@ -378,11 +366,11 @@ void frmHelon::BuildOtherTabs(QWidget* file, QWidget* titles) {
   auto* titleColumn = new QVBoxLayout(titles);
   fraMensekiTxt = new QGroupBox("文字の設定", titles);
   auto* t = new QGridLayout(fraMensekiTxt);
-  TxtNo = Box("TxtNo", dlg::Keys::Any, fraMensekiTxt);
-  for (int i = 0; i < 3; ++i) txtABC[i] = Box("txtABC", dlg::Keys::Any, fraMensekiTxt);
-  txtCal = Box("txtCal", dlg::Keys::Any, fraMensekiTxt);
-  txtArea = Box("txtArea", dlg::Keys::Any, fraMensekiTxt);
-  txtTotal = Box("txtTotal", dlg::Keys::Any, fraMensekiTxt);
+  TxtNo = dlg::ToolBox("TxtNo", dlg::Keys::Any, fraMensekiTxt);
+  for (int i = 0; i < 3; ++i) txtABC[i] = dlg::ToolBox("txtABC", dlg::Keys::Any, fraMensekiTxt);
+  txtCal = dlg::ToolBox("txtCal", dlg::Keys::Any, fraMensekiTxt);
+  txtArea = dlg::ToolBox("txtArea", dlg::Keys::Any, fraMensekiTxt);
+  txtTotal = dlg::ToolBox("txtTotal", dlg::Keys::Any, fraMensekiTxt);
   QWidget* const row[7] = {TxtNo, txtABC[0], txtABC[1], txtABC[2], txtCal, txtArea, txtTotal};
   for (int i = 0; i < 7; ++i) t->addWidget(row[i], 0, i);
   fraMensekiOut = new QGroupBox("出力設定 ", titles);

@@ -54,7 +54,7 @@ class DekigataWindowTest : public EditorTest {
     }
     QTest::keyClick(box, Qt::Key_Return);
   }
-  // Spec 1 of sheet 1 with a lower limit, as the spec page would hold it.
+  // Spec 1 of sheet 1 with a lower limit, as its entry page would hold it.
   void NameSpecOne(frmDekigata& w, const char* lower) {
     w.Data.SpecData(0, 1, 1) = "幅 w";
     w.Data.SpecData(0, 1, 3) = lower;
@@ -139,7 +139,7 @@ TEST_F(DekigataWindowTest, GridColumnsFitAndSpecNamesStandOverTheirColumns) {
     Activate(&w);
     w.SSTab1->setCurrentIndex(1);
     QApplication::processEvents();
-    EXPECT_EQ(w.MSFlexGrid1->horizontalScrollBar()->maximum(), 0) << "the spec grid hides some of its columns";
+    EXPECT_EQ(w.MSFlexGrid1->horizontalScrollBar()->maximum(), 0) << "a spec grid hides some of its columns";
     HeaderFollowsStations(w);
     // Captions and row numbers, also of a row the scroll bar adds, show as fixed cells.
     w.UpDown2->setValue(15);
@@ -196,7 +196,7 @@ TEST_F(DekigataWindowTest, CaptionEdgesDragToResizeColumnsKeptAtClosing) {
     int column, dx;
     const char* key;
   };
-  // The spec grid's own caption row, and the station grid's caption row and
+  // A spec grid's own caption row, and the station grid's caption row and
   // its corner over the fixed columns, both fixed cells laid over the grid.
   const Case cases[] = {{1, 1, -20, "ColWidthS1"}, {2, 3, 30, "ColWidthD3"}, {2, 1, 25, "ColWidthD1"}};
   std::vector<int> widths;
