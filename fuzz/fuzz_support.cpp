@@ -44,11 +44,15 @@ struct Setup {
   Setup() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+    // The editor's single-instance lock of its own: a copy running elsewhere
+    // on the machine would otherwise stop the editor from starting.
+    qputenv("XDG_RUNTIME_DIR", (dir.path() + "/runtime").toUtf8());
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     app = std::make_unique<QApplication>(argc, argv);
-    for (const char* d : {"Support", "Templates", "Temp", "Dxf", "List", "Guidance", "config"}) QDir(dir.path()).mkpath(d);
+    for (const char* d : {"Support", "Templates", "Temp", "Dxf", "List", "Guidance", "config", "runtime"}) QDir(dir.path()).mkpath(d);
+    QFile::setPermissions(dir.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     folder = (dir.path() + "/").toStdString();
     AppPath = folder;
     EditionName = "Tessaly";
