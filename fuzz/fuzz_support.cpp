@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/path_util.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/settings.h"
+#include "platform/spreadsheet/workbook.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"
 #include "tessaly/shell/pendrex.h"
@@ -42,11 +44,15 @@ struct Setup {
   Setup() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+    // The editor's single-instance lock of its own: a copy running elsewhere
+    // on the machine would otherwise stop the editor from starting.
+    qputenv("XDG_RUNTIME_DIR", (dir.path() + "/runtime").toUtf8());
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     app = std::make_unique<QApplication>(argc, argv);
-    for (const char* d : {"Support", "Templates", "Temp", "Dxf", "List", "Guidance", "config"}) QDir(dir.path()).mkpath(d);
+    for (const char* d : {"Support", "Templates", "Temp", "Dxf", "List", "Guidance", "config", "runtime"}) QDir(dir.path()).mkpath(d);
+    QFile::setPermissions(dir.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     folder = (dir.path() + "/").toStdString();
     AppPath = folder;
     EditionName = "Tessaly";
@@ -68,9 +74,27 @@ Setup& TheSetup() {
 const std::string& ProgramFolder() { return TheSetup().folder; }
 
 std::string WriteFile(const std::string& relative, std::string_view bytes) {
-  const std::string path = ProgramFolder() + relative;
+  const std::string path = pathutil::Resolve(ProgramFolder() + relative);
+  QDir().mkpath(QString::fromStdString(pathutil::FolderOf(path)));
   QFile f(QString::fromStdString(path));
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes.data(), qint64(bytes.size()));
+  return path;
+}
+
+const std::string& SmallWorkbookPath() {
+  static const std::string path = [] {
+    auto book = spreadsheet::Workbook::New();
+    spreadsheet::Worksheet& sheet = book->Sheets(1);
+    sheet.Cells(1, 1).SetValue(1.5);
+    sheet.Cells(1, 2).SetValue("延長");
+    sheet.Cells(2, 1).SetFormula("=A1*2+Sheet2!B3");
+    sheet.Cells(3, 1).SetFormula("=SUM(A1:A2)&B1");
+    book->Sheets(2).Cells(3, 2).SetValue(4.0);
+    const std::string file = ProgramFolder() + "Temp/Small.xlsx";
+    std::string error;
+    if (!book->Save(file, error)) std::abort();
+    return file;
+  }();
   return path;
 }
 

@@ -14,8 +14,12 @@ namespace fuzz {
 // The program folder (ending with its separator), made on the first call
 // together with the Qt application and the answering services.
 const std::string& ProgramFolder();
-// A file under the program folder, written with the bytes; its native path.
+// A file under the program folder (its folders made), written with the
+// bytes; its native path.
 std::string WriteFile(const std::string& relative, std::string_view bytes);
+// A small workbook written by the spreadsheet layer (values, a text,
+// formulas across two sheets), made on the first call; its native path.
+const std::string& SmallWorkbookPath();
 // The main window loaded, as the editor starts.
 void StartEditor();
 

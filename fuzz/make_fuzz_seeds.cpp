@@ -1,6 +1,8 @@
 // Writes the seeds of the binary readers with our own writers: a small
-// drawing file, the intermediate file of a small DXF, an enhanced metafile
-// and a metafile. Usage: make_fuzz_seeds FOLDER (one folder per harness).
+// drawing file, the intermediate file of a small DXF, an enhanced metafile,
+// a metafile, an as-built data file, a development list file, a structure
+// file with and without figure records, a workbook and a figure exchange
+// file. Usage: make_fuzz_seeds FOLDER DXF (one folder per harness).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -8,9 +10,14 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
+#include "kaltrin/store/hand_back_files.h"
 #include "platform/metafile/emf_writer.h"
+#include "platform/spreadsheet/workbook.h"
+#include "tessaly/asbuilt/data_file.h"
+#include "tessaly/development/list_file.h"
 #include "tessaly/store/drawing_file_format.h"
 #include "tessaly/store/dxf_scan.h"
 
@@ -106,6 +113,97 @@ QByteArray Wmf() {
   return QByteArray::fromStdString(s);
 }
 
+QByteArray ChartFile() {
+  Dekigata::ChartHeader header;
+  header.Heading = "出来形";
+  header.TitleLabels[0] = "工事名";
+  header.TitleValues[0] = "試験";
+  header.DigitFormat = "0.0";
+  Dekigata::ChartData data;
+  data.Specs[0] = "幅";
+  data.Specs[1] = "1.5";
+  data.Stations[0] = "No.1";
+  data.Stations[1] = "1.48";
+  return QByteArray::fromStdString(Dekigata::EncodeDataFile(header, data, {2, 2, 3}));
+}
+
+QByteArray FigureListFile() {
+  Helon::FigureGrids grids;
+  grids.SetUp(3);
+  grids.MaxNoText = "3";
+  grids.Planned[1][2] = "1.5", grids.Planned[1][3] = "2.25", grids.Planned[2][4] = "-3";
+  grids.Measured[1][2] = "1.49", grids.Measured[3][5] = "0.5";
+  return QByteArray::fromStdString(Helon::EncodeFigureList(grids));
+}
+
+QByteArray StructureFile() {
+  const std::string path = fuzz::ProgramFolder() + "Temp/Structure.dat";
+  QFile::remove(QString::fromStdString(path));
+  if (!Kaltrin::CreateStructureFile(path)) return {};
+  Kaltrin::StructureSheet sheet = Kaltrin::EmptySheet();
+  sheet.Names[0].Name = "鉄筋";
+  sheet.Names[0].Formula = "a1*2";
+  sheet.Boxes[0].Used = 1;
+  sheet.Boxes[0].Formula = "L1/2";
+  Kaltrin::WriteStructureData(path, sheet);
+  QFile f(QString::fromStdString(path));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+Kaltrin::Figure SmallFigure() {
+  Kaltrin::Figure fig;
+  fig.Head = {0, 0, 100, 50, 0};
+  Kaltrin::FigureRecord line;
+  line.Mode = Kaltrin::FigureMode::Line;
+  line.Numbers = {0, 0, 100, 50};
+  Kaltrin::FigureRecord poly;
+  poly.Mode = Kaltrin::FigureMode::Polyline;
+  poly.Closed = 1;
+  poly.Vertices = {{0, 0, 0}, {50, 0, 0.5}, {50, 50, 0}};
+  Kaltrin::FigureRecord circle;
+  circle.Mode = Kaltrin::FigureMode::Circle;
+  circle.Numbers = {50, 25, 10};
+  Kaltrin::FigureRecord text;
+  text.Mode = Kaltrin::FigureMode::Text;
+  text.Text.X = 10, text.Text.Y = 10, text.Text.Size = 2.5f;
+  text.Text.FontName = Kaltrin::MarkedField("ＭＳ ゴシック", 24);
+  text.Text.Text = Kaltrin::MarkedField("側壁", 64);
+  fig.Records = {line, poly, circle, text};
+  fig.Head.Count = float(fig.Records.size());
+  return fig;
+}
+
+QByteArray StructureWithFigure(QByteArray file) {
+  const Kaltrin::Figure fig = SmallFigure();
+  file.resize(int(Kaltrin::FigureRecordsPos - 1));
+  file.replace(int(Kaltrin::FigureSectionPos - 1), int(Kaltrin::FigureHeaderSize),
+               QByteArray::fromStdString(Kaltrin::EncodeFigureHeader(fig.Head)));
+  for (const Kaltrin::FigureRecord& r : fig.Records) file += QByteArray::fromStdString(Kaltrin::EncodeFigureRecord(r));
+  return file;
+}
+
+// The small workbook whole (after 0xFF), and each of its parts after its index.
+void WorkbookSeeds(const QString& folder) {
+  QFile f(QString::fromStdString(fuzz::SmallWorkbookPath()));
+  if (f.open(QIODevice::ReadOnly)) Put(folder, "whole.xlsx", "\xFF" + f.readAll());
+  std::string error;
+  auto package = spreadsheet::Package::Open(fuzz::SmallWorkbookPath(), error);
+  if (!package) return;
+  const std::vector<std::string> parts = package->PartNames();
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    Put(folder, "part" + QString::number(k) + ".xml", char(k) + QByteArray::fromStdString(package->Bytes(parts[k])));
+}
+
+QByteArray FigureExchange() {
+  Kaltrin::FigureExchange exchange;
+  exchange.Shape = SmallFigure();
+  exchange.WorldPerPixel = 0.5;
+  exchange.FontName = "ＭＳ ゴシック";
+  exchange.Boxes = {{20, 20, "1.50", Kaltrin::BoxAlign::Right}};
+  const auto bytes = Kaltrin::EncodeFigureExchange(exchange);
+  return bytes ? QByteArray::fromStdString(*bytes) : QByteArray();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,5 +214,13 @@ int main(int argc, char** argv) {
   Put(out + "/dxf_load", "small.dat", ScanFile(dxfSeed));
   Put(out + "/emf", "small.emf", Emf());
   Put(out + "/wmf", "small.wmf", Wmf());
+  Put(out + "/asbuilt_data_file", "small.dat", ChartFile());
+  Put(out + "/development_list_file", "helon.tmp", FigureListFile());
+  const QByteArray structure = StructureFile();
+  Put(out + "/structure_file", "empty.dat", structure);
+  Put(out + "/figure_records", "small.dat", StructureWithFigure(structure));
+  WorkbookSeeds(out + "/workbook");
+  Put(out + "/quantity_sheet", "sheet.kzc", Drawing());
+  Put(out + "/quantity_sheet", "figure.kzc", FigureExchange());
   return 0;
 }
