@@ -56,6 +56,15 @@ TEST(Cp932, FixedStringFromFileBytes) {
   EXPECT_EQ(f.trimmed(), "側溝");
   EXPECT_EQ(f.bytes(), raw);
   EXPECT_EQ(FixedString<4>::FromBytes("ab").str(), "ab  ");
+  // Read over a field that held something else, as the store's slots are.
+  const std::string others[] = {cp932::FixedField("構造物構造物", 12), "LAYER-1     ", raw};
+  for (const std::string& before : others)
+    for (const std::string& now : others) {
+      FixedString<12> slot = FixedString<12>::FromBytes(before);
+      slot.AssignBytes(now);
+      EXPECT_EQ(slot, FixedString<12>::FromBytes(now));
+      EXPECT_EQ(slot.bytes(), now);
+    }
 }
 
 // The decoder against iconv's own converter run the way the codec always

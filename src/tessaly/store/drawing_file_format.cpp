@@ -9,18 +9,8 @@
 namespace kzc {
 namespace {
 
-bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
-// Where a field's text ends and its padding begins. Blanks are the same
-// bytes in both codes, so only the text before them meets the codec.
-std::size_t EndOfText(std::string_view s) {
-  const std::size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? 0 : end + 1;
-}
+using cp932::EndOfText;
+using cp932::IsAscii;
 
 template <std::size_t N>
 FixedString<N> Decode(std::string_view raw) {
@@ -72,8 +62,7 @@ using EncodeCache = Memo<std::string>;
 // names) is taken as it stands, into the buffer the record already has.
 template <std::size_t N>
 void ReadText(std::string_view raw, FixedString<N>& field) {
-  if (IsAscii(raw)) field = raw;
-  else field = Decode<N>(raw);
+  field.AssignBytes(raw);
 }
 
 template <std::size_t N>
@@ -258,8 +247,11 @@ class FileChecker {
 // A layer field as the store keeps it: everything up to its first blank.
 // Blanks never occur inside a double-byte character, so the raw bytes are cut.
 std::string_view CutAtFirstBlank(std::string_view raw, char (&buf)[12]) {
-  const std::size_t blank = raw.find(' ');
-  if (blank == std::string_view::npos || raw.find_first_not_of(' ', blank) == std::string_view::npos) return raw;
+  // A first blank inside the text, not in its padding, is the only cut.
+  const std::size_t end = EndOfText(raw);
+  std::size_t blank = 0;
+  while (blank < end && raw[blank] != ' ') ++blank;
+  if (blank >= end) return raw;
   std::memcpy(buf, raw.data(), blank);
   std::memset(buf + blank, ' ', sizeof buf - blank);
   return std::string_view(buf, sizeof buf);
