@@ -25,16 +25,16 @@ std::string Encode(std::string_view utf8) {
 // Layer and font names repeat from record to record: a memo, direct-mapped
 // on the field, lets each distinct double-byte name meet the codec once per
 // file, reading and writing alike.
-template <typename Value>
+template <typename Value, std::size_t KeyWidth = 0>
 class Memo {
  public:
   template <typename Convert>
   const Value& Get(std::string_view key, Convert convert) {
     // Runs of records on one layer ask for the same name again.
-    if (last_ && last_->key == key) return last_->value;
+    if (last_ && Same(last_->key, key)) return last_->value;
     if (slots_.empty()) slots_.resize(kSlots);
     Slot& s = slots_[std::hash<std::string_view>{}(key) % kSlots];
-    if (!s.used || s.key != key) {
+    if (!s.used || !Same(s.key, key)) {
       s.key.assign(key);
       s.value = convert(key);
       s.used = true;
@@ -44,6 +44,13 @@ class Memo {
   }
 
  private:
+  // Keys of one width compare in a few inline loads, not a library call.
+  static bool Same(std::string_view a, std::string_view b) {
+    if constexpr (KeyWidth > 0)
+      return a.size() == KeyWidth && b.size() == KeyWidth && std::memcmp(a.data(), b.data(), KeyWidth) == 0;
+    else
+      return a == b;
+  }
   static constexpr std::size_t kSlots = 64;
   struct Slot {
     bool used = false;
@@ -55,7 +62,7 @@ class Memo {
 };
 
 template <std::size_t N>
-using DecodeCache = Memo<FixedString<N>>;
+using DecodeCache = Memo<FixedString<N>, N>;  // keyed by the field's N raw bytes
 using EncodeCache = Memo<std::string>;
 
 // A field of N bytes into its record. Plain ASCII (the usual layer and font
