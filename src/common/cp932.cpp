@@ -2,6 +2,9 @@
 
 #include <iconv.h>
 
+#include <array>
+#include <cerrno>
+#include <memory>
 #include <mutex>
 
 #include "common/text_codec.h"
@@ -23,10 +26,6 @@ Converter& ToCp932() {
   static Converter c("CP932", "UTF-8");
   return c;
 }
-Converter& FromCp932() {
-  static Converter c("UTF-8", "CP932");
-  return c;
-}
 
 // Length of the UTF-8 sequence starting with byte b (1 for a stray byte).
 std::size_t Utf8SeqLen(unsigned char b) {
@@ -37,10 +36,87 @@ std::size_t Utf8SeqLen(unsigned char b) {
   return 1;
 }
 
-bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
+// The decoding of every single byte and every lead/trail pair, taken from
+// iconv once, so that a text meets no converter and no lock; len 0 is a
+// sequence iconv refuses.
+class DecodeTable {
+ public:
+  struct Unit {
+    char bytes[7];
+    unsigned char len;
+  };
+  DecodeTable() {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    usable_ = true;
+    for (int b = 0; b < 256; ++b) {
+      const char one[1] = {static_cast<char>(b)};
+      int err = 0;
+      single_[b] = Convert(cd, std::string_view(one, 1), err);
+      if (single_[b].len > 0 || err != EINVAL) continue;
+      // An incomplete sequence: b leads a pair.
+      auto& pairs = pairs_[b];
+      pairs = std::make_unique<std::array<Unit, 256>>();
+      for (int t = 0; t < 256; ++t) {
+        const char two[2] = {static_cast<char>(b), static_cast<char>(t)};
+        (*pairs)[t] = Convert(cd, std::string_view(two, 2), err);
+      }
+    }
+    iconv_close(cd);
+  }
+  bool usable() const { return usable_; }
+
+  void Append(std::string& out, std::string_view in) const {
+    const char* p = in.data();
+    const char* end = p + in.size();
+    while (p < end) {
+      // Runs of ASCII are the same bytes in both forms.
+      const char* run = p;
+      while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+      if (p > run) out.append(run, std::size_t(p - run));
+      if (p == end) break;
+      const unsigned char b = static_cast<unsigned char>(*p);
+      const std::size_t left = std::size_t(end - p);
+      const Unit* u = &single_[b];
+      std::size_t used = 1;
+      if (pairs_[b] && left >= 2) {
+        u = &(*pairs_[b])[static_cast<unsigned char>(p[1])];
+        used = 2;
+      }
+      if (u->len > 0) {
+        out.append(u->bytes, u->len);
+        p += used;
+      } else {
+        // As the converter path skips: a lead byte takes its trail with it.
+        out += kReplacement;
+        p += (IsLeadByte(b) && left >= 2) ? 2 : 1;
+      }
+    }
+  }
+
+ private:
+  static constexpr const char* kReplacement = "\xEF\xBF\xBD";
+  // One character converted whole from all of `in`, or len 0.
+  static Unit Convert(iconv_t cd, std::string_view in, int& err) {
+    Unit u{};
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(in.data());
+    std::size_t left = in.size();
+    char* dst = u.bytes;
+    std::size_t room = sizeof u.bytes;
+    const std::size_t r = iconv(cd, &src, &left, &dst, &room);
+    err = r == static_cast<std::size_t>(-1) ? errno : 0;
+    if (err == 0 && left == 0) u.len = static_cast<unsigned char>(dst - u.bytes);
+    return u;
+  }
+  bool usable_ = false;
+  std::array<Unit, 256> single_{};
+  std::array<std::unique_ptr<std::array<Unit, 256>>, 256> pairs_;
+};
+
+const DecodeTable& Table() {
+  static const DecodeTable t;
+  return t;
 }
 
 // Converts one text under the descriptor's lock; an unconvertible sequence
@@ -59,9 +135,15 @@ std::string FromUtf8(std::string_view utf8) {
 }
 
 std::string ToUtf8(std::string_view bytes) {
-  return Run(FromCp932(), bytes, "\xEF\xBF\xBD", [](unsigned char b, std::size_t left) {
-    return (IsLeadByte(b) && left >= 2) ? std::size_t{2} : std::size_t{1};
-  });
+  std::string out;
+  AppendUtf8(out, bytes);
+  return out;
+}
+
+void AppendUtf8(std::string& out, std::string_view bytes) {
+  const DecodeTable& t = Table();
+  if (t.usable()) t.Append(out, bytes);
+  else out.append(bytes);  // no converter at all: the bytes as they stand, as ever
 }
 
 bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,35 @@ std::string FromUtf8(std::string_view utf8);
 
 // CP932 bytes to UTF-8; an undecodable byte becomes U+FFFD.
 std::string ToUtf8(std::string_view bytes);
+// The same appended to `out`, into the room it already has.
+void AppendUtf8(std::string& out, std::string_view bytes);
+
+// True when every byte is ASCII, the same bytes in both forms. Eight bytes
+// at a time: the fields are read by the tens of thousands.
+inline bool IsAscii(std::string_view s) {
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    any |= w;
+  }
+  for (; i < s.size(); ++i) any |= static_cast<unsigned char>(s[i]);
+  return (any & 0x8080808080808080ull) == 0;
+}
+
+// Where a field's trailing blanks begin; blanks never occur inside a
+// double-byte character, so this holds for both forms.
+inline std::size_t EndOfText(std::string_view s) {
+  std::size_t end = s.size();
+  for (; end >= 8; end -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + end - 8, 8);
+    if (w != 0x2020202020202020ull) break;
+  }
+  while (end > 0 && s[end - 1] == ' ') --end;
+  return end;
+}
 
 // True when byte b starts a double-byte character.
 bool IsLeadByte(unsigned char b);

@@ -4,7 +4,9 @@
 // does.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -33,30 +35,33 @@ class FixedString {
   // From N bytes of a file.
   static FixedString FromBytes(std::string_view raw) {
     FixedString f;
-    if (IsAscii(raw)) {
-      f.text_ = std::string(raw);
-      if (raw.size() != N) f.Assign(raw);
-    } else {
-      // Blanks are the same in both codes: only the text before them is decoded.
-      const std::size_t end = raw.find_last_not_of(' ') + 1;
-      f.text_ = cp932::ToUtf8(raw.substr(0, end));
-      f.text_.append(raw.size() - end, ' ');
-    }
+    f.AssignBytes(raw);
     return f;
+  }
+  // The same into the room this field already has.
+  void AssignBytes(std::string_view raw) {
+    if (IsAscii(raw)) {
+      Assign(raw);
+      return;
+    }
+    // Blanks are the same in both codes: only the text before them is decoded.
+    const std::size_t end = cp932::EndOfText(raw);
+    text_.clear();
+    cp932::AppendUtf8(text_, raw.substr(0, end));
+    text_.append(raw.size() - end, ' ');
   }
 
   bool operator==(const FixedString& o) const { return text_ == o.text_; }
 
  private:
-  static bool IsAscii(std::string_view s) {
-    for (char c : s)
-      if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-  }
+  static bool IsAscii(std::string_view s) { return cp932::IsAscii(s); }
   void Assign(std::string_view utf8) {
     if (IsAscii(utf8)) {
-      text_.assign(utf8.substr(0, N));
-      text_.append(N - text_.size(), ' ');
+      // Written over the N bytes the field has: no reallocation, no generic replace.
+      const std::size_t n = std::min(utf8.size(), N);
+      text_.resize(N);
+      std::memcpy(text_.data(), utf8.data(), n);
+      std::memset(text_.data() + n, ' ', N - n);
     } else {
       text_ = cp932::ToUtf8(cp932::FixedField(utf8, N));
     }

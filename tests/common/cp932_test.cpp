@@ -1,8 +1,12 @@
 // The CP932 codec and fixed-length fields.
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
 
 #include "common/cp932.h"
 #include "common/fixed_string.h"
+#include "common/text_codec.h"
 
 TEST(Cp932, RoundTripsJapaneseAndHalfWidthKana) {
   const std::string text = "構造物ｿｸｺﾞ 側溝 表示①";
@@ -52,4 +56,39 @@ TEST(Cp932, FixedStringFromFileBytes) {
   EXPECT_EQ(f.trimmed(), "側溝");
   EXPECT_EQ(f.bytes(), raw);
   EXPECT_EQ(FixedString<4>::FromBytes("ab").str(), "ab  ");
+  // Read over a field that held something else, as the store's slots are.
+  const std::string others[] = {cp932::FixedField("構造物構造物", 12), "LAYER-1     ", raw};
+  for (const std::string& before : others)
+    for (const std::string& now : others) {
+      FixedString<12> slot = FixedString<12>::FromBytes(before);
+      slot.AssignBytes(now);
+      EXPECT_EQ(slot, FixedString<12>::FromBytes(now));
+      EXPECT_EQ(slot.bytes(), now);
+    }
+}
+
+// The decoder against iconv's own converter run the way the codec always
+// ran it: every single byte, every lead/trail pair alone and with ASCII on
+// either side, so replacements and what they skip must agree too.
+TEST(Cp932, DecodesEveryByteAndPairAsIconvDoes) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  const auto viaIconv = [cd](const std::string& in) {
+    return textcodec::Convert(cd, in, "\xEF\xBF\xBD", [](unsigned char b, std::size_t left) {
+      return (cp932::IsLeadByte(b) && left >= 2) ? std::size_t{2} : std::size_t{1};
+    });
+  };
+  int mismatches = 0;
+  for (int b = 0; b < 256; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    for (const std::string& in : {one, "A" + one, one + "A"})
+      if (cp932::ToUtf8(in) != viaIconv(in) && ++mismatches < 10) ADD_FAILURE() << "byte " << b;
+    for (int t = 0; t < 256; ++t) {
+      const std::string pair = one + static_cast<char>(t);
+      for (const std::string& in : {pair, pair + "A", "A" + pair})
+        if (cp932::ToUtf8(in) != viaIconv(in) && ++mismatches < 10) ADD_FAILURE() << "bytes " << b << " " << t;
+    }
+  }
+  iconv_close(cd);
+  EXPECT_EQ(mismatches, 0);
 }

@@ -9,18 +9,8 @@
 namespace kzc {
 namespace {
 
-bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
-// Where a field's text ends and its padding begins. Blanks are the same
-// bytes in both codes, so only the text before them meets the codec.
-std::size_t EndOfText(std::string_view s) {
-  const std::size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? 0 : end + 1;
-}
+using cp932::EndOfText;
+using cp932::IsAscii;
 
 template <std::size_t N>
 FixedString<N> Decode(std::string_view raw) {
@@ -35,16 +25,16 @@ std::string Encode(std::string_view utf8) {
 // Layer and font names repeat from record to record: a memo, direct-mapped
 // on the field, lets each distinct double-byte name meet the codec once per
 // file, reading and writing alike.
-template <typename Value>
+template <typename Value, std::size_t KeyWidth = 0>
 class Memo {
  public:
   template <typename Convert>
   const Value& Get(std::string_view key, Convert convert) {
     // Runs of records on one layer ask for the same name again.
-    if (last_ && last_->key == key) return last_->value;
+    if (last_ && Same(last_->key, key)) return last_->value;
     if (slots_.empty()) slots_.resize(kSlots);
     Slot& s = slots_[std::hash<std::string_view>{}(key) % kSlots];
-    if (!s.used || s.key != key) {
+    if (!s.used || !Same(s.key, key)) {
       s.key.assign(key);
       s.value = convert(key);
       s.used = true;
@@ -54,6 +44,13 @@ class Memo {
   }
 
  private:
+  // Keys of one width compare in a few inline loads, not a library call.
+  static bool Same(std::string_view a, std::string_view b) {
+    if constexpr (KeyWidth > 0)
+      return a.size() == KeyWidth && b.size() == KeyWidth && std::memcmp(a.data(), b.data(), KeyWidth) == 0;
+    else
+      return a == b;
+  }
   static constexpr std::size_t kSlots = 64;
   struct Slot {
     bool used = false;
@@ -65,15 +62,14 @@ class Memo {
 };
 
 template <std::size_t N>
-using DecodeCache = Memo<FixedString<N>>;
+using DecodeCache = Memo<FixedString<N>, N>;  // keyed by the field's N raw bytes
 using EncodeCache = Memo<std::string>;
 
 // A field of N bytes into its record. Plain ASCII (the usual layer and font
 // names) is taken as it stands, into the buffer the record already has.
 template <std::size_t N>
 void ReadText(std::string_view raw, FixedString<N>& field) {
-  if (IsAscii(raw)) field = raw;
-  else field = Decode<N>(raw);
+  field.AssignBytes(raw);
 }
 
 template <std::size_t N>
@@ -258,8 +254,11 @@ class FileChecker {
 // A layer field as the store keeps it: everything up to its first blank.
 // Blanks never occur inside a double-byte character, so the raw bytes are cut.
 std::string_view CutAtFirstBlank(std::string_view raw, char (&buf)[12]) {
-  const std::size_t blank = raw.find(' ');
-  if (blank == std::string_view::npos || raw.find_first_not_of(' ', blank) == std::string_view::npos) return raw;
+  // A first blank inside the text, not in its padding, is the only cut.
+  const std::size_t end = EndOfText(raw);
+  std::size_t blank = 0;
+  while (blank < end && raw[blank] != ' ') ++blank;
+  if (blank >= end) return raw;
   std::memcpy(buf, raw.data(), blank);
   std::memset(buf + blank, ' ', sizeof buf - blank);
   return std::string_view(buf, sizeof buf);
