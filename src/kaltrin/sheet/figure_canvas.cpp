@@ -8,7 +8,7 @@
 #include "common/cp932.h"
 #include "common/plane_constants.h"
 #include "kaltrin/shell/figure_render.h"
-#include "kaltrin/shell/module1.h"
+#include "kaltrin/shell/sheet_helpers.h"
 #include "kaltrin/sheet/frm_calculate.h"
 #include "kaltrin/sheet/sheet_controls.h"
 #include "platform/app_paths.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "kaltrin/shell/module1.h"
+#include "kaltrin/shell/sheet_helpers.h"
 #include "kaltrin/sheet/formula_keys.h"
 #include "kaltrin/sheet/frm_calculate.h"
 #include "kaltrin/sheet/sheet_controls.h"

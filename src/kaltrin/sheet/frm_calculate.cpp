@@ -18,7 +18,7 @@
 #include "kaltrin/shell/figure_render.h"
 #include "kaltrin/shell/frm_help.h"
 #include "kaltrin/shell/frm_main.h"
-#include "kaltrin/shell/module1.h"
+#include "kaltrin/shell/sheet_helpers.h"
 #include "kaltrin/sheet/sheet_controls.h"
 #include "platform/app_paths.h"
 #include "platform/list_controls.h"

@@ -2,7 +2,7 @@
 // the sheet section and the figure texts written back by the save sequence.
 #include <QCheckBox>
 
-#include "kaltrin/shell/module1.h"
+#include "kaltrin/shell/sheet_helpers.h"
 #include "kaltrin/sheet/frm_calculate.h"
 #include "kaltrin/sheet/sheet_controls.h"
 #include "kaltrin/sheet/sheet_values.h"

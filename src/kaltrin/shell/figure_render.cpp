@@ -8,7 +8,7 @@
 #include "common/cad_shared.h"
 #include "common/cp932.h"
 #include "common/module1_routines.h"
-#include "kaltrin/shell/module1.h"
+#include "kaltrin/shell/sheet_helpers.h"
 #include "platform/com_dispatch.h"
 #include "platform/surface.h"
 

@@ -8,7 +8,7 @@
 
 #include "common/app_path.h"
 #include "kaltrin/shell/frm_select.h"
-#include "kaltrin/shell/module1.h"
+#include "kaltrin/shell/sheet_helpers.h"
 #include "platform/app_paths.h"
 #include "platform/clock.h"
 #include "platform/help.h"

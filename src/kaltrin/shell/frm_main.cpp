@@ -17,7 +17,7 @@
 #include "kaltrin/shell/frm_select.h"
 #include "kaltrin/shell/save_as.h"
 #include "kaltrin/shell/frm_splash.h"
-#include "kaltrin/shell/module1.h"
+#include "kaltrin/shell/sheet_helpers.h"
 #include "platform/help.h"
 #include "platform/link.h"
 #include "platform/message_box.h"

@@ -20,7 +20,7 @@
 #include "kaltrin/shell/figure_render.h"
 #include "kaltrin/shell/frm_add_file.h"
 #include "kaltrin/shell/frm_help.h"
-#include "kaltrin/shell/module1.h"
+#include "kaltrin/shell/sheet_helpers.h"
 #include "platform/picture_box.h"
 #include "kaltrin/store/dxf_figure.h"
 #include "kaltrin/store/structure_file.h"

@@ -8,7 +8,7 @@
 
 #include "kaltrin/shell/frm_main.h"
 #include "kaltrin/shell/frm_select.h"
-#include "kaltrin/shell/module1.h"
+#include "kaltrin/shell/sheet_helpers.h"
 #include "platform/app_paths.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"

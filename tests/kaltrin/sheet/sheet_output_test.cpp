@@ -8,7 +8,7 @@
 
 #include "common/binary_io.h"
 #include "common/cp932.h"
-#include "kaltrin/shell/frm_wmf.h"
+#include "kaltrin/shell/metafile_window.h"
 #include "kaltrin/store/sheet_workbook.h"
 #include "platform/com_registry.h"
 #include "platform/process.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "kaltrin/shell/figure_render.h"
-#include "kaltrin/shell/module1.h"
+#include "kaltrin/shell/sheet_helpers.h"
 #include "platform/surface.h"
 #include "recording_dispatch.h"
 

@@ -10,7 +10,7 @@
 #include "common/app_path.h"
 #include "kaltrin/shell/frm_main.h"
 #include "kaltrin/shell/frm_select.h"
-#include "kaltrin/shell/module1.h"
+#include "kaltrin/shell/sheet_helpers.h"
 #include "platform/single_instance.h"
 #include "test_env.h"
 

@@ -1,5 +1,5 @@
 // Kaltrin's program-wide variables and sheet helpers.
-#include "kaltrin/shell/module1.h"
+#include "kaltrin/shell/sheet_helpers.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "kaltrin/shell/frm_wmf.h"
+#include "kaltrin/shell/metafile_window.h"
 
 #include <QGuiApplication>
 #include <QScreen>
