@@ -16,7 +16,7 @@
 
 #include "kaltrin/shell/frm_select.h"
 #include "kaltrin/shell/save_as.h"
-#include "kaltrin/shell/frm_splash.h"
+#include "kaltrin/shell/splash_window.h"
 #include "kaltrin/shell/sheet_helpers.h"
 #include "platform/help.h"
 #include "platform/link.h"

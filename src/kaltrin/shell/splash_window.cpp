@@ -1,5 +1,5 @@
 // The about box.
-#include "kaltrin/shell/frm_splash.h"
+#include "kaltrin/shell/splash_window.h"
 
 #include <QGridLayout>
 #include <QLabel>
