@@ -3,6 +3,7 @@
 
 #include "kaltrin/shell/kaltrin_start.h"
 #include "kaltrin/sheet/frm_calculate.h"
+#include "platform/message_box.h"
 #include "platform/qt_translations.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("QuendraCAD");
   platform::LoadQtTranslations();
   platform::KeepCNumberFormats();
+  platform::SetMessageBoxService(platform::CreateQtMessageBoxService());
   InstallSheetWindow();
   if (!Module1::Main()) return 0;
   return QApplication::exec();

@@ -1,4 +1,5 @@
-// Message boxes: the Qt dialog in the programs, a script of expected boxes in tests.
+// Message boxes: the Qt dialog in the programs, a script of expected boxes in
+// tests, the text on standard error for a tool without windows.
 #pragma once
 
 #include <QString>
@@ -23,7 +24,14 @@ class MessageBoxService {
   virtual int Show(const QString& text, int style, const QString& title) = 0;
 };
 
-// The service in use; the programs install the Qt one, tests a script.
+// The answers of a style's buttons in their order, and the one its default
+// button gives.
+std::vector<int> ButtonAnswers(int style);
+int DefaultAnswer(int style);
+
+// The service in use; the programs install the Qt one at start, tests a
+// script. Until then a box is written to standard error and answered with
+// its default button, so that a tool without windows never loads them.
 MessageBoxService& MessageBoxes();
 void SetMessageBoxService(std::shared_ptr<MessageBoxService> service);
 std::shared_ptr<MessageBoxService> CreateQtMessageBoxService();

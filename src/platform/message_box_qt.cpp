@@ -1,12 +1,23 @@
-// The message boxes on Qt: the service the programs use unless a test installs another.
+// The message boxes on Qt: the service the programs install at start.
 #include <QApplication>
 #include <QMessageBox>
 
 #include "platform/message_box.h"
-#include "platform/service_slot.h"
 
 namespace platform {
 namespace {
+
+QMessageBox::StandardButton StandardButton(int answer) {
+  switch (answer) {
+    case mb::Cancel: return QMessageBox::Cancel;
+    case mb::Abort: return QMessageBox::Abort;
+    case mb::Retry: return QMessageBox::Retry;
+    case mb::Ignore: return QMessageBox::Ignore;
+    case mb::Yes: return QMessageBox::Yes;
+    case mb::No: return QMessageBox::No;
+    default: return QMessageBox::Ok;
+  }
+}
 
 class QtMessageBoxes : public MessageBoxService {
  public:
@@ -21,40 +32,20 @@ class QtMessageBoxes : public MessageBoxService {
       case mb::Information: box.setIcon(QMessageBox::Information); break;
       default: break;
     }
-    struct B {
-      QMessageBox::StandardButton button;
-      int answer;
-    };
-    std::vector<B> buttons;
-    switch (style & 0xF) {
-      case mb::OKCancel: buttons = {{QMessageBox::Ok, mb::OK}, {QMessageBox::Cancel, mb::Cancel}}; break;
-      case mb::AbortRetryIgnore:
-        buttons = {{QMessageBox::Abort, mb::Abort}, {QMessageBox::Retry, mb::Retry}, {QMessageBox::Ignore, mb::Ignore}};
-        break;
-      case mb::YesNoCancel:
-        buttons = {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No}, {QMessageBox::Cancel, mb::Cancel}};
-        break;
-      case mb::YesNo: buttons = {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No}}; break;
-      case mb::RetryCancel: buttons = {{QMessageBox::Retry, mb::Retry}, {QMessageBox::Cancel, mb::Cancel}}; break;
-      default: buttons = {{QMessageBox::Ok, mb::OK}}; break;
-    }
-    for (const B& b : buttons) box.addButton(b.button);
-    int def = (style & mb::DefaultButton3) ? 2 : (style & mb::DefaultButton2) ? 1 : 0;
-    if (def < static_cast<int>(buttons.size())) box.setDefaultButton(buttons[def].button);
+    const std::vector<int> answers = ButtonAnswers(style);
+    for (int a : answers) box.addButton(StandardButton(a));
+    box.setDefaultButton(StandardButton(DefaultAnswer(style)));
     if (style & mb::SetForeground) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-    for (const B& b : buttons)
-      if (b.button == clicked) return b.answer;
+    for (int a : answers)
+      if (StandardButton(a) == clicked) return a;
     // The close box answers like Cancel where there is one, else like OK.
-    return buttons.size() > 1 ? mb::Cancel : mb::OK;
+    return answers.size() > 1 ? mb::Cancel : mb::OK;
   }
 };
 
 }  // namespace
 
-MessageBoxService& MessageBoxes() { return CurrentService<MessageBoxService>(CreateQtMessageBoxService); }
-
-void SetMessageBoxService(std::shared_ptr<MessageBoxService> service) { InstallService(std::move(service)); }
 std::shared_ptr<MessageBoxService> CreateQtMessageBoxService() { return std::make_shared<QtMessageBoxes>(); }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "common/app_path.h"
+#include "platform/message_box.h"
 #include "platform/qt_translations.h"
 #include "platform/settings.h"
 #include "platform/single_instance.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("QuendraCAD");
   platform::LoadQtTranslations();
   platform::KeepCNumberFormats();
+  platform::SetMessageBoxService(platform::CreateQtMessageBoxService());
   AppPath = platform::GetSetting("Settings", "AppPath").toStdString();
   // A second start ends at once, without a word.
   if (platform::AnotherInstanceRunning("Vazara")) return 0;

@@ -88,3 +88,22 @@ TEST(ScriptedBoxes, AnswersInOrderAndRecordsSurprises) {
   EXPECT_EQ(boxes.failures.size(), 1u);
   EXPECT_TRUE(boxes.AllSeen());
 }
+
+// Before a program installs its dialogs, a box never waits for a click: it
+// is answered with the button a press of Enter would take.
+TEST(TextBoxes, AnswerWithTheDefaultButton) {
+  namespace mb = platform::mb;
+  const struct {
+    int style, answer;
+  } cases[] = {
+      {mb::OKOnly, mb::OK},
+      {mb::YesNo, mb::Yes},
+      {mb::YesNo | mb::DefaultButton2, mb::No},
+      {mb::YesNoCancel | mb::Question | mb::DefaultButton3, mb::Cancel},
+      {mb::AbortRetryIgnore | mb::DefaultButton2, mb::Retry},
+      {mb::OKCancel | mb::DefaultButton3, mb::OK},  // no third button: the first
+  };
+  platform::SetMessageBoxService(nullptr);
+  for (const auto& c : cases) EXPECT_EQ(platform::MsgBox("x", c.style, "t"), c.answer) << c.style;
+  EXPECT_EQ(platform::ButtonAnswers(mb::RetryCancel), (std::vector<int>{mb::Retry, mb::Cancel}));
+}

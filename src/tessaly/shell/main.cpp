@@ -1,6 +1,7 @@
 // Tessaly, the drafting editor.
 #include <QApplication>
 
+#include "platform/message_box.h"
 #include "platform/qt_translations.h"
 #include "tessaly/shell/pendrex.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("QuendraCAD");
   platform::LoadQtTranslations();
   platform::KeepCNumberFormats();
+  platform::SetMessageBoxService(platform::CreateQtMessageBoxService());
   if (!Pendrex::Main(QApplication::arguments().mid(1))) return 0;
   return QApplication::exec();
 }
