@@ -957,11 +957,13 @@ bool ScanDxf(std::string_view dxfPath, std::string_view scanPath) {
   };
   std::optional<std::string> bytes = pathutil::ReadWholeFile(dxfPath);
   if (!bytes || IsBinaryDxf(*bytes)) return refuse();
+  const std::size_t fileSize = bytes->size();
   DxfInput in(std::move(*bytes));
   // The second pass adds entities while the store holds no more than its
   // limit, and texts alike.
   Scanner scanner(in, std::int64_t(Cad::InputEntityLimit) + 1 - Cad::EntityCount,
                   std::int64_t(Cad::InputTextLimit) + 1 - Cad::TextCount);
+  scanner.out().Reserve(fileSize);
   const bool complete = scanner.Run();
   ScanRecordCount = scanner.count();
   if (!complete) return refuse();

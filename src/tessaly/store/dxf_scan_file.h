@@ -55,6 +55,9 @@ struct DxfScanRecord {
 class DxfScanWriter {
  public:
   DxfScanWriter();
+  // Room for about `n` bytes of records, so that the records are not copied
+  // as they grow (a file's records take about as many bytes as its text).
+  void Reserve(std::size_t n) { bytes_.reserve(n); }
 
   // Starts a record; the answer is where its header begins.
   std::size_t BeginRecord(i16 kind, i16 color, i16 lineType, std::string_view layer);
