@@ -66,6 +66,9 @@ std::string GeneratedDxf() {
   Pair(s, 2, "HEADER");
   Pair(s, 9, "$ACADVER");
   Pair(s, 1, "AC1009");
+  // A Japanese drawing names its code page, so a reader needs no hint.
+  Pair(s, 9, "$DWGCODEPAGE");
+  Pair(s, 3, "ANSI_932");
   Pair(s, 0, "ENDSEC");
   Pair(s, 0, "SECTION");
   Pair(s, 2, "BLOCKS");
@@ -276,7 +279,7 @@ double ProcessSeconds(const QString& program, const QStringList& args) {
 // and the read); a negative answer when python3-ezdxf is missing or fails.
 double EzdxfProcessSeconds(const std::string& path) {
   for (const char* python : {"/usr/bin/python3", "python3"}) {
-    const double s = ProcessSeconds(python, {"-c", "import sys, ezdxf; ezdxf.readfile(sys.argv[1], encoding='cp932')",
+    const double s = ProcessSeconds(python, {"-c", "import sys, ezdxf; ezdxf.readfile(sys.argv[1])",
                                              QString::fromStdString(path)});
     if (s > 0) return s;
   }
