@@ -74,14 +74,16 @@ QByteArray Serialize(const Store& store) {
   return out;
 }
 
-Section* FindSection(Store& store, const QString& name) {
-  for (Section& s : store)
+template <typename S>
+auto FindSection(S& store, const QString& name) -> decltype(&store.front()) {
+  for (auto& s : store)
     if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
   return nullptr;
 }
 
-Entry* FindEntry(Section& s, const QString& key) {
-  for (Entry& e : s.entries)
+template <typename S>
+auto FindEntry(S& s, const QString& key) -> decltype(&s.entries.front()) {
+  for (auto& e : s.entries)
     if (e.key.compare(key, Qt::CaseInsensitive) == 0) return &e;
   return nullptr;
 }
@@ -119,13 +121,16 @@ Cache& TheCache() {
   return cache;
 }
 
-Store Load(const QString& path) {
+// The file's settings as the cache holds them; empty when there is no file.
+// Reads look them up in place: a window's load reads hundreds of keys.
+const Store& Load(const QString& path) {
+  static const Store none;
   Cache& cache = TheCache();
   FileStamp stamp = StampOf(path);
-  if (!stamp.exists) return {};
+  if (!stamp.exists) return none;
   if (cache.path == path && cache.stamp == stamp) return cache.store;
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
+  if (!f.open(QIODevice::ReadOnly)) return none;
   cache.store = Parse(f.readAll());
   cache.path = path;
   cache.stamp = stamp;
@@ -161,10 +166,10 @@ QString SettingsFilePath() {
 }
 
 QString GetSetting(const QString& section, const QString& key) {
-  Store store = Load(SettingsFilePath());
-  Section* s = FindSection(store, section);
+  const Store& store = Load(SettingsFilePath());
+  const Section* s = FindSection(store, section);
   if (!s) return QString();
-  Entry* e = FindEntry(*s, key);
+  const Entry* e = FindEntry(*s, key);
   return e ? e->value : QString();
 }
 
