@@ -64,7 +64,14 @@ TEST(Cp932, FixedStringFromFileBytes) {
       slot.AssignBytes(now);
       EXPECT_EQ(slot, FixedString<12>::FromBytes(now));
       EXPECT_EQ(slot.bytes(), now);
+      FixedString<12> copy = FixedString<12>::FromBytes(before);
+      copy = slot;
+      EXPECT_EQ(copy.str(), slot.str());
     }
+  // A field of half-width kana grows threefold.
+  std::string kana;
+  for (int i = 0; i < 128; ++i) kana += "ｱ";
+  EXPECT_EQ(FixedString<128>::FromBytes(std::string(128, '\xB1')).str(), kana);
 }
 
 // The decoder against iconv's own converter run the way the codec always
