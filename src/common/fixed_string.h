@@ -61,10 +61,18 @@ class FixedString {
       text_.append(raw.size() - end, ' ');
       return;
     }
+    const std::size_t pad = raw.size() - end;
+    if (text_.size() >= cp932::Utf8Room(end)) {
+      // The field's own room takes the text: no second copy (the long texts).
+      const std::size_t n = cp932::DecodeTo(raw.substr(0, end), text_.data());
+      if (text_.size() != n + pad) text_.resize(n + pad);
+      std::memset(text_.data() + n, ' ', pad);
+      return;
+    }
     char buf[cp932::Utf8Room(N)];
     const std::size_t n = cp932::DecodeTo(raw.substr(0, end), buf);
-    std::memset(buf + n, ' ', raw.size() - end);
-    Set(buf, n + raw.size() - end);
+    std::memset(buf + n, ' ', pad);
+    Set(buf, n + pad);
   }
 
   bool operator==(const FixedString& o) const { return text_ == o.text_; }

@@ -343,15 +343,25 @@ class RecordReader {
   // through many layers meets neither the codec nor a hash. A name that
   // differs from its slot's (a file whose names disagree) is read again.
   void LayerName(std::string_view raw, i16 number, FixedString<12>& field) {
+    const auto n = static_cast<std::size_t>(static_cast<std::uint16_t>(number));
+    if (n < byNumber_.size()) {
+      const NumberSlot& s = byNumber_[n];
+      if (s.used && std::memcmp(s.raw, raw.data(), sizeof s.raw) == 0) {
+        field = s.name;
+        return;
+      }
+    }
+    NewLayerName(raw, number, field);
+  }
+  // Kept out of the records' loop, which takes the slot nearly always.
+  [[gnu::noinline]] void NewLayerName(std::string_view raw, i16 number, FixedString<12>& field) {
     const auto n = static_cast<std::size_t>(number);
     if (number < 0 || n >= kMaxSlots) return ReadLayerName(raw, field);
     if (n >= byNumber_.size()) byNumber_.resize(n + 1);
     NumberSlot& s = byNumber_[n];
-    if (!s.used || std::memcmp(s.raw, raw.data(), sizeof s.raw) != 0) {
-      std::memcpy(s.raw, raw.data(), sizeof s.raw);
-      s.used = true;
-      ReadLayerName(raw, s.name);
-    }
+    std::memcpy(s.raw, raw.data(), sizeof s.raw);
+    s.used = true;
+    ReadLayerName(raw, s.name);
     field = s.name;
   }
   void ReadLayerName(std::string_view raw, FixedString<12>& field) {
