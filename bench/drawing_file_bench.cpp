@@ -1,6 +1,7 @@
 // Opening and saving a full drawing file (21000 entities, 2100 texts, 300
 // layers) beside reading and writing the same bytes in one call, the floor
-// that no reader or writer can beat; "x_floor" is the ratio to that floor.
+// that no reader or writer can beat; the in-memory parse and serialize beside
+// one copy of the bytes. "x_floor" is the ratio to the floor.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -97,6 +99,11 @@ void WriteInOneCall(const std::string& path, const std::string& bytes) {
   std::fclose(f);
 }
 
+void CopyInOneCall(const std::string& bytes, std::string& buf) {
+  std::memcpy(buf.data(), bytes.data(), bytes.size());
+  benchmark::ClobberMemory();
+}
+
 // The floor's rounds, with the bytes of the full file counted.
 template <typename Floor, typename Op>
 void AgainstFloor(benchmark::State& state, Floor floor, Op op) {
@@ -135,22 +142,21 @@ BENCHMARK(BM_SaveDrawing)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // The pure core alone, in memory.
 void BM_ParseOnly(benchmark::State& state) {
   const std::string& bytes = FullBytes();
+  std::string buf(bytes.size(), '\0');
   kzc::DrawingFile file;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(kzc::ParseInto(bytes, kzc::Limits{}, file));
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  AgainstFloor(
+      state, [&] { CopyInOneCall(bytes, buf); },
+      [&] { benchmark::DoNotOptimize(kzc::ParseInto(bytes, kzc::Limits{}, file)); });
 }
-BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseOnly)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SerializeOnly(benchmark::State& state) {
   const std::string& bytes = FullBytes();
+  std::string buf(bytes.size(), '\0');
   const kzc::DrawingFile file = *kzc::Parse(bytes).file;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(kzc::Serialize(file));
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  AgainstFloor(
+      state, [&] { CopyInOneCall(bytes, buf); }, [&] { benchmark::DoNotOptimize(kzc::Serialize(file)); });
 }
-BENCHMARK(BM_SerializeOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SerializeOnly)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

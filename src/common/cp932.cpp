@@ -66,14 +66,14 @@ class DecodeTable {
   }
   bool usable() const { return usable_; }
 
-  void Append(std::string& out, std::string_view in) const {
+  // Writes whole 8-byte entries and steps by their length: no call per character.
+  std::size_t Decode(std::string_view in, char* out) const {
     const char* p = in.data();
     const char* end = p + in.size();
+    char* o = out;
     while (p < end) {
       // Runs of ASCII are the same bytes in both forms.
-      const char* run = p;
-      while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
-      if (p > run) out.append(run, std::size_t(p - run));
+      while (p < end && static_cast<unsigned char>(*p) < 0x80) *o++ = *p++;
       if (p == end) break;
       const unsigned char b = static_cast<unsigned char>(*p);
       const std::size_t left = std::size_t(end - p);
@@ -84,14 +84,17 @@ class DecodeTable {
         used = 2;
       }
       if (u->len > 0) {
-        out.append(u->bytes, u->len);
+        std::memcpy(o, u, sizeof *u);
+        o += u->len;
         p += used;
       } else {
         // As the converter path skips: a lead byte takes its trail with it.
-        out += kReplacement;
+        std::memcpy(o, kReplacement, 3);
+        o += 3;
         p += (IsLeadByte(b) && left >= 2) ? 2 : 1;
       }
     }
+    return std::size_t(o - out);
   }
 
  private:
@@ -106,7 +109,9 @@ class DecodeTable {
     std::size_t room = sizeof u.bytes;
     const std::size_t r = iconv(cd, &src, &left, &dst, &room);
     err = r == static_cast<std::size_t>(-1) ? errno : 0;
-    if (err == 0 && left == 0) u.len = static_cast<unsigned char>(dst - u.bytes);
+    // More than three bytes for each one read would overrun Utf8Room; CP932 has none.
+    const std::size_t len = std::size_t(dst - u.bytes);
+    if (err == 0 && left == 0 && len <= 3 * in.size()) u.len = static_cast<unsigned char>(len);
     return u;
   }
   bool usable_ = false;
@@ -142,8 +147,20 @@ std::string ToUtf8(std::string_view bytes) {
 
 void AppendUtf8(std::string& out, std::string_view bytes) {
   const DecodeTable& t = Table();
-  if (t.usable()) t.Append(out, bytes);
-  else out.append(bytes);  // no converter at all: the bytes as they stand, as ever
+  if (!t.usable()) {
+    out.append(bytes);  // no converter at all: the bytes as they stand, as ever
+    return;
+  }
+  const std::size_t at = out.size();
+  out.resize(at + Utf8Room(bytes.size()));
+  out.resize(at + t.Decode(bytes, out.data() + at));
+}
+
+std::size_t DecodeTo(std::string_view bytes, char* out) {
+  const DecodeTable& t = Table();
+  if (t.usable()) return t.Decode(bytes, out);
+  if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
+  return bytes.size();
 }
 
 bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }

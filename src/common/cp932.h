@@ -16,6 +16,12 @@ std::string FromUtf8(std::string_view utf8);
 std::string ToUtf8(std::string_view bytes);
 // The same appended to `out`, into the room it already has.
 void AppendUtf8(std::string& out, std::string_view bytes);
+// Room that DecodeTo may write for n bytes: a byte never gives more than
+// three, and whole table entries are copied.
+constexpr std::size_t Utf8Room(std::size_t n) { return 3 * n + 8; }
+// The same written to `out`, which has Utf8Room(bytes.size()) bytes; returns
+// how many are the text.
+std::size_t DecodeTo(std::string_view bytes, char* out);
 
 // True when every byte is ASCII, the same bytes in both forms. Eight bytes
 // at a time: the fields are read by the tens of thousands.

@@ -21,6 +21,15 @@ class FixedString {
     Assign(utf8);
     return *this;
   }
+  // Records are copied field by field by the tens of thousands: a text of
+  // the length this one has goes over its bytes without a library call.
+  FixedString(const FixedString&) = default;
+  FixedString(FixedString&&) noexcept = default;
+  FixedString& operator=(FixedString&&) noexcept = default;
+  FixedString& operator=(const FixedString& o) {
+    if (this != &o) Set(o.text_.data(), o.text_.size());
+    return *this;
+  }
   static constexpr std::size_t Width = N;
 
   // UTF-8 with the padding.
@@ -46,9 +55,24 @@ class FixedString {
     }
     // Blanks are the same in both codes: only the text before them is decoded.
     const std::size_t end = cp932::EndOfText(raw);
-    text_.clear();
-    cp932::AppendUtf8(text_, raw.substr(0, end));
-    text_.append(raw.size() - end, ' ');
+    if (raw.size() > N) {
+      text_.clear();
+      cp932::AppendUtf8(text_, raw.substr(0, end));
+      text_.append(raw.size() - end, ' ');
+      return;
+    }
+    const std::size_t pad = raw.size() - end;
+    if (text_.size() >= cp932::Utf8Room(end)) {
+      // The field's own room takes the text: no second copy (the long texts).
+      const std::size_t n = cp932::DecodeTo(raw.substr(0, end), text_.data());
+      if (text_.size() != n + pad) text_.resize(n + pad);
+      std::memset(text_.data() + n, ' ', pad);
+      return;
+    }
+    char buf[cp932::Utf8Room(N)];
+    const std::size_t n = cp932::DecodeTo(raw.substr(0, end), buf);
+    std::memset(buf + n, ' ', pad);
+    Set(buf, n + pad);
   }
 
   bool operator==(const FixedString& o) const { return text_ == o.text_; }
@@ -59,11 +83,28 @@ class FixedString {
     if (IsAscii(utf8)) {
       // Written over the N bytes the field has: no reallocation, no generic replace.
       const std::size_t n = std::min(utf8.size(), N);
-      text_.resize(N);
+      if (text_.size() != N) text_.resize(N);
       std::memcpy(text_.data(), utf8.data(), n);
       std::memset(text_.data() + n, ' ', N - n);
     } else {
       text_ = cp932::ToUtf8(cp932::FixedField(utf8, N));
+    }
+  }
+  void Set(const char* p, std::size_t n) {
+    if (text_.size() != n) {
+      text_.assign(p, n);
+      return;
+    }
+    // A short text (the names) as two overlapping words, not a copy routine.
+    char* d = text_.data();
+    if (3 * N >= 8 && n >= 8 && n <= 16) {
+      std::memcpy(d, p, 8);
+      std::memcpy(d + n - 8, p + n - 8, 8);
+    } else if (3 * N >= 16 && n >= 16 && n <= 32) {
+      std::memcpy(d, p, 16);
+      std::memcpy(d + n - 16, p + n - 16, 16);
+    } else {
+      std::memcpy(d, p, n);
     }
   }
   std::string text_;

@@ -76,25 +76,32 @@ bool DirExists(std::string_view path) {
 }
 
 std::optional<std::string> ReadWholeFile(std::string_view path) {
+  std::string data;
+  if (!ReadWholeFile(path, data)) return std::nullopt;
+  return data;
+}
+
+bool ReadWholeFile(std::string_view path, std::string& data) {
   const std::string native = Resolve(path);
   std::ifstream in(native, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) return false;
   // A regular file is read in one call into a buffer of its size; whatever
   // follows (a file that grew, a file without a size) is read to its end.
-  std::string data;
+  // Resizing a kept buffer to the size it had fills nothing.
   std::error_code ec;
   const auto size = fs::file_size(native, ec);
-  if (!ec && size > 0) {
-    data.resize(static_cast<std::size_t>(size));
-    in.read(data.data(), static_cast<std::streamsize>(size));
+  data.resize(!ec ? static_cast<std::size_t>(size) : 0);
+  if (!data.empty()) {
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
     data.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    if (!in || in.peek() == std::ifstream::traits_type::eof()) return data;
+    if (in.bad()) return false;
+    if (!in || in.peek() == std::ifstream::traits_type::eof()) return true;
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return data + ss.str();
+  if (in.bad()) return false;
+  data += ss.str();
+  return true;
 }
 
 bool WriteFileAtomic(std::string_view path, std::string_view bytes) {

@@ -19,6 +19,9 @@ bool FileExists(std::string_view path);
 bool DirExists(std::string_view path);
 
 std::optional<std::string> ReadWholeFile(std::string_view path);
+// The same into `data`, reusing the room it has: a caller that reads file
+// after file keeps one buffer. False (and `data` unspecified) when unreadable.
+bool ReadWholeFile(std::string_view path, std::string& data);
 
 // Writes a temporary file beside the target and renames it over the target.
 bool WriteFileAtomic(std::string_view path, std::string_view bytes);

@@ -64,7 +64,20 @@ TEST(Cp932, FixedStringFromFileBytes) {
       slot.AssignBytes(now);
       EXPECT_EQ(slot, FixedString<12>::FromBytes(now));
       EXPECT_EQ(slot.bytes(), now);
+      FixedString<12> copy = FixedString<12>::FromBytes(before);
+      copy = slot;
+      EXPECT_EQ(copy.str(), slot.str());
     }
+  // A field of half-width kana grows threefold.
+  std::string kana;
+  for (int i = 0; i < 128; ++i) kana += "ｱ";
+  const std::string sokko = "側溝" + std::string(124, ' ');
+  FixedString<128> text;
+  for (const auto& [raw, utf8] : {std::pair{std::string(128, '\xB1'), kana}, std::pair{cp932::FixedField("側溝", 128), sokko},
+                                  std::pair{std::string(128, '\xB1'), kana}, std::pair{cp932::FixedField("側溝", 128), sokko}}) {
+    text.AssignBytes(raw);
+    EXPECT_EQ(text.str(), utf8);
+  }
 }
 
 // The decoder against iconv's own converter run the way the codec always

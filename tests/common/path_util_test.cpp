@@ -44,6 +44,19 @@ TEST_F(PathUtilTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   EXPECT_TRUE(fs::is_empty(root / "Temp"));
 }
 
+TEST_F(PathUtilTest, AKeptBufferHoldsEachFileItReadsWhole) {
+  const std::string longer = app() + "Temp\\long.bin", shorter = app() + "Temp\\short.bin";
+  ASSERT_TRUE(pathutil::WriteFileAtomic(longer, std::string(5000, 'L')));
+  ASSERT_TRUE(pathutil::WriteFileAtomic(shorter, std::string("s\0s", 3)));
+  std::string buffer;
+  for (const auto& [path, bytes] : {std::pair{longer, std::string(5000, 'L')}, std::pair{shorter, std::string("s\0s", 3)},
+                                    std::pair{longer, std::string(5000, 'L')}}) {
+    ASSERT_TRUE(pathutil::ReadWholeFile(path, buffer));
+    EXPECT_EQ(buffer, bytes);
+  }
+  EXPECT_FALSE(pathutil::ReadWholeFile(app() + "Temp\\none.bin", buffer));
+}
+
 TEST(PathNames, FolderNameAndFinalExtension) {
   EXPECT_EQ(pathutil::FolderOf("/a/b/c.kzc"), "/a/b/");
   EXPECT_EQ(pathutil::FolderOf("C:\\a\\c.kzc"), "C:\\a\\");

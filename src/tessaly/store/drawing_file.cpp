@@ -41,6 +41,16 @@ void NotFound(const std::string& path) {
 int LiveEntities() { return std::clamp<int>(EntityCount, 0, StoreLimits().maxEntities); }
 int LiveTexts() { return std::clamp<int>(TextCount, 0, StoreLimits().maxTexts); }
 
+// The open's file buffer stays for the next open, unless a file far beyond
+// any drawing (bytes after its records) made it large.
+struct KeptBuffer {
+  std::string& buffer;
+  ~KeptBuffer() {
+    if (buffer.capacity() > 4 * kzc::SerializedSize(MaxLayers, MaxEntitySlots, MaxTextSlots))
+      std::string().swap(buffer);
+  }
+};
+
 struct OpeningScope {
   OpeningScope() { OpeningDrawing = true; }
   ~OpeningScope() { OpeningDrawing = false; }
@@ -137,8 +147,13 @@ void ApplyHeader(const kzc::DrawingFile& f) {
 }  // namespace
 
 bool OpenDrawing(const std::string& path) {
-  const std::optional<std::string> bytes = pathutil::ReadWholeFile(path);
-  if (!bytes) {
+  // Kept between opens: a file of the size the last one had lands in pages
+  // already there, with nothing filled first.
+  static std::string buffer;
+  const KeptBuffer keep(buffer);
+  const bool read = pathutil::ReadWholeFile(path, buffer);
+  const std::string_view bytes = buffer;
+  if (!read) {
     if (pathutil::FileExists(path)) Refuse();
     else NotFound(path);
     return false;
@@ -147,7 +162,7 @@ bool OpenDrawing(const std::string& path) {
   // go straight into the store's slots, into the buffers their fields have.
   kzc::DrawingFile header;
   kzc::Layout layout;
-  if (kzc::Check(*bytes, StoreLimits(), header, layout) != kzc::Error::None) {
+  if (kzc::Check(bytes, StoreLimits(), header, layout) != kzc::Error::None) {
     Refuse();
     return false;
   }
@@ -155,7 +170,7 @@ bool OpenDrawing(const std::string& path) {
   ApplyHeader(header);
   kzc::RecordTargets targets{&Layers[1], &Entities[1], &EntityGeom[1], &Texts[1]};
   targets.cutLayerNames = true;
-  kzc::ReadRecords(*bytes, layout, targets);
+  kzc::ReadRecords(bytes, layout, targets);
   EntityCount = static_cast<i16>(layout.entities);
   TextCount = static_cast<i16>(layout.texts);
 

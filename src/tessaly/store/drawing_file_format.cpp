@@ -1,7 +1,9 @@
 #include "tessaly/store/drawing_file_format.h"
 
+#include <bit>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 #include "common/binary_io.h"
 #include "common/cp932.h"
@@ -78,23 +80,46 @@ void ReadText(std::string_view raw, FixedString<N>& field, DecodeCache<N>& cache
   else field = cache.Get(raw, Decode<N>);
 }
 
+// The file's byte order is the host's on little-endian machines: fields are
+// then plain loads and a block of them one copy.
+inline constexpr bool kHostOrder = std::endian::native == std::endian::little;
+
 // Little-endian fields of a record whose bytes are known to be there.
 class RecordCursor {
  public:
   explicit RecordCursor(const char* p) : p_(p) {}
   const char* at() const { return p_; }
   i16 I16() {
-    const auto v = static_cast<std::uint16_t>(Byte(0) | (Byte(1) << 8));
+    i16 v;
+    if constexpr (kHostOrder) std::memcpy(&v, p_, 2);
+    else v = static_cast<i16>(static_cast<std::uint16_t>(Byte(0) | (Byte(1) << 8)));
     p_ += 2;
-    return static_cast<i16>(v);
+    return v;
   }
   float F32() {
-    const std::uint32_t u = std::uint32_t(Byte(0)) | (std::uint32_t(Byte(1)) << 8) |
-                            (std::uint32_t(Byte(2)) << 16) | (std::uint32_t(Byte(3)) << 24);
+    std::uint32_t u;
+    if constexpr (kHostOrder) std::memcpy(&u, p_, 4);
+    else u = std::uint32_t(Byte(0)) | (std::uint32_t(Byte(1)) << 8) | (std::uint32_t(Byte(2)) << 16) |
+             (std::uint32_t(Byte(3)) << 24);
     p_ += 4;
     float f;
     std::memcpy(&f, &u, 4);
     return f;
+  }
+  // Six coordinates in the order the geometry holds them.
+  void Geometry(EntityGeometry& g) {
+    static_assert(sizeof(EntityGeometry) == 24 && std::is_trivially_copyable_v<EntityGeometry>);
+    if constexpr (kHostOrder) {
+      std::memcpy(&g, p_, sizeof g);
+      p_ += sizeof g;
+    } else {
+      g.X1 = F32();
+      g.Y1 = F32();
+      g.X2 = F32();
+      g.Y2 = F32();
+      g.X3 = F32();
+      g.Y3 = F32();
+    }
   }
   template <std::size_t N>
   std::string_view Field() {
@@ -280,26 +305,22 @@ class RecordReader {
     c = RecordCursor(data_.data() + layout.entityAt);
     for (int i = 0; i < layout.entities; ++i) {
       EntityRecord& e = to_.entities[i];
-      LayerName(c.Field<12>(), e.LayerName);
+      const std::string_view layer = c.Field<12>();
       e.LayerNo = c.I16();
+      LayerName(layer, e.LayerNo, e.LayerName);
       e.Kind = c.I16();
       e.Color = c.I16();
       e.LineType = c.I16();
       e.LineWidth = c.I16();
       e.Spare = c.I16();
-      EntityGeometry& g = to_.geometry[i];
-      g.X1 = c.F32();
-      g.Y1 = c.F32();
-      g.X2 = c.F32();
-      g.Y2 = c.F32();
-      g.X3 = c.F32();
-      g.Y3 = c.F32();
+      c.Geometry(to_.geometry[i]);
     }
     c = RecordCursor(data_.data() + layout.textAt);
     for (int i = 0; i < layout.texts; ++i) {
       TextRecord& t = to_.texts[i];
-      LayerName(c.Field<12>(), t.LayerName);
+      const std::string_view layer = c.Field<12>();
       t.LayerNo = c.I16();
+      LayerName(layer, t.LayerNo, t.LayerName);
       t.Color = c.I16();
       t.X = c.F32();
       t.Y = c.F32();
@@ -317,13 +338,46 @@ class RecordReader {
   }
 
  private:
-  void LayerName(std::string_view raw, FixedString<12>& field) {
+  // Records name their layer by number as well: the name last read for a
+  // number is kept in that number's slot, its raw bytes compared, so a run
+  // through many layers meets neither the codec nor a hash. A name that
+  // differs from its slot's (a file whose names disagree) is read again.
+  void LayerName(std::string_view raw, i16 number, FixedString<12>& field) {
+    const auto n = static_cast<std::size_t>(static_cast<std::uint16_t>(number));
+    if (n < byNumber_.size()) {
+      const NumberSlot& s = byNumber_[n];
+      if (s.used && std::memcmp(s.raw, raw.data(), sizeof s.raw) == 0) {
+        field = s.name;
+        return;
+      }
+    }
+    NewLayerName(raw, number, field);
+  }
+  // Kept out of the records' loop, which takes the slot nearly always.
+  [[gnu::noinline]] void NewLayerName(std::string_view raw, i16 number, FixedString<12>& field) {
+    const auto n = static_cast<std::size_t>(number);
+    if (number < 0 || n >= kMaxSlots) return ReadLayerName(raw, field);
+    if (n >= byNumber_.size()) byNumber_.resize(n + 1);
+    NumberSlot& s = byNumber_[n];
+    std::memcpy(s.raw, raw.data(), sizeof s.raw);
+    s.used = true;
+    ReadLayerName(raw, s.name);
+    field = s.name;
+  }
+  void ReadLayerName(std::string_view raw, FixedString<12>& field) {
     char buf[12];
     ReadText(to_.cutLayerNames ? CutAtFirstBlank(raw, buf) : raw, field, layerNames_);
   }
 
+  static constexpr std::size_t kMaxSlots = 4096;
+  struct NumberSlot {
+    char raw[12];
+    bool used = false;
+    FixedString<12> name;
+  };
   std::string_view data_;
   const RecordTargets& to_;
+  std::vector<NumberSlot> byNumber_;
   DecodeCache<12> layerNames_;
   DecodeCache<25> fontNames_;
 };

@@ -286,6 +286,27 @@ TEST_F(DrawingFileTest, LayerNamesOfEntitiesAndTextsAreCutAtTheirFirstBlank) {
   EXPECT_EQ(Cad::Entities[3].LayerName.str(), "CENTER      ");
 }
 
+TEST_F(DrawingFileTest, RecordsKeepTheirOwnLayerNamesWhateverTheirLayerNumbers) {
+  // Names that disagree with the layer table, and with each other under one number.
+  const std::pair<std::string, int> entities[] = {{kSjisOutline, 1}, {kSjisDim, 1}, {kSjisOutline, 1},
+                                                  {"CENTER", 1},     {kSjisOutline, 3}, {kSjisDim + " X", 2},
+                                                  {kSjisDim, 2},     {"CENTER", 300}};
+  FileBytes f;
+  f.Raw(Fixture().substr(0, kEntityCountAt)).I16(static_cast<int>(std::size(entities)));
+  for (const auto& [name, number] : entities) f.Entity(name, number, 1, 1, 0, 1, 0, {});
+  f.I16(3);
+  for (const std::string& name : {kSjisOutline, kSjisDim, kSjisOutline})
+    f.Text(name, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, "Arial/", "10", "A");
+  ASSERT_TRUE(Cad::OpenDrawing(Write("a.kzc", f.str())));
+  const char* expected[] = {"外形線", "寸法", "外形線", "CENTER", "外形線", "寸法", "寸法", "CENTER"};
+  ASSERT_EQ(Cad::EntityCount, static_cast<i16>(std::size(expected)));
+  for (std::size_t i = 0; i < std::size(expected); ++i)
+    EXPECT_EQ(Cad::Entities[i + 1].LayerName, FixedString<12>(expected[i])) << "entity " << i + 1;
+  EXPECT_EQ(Cad::Texts[1].LayerName, FixedString<12>("外形線"));
+  EXPECT_EQ(Cad::Texts[2].LayerName, FixedString<12>("寸法"));
+  EXPECT_EQ(Cad::Texts[3].LayerName, FixedString<12>("外形線"));
+}
+
 TEST_F(DrawingFileTest, ADrawingWithoutLayersOpens) {
   FileBytes f;
   f.Raw("KZCAD").F32(1.0f).I16(0).I16(0).I16(2);
