@@ -60,6 +60,14 @@ bool Beyond(float px, float py, float cx, float cy, float radius, float reach) {
   return Distance(px, py, cx, cy) > double(radius) + reach + slack;
 }
 
+HalfBox EllipseHalfBox(const EntityGeometry& g) {
+  // The ring's axes as Cad::EllipseRingPoints turns them.
+  const double r = g.Y2 > 1 ? double(g.X2) / g.Y2 : g.X2, a = r * g.Y2;
+  const double c = std::cos(double(g.X3)), s = std::sin(double(g.X3));
+  const double ux = r * c, uy = r * s, vx = a * s, vy = a * c;
+  return {static_cast<float>(std::sqrt(ux * ux + vx * vx)), static_cast<float>(std::sqrt(uy * uy + vy * vy))};
+}
+
 void EllipsePoints(const EntityGeometry& g, int count, PointList& xs, PointList& ys) {
   count = std::clamp(count, 1, 20);
   Cad::EllipseRingPoints(g.X1, g.Y1, g.X2, g.Y2, g.X3, static_cast<i16>(count), std::span<float>(xs).subspan(1),

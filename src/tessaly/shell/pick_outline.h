@@ -44,6 +44,15 @@ float DimensionReach(const EntityGeometry& g, float overshoot);
 // the points built about C: no point within radius of C is within reach of P.
 bool Beyond(float px, float py, float cx, float cy, float radius, float reach);
 
+// Half the width and the height of the box that holds the ellipse: every
+// point of its ring lies within them of its centre, and each side of the box
+// has a point of a 20-point ring within RingShortfall of its length of it.
+struct HalfBox {
+  float x = 0, y = 0;
+};
+HalfBox EllipseHalfBox(const EntityGeometry& g);
+constexpr float RingShortfall = 1 - 0.9876f;  // 1 - cos(9 degrees), rounded up
+
 // The ellipse's points at the parameter angles -360 / count, 0, 360 / count,
 // ... degrees, turned with it, into points 1 to count: with count 4 the axis
 // ends top, right, bottom, left; with 20 the ring that stands for it.
