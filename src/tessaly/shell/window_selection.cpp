@@ -51,8 +51,7 @@ void frmDraw::SelectInWindow(float& x1, float& y1, float& x2, float& y2) {
   const std::vector<i16> texts = MarkInWindow(x1, y1, x2, y2);
 
   // Off in the background colour, back dotted: the selection look.
-  Cad::DrawSelection(Cad::Palette.ColorRoles[0], "");
-  Cad::DrawSelection(Cad::Palette.ColorRoles[1], "点線");
+  Cad::DrawSelectionPasses({{Cad::Palette.ColorRoles[0], ""}, {Cad::Palette.ColorRoles[1], "点線"}});
   for (i16 t : texts) {
     Cad::DrawTextOnCanvas(t, Cad::Palette.ColorRoles[0], 0, 1);
     Cad::DrawTextOnCanvas(t, Cad::Palette.ColorRoles[1], 2, 1);

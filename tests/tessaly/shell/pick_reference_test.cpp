@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "tessaly/engine/commands.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/shell/command_menus.h"
 #include "tessaly/shell/pick_outline.h"
 #include "tessaly/store/geometry.h"
@@ -317,6 +319,56 @@ TEST_F(PickReference, WindowSelectionAgreesWithThePlainLoop) {
     total += marked.size();
   }
   EXPECT_GT(total, 300u) << "the windows hold many figures between them";
+}
+
+// The selection's look drawn over one gathering of it gives the pixels of
+// the plain two passes entity by entity: every marked figure off in the
+// background colour with its own line type and width, then every one
+// dotted, crossings included.
+TEST_F(PickReference, TheSelectionLooksAsThePlainTwoPassesDrawIt) {
+  FillRandom(41);
+  std::mt19937 rng(3);
+  for (int i = 1; i <= Cad::EntityCount; ++i) {
+    EntityRecord& e = Cad::Entities[std::size_t(i)];
+    e.LineType = static_cast<i16>(rng() % 5);
+    e.LineWidth = static_cast<i16>(1 + rng() % 3);
+    e.Color = static_cast<i16>(1 + rng() % 15);
+  }
+  const std::array<std::array<float, 4>, 3> windows{{{-20, -20, 420, 320}, {50, 40, 260, 220}, {180, 10, 390, 150}}};
+  for (const auto& w : windows) {
+    for (int i = 1; i <= Cad::EntityCount; ++i) Cad::EntityFlags[std::size_t(i)].clear();
+    Cad::RedrawAll();
+    const QImage before = F().surface().Image().copy();
+    float x1 = w[0], y1 = w[1], x2 = w[2], y2 = w[3];
+    F().SelectInWindow(x1, y1, x2, y2);
+    const QImage selected = F().surface().Image().copy();
+    std::vector<int> marked;
+    for (int i = 1; i <= Cad::EntityCount; ++i)
+      if (Cad::EntityFlags[std::size_t(i)] == "1") marked.push_back(i);
+
+    for (int i = 1; i <= Cad::EntityCount; ++i) Cad::EntityFlags[std::size_t(i)].clear();
+    Cad::RedrawAll();
+    ASSERT_EQ(F().surface().Image(), before);
+    for (int i : marked) Cad::EntityFlags[std::size_t(i)].assign(1, '1');
+    // A marked segment draws the rest of its chain, so the rest is passed over.
+    std::vector<int> drawn;
+    for (std::size_t k = 0; k < marked.size(); ++k) {
+      drawn.push_back(marked[k]);
+      if (Cad::Entities[std::size_t(marked[k])].Kind != EntityKind::PolylineSegment) continue;
+      int end = marked[k];
+      while (end + 1 <= Cad::EntityCount && Cad::Entities[std::size_t(end) + 1].Kind == EntityKind::PolylineSegment &&
+             Cad::EntityGeom[std::size_t(end) + 1].X3 != 1.0f) {
+        ++end;
+        if (Cad::EntityGeom[std::size_t(end)].Y3 == 1.0f) break;
+      }
+      while (k + 1 < marked.size() && marked[k + 1] <= end) ++k;
+    }
+    for (int i : drawn) Cad::DrawEntity(static_cast<i16>(i), Cad::Palette.ColorRoles[0], 1, "");
+    for (int i : drawn) Cad::DrawEntity(static_cast<i16>(i), Cad::Palette.ColorRoles[1], 1, "点線");
+    EXPECT_GT(marked.size(), 20u);
+    EXPECT_NE(selected, before);
+    EXPECT_EQ(selected, F().surface().Image()) << "window " << w[0] << ", " << w[1] << ", " << w[2] << ", " << w[3];
+  }
 }
 
 // Ellipses of every shape and turn, in windows whose sides run close to
