@@ -44,11 +44,6 @@ bool BandCorners(const EntityGeometry& g, PointList& xs, PointList& ys) {
   return true;
 }
 
-float EllipseReach(const EntityGeometry& g) {
-  const float a = g.Y2 > 1 ? g.X2 / g.Y2 : g.X2;
-  return std::fabs(a) * std::max(1.0f, std::fabs(g.Y2));
-}
-
 float DimensionReach(const EntityGeometry& g, float overshoot) {
   const float half = Distance(g.X1, g.Y1, g.X2, g.Y2) / 2;
   // The offset is no farther from the measured line than from its first point.

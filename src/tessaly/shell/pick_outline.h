@@ -35,7 +35,10 @@ int SetPoints(PointList& xs, PointList& ys, std::initializer_list<std::pair<floa
 // false (nothing written) for a base line shorter than 1.
 bool BandCorners(const EntityGeometry& g, PointList& xs, PointList& ys);
 // Every point of the ellipse lies within this distance of its centre.
-float EllipseReach(const EntityGeometry& g);
+inline float EllipseReach(const EntityGeometry& g) {
+  const float a = g.Y2 > 1 ? g.X2 / g.Y2 : g.X2;
+  return std::fabs(a) * std::max(1.0f, std::fabs(g.Y2));
+}
 // Every point of the outline of a dimension, and of its snap points, lies
 // within this distance of the middle of its measured points (overshoot 0
 // for the outline).
