@@ -141,7 +141,9 @@ std::vector<i16> frmDraw::MarkInWindow(float left, float bottom, float right, fl
       }
       case EntityKind::DimensionLine:
       case EntityKind::Dimension:
-        // A bound without roots first, which most windows miss by far.
+        // Its second measured point is one of its points too; then a bound
+        // without roots, which most windows miss by far.
+        if (!at(g.X2, g.Y2)) break;
         if (disc((g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2,
                  (std::fabs(g.X2 - g.X1) + std::fabs(g.Y2 - g.Y1)) / 2 + std::fabs(g.X3 - g.X1) +
                      std::fabs(g.Y3 - g.Y1)) == Disc::Outside)
