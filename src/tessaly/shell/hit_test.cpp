@@ -185,12 +185,9 @@ bool frmDraw::HitTestEntity(float x, float y, const char* mode) {
   };
 
   const int count = Cad::EntityCount;
-  // Held here: nothing in the scan resizes the store.
-  const EntityRecord* records = Cad::Entities.data();
-  const EntityGeometry* geometry = Cad::EntityGeom.data();
   for (int i = 1; admit != Admit::Nothing && i <= count; ++i) {
-    const EntityRecord& e = records[i];
-    const EntityGeometry& g = geometry[i];
+    const EntityRecord& e = Cad::Entities[std::size_t(i)];
+    const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
     if (far(i, e.Kind, g)) continue;
     if (!pick::LayerShown(e.LayerNo)) continue;
     if (admit == Admit::Unmarked && pick::Marked(Cad::EntityFlags[std::size_t(i)])) continue;

@@ -72,9 +72,10 @@ struct ArcCircleOf {
 bool ArcCircle(int i, const EntityGeometry& g, ArcCircleOf& c);
 
 // The box test about one point P and a reach, with P's share of the margin
-// for rounding worked out once: a box is out when P lies farther than reach
-// from it, by more than the rounding of single-precision work about them,
-// so that nothing inside it is within reach of P.
+// for rounding worked out once for a scan: a box (corners (x0, y0), (x1,
+// y1)) is out when P lies farther than reach from it, by more than the
+// rounding of single-precision work about them, so that nothing inside it
+// is within reach of P.
 class BoxProbe {
  public:
   BoxProbe(float px, float py, float reach) : px_(px), py_(py) { SetReach(reach); }
@@ -93,23 +94,14 @@ class BoxProbe {
   float px_, py_, reach_ = 0, margin_ = 0;
 };
 
-// P lies farther than reach from the box of the corners (x0, y0), (x1, y1):
-// nothing inside the box is within reach of P.
-inline bool OutsideBox(float px, float py, float x0, float y0, float x1, float y1, float reach) {
-  return BoxProbe(px, py, reach).Outside(x0, y0, x1, y1);
-}
-
 // The box about the middle of a dimension's measured points that holds
-// every point within DimensionReach of it, farther than reach from P: a
-// test without roots before the exact one.
+// every point within DimensionReach of it, out of the probe's reach: a test
+// without roots before the exact one.
 inline bool OutsideDimensionBox(const BoxProbe& probe, const EntityGeometry& g, float overshoot) {
   const float mx = (g.X1 + g.X2) / 2, my = (g.Y1 + g.Y2) / 2;
   const float r = (std::fabs(g.X2 - g.X1) + std::fabs(g.Y2 - g.Y1)) / 2 + std::fabs(g.X3 - g.X1) +
                   std::fabs(g.Y3 - g.Y1) + std::max(0.0f, overshoot);
   return probe.Outside(mx - r, my - r, mx + r, my + r);
-}
-inline bool OutsideDimensionBox(float px, float py, const EntityGeometry& g, float overshoot, float reach) {
-  return OutsideDimensionBox(BoxProbe(px, py, reach), g, overshoot);
 }
 
 // The outline of the chain whose first segment is entity first: its start,

@@ -89,7 +89,7 @@ std::vector<i16> frmDraw::MarkInWindow(float left, float bottom, float right, fl
   // mark is read.
   const int count = Cad::EntityCount;
   const EntityGeometry* geometry = Cad::EntityGeom.data();
-  // Held in registers: the tests' lambdas keep the window's sides in memory.
+  // Held in registers: the point tests' lambdas keep the window's sides in memory.
   const float x0 = left, x1 = right, y0 = bottom, y1 = top;
   for (int i = 1; i <= count; ++i) {
     const EntityGeometry& g = geometry[i];
