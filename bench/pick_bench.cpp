@@ -42,10 +42,11 @@ void FillStore() {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> x(0, kWidth * kUnitsPerPixel), y(0, kHeight * kUnitsPerPixel);
   std::uniform_real_distribution<float> len(50, 2500), turn(0.1f, 6.2f);
-  while (Cad::EntityCount < kFigures) {
+  // Kinds in turn by figure, not by row: a chain takes four rows.
+  for (int figure = 0; Cad::EntityCount < kFigures; ++figure) {
     const float x1 = x(rng), y1 = y(rng), l = len(rng), a = turn(rng);
     const float x2 = x1 + l * std::cos(a), y2 = y1 + l * std::sin(a), w = len(rng) / 3;
-    switch (Cad::EntityCount % 9) {
+    switch (figure % 9) {
       case 0: Add(EntityKind::Line, x1, y1, x2, y2, 0, 0); break;
       case 1: Add(EntityKind::Rectangle, x1, y1, x2, y2, w, 0); break;
       case 2: Add(EntityKind::Circle, x1, y1, w, 0, 0, 0); break;

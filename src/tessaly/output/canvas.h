@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "common/records.h"
@@ -16,6 +17,14 @@ void DrawKnownPointArrow(i16 colorIndex);
 // Reads the development tool's two known points; set while that tool is open.
 extern std::function<bool(float&, float&, float&, float&)> KnownPointSource;
 void DrawSelection(i16 colorIndex, const std::string& style);
+// The selection drawn in passes one after the other, each over all of it:
+// a colour (-1 each entity's own) and a style ("点線" dotted at width 1,
+// else each entity's own line type and width).
+struct SelectionPass {
+  i16 colorIndex;
+  std::string style;
+};
+void DrawSelectionPasses(std::initializer_list<SelectionPass> passes);
 
 void DeleteEntities(i16 first, i16 last);
 void DeleteTexts(i16 first, i16 last);

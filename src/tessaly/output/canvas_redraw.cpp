@@ -1,5 +1,7 @@
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
@@ -34,6 +36,17 @@ int DrawChainRest(int first, i16 colorIndex) {
   return i;
 }
 
+// The last segment of the chain whose segment first is, as DrawChainRest
+// walks it.
+int ChainEnd(int first) {
+  int i = first;
+  while (i + 1 <= EntityCount && Entities[i + 1].Kind == EntityKind::PolylineSegment && !IsChainStart(i + 1)) {
+    ++i;
+    if (EntityGeom[i].Y3 == 1.0f) break;
+  }
+  return i;
+}
+
 long SelectionCount() { return Ui().SelectionCount(); }
 
 }  // namespace
@@ -62,13 +75,8 @@ void RedrawAll() {
     const std::string& mark = EntityFlags[i];
     const bool shown = EntityLayerShown(e.LayerNo);
     if (mark == "1" || mark == "3" || !shown) {
-      if (shown && IsChainStart(i)) {
-        // The rest of a skipped chain goes with it.
-        while (i + 1 <= EntityCount && Entities[i + 1].Kind == EntityKind::PolylineSegment && !IsChainStart(i + 1)) {
-          ++i;
-          if (EntityGeom[i].Y3 == 1.0f) break;
-        }
-      }
+      // The rest of a skipped chain goes with it.
+      if (shown && IsChainStart(i)) i = ChainEnd(i);
       continue;
     }
     s.DrawStyle = e.LineType;
@@ -166,30 +174,48 @@ void DrawKnownPointArrow(i16 colorIndex) {
   s.Circle(x1, y1, markRadius, color);
 }
 
-void DrawSelection(i16 colorIndex, const std::string& style) {
+void DrawSelection(i16 colorIndex, const std::string& style) { DrawSelectionPasses({{colorIndex, style}}); }
+
+void DrawSelectionPasses(std::initializer_list<SelectionPass> passes) {
   platform::Surface* canvas = Ui().Canvas();
   if (!canvas) return;
   platform::Surface& s = *canvas;
-  CanvasStateGuard keep(s);
-  s.DrawMode = platform::PenMode::Copy;
-  s.AutoRedraw = true;
-  const bool dotted = style == "点線";
-  if (dotted) {
-    s.DrawStyle = 2;
-    s.DrawWidth = 1;
-  }
+  // The marked entities as each pass visits them, gathered once: a marked
+  // segment draws the rest of its chain, which is then passed over.
+  std::vector<int> marked;
   for (int i = 1; i <= EntityCount; ++i) {
     const std::string& mark = EntityFlags[i];
     if (mark != "1" && mark != "3") continue;
-    const EntityRecord& e = Entities[i];
-    if (!dotted) {
-      s.DrawStyle = e.LineType;
-      s.DrawWidth = e.LineWidth;
-    }
-    const i16 c = colorIndex == -1 ? e.Color : colorIndex;
-    OutEntity(e, EntityGeom[i], c, kCanvas);
-    if (e.Kind == EntityKind::PolylineSegment) i = DrawChainRest(i, c);
+    marked.push_back(i);
+    if (Entities[i].Kind == EntityKind::PolylineSegment) i = ChainEnd(i);
   }
+  if (marked.empty()) return;
+  // The window is asked to show the canvas once for all the strokes.
+  std::function<void()> changed = std::exchange(s.onChanged, nullptr);
+  {
+    CanvasStateGuard keep(s);
+    for (const SelectionPass& pass : passes) {
+      s.DrawMode = platform::PenMode::Copy;
+      s.AutoRedraw = true;
+      const bool dotted = pass.style == "点線";
+      if (dotted) {
+        s.DrawStyle = 2;
+        s.DrawWidth = 1;
+      }
+      for (int i : marked) {
+        const EntityRecord& e = Entities[i];
+        if (!dotted) {
+          s.DrawStyle = e.LineType;
+          s.DrawWidth = e.LineWidth;
+        }
+        const i16 c = pass.colorIndex == -1 ? e.Color : pass.colorIndex;
+        OutEntity(e, EntityGeom[i], c, kCanvas);
+        if (e.Kind == EntityKind::PolylineSegment) DrawChainRest(i, c);
+      }
+    }
+  }
+  s.onChanged = std::move(changed);
+  if (s.onChanged) s.onChanged();
 }
 
 }  // namespace Cad

@@ -41,10 +41,10 @@ float SegmentDistance(float ax, float ay, float bx, float by, float px, float py
   return Length(px - ((1 - t) * ax + t * bx), py - ((1 - t) * ay + t * by));
 }
 
-// The circle's box is farther than reach from P.
-bool OutsideCircleBox(float px, float py, float cx, float cy, float r, float reach) {
+// The circle's box is out of the probe's reach.
+bool OutsideCircleBox(const pick::BoxProbe& probe, float cx, float cy, float r) {
   const float a = std::fabs(r);
-  return pick::OutsideBox(px, py, cx - a, cy - a, cx + a, cy + a, reach);
+  return probe.Outside(cx - a, cy - a, cx + a, cy + a);
 }
 
 float CircleDistance(float cx, float cy, float r, float px, float py) {
@@ -131,17 +131,19 @@ bool frmDraw::HitTestEntity(float x, float y, const char* mode) {
   const float aperture = Aperture;
   float best = BestDist;
   // Outlines that cannot come this near are not built.
-  auto reach = [&] { return std::min(aperture, best); };
+  pick::BoxProbe probe(px, py, std::min(aperture, best));
+  auto reach = [&] { return probe.Reach(); };
   auto accept = [&](int i, float d, int segment) {
     if (d >= 0 && d < aperture && d < best) {
       best = d;
+      probe.SetReach(std::min(aperture, best));
       HitEntity[0] = static_cast<i16>(i);
       if (segment > 0) HitEntity[2] = static_cast<i16>(segment);
     }
   };
   // A segment is measured only when its box comes within reach.
   auto segment = [&](int i, float ax, float ay, float bx, float by, int number) {
-    if (!pick::OutsideBox(px, py, ax, ay, bx, by, reach())) accept(i, SegmentDistance(ax, ay, bx, by, px, py), number);
+    if (!probe.Outside(ax, ay, bx, by)) accept(i, SegmentDistance(ax, ay, bx, by, px, py), number);
   };
   // The segments of the path in points 1 .. n; the first is segment before + 1.
   auto path = [&](int i, int n, int before) {
@@ -153,19 +155,32 @@ bool frmDraw::HitTestEntity(float x, float y, const char* mode) {
   };
 
   // The box each kind's own test starts with, taken before the layer and the
-  // mark are read: most figures lie far off and need nothing else.
-  auto far = [&](i16 kind, const EntityGeometry& g) {
+  // mark are read: most figures lie far off and need nothing else. A figure
+  // that its kind never measures here counts as far.
+  pick::ArcCircleOf arc;
+  auto far = [&](int i, i16 kind, const EntityGeometry& g) {
     switch (kind) {
-      case EntityKind::Line:
-      case EntityKind::Arrow: return pick::OutsideBox(px, py, g.X1, g.Y1, g.X2, g.Y2, reach());
+      case EntityKind::Arrow:
+        if (edges) return true;
+        [[fallthrough]];
+      case EntityKind::Line: return probe.Outside(g.X1, g.Y1, g.X2, g.Y2);
       case EntityKind::Leader:
-        return pick::OutsideBox(px, py, g.X1, g.Y1, g.X2, g.Y2, reach()) &&
-               pick::OutsideBox(px, py, g.X2, g.Y2, g.X3, g.Y3, reach());
+        return probe.Outside(g.X1, g.Y1, g.X2, g.Y2) && probe.Outside(g.X2, g.Y2, g.X3, g.Y3);
+      case EntityKind::Rectangle: {
+        // The far corners stand the band's width off its base line.
+        const float w = std::fabs(g.X3);
+        return probe.Outside(std::min(g.X1, g.X2) - w, std::min(g.Y1, g.Y2) - w, std::max(g.X1, g.X2) + w,
+                             std::max(g.Y1, g.Y2) + w);
+      }
+      // A chain is measured whole at its first segment.
+      case EntityKind::PolylineSegment: return g.X3 != 1.0f;
       case EntityKind::Circle:
-      case EntityKind::CenterArc: return OutsideCircleBox(px, py, g.X1, g.Y1, g.X2, reach());
-      case EntityKind::Dimension:
-      case EntityKind::DimensionLine: return pick::OutsideDimensionBox(px, py, g, 0, reach());
-      default: return false;
+      case EntityKind::CenterArc: return OutsideCircleBox(probe, g.X1, g.Y1, g.X2);
+      case EntityKind::Arc3P: return !pick::ArcCircle(i, g, arc) || OutsideCircleBox(probe, arc.cx, arc.cy, arc.r);
+      case EntityKind::Ellipse: return OutsideCircleBox(probe, g.X1, g.Y1, pick::EllipseReach(g));
+      case EntityKind::DimensionLine:
+      case EntityKind::Dimension: return edges || pick::OutsideDimensionBox(probe, g, 0);
+      default: return true;
     }
   };
 
@@ -173,59 +188,38 @@ bool frmDraw::HitTestEntity(float x, float y, const char* mode) {
   for (int i = 1; admit != Admit::Nothing && i <= count; ++i) {
     const EntityRecord& e = Cad::Entities[std::size_t(i)];
     const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
-    if (far(e.Kind, g)) continue;
+    if (far(i, e.Kind, g)) continue;
     if (!pick::LayerShown(e.LayerNo)) continue;
     if (admit == Admit::Unmarked && pick::Marked(Cad::EntityFlags[std::size_t(i)])) continue;
     switch (e.Kind) {
       case EntityKind::Arrow:
-        if (edges) break;
-        [[fallthrough]];
       case EntityKind::Line: segment(i, g.X1, g.Y1, g.X2, g.Y2, 1); break;
-      case EntityKind::Rectangle: {
-        // The far corners stand the band's width off its base line.
-        const float w = std::fabs(g.X3);
-        if (pick::OutsideBox(px, py, std::min(g.X1, g.X2) - w, std::min(g.Y1, g.Y2) - w, std::max(g.X1, g.X2) + w,
-                             std::max(g.Y1, g.Y2) + w, reach()) ||
-            !pick::BandCorners(g, CandX, CandY))
-          break;
+      case EntityKind::Rectangle:
+        if (!pick::BandCorners(g, CandX, CandY)) break;
         CandX[5] = CandX[1], CandY[5] = CandY[1];
         path(i, 5, 0);
         break;
-      }
       case EntityKind::PolylineSegment: {
-        // A chain is measured whole at its first segment and answers with it.
-        if (g.X3 != 1.0f) break;
+        // The chain answers with its first segment.
         const int first = i;
         i = pick::ChainPieces(first, true, CandX, CandY, [&](int n, int before) { path(first, n, before); });
         break;
       }
-      case EntityKind::Circle:
-        if (!OutsideCircleBox(px, py, g.X1, g.Y1, g.X2, reach())) accept(i, CircleDistance(g.X1, g.Y1, g.X2, px, py), 0);
-        break;
-      case EntityKind::Arc3P: {
-        pick::ArcCircleOf c;
-        if (pick::ArcCircle(i, g, c) && !OutsideCircleBox(px, py, c.cx, c.cy, c.r, reach()))
-          accept(i, ArcDistance(c.cx, c.cy, c.r, c.start, c.end, px, py, reach()), 0);
-        break;
-      }
+      case EntityKind::Circle: accept(i, CircleDistance(g.X1, g.Y1, g.X2, px, py), 0); break;
+      case EntityKind::Arc3P: accept(i, ArcDistance(arc.cx, arc.cy, arc.r, arc.start, arc.end, px, py, reach()), 0); break;
       case EntityKind::Ellipse:
-        if (OutsideCircleBox(px, py, g.X1, g.Y1, pick::EllipseReach(g), reach()) ||
-            pick::Beyond(px, py, g.X1, g.Y1, pick::EllipseReach(g), reach()))
-          break;
+        if (pick::Beyond(px, py, g.X1, g.Y1, pick::EllipseReach(g), reach())) break;
         pick::EllipsePoints(g, 20, CandX, CandY);
         CandX[21] = CandX[1], CandY[21] = CandY[1];
         path(i, 21, 0);
         break;
       case EntityKind::DimensionLine:
       case EntityKind::Dimension:
-        if (edges || pick::OutsideDimensionBox(px, py, g, 0, reach()) ||
-            pick::Beyond(px, py, (g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2, pick::DimensionReach(g, 0), reach()))
-          break;
+        if (pick::Beyond(px, py, (g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2, pick::DimensionReach(g, 0), reach())) break;
         寸法線座標_線(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3);
         path(i, 4, 0);
         break;
       case EntityKind::CenterArc: {
-        if (OutsideCircleBox(px, py, g.X1, g.Y1, g.X2, reach())) break;
         const float toRad = static_cast<float>(kPi / 180);
         accept(i, ArcDistance(g.X1, g.Y1, g.X2, g.X3 * toRad, g.Y3 * toRad, px, py, reach()), 0);
         break;

@@ -18,13 +18,14 @@ namespace PickPhase = Cad::PickPhase;
 namespace {
 
 // The candidate points of entity i into points 1 .. n; returns n. Figures
-// whose points all lie farther than reach from (x, y) give none.
-int SnapCandidates(frmDraw& f, int i, float x, float y, float reach) {
+// whose points all lie out of the probe's reach of (x, y) give none.
+int SnapCandidates(frmDraw& f, int i, float x, float y, const pick::BoxProbe& probe) {
+  const float reach = probe.Reach();
   const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
   auto& xs = f.CandX;
   auto& ys = f.CandY;
   // Points that all lie in a box farther than reach give none.
-  auto outside = [&](float x0, float y0, float x1, float y1) { return pick::OutsideBox(x, y, x0, y0, x1, y1, reach); };
+  auto outside = [&](float x0, float y0, float x1, float y1) { return probe.Outside(x0, y0, x1, y1); };
   switch (Cad::Entities[std::size_t(i)].Kind) {
     case EntityKind::Line:
     case EntityKind::Arrow:
@@ -60,7 +61,7 @@ int SnapCandidates(frmDraw& f, int i, float x, float y, float reach) {
       return 4;
     case EntityKind::DimensionLine:
     case EntityKind::Dimension:
-      if (pick::OutsideDimensionBox(x, y, g, Cad::DimStyle.DimAddline, reach) ||
+      if (pick::OutsideDimensionBox(probe, g, Cad::DimStyle.DimAddline) ||
           pick::Beyond(x, y, (g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2, pick::DimensionReach(g, Cad::DimStyle.DimAddline),
                        reach))
         return 0;
@@ -96,9 +97,10 @@ bool frmDraw::SnapToObject(float& x, float& y, const char* mode) {
   HitEntity[0] = 0;
   SnapPointNo = 0;
   float bestX = 0, bestY = 0;
+  pick::BoxProbe probe(x, y, std::min(Aperture, BestDist));
   for (int i = 1; i <= Cad::EntityCount; ++i) {
     if (!pick::LayerShown(Cad::Entities[std::size_t(i)].LayerNo)) continue;
-    CandCount = static_cast<i16>(SnapCandidates(*this, i, x, y, std::min(Aperture, BestDist)));
+    CandCount = static_cast<i16>(SnapCandidates(*this, i, x, y, probe));
     // The first point of an entity within reach counts, and only when it is
     // strictly nearer than what an earlier entity gave.
     for (int k = 1; k <= CandCount; ++k) {
@@ -110,6 +112,7 @@ bool frmDraw::SnapToObject(float& x, float& y, const char* mode) {
         bestY = CandY[std::size_t(k)];
         HitEntity[0] = static_cast<i16>(i);
         SnapPointNo = static_cast<i16>(k);
+        probe.SetReach(std::min(Aperture, BestDist));
         break;
       }
     }

@@ -44,11 +44,6 @@ bool BandCorners(const EntityGeometry& g, PointList& xs, PointList& ys) {
   return true;
 }
 
-float EllipseReach(const EntityGeometry& g) {
-  const float a = g.Y2 > 1 ? g.X2 / g.Y2 : g.X2;
-  return std::fabs(a) * std::max(1.0f, std::fabs(g.Y2));
-}
-
 float DimensionReach(const EntityGeometry& g, float overshoot) {
   const float half = Distance(g.X1, g.Y1, g.X2, g.Y2) / 2;
   // The offset is no farther from the measured line than from its first point.
@@ -58,6 +53,14 @@ float DimensionReach(const EntityGeometry& g, float overshoot) {
 bool Beyond(float px, float py, float cx, float cy, float radius, float reach) {
   const double slack = 1e-4 * (std::fabs(radius) + std::fabs(cx) + std::fabs(cy)) + 1e-3;
   return Distance(px, py, cx, cy) > double(radius) + reach + slack;
+}
+
+HalfBox EllipseHalfBox(const EntityGeometry& g) {
+  // The ring's axes as Cad::EllipseRingPoints turns them.
+  const double r = g.Y2 > 1 ? double(g.X2) / g.Y2 : g.X2, a = r * g.Y2;
+  const double c = std::cos(double(g.X3)), s = std::sin(double(g.X3));
+  const double ux = r * c, uy = r * s, vx = a * s, vy = a * c;
+  return {static_cast<float>(std::sqrt(ux * ux + vx * vx)), static_cast<float>(std::sqrt(uy * uy + vy * vy))};
 }
 
 void EllipsePoints(const EntityGeometry& g, int count, PointList& xs, PointList& ys) {

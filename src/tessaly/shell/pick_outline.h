@@ -35,7 +35,10 @@ int SetPoints(PointList& xs, PointList& ys, std::initializer_list<std::pair<floa
 // false (nothing written) for a base line shorter than 1.
 bool BandCorners(const EntityGeometry& g, PointList& xs, PointList& ys);
 // Every point of the ellipse lies within this distance of its centre.
-float EllipseReach(const EntityGeometry& g);
+inline float EllipseReach(const EntityGeometry& g) {
+  const float a = g.Y2 > 1 ? g.X2 / g.Y2 : g.X2;
+  return std::fabs(a) * std::max(1.0f, std::fabs(g.Y2));
+}
 // Every point of the outline of a dimension, and of its snap points, lies
 // within this distance of the middle of its measured points (overshoot 0
 // for the outline).
@@ -43,6 +46,15 @@ float DimensionReach(const EntityGeometry& g, float overshoot);
 // P lies farther than radius + reach from C, by more than the rounding of
 // the points built about C: no point within radius of C is within reach of P.
 bool Beyond(float px, float py, float cx, float cy, float radius, float reach);
+
+// Half the width and the height of the box that holds the ellipse: every
+// point of its ring lies within them of its centre, and each side of the box
+// has a point of a 20-point ring within RingShortfall of its length of it.
+struct HalfBox {
+  float x = 0, y = 0;
+};
+HalfBox EllipseHalfBox(const EntityGeometry& g);
+constexpr float RingShortfall = 1 - 0.9876f;  // 1 - cos(9 degrees), rounded up
 
 // The ellipse's points at the parameter angles -360 / count, 0, 360 / count,
 // ... degrees, turned with it, into points 1 to count: with count 4 the axis
@@ -59,26 +71,37 @@ struct ArcCircleOf {
 // takes no angles of it. False when its points make no circle.
 bool ArcCircle(int i, const EntityGeometry& g, ArcCircleOf& c);
 
-// P lies farther than reach from the box of the corners (x0, y0), (x1, y1),
-// by more than the rounding of single-precision work about them: nothing
-// inside the box is within reach of P.
-inline bool OutsideBox(float px, float py, float x0, float y0, float x1, float y1, float reach) {
-  const float slack = 1e-5f * (std::fabs(px) + std::fabs(py) + std::fabs(x0) + std::fabs(y0) + std::fabs(x1) +
-                               std::fabs(y1) + reach) +
-                      1e-3f;
-  const float r = reach + slack;
-  return px < std::min(x0, x1) - r || px > std::max(x0, x1) + r || py < std::min(y0, y1) - r ||
-         py > std::max(y0, y1) + r;
-}
+// The box test about one point P and a reach, with P's share of the margin
+// for rounding worked out once for a scan: a box (corners (x0, y0), (x1,
+// y1)) is out when P lies farther than reach from it, by more than the
+// rounding of single-precision work about them, so that nothing inside it
+// is within reach of P.
+class BoxProbe {
+ public:
+  BoxProbe(float px, float py, float reach) : px_(px), py_(py) { SetReach(reach); }
+  void SetReach(float reach) {
+    reach_ = reach;
+    margin_ = reach + 1e-5f * (std::fabs(px_) + std::fabs(py_) + reach) + 1e-3f;
+  }
+  float Reach() const { return reach_; }
+  bool Outside(float x0, float y0, float x1, float y1) const {
+    const float r = margin_ + 1e-5f * (std::fabs(x0) + std::fabs(y0) + std::fabs(x1) + std::fabs(y1));
+    return px_ < std::min(x0, x1) - r || px_ > std::max(x0, x1) + r || py_ < std::min(y0, y1) - r ||
+           py_ > std::max(y0, y1) + r;
+  }
+
+ private:
+  float px_, py_, reach_ = 0, margin_ = 0;
+};
 
 // The box about the middle of a dimension's measured points that holds
-// every point within DimensionReach of it, farther than reach from P: a
-// test without roots before the exact one.
-inline bool OutsideDimensionBox(float px, float py, const EntityGeometry& g, float overshoot, float reach) {
+// every point within DimensionReach of it, out of the probe's reach: a test
+// without roots before the exact one.
+inline bool OutsideDimensionBox(const BoxProbe& probe, const EntityGeometry& g, float overshoot) {
   const float mx = (g.X1 + g.X2) / 2, my = (g.Y1 + g.Y2) / 2;
   const float r = (std::fabs(g.X2 - g.X1) + std::fabs(g.Y2 - g.Y1)) / 2 + std::fabs(g.X3 - g.X1) +
                   std::fabs(g.Y3 - g.Y1) + std::max(0.0f, overshoot);
-  return OutsideBox(px, py, mx - r, my - r, mx + r, my + r, reach);
+  return probe.Outside(mx - r, my - r, mx + r, my + r);
 }
 
 // The outline of the chain whose first segment is entity first: its start,

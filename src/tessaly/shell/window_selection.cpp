@@ -51,8 +51,7 @@ void frmDraw::SelectInWindow(float& x1, float& y1, float& x2, float& y2) {
   const std::vector<i16> texts = MarkInWindow(x1, y1, x2, y2);
 
   // Off in the background colour, back dotted: the selection look.
-  Cad::DrawSelection(Cad::Palette.ColorRoles[0], "");
-  Cad::DrawSelection(Cad::Palette.ColorRoles[1], "点線");
+  Cad::DrawSelectionPasses({{Cad::Palette.ColorRoles[0], ""}, {Cad::Palette.ColorRoles[1], "点線"}});
   for (i16 t : texts) {
     Cad::DrawTextOnCanvas(t, Cad::Palette.ColorRoles[0], 0, 1);
     Cad::DrawTextOnCanvas(t, Cad::Palette.ColorRoles[1], 2, 1);
@@ -63,6 +62,7 @@ std::vector<i16> frmDraw::MarkInWindow(float left, float bottom, float right, fl
   // Points 1 .. n all inside, the edges counting as inside; none is not enough.
   auto at = [&](float x, float y) { return left <= x && x <= right && bottom <= y && y <= top; };
   auto inside = [&](int n) {
+    CandCount = static_cast<i16>(n);
     for (std::size_t k = 1; k <= std::size_t(n); ++k)
       if (!at(CandX[k], CandY[k])) return false;
     return n > 0;
@@ -81,81 +81,96 @@ std::vector<i16> frmDraw::MarkInWindow(float left, float bottom, float right, fl
     return Disc::Unknown;
   };
 
+  // No figure of any kind is in without its first point: it is one of the
+  // points counted of lines, arrows, bands, chains, three-point arcs,
+  // leaders, centred arcs and dimensions, and the centre of circles and
+  // ellipses, which lies between their corners and between opposite points
+  // of their ring. Most figures are out on it, before their kind, layer or
+  // mark is read.
   const int count = Cad::EntityCount;
+  const EntityGeometry* geometry = Cad::EntityGeom.data();
+  // Held in registers: the point tests' lambdas keep the window's sides in memory.
+  const float x0 = left, x1 = right, y0 = bottom, y1 = top;
   for (int i = 1; i <= count; ++i) {
+    const EntityGeometry& g = geometry[i];
+    // One branch for the four sides, as whether a point is in is rarely foreseeable.
+    if (!((x0 <= g.X1) & (g.X1 <= x1) & (y0 <= g.Y1) & (g.Y1 <= y1))) continue;
     const EntityRecord& e = Cad::Entities[std::size_t(i)];
-    const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
-    // Lines, arrows and centred arcs are in only with their first point in,
-    // which is known before the layer and the mark are read.
-    const bool firstPointNeeded =
-        e.Kind == EntityKind::Line || e.Kind == EntityKind::Arrow || e.Kind == EntityKind::CenterArc;
-    if (firstPointNeeded && !at(g.X1, g.Y1)) continue;
-    std::string& flag = Cad::EntityFlags[std::size_t(i)];
-    if (!pick::LayerShown(e.LayerNo) || pick::Marked(flag)) continue;
-    int n = 0;
+    const int first = i;  // a chain's first segment, which alone carries its mark
+    bool in = false;
     switch (e.Kind) {
       case EntityKind::Line:
-      case EntityKind::Arrow:
-        if (at(g.X1, g.Y1) && at(g.X2, g.Y2)) flag.assign(1, mark);
-        continue;
-      case EntityKind::Rectangle: n = pick::BandCorners(g, CandX, CandY) ? 4 : 0; break;
+      case EntityKind::Arrow: in = at(g.X2, g.Y2); break;
+      case EntityKind::Rectangle: in = at(g.X2, g.Y2) && inside(pick::BandCorners(g, CandX, CandY) ? 4 : 0); break;
       case EntityKind::PolylineSegment: {
-        // The whole chain at its first segment, which alone carries the mark.
-        if (g.X3 != 1.0f) break;
-        const int first = i;
-        bool all = true;
-        i = pick::ChainPieces(first, false, CandX, CandY, [&](int count, int) {
-          CandCount = static_cast<i16>(count);
-          all = all && inside(count);
+        // The whole chain at its first segment.
+        if (g.X3 != 1.0f || !at(g.X2, g.Y2)) break;
+        in = true;
+        i = pick::ChainPieces(first, false, CandX, CandY, [&](int n, int) {
+          CandCount = static_cast<i16>(n);
+          in = in && inside(n);
         });
-        if (all) flag.assign(1, mark);
-        continue;
+        break;
       }
       case EntityKind::Circle:
-        n = pick::SetPoints(CandX, CandY, {{g.X1 - g.X2, g.Y1 - g.X2}, {g.X1 + g.X2, g.Y1 - g.X2},
-                                           {g.X1 + g.X2, g.Y1 + g.X2}, {g.X1 - g.X2, g.Y1 + g.X2}});
+        in = inside(pick::SetPoints(CandX, CandY, {{g.X1 - g.X2, g.Y1 - g.X2}, {g.X1 + g.X2, g.Y1 - g.X2},
+                                                   {g.X1 + g.X2, g.Y1 + g.X2}, {g.X1 - g.X2, g.Y1 + g.X2}}));
         break;
-      case EntityKind::Arc3P: n = pick::SetPoints(CandX, CandY, {{g.X1, g.Y1}, {g.X2, g.Y2}, {g.X3, g.Y3}}); break;
-      case EntityKind::Ellipse:
-        if (const Disc d = disc(g.X1, g.Y1, pick::EllipseReach(g)); d != Disc::Unknown) {
-          if (d == Disc::Inside) flag.assign(1, mark);
-          continue;
+      case EntityKind::Arc3P:
+      case EntityKind::Leader: in = at(g.X2, g.Y2) && at(g.X3, g.Y3); break;
+      case EntityKind::Ellipse: {
+        const float reach = pick::EllipseReach(g);
+        if (const Disc d = disc(g.X1, g.Y1, reach); d != Disc::Unknown) {
+          in = d == Disc::Inside;
+          break;
         }
+        // Near an edge, its box: all in with room, or a ring point beyond a side.
+        const pick::HalfBox h = pick::EllipseHalfBox(g);
+        const float slack = 1e-5f * (std::fabs(g.X1) + std::fabs(g.Y1) + reach) + 1e-3f;
+        if (left + h.x + slack < g.X1 && g.X1 < right - h.x - slack && bottom + h.y + slack < g.Y1 &&
+            g.Y1 < top - h.y - slack) {
+          in = true;
+          break;
+        }
+        const float kx = h.x * (1 - pick::RingShortfall) - slack, ky = h.y * (1 - pick::RingShortfall) - slack;
+        if (g.X1 - kx < left || g.X1 + kx > right || g.Y1 - ky < bottom || g.Y1 + ky > top) break;
         pick::EllipsePoints(g, 20, CandX, CandY);
         CandX[21] = CandX[1], CandY[21] = CandY[1];
-        n = 21;
+        in = inside(21);
         break;
+      }
       case EntityKind::DimensionLine:
       case EntityKind::Dimension:
-        // A bound without roots first, which most windows miss by far.
+        // Its second measured point is one of its points too; then a bound
+        // without roots, which most windows miss by far.
+        if (!at(g.X2, g.Y2)) break;
         if (disc((g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2,
                  (std::fabs(g.X2 - g.X1) + std::fabs(g.Y2 - g.Y1)) / 2 + std::fabs(g.X3 - g.X1) +
                      std::fabs(g.Y3 - g.Y1)) == Disc::Outside)
-          continue;
+          break;
         if (const Disc d = disc((g.X1 + g.X2) / 2, (g.Y1 + g.Y2) / 2, pick::DimensionReach(g, 0)); d != Disc::Unknown) {
-          if (d == Disc::Inside) flag.assign(1, mark);
-          continue;
+          in = d == Disc::Inside;
+          break;
         }
         寸法線座標_線(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3);
-        n = 4;
+        in = inside(4);
         break;
       case EntityKind::CenterArc: {
         // Its centre is one of its points and its ends lie on its circle.
-        if (const Disc d = disc(g.X1, g.Y1, g.X2);
-            d != Disc::Unknown || !at(g.X1, g.Y1)) {
-          if (d == Disc::Inside) flag.assign(1, mark);
-          continue;
+        if (const Disc d = disc(g.X1, g.Y1, g.X2); d != Disc::Unknown) {
+          in = d == Disc::Inside;
+          break;
         }
         float sx, sy, ex, ey;
         Cad::ArcEndPoints(g.X1, g.Y1, g.X2, g.X3, g.Y3, sx, sy, ex, ey);
-        n = pick::SetPoints(CandX, CandY, {{g.X1, g.Y1}, {sx, sy}, {ex, ey}});
+        in = inside(pick::SetPoints(CandX, CandY, {{g.X1, g.Y1}, {sx, sy}, {ex, ey}}));
         break;
       }
-      case EntityKind::Leader: n = pick::SetPoints(CandX, CandY, {{g.X1, g.Y1}, {g.X2, g.Y2}, {g.X3, g.Y3}}); break;
       default: break;
     }
-    CandCount = static_cast<i16>(n);
-    if (inside(n)) flag.assign(1, mark);
+    if (!in || !pick::LayerShown(e.LayerNo)) continue;
+    std::string& flag = Cad::EntityFlags[std::size_t(first)];
+    if (!pick::Marked(flag)) flag.assign(1, mark);
   }
 
   std::vector<i16> marked;

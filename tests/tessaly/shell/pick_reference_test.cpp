@@ -3,6 +3,7 @@
 // outline: what the canvas picks must not depend on what it passes over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "tessaly/engine/commands.h"
+#include "tessaly/output/canvas.h"
+#include "tessaly/store/cad_state.h"
 #include "tessaly/shell/command_menus.h"
 #include "tessaly/shell/pick_outline.h"
 #include "tessaly/store/geometry.h"
@@ -64,7 +67,9 @@ class PickReference : public CanvasPickTest {
         case 3: i = AddTestEntity(EntityKind::Arc3P, x1, y1, (x1 + x2) / 2 + w, (y1 + y2) / 2 - w, x2, y2); break;
         case 4: i = AddTestEntity(EntityKind::Ellipse, x1, y1, w * 2, ratio(rng), a); break;
         case 5: i = AddTestEntity(EntityKind::CenterArc, x1, y1, w, a * 50, a * 30 + 40); break;
-        case 6: i = AddTestEntity(EntityKind::Dimension, x1, y1, x2, y2, x1 + w, y1 + w); break;
+        case 6:
+          i = AddTestEntity(rng() % 3 ? EntityKind::Dimension : EntityKind::DimensionLine, x1, y1, x2, y2, x1 + w, y1 + w);
+          break;
         case 7: i = AddTestEntity(EntityKind::Leader, x1, y1, x2, y2, x2 + w, y2); break;
         case 8: i = AddTestEntity(EntityKind::Arrow, x1, y1, x2, y2); break;
         default: {
@@ -82,6 +87,8 @@ class PickReference : public CanvasPickTest {
         }
       }
       if (i != 0 && rng() % 25 == 0) Cad::Entities[std::size_t(i)].LayerNo = 2;
+      // A kind the picks do not know is never picked, snapped to or selected.
+      if (i != 0 && rng() % 60 == 0) Cad::Entities[std::size_t(i)].Kind = 12;
     }
   }
 
@@ -105,6 +112,7 @@ class PickReference : public CanvasPickTest {
         p.push_back(p[0]);
         return p;
       }
+      case EntityKind::DimensionLine:
       case EntityKind::Dimension:
         F().寸法線座標_線(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3);
         return CandPoints(F(), 4);
@@ -175,6 +183,7 @@ class PickReference : public CanvasPickTest {
         return {{g.X1, g.Y1}, {g.X1 + g.X2, g.Y1}, {g.X1 - g.X2, g.Y1}, {g.X1, g.Y1 + g.X2}, {g.X1, g.Y1 - g.X2}};
       case EntityKind::Arc3P: return {{g.X1, g.Y1}, {g.X3, g.Y3}};
       case EntityKind::Ellipse: return EllipseRing(g, 4);
+      case EntityKind::DimensionLine:
       case EntityKind::Dimension:
         F().CandX[1] = g.X1, F().CandY[1] = g.Y1, F().CandX[2] = g.X2, F().CandY[2] = g.Y2;
         F().寸法線座標_点(g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3);
@@ -310,6 +319,86 @@ TEST_F(PickReference, WindowSelectionAgreesWithThePlainLoop) {
     total += marked.size();
   }
   EXPECT_GT(total, 300u) << "the windows hold many figures between them";
+}
+
+// The selection's look drawn over one gathering of it gives the pixels of
+// the plain two passes entity by entity: every marked figure off in the
+// background colour with its own line type and width, then every one
+// dotted, crossings included.
+TEST_F(PickReference, TheSelectionLooksAsThePlainTwoPassesDrawIt) {
+  FillRandom(41);
+  std::mt19937 rng(3);
+  for (int i = 1; i <= Cad::EntityCount; ++i) {
+    EntityRecord& e = Cad::Entities[std::size_t(i)];
+    e.LineType = static_cast<i16>(rng() % 5);
+    e.LineWidth = static_cast<i16>(1 + rng() % 3);
+    e.Color = static_cast<i16>(1 + rng() % 15);
+  }
+  const std::array<std::array<float, 4>, 3> windows{{{-20, -20, 420, 320}, {50, 40, 260, 220}, {180, 10, 390, 150}}};
+  for (const auto& w : windows) {
+    for (int i = 1; i <= Cad::EntityCount; ++i) Cad::EntityFlags[std::size_t(i)].clear();
+    Cad::RedrawAll();
+    const QImage before = F().surface().Image().copy();
+    float x1 = w[0], y1 = w[1], x2 = w[2], y2 = w[3];
+    F().SelectInWindow(x1, y1, x2, y2);
+    const QImage selected = F().surface().Image().copy();
+    std::vector<int> marked;
+    for (int i = 1; i <= Cad::EntityCount; ++i)
+      if (Cad::EntityFlags[std::size_t(i)] == "1") marked.push_back(i);
+
+    for (int i = 1; i <= Cad::EntityCount; ++i) Cad::EntityFlags[std::size_t(i)].clear();
+    Cad::RedrawAll();
+    ASSERT_EQ(F().surface().Image(), before);
+    for (int i : marked) Cad::EntityFlags[std::size_t(i)].assign(1, '1');
+    // A marked segment draws the rest of its chain, so the rest is passed over.
+    std::vector<int> drawn;
+    for (std::size_t k = 0; k < marked.size(); ++k) {
+      drawn.push_back(marked[k]);
+      if (Cad::Entities[std::size_t(marked[k])].Kind != EntityKind::PolylineSegment) continue;
+      int end = marked[k];
+      while (end + 1 <= Cad::EntityCount && Cad::Entities[std::size_t(end) + 1].Kind == EntityKind::PolylineSegment &&
+             Cad::EntityGeom[std::size_t(end) + 1].X3 != 1.0f) {
+        ++end;
+        if (Cad::EntityGeom[std::size_t(end)].Y3 == 1.0f) break;
+      }
+      while (k + 1 < marked.size() && marked[k + 1] <= end) ++k;
+    }
+    for (int i : drawn) Cad::DrawEntity(static_cast<i16>(i), Cad::Palette.ColorRoles[0], 1, "");
+    for (int i : drawn) Cad::DrawEntity(static_cast<i16>(i), Cad::Palette.ColorRoles[1], 1, "点線");
+    EXPECT_GT(marked.size(), 20u);
+    EXPECT_NE(selected, before);
+    EXPECT_EQ(selected, F().surface().Image()) << "window " << w[0] << ", " << w[1] << ", " << w[2] << ", " << w[3];
+  }
+}
+
+// Ellipses of every shape and turn, in windows whose sides run close to
+// one of them, just inside or outside its ring's extreme points or its box:
+// near the sides a ring is in or out by its points alone.
+TEST_F(PickReference, EllipsesAtTheWindowsSidesAgreeWithThePlainLoop) {
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<float> x(40, 360), y(40, 260), r(0.5f, 50), ratio(0.05f, 4), turn(0, 7);
+  std::uniform_real_distribution<float> side(-0.005f, 0.02f);
+  while (Cad::EntityCount < 400) AddTestEntity(EntityKind::Ellipse, x(rng), y(rng), r(rng), ratio(rng), turn(rng));
+  int targetIn = 0;
+  for (int k = 0; k < 200; ++k) {
+    for (int i = 1; i <= Cad::EntityCount; ++i) Cad::EntityFlags[std::size_t(i)].clear();
+    const int target = 1 + int(rng() % 400);
+    const Points ring = EllipseRing(Cad::EntityGeom[std::size_t(target)], 20);
+    float x0 = ring[0].first, x1 = x0, y0 = ring[0].second, y1 = y0;
+    for (const auto& [px, py] : ring) x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+    const float w = x1 - x0, h = y1 - y0;
+    float left = x0 - side(rng) * w, right = x1 + side(rng) * w, bottom = y0 - side(rng) * h, top = y1 + side(rng) * h;
+    const std::vector<int> expected = PlainWindow(left, bottom, right, top);
+    F().SelectInWindow(left, bottom, right, top);
+    std::vector<int> marked;
+    for (int i = 1; i <= Cad::EntityCount; ++i)
+      if (Cad::EntityFlags[std::size_t(i)] == "1") marked.push_back(i);
+    ASSERT_EQ(marked, expected) << "window " << k << " about ellipse " << target;
+    targetIn += Cad::EntityFlags[std::size_t(target)] == "1";
+  }
+  // The sides fall on both sides of the ring's extremes.
+  EXPECT_GT(targetIn, 30);
+  EXPECT_LT(targetIn, 170);
 }
 
 }  // namespace
