@@ -150,7 +150,7 @@ bool OpenDrawing(const std::string& path) {
   // Kept between opens: a file of the size the last one had lands in pages
   // already there, with nothing filled first.
   static std::string buffer;
-  const KeptBuffer keep(buffer);
+  const KeptBuffer keep{buffer};
   const bool read = pathutil::ReadWholeFile(path, buffer);
   const std::string_view bytes = buffer;
   if (!read) {
