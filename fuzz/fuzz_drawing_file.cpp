@@ -1,5 +1,7 @@
 // A drawing file opened in the editor and drawn on its canvas, then shown
 // in the file-open preview.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 
 #include <memory>
@@ -20,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (DrawForm) {
     Cad::Modified = 0;
     DrawForm->CloseDrawing();
+    // The window goes at the next turn of an event loop, which a harness has not.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   auto preview = std::make_unique<frmFileOpen>(MainForm);
   preview->Form_Load();
