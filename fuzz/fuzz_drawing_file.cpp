@@ -1,7 +1,5 @@
 // A drawing file opened in the editor and drawn on its canvas, then shown
 // in the file-open preview.
-#include <QCoreApplication>
-#include <QEvent>
 #include <QPointer>
 
 #include <memory>
@@ -19,12 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = fuzz::WriteFile("Dxf/In.kzc", {reinterpret_cast<const char*>(data), size});
   const QString qpath = QString::fromStdString(path);
   OpenDrawingFile(qpath);  // reads, opens the drawing window and redraws
-  if (DrawForm) {
-    Cad::Modified = 0;
-    DrawForm->CloseDrawing();
-    // The window goes at the next turn of an event loop, which a harness has not.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  fuzz::CloseDrawing();
   auto preview = std::make_unique<frmFileOpen>(MainForm);
   preview->Form_Load();
   preview->DrawPreview(qpath);

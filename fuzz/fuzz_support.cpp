@@ -1,6 +1,8 @@
 #include "fuzz_support.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,11 +15,13 @@
 #include "platform/message_box.h"
 #include "platform/settings.h"
 #include "platform/spreadsheet/workbook.h"
+#include "tessaly/shell/frm_draw.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"
 #include "tessaly/shell/pendrex.h"
 #include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
+#include "tessaly/store/cad_store.h"
 
 namespace fuzz {
 namespace {
@@ -107,6 +111,13 @@ void StartEditor() {
   platform::SaveSetting("Scale", "Scale", "5");
   if (!Pendrex::Main({})) std::abort();
   MainForm->resize(800, 600);
+}
+
+void CloseDrawing() {
+  if (!DrawForm) return;
+  Cad::Modified = 0;
+  DrawForm->CloseDrawing();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace fuzz

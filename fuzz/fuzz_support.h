@@ -22,5 +22,8 @@ std::string WriteFile(const std::string& relative, std::string_view bytes);
 const std::string& SmallWorkbookPath();
 // The main window loaded, as the editor starts.
 void StartEditor();
+// The open drawing closed unasked, its window deleted at once: a harness
+// has no event loop to delete it later.
+void CloseDrawing();
 
 }  // namespace fuzz

@@ -1,14 +1,10 @@
 // The SVG open over any bytes: read into a new drawing as the File menu's
 // command does, fitted to the window and drawn.
-#include <QCoreApplication>
-#include <QEvent>
-
 #include "fuzz_support.h"
 #include "tessaly/engine/property_combos.h"
 #include "tessaly/engine/view.h"
 #include "tessaly/shell/file_commands.h"
 #include "tessaly/shell/frm_draw.h"
-#include "tessaly/store/cad_store.h"
 #include "tessaly/store/svg_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,9 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!FileNew() || !DrawForm) return 0;
   Cad::LoadColorSettings();
   if (Cad::ImportSvg(path)) Cad::ZoomExtents();
-  Cad::Modified = 0;
-  DrawForm->CloseDrawing();
-  // The window goes at the next turn of an event loop, which a harness has not.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  fuzz::CloseDrawing();
   return 0;
 }

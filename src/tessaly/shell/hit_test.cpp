@@ -157,7 +157,7 @@ bool frmDraw::HitTestEntity(float x, float y, const char* mode) {
   // The box each kind's own test starts with, taken before the layer and the
   // mark are read: most figures lie far off and need nothing else. A figure
   // that its kind never measures here counts as far.
-  pick::ArcCircleOf arc;
+  pick::ArcCircleOf arc;  // a three-point arc's circle, found here and measured below
   auto far = [&](int i, i16 kind, const EntityGeometry& g) {
     switch (kind) {
       case EntityKind::Arrow:
