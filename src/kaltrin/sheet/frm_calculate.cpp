@@ -244,12 +244,14 @@ void frmCalculate::FormPaint() {
   Painted = true;
 }
 
-void frmCalculate::RunSaveSequence() {
-  WriteStructureData();
-  WriteFigureTexts();
+bool frmCalculate::RunSaveSequence() {
+  const bool written = WriteStructureFile();
   SaveNameLists();
   SaveMaterialLists();
   SaveUnitList();
+  if (!written)
+    platform::MsgBox("ﾌｧｲﾙ[" + SheetPath() + "]を保存できませんでした。", platform::mb::Exclamation, "データの保存");
+  return written;
 }
 
 void frmCalculate::cmdSave_Click() { RunSaveSequence(); }
@@ -268,7 +270,8 @@ bool frmCalculate::QueryUnload() {
   const int answer = platform::MsgBox("データの変更を保存しますか.", platform::mb::YesNoCancel | platform::mb::Question,
                                       "データの保存");
   if (answer == platform::mb::Cancel) return false;
-  if (answer == platform::mb::Yes) RunSaveSequence();
+  // A sheet that could not be saved stays open and changed.
+  if (answer == platform::mb::Yes) return RunSaveSequence();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kaltrin/store/figure_records.h"
 #include "kaltrin/store/hand_back_files.h"
 #include "kaltrin/store/structure_file.h"
 #include "platform/spreadsheet/refused.h"
@@ -140,7 +141,8 @@ class frmCalculate : public QWidget {
   void ShowTextTab();
   void cmdSave_Click();
   void cmdSaveAs_Click();
-  void RunSaveSequence();
+  // False, after telling the user, when the structure file could not be written.
+  bool RunSaveSequence();
   void FormPaint();
   // The close question; false when the user keeps the window.
   bool QueryUnload();
@@ -155,8 +157,13 @@ class frmCalculate : public QWidget {
 
   // ---- structure file (sheet_file.cpp) ----
   bool ReadStructureFile();
-  void WriteStructureData();
-  void WriteFigureTexts();
+  // The save's first step: the sheet section and the figure texts that
+  // changed, in one write of the whole file; false, the flags kept, when
+  // the file cannot be written.
+  bool WriteStructureFile();
+  // The records the sheet section is written from (hidden rows emptied).
+  Kaltrin::StructureSheet SheetRecords();
+  std::vector<Kaltrin::FigureText> SavedTexts() const;
   void LoadFigureTexts();
 
   // ---- name rows and lengths (name_rows.cpp) ----

@@ -1,13 +1,15 @@
 // The sheet window and its structure file: the sheet read whole at load,
-// the sheet section and the figure texts written back by the save sequence.
+// the sheet section and the figure texts saved back whole by the save sequence.
 #include <QCheckBox>
+
+#include <optional>
 
 #include "kaltrin/shell/sheet_helpers.h"
 #include "kaltrin/sheet/frm_calculate.h"
 #include "kaltrin/sheet/sheet_controls.h"
 #include "kaltrin/sheet/sheet_values.h"
 #include "kaltrin/store/figure_records.h"
-#include "kaltrin/store/figure_texts.h"
+#include "kaltrin/store/structure_save.h"
 #include "platform/app_paths.h"
 #include "platform/list_controls.h"
 
@@ -39,8 +41,7 @@ bool frmCalculate::ReadStructureFile() {
   return read.has_value();
 }
 
-void frmCalculate::WriteStructureData() {
-  if (!SheetModified) return;
+Kaltrin::StructureSheet frmCalculate::SheetRecords() {
   for (int k = 0; k < 18; ++k) {
     auto& row = NameRows[k];
     row.Shown = chkName[k]->isChecked() ? 1 : 0;
@@ -72,14 +73,10 @@ void frmCalculate::WriteStructureData() {
     sheet.Boxes.push_back({b.Used, b.Left, b.Top, b.FormulaType, b.Formula, b.Value, b.Result});
   }
   sheet.Head = FigureHead;
-  // A file that is not a structure file (or is gone) is left as it is.
-  if (Kaltrin::ReadStructureFile(NativePath(SheetPath())))
-    Kaltrin::WriteStructureData(NativePath(SheetPath()), sheet);
-  SheetModified = 0;
+  return sheet;
 }
 
-void frmCalculate::WriteFigureTexts() {
-  if (!FigureTextsModified) return;
+std::vector<Kaltrin::FigureText> frmCalculate::SavedTexts() const {
   std::vector<Kaltrin::FigureText> texts;
   for (int i = 1; i <= 100; ++i) {
     const auto& slot = FigureTexts[i];
@@ -87,8 +84,21 @@ void frmCalculate::WriteFigureTexts() {
     if (!TextKept(slot)) continue;
     texts.push_back({slot.X, slot.Y, slot.Angle, slot.Bold, slot.Italic, slot.Size, slot.FontName, slot.Text});
   }
-  Kaltrin::WriteFigureTexts(NativePath(SheetPath()), texts);
-  FigureTextsModified = 0;
+  return texts;
+}
+
+bool frmCalculate::WriteStructureFile() {
+  if (!SheetModified && !FigureTextsModified) return true;
+  std::optional<Kaltrin::StructureSheet> sheet;
+  std::optional<std::vector<Kaltrin::FigureText>> texts;
+  if (SheetModified) sheet = SheetRecords();
+  if (FigureTextsModified) texts = SavedTexts();
+  // A file that is gone or is no structure file is left as it is, and the
+  // sheet stays changed.
+  if (!Kaltrin::SaveStructureFile(NativePath(SheetPath()), sheet ? &*sheet : nullptr, texts ? &*texts : nullptr))
+    return false;
+  SheetModified = FigureTextsModified = 0;
+  return true;
 }
 
 void frmCalculate::LoadFigureTexts() {

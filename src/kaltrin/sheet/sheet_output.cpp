@@ -101,8 +101,7 @@ QString frmCalculate::WriteTempCopy(bool keepRecording) {
   pathutil::KillFile(copy.toStdString());
   const bool copied = QFile::copy(original, copy);
   if (copied) {
-    WriteStructureData();
-    WriteFigureTexts();
+    WriteStructureFile();
     // The recording fits the first picture, whose scale sizes the handed-back box values.
     if (frmWMF* host = frmWMF::Load(kExcelTitle, TwipsOf(Picture1))) {
       CNV::DrawFigureToMetafile(host->Lumaret(), Picture1->surface(), copy.toStdString(), 0.9);
@@ -194,8 +193,10 @@ void frmCalculate::cmdCad_Click() {
     table = OutputListTable(false);
   }
   const bool sent = SendSheetToEditor(figure, table, [this] {
-    if (SheetModified || FigureTextsModified || UnitListModified || NameListsModified || MaterialListsModified)
-      RunSaveSequence();
+    // A save that could not write keeps the flags, so the close question still comes.
+    if ((SheetModified || FigureTextsModified || UnitListModified || NameListsModified || MaterialListsModified) &&
+        !RunSaveSequence())
+      return;
     SheetModified = FigureTextsModified = UnitListModified = NameListsModified = MaterialListsModified = 0;
   });
   if (!sent && SheetForm == this) SSTab1->show();
