@@ -23,6 +23,7 @@
 #include "kaltrin/shell/sheet_helpers.h"
 #include "platform/picture_box.h"
 #include "kaltrin/store/dxf_figure.h"
+#include "kaltrin/store/figure_records.h"
 #include "kaltrin/store/structure_file.h"
 #include "kaltrin/store/structure_name.h"
 #include "platform/clock.h"
@@ -190,8 +191,10 @@ void frmSelect::cmdOpoen_Click() {
       kind = i;
       break;
     }
-  // The sheet opens only a file whose sections hold.
-  if (!Kaltrin::ReadStructureFile(KindFolder() + "\\" + S(lblName->text()) + ".dat")) {
+  // The sheet opens only a file whose sections hold, its figure too: a
+  // sheet could not save its texts into a figure it cannot read.
+  const std::string chosen = KindFolder() + "\\" + S(lblName->text()) + ".dat";
+  if (!Kaltrin::ReadStructureFile(chosen) || !Kaltrin::ReadFigure(chosen)) {
     platform::MsgBox(Kaltrin::UnreadableDataText, platform::mb::Exclamation, Module1::AppTitle);
     return;
   }

@@ -1,6 +1,8 @@
 // The selection window: adding a DXF drawing, opening, renaming with the
 // names that are refused, and the help chooser's tutorial wait.
 #include <QFile>
+
+#include <cstring>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,6 +70,27 @@ TEST_F(SelectionTest, AddedDrawingIsListedSelectedAndOpened) {
   EXPECT_EQ(platform::GetSetting("Dialog", "FileName"), "ab");
   EXPECT_EQ(platform::GetSetting("Dialog", "Kind"), "4");
   EXPECT_EQ(platform::GetSetting("Dialog", "lstIdx"), "0");
+}
+
+TEST_F(SelectionTest, ADamagedFigureIsRefusedAndTheFileLeftAlone) {
+  AddDxf("ab.dxf");
+  QFile file(kind(4) + "/ab.dat");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray bytes = file.readAll();
+  file.close();
+  const float count = 5;  // one record on disk
+  std::memcpy(bytes.data() + Kaltrin::FigureSectionPos - 1 + 32, &count, 4);
+  QByteArray cut = bytes.left(bytes.size() - 10);
+  for (const QByteArray& damaged : {bytes, cut}) {
+    env.writeFile("drawings/集水桝/ab.dat", damaged);
+    Module1::AppTitle = "構造物数量計算";
+    env.boxes->Expect("このデータは読み込むことができません。", platform::mb::OK, "構造物数量計算");
+    window->cmdOpoen_Click();
+    EXPECT_EQ(Module1::OpenFlag, "");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    file.close();
+  }
 }
 
 TEST_F(SelectionTest, RenameRefusesNamesThatLeaveTheFolder) {
