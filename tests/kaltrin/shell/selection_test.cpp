@@ -15,6 +15,7 @@
 #include "kaltrin/shell/frm_add_file.h"
 #include "kaltrin/shell/frm_help.h"
 #include "kaltrin/store/figure_records.h"
+#include "kaltrin/store/structure_name.h"
 #include "kaltrin_test_fixture.h"
 #include "platform/process.h"
 
@@ -91,6 +92,25 @@ TEST_F(SelectionTest, ADamagedFigureIsRefusedAndTheFileLeftAlone) {
     EXPECT_EQ(file.readAll(), damaged);
     file.close();
   }
+}
+
+TEST_F(SelectionTest, NamesWithADecimalDotAreShownAndOpenedWhole) {
+  AddDxf("W1.5.dxf");
+  EXPECT_EQ(window->File1->currentItem()->text(), "W1.5.dat");
+  EXPECT_EQ(window->lblName->text(), "W1.5");
+  window->ReName_Click();
+  window->txtName->setText("側溝W0.3");
+  window->txtName_Key(true);
+  ASSERT_TRUE(QFile::exists(kind(4) + "/側溝W0.3.dat"));
+  window->File1->setCurrentRow(0);
+  EXPECT_EQ(window->lblName->text(), "側溝W0.3");
+  window->cmdOpoen_Click();
+  EXPECT_EQ(Module1::OpenFlag, "OPEN");
+  EXPECT_EQ(platform::GetSetting("Dialog", "FileName"), "側溝W0.3");
+
+  const std::pair<const char*, const char*> names[] = {
+      {"W1.5", "W1.5"}, {"H1.5.dat", "H1.5"}, {"cd.dat", "cd"}, {"a.b", "a"}, {"1.", "1"}, {".5", ""}, {"x", "x"}};
+  for (const auto& [typed, name] : names) EXPECT_EQ(Kaltrin::StructureNameOf(typed), name) << typed;
 }
 
 TEST_F(SelectionTest, RenameRefusesNamesThatLeaveTheFolder) {
