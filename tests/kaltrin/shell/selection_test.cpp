@@ -113,6 +113,16 @@ TEST_F(SelectionTest, NamesWithADecimalDotAreShownAndOpenedWhole) {
   for (const auto& [typed, name] : names) EXPECT_EQ(Kaltrin::StructureNameOf(typed), name) << typed;
 }
 
+TEST_F(SelectionTest, ARefusedDrawingLeavesNoFileBehind) {
+  for (const char* dxf : {"not a drawing at all\n", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nx\n20\n0\n"}) {
+    env.writeFile("bad.dxf", dxf);
+    env.dialogs->Answer(env.file("bad.dxf"));
+    window->cmdAdd_Click();
+    EXPECT_TRUE(QDir(kind(4)).entryList(QDir::Files).isEmpty()) << dxf;
+    EXPECT_EQ(window->File1->count(), 0);
+  }
+}
+
 TEST_F(SelectionTest, RenameRefusesNamesThatLeaveTheFolder) {
   AddDxf("ab.dxf");
   for (const char* bad : {"x/y", "x\\y", "x:y", " x", "x|y"}) {
