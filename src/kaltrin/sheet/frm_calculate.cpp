@@ -44,9 +44,6 @@ frmCalculate::frmCalculate() {
   setWindowTitle("数量計算書");
   setAttribute(Qt::WA_DeleteOnClose);
   SheetForm = this;
-  NameRows.resize(21);
-  Lengths.resize(2);
-  for (int n = 1; n <= 30; ++n) Boxes[n].Name = n < 10 ? QString("a%1 ").arg(n) : QString("a%1").arg(n);
 
   SSTab1 = new QTabWidget(this);
   SSTab1->setObjectName("SSTab1");
@@ -260,7 +257,7 @@ void frmCalculate::cmdSaveAs_Click() {
   SheetFolder = platform::GetSetting("Dialog", "PathName");
   SheetName = platform::GetSetting("Dialog", "FileName");
   for (QLabel* l : lblNames) l->setText(SheetName);
-  SheetModified = -1;
+  Sheet.MarkSheetChanged();
   RunSaveSequence();
 }
 

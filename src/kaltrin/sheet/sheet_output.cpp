@@ -78,16 +78,9 @@ class BusyPointer {
 }  // namespace
 
 void frmCalculate::ComputeQuantities() {
-  for (int k = 0; k < 18; ++k) {
-    auto& row = NameRows[k];
-    if (sheet::OwnVisible(optCalName[k]) && !row.Formula.empty()) {
-      row.DisplayFormula = MakeDisplayFormula(k).toStdString();
-      row.Quantity = sheet::TextValue(FormatQuantity(EvaluateNameFormula(k)));
-    } else {
-      row.DisplayFormula.clear();
-      row.Quantity = 0;
-    }
-  }
+  std::array<bool, 18> shown{};
+  for (int k = 0; k < 18; ++k) shown[k] = sheet::OwnVisible(optCalName[k]);
+  Sheet.ComputeQuantities(shown, ShownInputs(), Digits());
 }
 
 QString frmCalculate::WriteTempCopy(bool keepRecording) {
