@@ -27,7 +27,8 @@ bool Main(const QStringList& arguments) {
   AppPath = platform::GetSetting("Settings", "AppPath").toStdString();
   const QString edition = ChooseEdition(QString::fromStdString(AppPath));
   EditionName = edition.toStdString();
-  QApplication::setApplicationDisplayName(edition);
+  // Not the application display name: Qt would append it to every caption.
+  platform::SetDefaultMessageTitle(edition);
 
   if (platform::AnotherInstanceRunning("Tessaly")) {
     platform::MsgBox("アプリケーションは現在、起動されています。",
