@@ -6,6 +6,8 @@
 #include "kaltrin/shell/frm_select.h"
 #include "kaltrin/shell/sheet_helpers.h"
 #include "platform/link.h"
+#include "platform/message_box.h"
+#include "platform/spreadsheet/application.h"
 #include "platform/settings.h"
 #include "platform/single_instance.h"
 
@@ -13,6 +15,7 @@ namespace Module1 {
 
 bool Main() {
   AppTitle = "構造物数量計算";
+  platform::SetDefaultMessageTitle(AppTitle);
   const QString run = platform::GetSetting("Settings", "AppRun");
   platform::SaveSetting("Settings", "AppRun", QString());
   if (run != "Kaltrin") return false;
@@ -23,6 +26,8 @@ bool Main() {
     return false;
   }
   HelpFile = QString::fromStdString(AppPath) + "Kaltrin.hlp";
+  // Workbooks for the user and for printing go under the program folder's Temp.
+  spreadsheet::SetOutputFolder(AppPath + "Temp");
   MainForm = new frmMain;
   MainForm->showMaximized();
   RunSelection();

@@ -14,6 +14,7 @@
 #include "kaltrin/shell/kaltrin_start.h"
 #include "kaltrin_test_fixture.h"
 #include "platform/link.h"
+#include "platform/spreadsheet/application.h"
 #include "platform/toolbar_control.h"
 
 namespace {
@@ -65,6 +66,15 @@ TEST_F(StartTest, StartShowsTheMainWindowThenTheSelection) {
   QApplication::processEvents();
   EXPECT_EQ(Module1::ActiveFormName, "");
   EXPECT_EQ(Module1::OpenFlag, "CANCEL");
+}
+
+TEST_F(StartTest, WorkbooksGoUnderTheProgramFoldersTempAndBoxesHaveItsTitle) {
+  platform::SaveSetting("Settings", "AppRun", "Kaltrin");
+  ASSERT_TRUE(Module1::Main());
+  SelectForm->cmdCancel->click();
+  EXPECT_EQ(spreadsheet::OutputFolder(), env.appPath().toStdString() + "Temp");
+  EXPECT_EQ(platform::DefaultMessageTitle(), "構造物数量計算");
+  spreadsheet::SetOutputFolder("");
 }
 
 TEST_F(StartTest, EditorSeesTheItemOnLinkingAndNoLinkOnClosing) {
