@@ -1,6 +1,8 @@
 // Kaltrin's start gate, its main window and the item the editor links to,
 // and the hand-back that sets it.
+#include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPointer>
@@ -75,6 +77,16 @@ TEST_F(StartTest, WorkbooksGoUnderTheProgramFoldersTempAndBoxesHaveItsTitle) {
   EXPECT_EQ(spreadsheet::OutputFolder(), env.appPath().toStdString() + "Temp");
   EXPECT_EQ(platform::DefaultMessageTitle(), "構造物数量計算");
   spreadsheet::SetOutputFolder("");
+}
+
+TEST_F(StartTest, TheToolbarShowsThePicturesItsImageKeysName) {
+  QDir(env.root()).mkpath("Support/Toolbar");
+  QImage picture(24, 24, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(env.file("Support/Toolbar/Align Left.png")));
+  MainForm = new frmMain;
+  EXPECT_FALSE(MainForm->tbToolBar->Action(14)->icon().isNull());
+  EXPECT_TRUE(MainForm->tbToolBar->Action(1)->icon().isNull()) << "no Open.png installed";
 }
 
 TEST_F(StartTest, EditorSeesTheItemOnLinkingAndNoLinkOnClosing) {
