@@ -42,6 +42,16 @@ TEST_F(NameRowsTest, HiddenRowLeavesTheOtherTabsAndKeepsItsRecordUntilSaved) {
   EXPECT_EQ(Reread().Names[0].Formula, "a1*2");
 }
 
+TEST_F(NameRowsTest, ARowWithoutANameShowsNoneOfItsList) {
+  w->cmbName[2]->addItems({"型枠", "砕石"});
+  w->cmbName[2]->setCurrentIndex(0);
+  w->ShowNameSetupTab();
+  EXPECT_EQ(w->cmbName[2]->currentIndex(), -1);
+  EXPECT_EQ(w->cmbName[2]->currentText(), "");
+  EXPECT_EQ(w->cmbName[0]->currentText(), "体積");
+  EXPECT_EQ(w->NameRows[2].Name, "");
+}
+
 TEST_F(NameRowsTest, CombosAddByEnterTakeTheFirstWhenLeftAndDropAnEmptiedEntry) {
   platform::ComboBox* name = w->cmbName[0];
   name->addItems({"型枠", "砕石"});
