@@ -226,10 +226,13 @@ void frmMain::ToolbarClick(const QString& key) {
   else if (key == "右揃え") Module1::AlignRight();
 }
 
-// 0 copy, 1 cut, 2 paste on the sheet's active text box.
+// 0 copy, 1 cut, 2 paste on the sheet's active text box or combo.
 void frmMain::EditCommand(int which) {
   if (!SheetActive()) return;
-  auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QWidget* focused = QApplication::focusWidget();
+  auto* box = qobject_cast<QLineEdit*>(focused);
+  // A name, material or unit combo edits the text of its own box.
+  if (auto* combo = qobject_cast<QComboBox*>(focused); combo && combo->isEditable()) box = combo->lineEdit();
   if (!box) return;
   if (which == 2) {
     box->insert(QApplication::clipboard()->text());
