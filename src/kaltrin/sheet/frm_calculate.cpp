@@ -331,6 +331,7 @@ void InstallSheetWindow() {
   frmMain::ShowSheetWindow = [] {
     if (!MainForm || SheetForm) return;
     auto* form = new frmCalculate;
+    const QSize own = form->size();
     QMdiSubWindow* frame = MainForm->mdiArea->addSubWindow(form);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     const int state = static_cast<int>(platform::GetSettingNumber("Dialog", "WindowState"));
@@ -342,7 +343,10 @@ void InstallSheetWindow() {
                          platform::TwipsToPx(width), platform::TwipsToPx(height));
       frame->show();
     } else if (state == 0) {
-      frame->show();  // no size remembered yet: the window's own
+      // No size remembered yet: the sheet's own, with the frame and title around it.
+      frame->show();
+      const QMargins m = frame->contentsMargins();
+      frame->resize(own.width() + m.left() + m.right(), own.height() + m.top() + m.bottom());
     } else {
       frame->showMaximized();
     }

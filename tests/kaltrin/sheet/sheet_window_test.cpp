@@ -143,6 +143,19 @@ TEST_F(SheetTest, PlacementAndAlignmentAreRememberedAcrossOpenings) {
   EXPECT_TRUE(w->txtNum[5]->alignment() & Qt::AlignRight);
 }
 
+TEST_F(SheetTest, TheFirstOpeningShowsTheWholeSheet) {
+  sheet.Names[0].Name = "型枠";
+  WriteFile();
+  platform::SaveSetting("Dialog", "WindowState", "0");  // nothing else remembered
+  frmCalculate* w = Open();
+  QWidget* frame = w->parentWidget();
+  // The bottom row of the tab, its Close among it, lies inside the frame.
+  EXPECT_TRUE(w->cmdCancel[0]->isVisible());
+  const QRect button(w->cmdCancel[0]->mapTo(frame, QPoint()), w->cmdCancel[0]->size());
+  EXPECT_TRUE(frame->contentsRect().contains(button));
+  EXPECT_GE(w->height(), w->cmdCancel[0]->mapTo(w, QPoint(0, w->cmdCancel[0]->height())).y());
+}
+
 TEST_F(SheetTest, HelpButtonOfEachTabOpensTheChooserOnItsTopic) {
   sheet.Names[0].Name = "型枠";
   WriteFile();
