@@ -3,6 +3,8 @@
 // as it was, and Save and Save As keep their promises when writing fails.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <limits>
 
 #include <QDir>
@@ -484,6 +486,23 @@ TEST_F(SaveTest, AFailedSaveIsReportedAndTheDrawingStaysModified) {
   EXPECT_TRUE(QDir(env.file("taken.kzc/inside")).exists());
   const QStringList left = QDir(env.root()).entryList(QDir::Files);
   EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+}
+
+TEST_F(SaveTest, AFileSizeLimitGivesTheSaveMessageAndKeepsTheOldFile) {
+  const std::string target = Path("limit.kzc");
+  ASSERT_TRUE(pathutil::WriteFileAtomic(target, "old"));
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 100;  // far below the drawing's header and layers
+  setrlimit(RLIMIT_FSIZE, &small);
+  env.boxes->Expect("ファイルを保存できませんでした。\n" + QString::fromStdString(target), platform::mb::OK, kSaveTitle);
+  Cad::Modified = -1;
+  const bool saved = Cad::SaveDrawing(target);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Cad::Modified, -1);
+  EXPECT_EQ(pathutil::ReadWholeFile(target).value(), "old");
 }
 
 TEST_F(SaveTest, SaveAsWritesANewFileAndRemembersItsFolder) {
