@@ -102,6 +102,10 @@ class Loader {
 
   bool Add(const RecordHeader& h, i16 kind, const EntityGeometry& g) {
     if (!RoomForEntity()) return false;
+    // A figure placed beyond what single precision holds (a huge block
+    // scale) is left out: infinity in the store breaks every view of it.
+    for (float v : {g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3})
+      if (!std::isfinite(v)) return true;
     const i16 n = ++Cad::EntityCount;
     EntityRecord& e = Cad::Entities[std::size_t(n)];
     e.LayerName = h.LayerName;
@@ -229,6 +233,8 @@ class Loader {
   bool Text(const DxfScanText& t, const RecordHeader& h) {
     const std::string text = Cad::StripTextMarker(WithoutTrailingBlanks(t.Text));
     if (text.empty()) return true;
+    for (float v : {F(t.X), F(t.Y), F(t.Height), F(t.Width)})
+      if (!std::isfinite(v)) return true;
     if (Cad::TextCount > Cad::InputTextLimit) {
       Stop();
       return false;
