@@ -10,12 +10,14 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <limits>
 #include <map>
 #include <vector>
 
 #include "common/cp932.h"
 #include "tessaly/output/dxf_export.h"
 #include "tessaly/store/app_globals.h"
+#include "tessaly/store/dxf_entity_writer.h"
 #include "tessaly/store/dxf_load.h"
 #include "tessaly/store/dxf_scan.h"
 #include "tessaly/store/geometry.h"
@@ -453,6 +455,38 @@ QJsonObject ReadWithEzdxf(const QString& python, const std::string& path) {
   EXPECT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// A store that a damaged drawing file filled with values that are no
+// numbers: those figures are left out whole, the rest is written, and no
+// line of the file says "nan" or "inf".
+TEST_F(DxfExport, FiguresThatAreNoNumbersAreLeftOutWhole) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  Cad::ViewRects[1] = {0, 0, nan, 841000};
+  Entity(EntityKind::Line, 2, 1, {0, 0, 100, 50, 0, 0});
+  Entity(EntityKind::Line, 2, 1, {nan, 0, 100, 50, 0, 0});
+  Entity(EntityKind::Circle, 2, 4, {200, 200, inf, 0, 0, 0});
+  Entity(EntityKind::CenterArc, 2, 7, {500, 500, 30, 0, -inf, 270});
+  Entity(EntityKind::Ellipse, 2, 6, {400, inf, 20, 0.5f, 0.5f, 0});
+  Entity(EntityKind::Rectangle, 2, 3, {10, 10, 40, 10, inf, 0});
+  Chain(2, {{0, 0}, {50, nan}, {50, 30}}, false);
+  Chain(2, {{100, 0}, {150, 0}, {150, 40}, {100, 0}}, true);
+  Text(2, 1, "ABC", nan, 5, 10);
+  Text(2, 1, "DEF", 5, 5, 10);
+  const std::string file = Saved();
+  EXPECT_EQ(CNV::DxfSkippedFigures, 7);
+  QString lower = QString::fromStdString(file).toLower();
+  EXPECT_FALSE(lower.contains("nan")) << "no value is nan";
+  EXPECT_FALSE(lower.contains("inf")) << "no value is inf";
+  std::map<std::string, int> kinds;
+  for (const WrittenEntity& w : EntitiesOf(file)) ++kinds[w.type];
+  EXPECT_EQ(kinds, (std::map<std::string, int>{{"LINE", 1}, {"POLYLINE", 1}, {"TEXT", 1}}));
+
+  const QString python = EzdxfPython();
+  if (python.isEmpty()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const QJsonObject doc = ReadWithEzdxf(python, outPath());
+  EXPECT_TRUE(doc["errors"].toArray().isEmpty()) << QJsonDocument(doc["errors"].toArray()).toJson().toStdString();
+  EXPECT_EQ(doc["entities"].toArray().size(), 3);
 }
 
 TEST_F(DxfExport, AnIndependentReaderFindsNoFaultAndTheSameEntities) {
