@@ -228,6 +228,8 @@ class Loader {
   bool Text(const DxfScanText& t, const RecordHeader& h) {
     const std::string text = Cad::StripTextMarker(WithoutTrailingBlanks(t.Text));
     if (text.empty()) return true;
+    for (float v : {F(t.X), F(t.Y), F(t.Height), F(t.Width)})
+      if (!std::isfinite(v)) return true;
     if (Cad::TextCount > Cad::InputTextLimit) {
       Stop();
       return false;
