@@ -18,9 +18,6 @@ constexpr std::initializer_list<const char*> kWorkbookOrder = {
     "externalReferences", "definedNames", "calcPr", "oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr",
     "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst"};
 
-constexpr unsigned kComputing = UINT_MAX;
-constexpr int kMaxDepth = 1000;
-
 const char* kNewSheet =
     R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
     R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
@@ -418,20 +415,6 @@ void Workbook::InsertRows(Worksheet& sheet, int row, int count) {
 int Workbook::SheetIndex(std::string_view name) {
   Worksheet* s = FindSheet(name);
   return s ? Position(*s) : -1;
-}
-
-Value Workbook::Computed(int sheetIndex, int row, Cell& cell, int col) {
-  if (cell.formula.empty() || cell.calcGeneration == generation_) return cell.value;
-  if (cell.calcGeneration == kComputing) return Value::Num(0);  // a circular reference counts 0
-  if (depth_ >= kMaxDepth) return Value::Err(ErrorValue::Value);
-  cell.calcGeneration = kComputing;
-  ++depth_;
-  Value v = EvaluateFormula(cell.formula, sheetIndex, row, col, *this);
-  --depth_;
-  // What the evaluator cannot compute keeps the result the file brought.
-  if (!(v.IsError() && v.error == ErrorValue::Name && cell.cachedFromFile)) cell.value = std::move(v);
-  cell.calcGeneration = generation_;
-  return cell.value;
 }
 
 Value Workbook::CellValue(int sheet, int row, int col) {
