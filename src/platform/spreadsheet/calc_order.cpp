@@ -66,6 +66,10 @@ std::optional<Workbook::Place> Workbook::NextPrecedent(Precedents& p) {
 
 void Workbook::Evaluate(const Place& p) {
   Cell& cell = *p.cell;
+  if (!cell.arrayRef.empty()) {
+    cell.calcGeneration = generation_;
+    return;
+  }
   cell.calcGeneration = kComputing;
   ++depth_;
   bool understood = false;

@@ -36,6 +36,9 @@ class Workbook : public EvalContext {
   Worksheet& Sheets(int position);
   Worksheet& Sheets(std::string_view name);
   Worksheet* FindSheet(std::string_view name);
+  // Worksheets(position): the worksheets alone, 1-based; refused when none.
+  int WorksheetCount() const;
+  Worksheet& Worksheets(int position);
   // Sheets.Add: a new empty sheet before the active one (Sheets.Add
   // After:= `after`: behind that sheet), made active.
   Worksheet& AddSheet(Worksheet* after = nullptr);
