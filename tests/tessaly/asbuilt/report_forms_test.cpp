@@ -315,3 +315,26 @@ TEST_F(ReportRun, TheButtonHandsTheWorkbookOverAndUnloadsTheWindow) {
   platform::SetProcessService(nullptr);
   spreadsheet::SetOutputFolder({});
 }
+
+TEST_F(ReportRun, EveryReportIsHandedOverInAFileOfItsOwn) {
+  QTemporaryDir out;
+  spreadsheet::SetOutputFolder(out.path().toStdString());
+  auto processes = std::make_shared<platform::RecordingProcesses>();
+  platform::SetProcessService(processes);
+  FillSheet(0, {{"幅", "5", "-5", ""}}, {{"No.1", {{"10", "9"}}}});
+  ExcelReport(input, ReportWindow{});
+  input.Chart.StationData(0, 1, 1) = "No.9";
+  ExcelReport(input, ReportWindow{});
+  ASSERT_EQ(processes->opened.size(), 2u);
+  EXPECT_NE(processes->opened[0], processes->opened[1]);
+  // The first report is still the one the user was shown.
+  const char* stations[] = {"No.1", "No.9"};
+  for (int i = 0; i < 2; ++i) {
+    std::string error;
+    auto book = spreadsheet::Workbook::Open(processes->opened[size_t(i)].toStdString(), error);
+    ASSERT_TRUE(book) << error;
+    EXPECT_EQ(Shown(book->Sheets(1), "B15"), stations[i]);
+  }
+  platform::SetProcessService(nullptr);
+  spreadsheet::SetOutputFolder({});
+}
