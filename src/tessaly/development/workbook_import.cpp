@@ -157,13 +157,9 @@ std::string WriteBackWorkbook(const std::string& path, WorkbookTables& t, int ru
     error = refused.what();
     return {};
   }
-  // The copy never takes the place of the workbook it was made from.
-  std::string stem = fs::path(source).stem().string();
-  const fs::path folder(pathutil::Resolve(spreadsheet::OutputFolder()));
-  std::error_code ec;
-  for (int n = 2; fs::equivalent(folder / (stem + ".xlsx"), source, ec); ++n)
-    stem = fs::path(source).stem().string() + " (" + std::to_string(n) + ")";
-  book->SetName(stem);
+  // The copy is named after the source; the hand-over takes a new file, so
+  // it never takes the place of the source or of an earlier copy.
+  book->SetName(fs::path(source).stem().string());
   const bool planned = runKind == PlannedWorkbook;
   // The sheet of that name behind the input sheet, else a new one at the end.
   auto sheetNamed = [&](const char* name) -> spreadsheet::Worksheet& {
