@@ -117,7 +117,7 @@ void frmMain::BuildMenus() {
   connect(mnuViewToolbar, &QAction::toggled, this, [this](bool on) { tbToolBar->setVisible(on); });
   connect(mnuViewStatusBar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
   connect(mnuHelpContents, &QAction::triggered, this, [this] { ShowHelp(); });
-  connect(mnuHelpSearchForHelpOn, &QAction::triggered, this, [this] { ShowHelp(); });
+  connect(mnuHelpSearchForHelpOn, &QAction::triggered, this, [this] { ShowHelp(true); });
   connect(mnuHelpAbout, &QAction::triggered, this, [] { frmSplash::Run(); });
 }
 
@@ -243,10 +243,12 @@ void frmMain::EditCommand(int which) {
   if (which == 1) box->insert(QString());
 }
 
-// Contents and search alike: the help page's contents are its index.
-void frmMain::ShowHelp() {
+// The contents, or for the topic search the page's index.
+void frmMain::ShowHelp(bool index) {
   QString error;
-  if (!platform::Help().ShowContents(Module1::HelpFile, &error)) platform::MsgBox(error);
+  const bool shown = index ? platform::Help().ShowIndex(Module1::HelpFile, &error)
+                           : platform::Help().ShowContents(Module1::HelpFile, &error);
+  if (!shown) platform::MsgBox(error);
 }
 
 void frmMain::Activate(const QString& caption) {

@@ -15,6 +15,7 @@
 #include "kaltrin/shell/hand_back.h"
 #include "kaltrin/shell/kaltrin_start.h"
 #include "kaltrin_test_fixture.h"
+#include "platform/help.h"
 #include "platform/link.h"
 #include "platform/spreadsheet/application.h"
 #include "platform/toolbar_control.h"
@@ -87,6 +88,18 @@ TEST_F(StartTest, TheToolbarShowsThePicturesItsImageKeysName) {
   MainForm = new frmMain;
   EXPECT_FALSE(MainForm->tbToolBar->Action(14)->icon().isNull());
   EXPECT_TRUE(MainForm->tbToolBar->Action(1)->icon().isNull()) << "no Open.png installed";
+}
+
+TEST_F(StartTest, TopicSearchOpensTheHelpIndexAndContentsItsContents) {
+  auto help = std::make_shared<platform::RecordingHelp>();
+  platform::SetHelpService(help);
+  Module1::HelpFile = env.appPath() + "Kaltrin.hlp";
+  MainForm = new frmMain;
+  MainForm->mnuHelpSearchForHelpOn->trigger();
+  MainForm->mnuHelpContents->trigger();
+  platform::SetHelpService(nullptr);
+  EXPECT_EQ(help->indexes, std::vector<QString>{env.appPath() + "Kaltrin.hlp"});
+  EXPECT_EQ(help->contents, std::vector<QString>{env.appPath() + "Kaltrin.hlp"});
 }
 
 TEST_F(StartTest, EditorSeesTheItemOnLinkingAndNoLinkOnClosing) {
