@@ -29,7 +29,10 @@ class ComboEvents : public QObject {
         enter_();
         return true;
       }
-    } else if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+    } else if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason &&
+               qobject_cast<QComboBox*>(watched)) {
+      // A combo being destroyed with the focus on it (the sheet closing)
+      // is no combo any more: nothing is taken from it.
       leave_();
     }
     return QObject::eventFilter(watched, e);
