@@ -43,13 +43,13 @@ Workspace& Ws() {
 void FillFullDrawing() {
   Cad::ResetStore();
   Workspace& ws = Ws();
-  ws.window->layers.clear();
+  std::vector<std::string> names;
   for (int i = 1; i <= Cad::MaxLayers; ++i) {
     Cad::Layers[i].Visible = -1;
     Cad::Layers[i].Name = i % 3 == 0 ? "外形線" + std::to_string(i) : "LAYER-" + std::to_string(i);
-    ws.window->layers.push_back(Cad::Layers[i].Name.str());
+    names.push_back(Cad::Layers[i].Name.str());
   }
-  ws.window->currentLayer = 0;
+  Cad::DrawingLayers.Reset(std::move(names), 0);
   for (int i = 1; i <= Cad::MaxEntitySlots; ++i) {
     EntityRecord& e = Cad::Entities[i];
     const int layer = 1 + i % 30;

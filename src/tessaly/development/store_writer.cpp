@@ -40,7 +40,7 @@ i16 AddEntityRecord(const EntityRecord& header, const EntityGeometry& g) { retur
 LayerRef ResolveLayer(const std::string& configured) {
   const i16 no = Cad::FindLayer(configured);
   if (no >= 1) return {Cad::Layers[no].Name.trimmed(), no};
-  const Cad::CurrentLayer current = Cad::CurrentLayerSource ? Cad::CurrentLayerSource() : Cad::CurrentLayer{};
+  const Cad::CurrentLayer current = Cad::DrawingLayers.Current();
   return {current.name, static_cast<i16>(current.listIndex + 1)};
 }
 

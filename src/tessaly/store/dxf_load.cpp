@@ -11,7 +11,7 @@
 #include "tessaly/store/dxf_import_messages.h"
 #include "tessaly/store/dxf_scan_file.h"
 #include "tessaly/store/geometry.h"
-#include "tessaly/store/layer_list.h"
+#include "tessaly/store/layer_table.h"
 #include "common/module1_routines.h"
 #include "common/path_util.h"
 #include "common/plane_constants.h"
@@ -79,14 +79,14 @@ class Loader {
       return;
     }
     const std::string name = WithoutTrailingBlanks(cp932::CutToBytes(RecordLayerName(field), 12));
-    const int count = Cad::LayerListCount();
+    const int count = Cad::DrawingLayers.Count();
     i16 n = 0;
     for (int k = 1; k <= count && n == 0; ++k)
       if (Cad::Layers[std::size_t(k)].Name.trimmed() == name) n = static_cast<i16>(k);
     FixedString<12> layerName(name);
     if (n == 0 && count < Cad::MaxLayers) {
       n = static_cast<i16>(count + 1);
-      if (Cad::LayerList.append) Cad::LayerList.append(name);
+      Cad::DrawingLayers.Append(name);
       Cad::Layers[std::size_t(n)].Name = name;
       Cad::Layers[std::size_t(n)].Visible = -1;
     } else if (n == 0) {
@@ -228,6 +228,8 @@ class Loader {
   bool Text(const DxfScanText& t, const RecordHeader& h) {
     const std::string text = Cad::StripTextMarker(WithoutTrailingBlanks(t.Text));
     if (text.empty()) return true;
+    for (float v : {F(t.X), F(t.Y), F(t.Height), F(t.Width)})
+      if (!std::isfinite(v)) return true;
     if (Cad::TextCount > Cad::InputTextLimit) {
       Stop();
       return false;

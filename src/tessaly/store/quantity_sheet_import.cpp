@@ -274,7 +274,7 @@ bool InsertStructureFigure(const std::string& path, float s) {
     return false;
   }
   const FigureFit fit = FitFigure(fig->MinX, fig->MinY, fig->MaxX, fig->MaxY, s, Bands.RubberBand.X1, Bands.RubberBand.Y1);
-  const CurrentLayer layer = CurrentLayerSource ? CurrentLayerSource() : CurrentLayer{};
+  const CurrentLayer layer = DrawingLayers.Current();
   for (std::size_t i = 0; i < fig->Entities.size(); ++i) {
     if (EntityCount >= PlacementEntityLimit) break;
     EntityRecord e = fig->Entities[i];

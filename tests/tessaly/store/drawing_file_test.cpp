@@ -142,12 +142,14 @@ class DrawingFileTest : public ::testing::Test {
     EditionName = "Tessaly";
     window = std::make_shared<Cad::HeadlessDrawingWindow>();
     Cad::FileUi = Cad::HeadlessDrawingFileUi(window);
+    Cad::DrawingLayers.Reset({});
   }
   void TearDown() override {
     for (const QString& f : env.boxes->failures) ADD_FAILURE() << f.toStdString();
     for (const QString& f : env.dialogs->failures) ADD_FAILURE() << f.toStdString();
     EXPECT_TRUE(env.boxes->AllSeen());
     Cad::FileUi = Cad::HeadlessDrawingFileUi(std::make_shared<Cad::HeadlessDrawingWindow>());
+    Cad::DrawingLayers.Reset({});
     EditionName = savedEdition_;
     Cad::ResetStore();
   }
@@ -197,8 +199,8 @@ TEST_F(DrawingFileTest, OpensEveryFieldOfTheFile) {
   EXPECT_EQ(Cad::Layers[2].Name.str(), "寸法        ");
   EXPECT_EQ(Cad::Layers[3].Name.str(), "CENTER      ");
   EXPECT_EQ(Cad::Layers[4].Name.trimmed(), "OLD") << "entries above the file's layers keep their contents";
-  EXPECT_EQ(window->layers, (std::vector<std::string>{"外形線      ", "寸法        ", "CENTER      "}));
-  EXPECT_EQ(window->currentLayer, 1);
+  EXPECT_EQ(Cad::DrawingLayers.Names(), (std::vector<std::string>{"外形線      ", "寸法        ", "CENTER      "}));
+  EXPECT_EQ(Cad::DrawingLayers.CurrentIndex(), 1);
 
   ASSERT_EQ(Cad::EntityCount, 3);
   const EntityRecord& e1 = Cad::Entities[1];
@@ -315,10 +317,10 @@ TEST_F(DrawingFileTest, ADrawingWithoutLayersOpens) {
   for (int i = 0; i < 4; ++i) f.Rect(0, 0, 0, 0);
   for (int i = 0; i < 11; ++i) f.F32(0);
   f.I16(0).I16(-1).I16(0).I16(0);  // no layers, no selected layer, no entities, no texts
-  window->layers = {"x"};
+  Cad::DrawingLayers.Reset({"x"});
   ASSERT_TRUE(Cad::OpenDrawing(Write("a.kzc", f.str())));
-  EXPECT_TRUE(window->layers.empty());
-  EXPECT_EQ(window->currentLayer, -1);
+  EXPECT_TRUE(Cad::DrawingLayers.Names().empty());
+  EXPECT_EQ(Cad::DrawingLayers.CurrentIndex(), -1);
 }
 
 TEST_F(DrawingFileTest, TheListsAreSetWhileTheOpenIsMarkedAndBeforeTheStoreChanges) {
@@ -378,7 +380,7 @@ TEST_F(DrawingFileTest, DamagedFilesAreRefusedAndTheDrawingStaysAsItWas) {
   window->paperIndex = 1;
   platform::SaveSetting("Scale", "GridX", "7");
   const std::string before = kzc::Serialize(Cad::GatherDrawingFile());
-  const auto layersBefore = window->layers;
+  const auto layersBefore = Cad::DrawingLayers.Names();
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -389,7 +391,7 @@ TEST_F(DrawingFileTest, DamagedFilesAreRefusedAndTheDrawingStaysAsItWas) {
     EXPECT_FALSE(Cad::OpenDrawing(Write("bad.kzc", bad)));
     EXPECT_EQ(Cad::Modified, -1);
     EXPECT_EQ(window->paperIndex, 1);
-    EXPECT_EQ(window->layers, layersBefore);
+    EXPECT_EQ(Cad::DrawingLayers.Names(), layersBefore);
     EXPECT_EQ(platform::GetSetting("Scale", "GridX"), "7");
     EXPECT_EQ(kzc::Serialize(Cad::GatherDrawingFile()), before);
   }
@@ -436,8 +438,7 @@ class SaveTest : public DrawingFileTest {
     DrawingFileTest::SetUp();
     Cad::Layers[1] = Layer(-1, "外形線");
     Cad::Layers[2] = Layer(0, "B");
-    window->layers = {"外形線      ", "B           "};
-    window->currentLayer = 1;
+    Cad::DrawingLayers.Reset({"外形線      ", "B           "}, 1);
     Cad::EntityCount = 1;
     Cad::Entities[1] = {FixedString<12>("外形線"), 1, 1, 8, 0, 1, 0};
     Cad::EntityGeom[1] = {0, 0, 10, 10, 0, 0};

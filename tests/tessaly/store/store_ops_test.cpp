@@ -22,7 +22,7 @@ class StoreOps : public ::testing::Test {
     Cad::ResetStore();
     savedEdition_ = EditionName;
     EditionName = "Tessaly Test";
-    Cad::CurrentLayerSource = [this] { return layer; };
+    UseLayer("外形線", 4);
     Cad::CurColor = 3;
     Cad::CurLineType = 2;
     Cad::CurLineWidth = 2;
@@ -30,7 +30,7 @@ class StoreOps : public ::testing::Test {
   void TearDown() override {
     EXPECT_TRUE(env.boxes->failures.empty()) << env.boxes->failures.front().toStdString();
     EXPECT_TRUE(env.boxes->AllSeen());
-    Cad::CurrentLayerSource = [] { return Cad::CurrentLayer{}; };
+    Cad::DrawingLayers.Reset({});
     EditionName = savedEdition_;
     Cad::ResetStore();
   }
@@ -41,7 +41,12 @@ class StoreOps : public ::testing::Test {
   }
 
   TestEnv env;
-  Cad::CurrentLayer layer{"外形線", 4};
+  // The layer table with `name` current at `index`.
+  static void UseLayer(const std::string& name, int index) {
+    std::vector<std::string> names(std::size_t(index + 1), "x");
+    names.back() = name;
+    Cad::DrawingLayers.Reset(names, index);
+  }
 
  private:
   std::string savedEdition_;
@@ -82,14 +87,14 @@ TEST_F(StoreOps, AddingTakesThePropertiesGivenNotTheCurrentOnes) {
 }
 
 TEST_F(StoreOps, LongLayerNamesAreCutBetweenCharactersAt12Bytes) {
-  layer.name = "ABCDEFGHIJK図";  // 11 bytes, then a double-byte character that does not fit
+  UseLayer("ABCDEFGHIJK図", 4);  // 11 bytes, then a double-byte character that does not fit
   Cad::AddEntity(EntityKind::Line, Cad::CurrentProperties(), 0, 0, 10, 0, 0, 0);
   EXPECT_EQ(Cad::Entities[1].LayerName.bytes(), "ABCDEFGHIJK ");
   EXPECT_EQ(Cad::Entities[1].LayerName.str(), "ABCDEFGHIJK ");
 }
 
 TEST_F(StoreOps, WithoutALayerSourceTheFirstLayerIsCurrent) {
-  Cad::CurrentLayerSource = nullptr;
+  Cad::DrawingLayers.Reset({});
   Cad::AddEntity(EntityKind::Line, Cad::CurrentProperties(), 0, 0, 10, 0, 0, 0);
   EXPECT_EQ(Cad::Entities[1].LayerNo, 1);
   EXPECT_EQ(Cad::Entities[1].LayerName.str(), std::string(12, ' '));
