@@ -178,12 +178,14 @@ std::string WriteBackWorkbook(const std::string& path, WorkbookTables& t, int ru
     formulas.Activate();
     ExcelBas::ClearUsedRange(book, formulas);
     planned ? WritePlannedFormulaSheet(formulas, t, u) : WriteMeasuredFormulaSheet(formulas, t, u);
+    PrintOnePageWide(formulas);
   });
   spreadsheet::Worksheet& areas = sheetNamed("求積表");
   spreadsheet::Attempt([&] {
     areas.Activate();
     ExcelBas::ClearUsedRange(book, areas);
     planned ? WritePlannedAreaSheet(areas, t, u) : WriteMeasuredAreaSheet(areas, t, u);
+    PrintOnePageWide(areas);
   });
   app.SetVisible(true);
   const auto written = app.Release(error);

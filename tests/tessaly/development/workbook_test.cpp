@@ -159,6 +159,18 @@ TEST_F(WorkbookTest, PlannedExportAsOpenpyxlReadsIt) {
   EXPECT_EQ(At(a, "C4")["format"].toString(), "0.00");
 }
 
+TEST_F(WorkbookTest, EverySheetOfTheExportPrintsOnePageWide) {
+  if (!HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  const QJsonObject doc = ReadWithOpenpyxl(Export(Chain(), WorkbookKind::Planned, mm));
+  ASSERT_EQ(doc["sheets"].toArray().size(), 3);
+  for (const auto& s : doc["sheets"].toArray()) {
+    const QJsonObject sheet = s.toObject();
+    EXPECT_TRUE(sheet["fit"].toBool()) << sheet["name"].toString().toStdString();
+    EXPECT_EQ(sheet["wide"].toInt(), 1);
+    EXPECT_EQ(sheet["tall"].toInt(), 0) << "as many pages down as it takes";
+  }
+}
+
 TEST_F(WorkbookTest, MeasuredExportRecalculatesInLibreOfficeToTheToolsAreas) {
   FigureGrids g = Chain();
   Measure(g);
