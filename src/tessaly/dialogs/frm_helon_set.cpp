@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -42,9 +43,14 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
   ImgCmbColor = new platform::ImageCombo(choice);
   ImgCmbColor->setObjectName("ImgCmbColor");
   ImgCmbColor->setToolTip("色");
-  choiceGrid->addWidget(new QLabel("ﾚｲﾔ名(&L)：", choice), 0, 0);
+  // A label shows its access key underlined only with a buddy to take it.
+  auto* layerLabel = new QLabel("ﾚｲﾔ名(&L)：", choice);
+  layerLabel->setBuddy(cmbLayer);
+  auto* colorLabel = new QLabel("色(&C)：", choice);
+  colorLabel->setBuddy(ImgCmbColor);
+  choiceGrid->addWidget(layerLabel, 0, 0);
   choiceGrid->addWidget(cmbLayer, 0, 1);
-  choiceGrid->addWidget(new QLabel("色(&C)：", choice), 1, 0);
+  choiceGrid->addWidget(colorLabel, 1, 0);
   choiceGrid->addWidget(ImgCmbColor, 1, 1);
   layerGrid->addWidget(choice, 0, 1, 5, 1);
   layerColumn->addWidget(fraLayer);
@@ -62,6 +68,7 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
     box->escClears = true;
     auto* caption = new QLabel(QString::fromUtf8(label), fraDecimal);
     caption->setToolTip(QString::fromUtf8(tip));
+    caption->setBuddy(box);
     bar = new QScrollBar(Qt::Vertical, fraDecimal);
     bar->setRange(0, 4);
     bar->setSingleStep(1);
@@ -81,6 +88,7 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
   lblFormat->setObjectName("lblFormat");
   cmbNumPrp = new QComboBox(fraDecimal);
   cmbNumPrp->setObjectName("cmbNumPrp");
+  lblFormat->setBuddy(cmbNumPrp);
   decimalGrid->addWidget(chkColumn, 2, 0, 1, 3);
   decimalGrid->addWidget(lblFormat, 3, 0);
   decimalGrid->addWidget(cmbNumPrp, 3, 1, 1, 2);
@@ -108,6 +116,7 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
     box->escClears = true;
     auto* caption = new QLabel(QString::fromUtf8(label), fraFontSize);
     caption->setToolTip(QString::fromUtf8(tip));
+    caption->setBuddy(box);
     sizeGrid->addWidget(caption, row, 0);
     sizeGrid->addWidget(box, row, 1);
     // A size of 0 would write texts nobody sees.
@@ -136,7 +145,12 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
   cmdHelp = new QPushButton("ﾍﾙﾌﾟ(&H)", this);
   cmdHelp->setObjectName("cmdHelp");
   cmdHelp->setEnabled(false);
-  StackWithButtons({SSTab1, cmdHelp});
+  cmdHelp->setAutoDefault(false);
+  StackWithButtons({SSTab1});
+  // Help sits with OK and Cancel, a button like them.
+  for (auto* buttons : findChildren<QHBoxLayout*>())
+    if (buttons->indexOf(CancelButton) >= 0) buttons->addWidget(cmdHelp);
+
 
   OnEnter(txtDimDecimal, txtAreaDecimal);
   OnEnter(txtAreaDecimal, txtDimSize);
