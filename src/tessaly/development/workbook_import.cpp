@@ -49,11 +49,11 @@ std::optional<std::vector<Row>> ReadFirstSheet(const std::string& path) {
   std::string why;
   std::unique_ptr<spreadsheet::Workbook> book =
       ExcelBas::FileExists(path) ? spreadsheet::Workbook::Open(pathutil::Resolve(path), why) : nullptr;
-  if (!book || book->SheetCount() < 1) {
+  if (!book || book->WorksheetCount() < 1) {
     Warn(WorkbookFileErrorText, WorkbookFileErrorTitle);
     return std::nullopt;
   }
-  spreadsheet::Worksheet& sheet = book->Sheets(1);
+  spreadsheet::Worksheet& sheet = book->Worksheets(1);
   int rowCount = 1;
   while (Reads(sheet.Cells(rowCount + 1, 1).GetValue()) != 0) {
     if (rowCount > MaxFigures) {
