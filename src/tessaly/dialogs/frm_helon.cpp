@@ -228,9 +228,7 @@ void frmHelon::BuildBasicTab(QWidget* page) {
     if (FirstPaintDone) ListModified = true;
     txtMaxNo->setText(QString::number(v));
     // Only the planned grid follows at once; the measured one when the number is applied.
-    const int kept = static_cast<int>(session.Grids.Planned.size());
-    session.Grids.Planned.resize(v + 1);
-    for (int r = kept; r <= v; ++r) session.Grids.Planned[r][0] = std::to_string(r);
+    session.Grids.ResizePlanned(v);
     ShowGrids();
   });
 }
@@ -608,15 +606,8 @@ void frmHelon::ShowGrids() {
 
 void frmHelon::ResizeGrids(int n, bool measuredToo) {
   auto& g = session.Grids;
-  const int kept = static_cast<int>(g.Planned.size());
-  g.Planned.resize(n + 1);
-  for (int r = std::max(kept, 1); r <= n; ++r) g.Planned[r][0] = std::to_string(r);
-  if (measuredToo) {
-    const int keptS = static_cast<int>(g.Measured.size());
-    g.Measured.resize(2 * n + 1);
-    g.MeasuredRed.resize(2 * n + 1);
-    for (int r = std::max(keptS, 1); r <= 2 * n; ++r) g.Measured[r][0] = r % 2 ? std::to_string((r + 1) / 2) : "";
-  }
+  g.ResizePlanned(n);
+  if (measuredToo) g.ResizeMeasured(n);
   g.MaxNoText = std::to_string(n);
   ShowGrids();
 }
