@@ -34,7 +34,7 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "è
   for (int k = 0; k < 5; ++k) {
     optType[k] = new QRadioButton(QString::fromUtf8(captions[k]), fraLayer);
     optType[k]->setObjectName(QString("optType%1").arg(k));
-    layerGrid->addWidget(optType[k], k, 0);
+    layerGrid->addWidget(optType[k], k, 0, Qt::AlignLeft);
     connect(optType[k], &QRadioButton::clicked, this, [this, k] { ChooseKind(k); });
   }
   auto* choice = new QGroupBox("é¸æŠž", fraLayer);
@@ -171,6 +171,9 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "è
   };
   cmbLayer->installEventFilter(this);
   ImgCmbColor->installEventFilter(this);
+  // The tabs take the design width, wider than either page, so the dialog
+  // keeps one width whichever tab is shown.
+  SSTab1->setMinimumWidth(platform::TwipsToPx(7410 - 2 * 120));
   Form_Load();
 }
 
