@@ -382,3 +382,30 @@ TEST_F(WorkbookDrawTest, RefusedRunsAreToldAndNothingIsWrittenBack) {
   }
   platform::SetProcessService(nullptr);
 }
+
+TEST_F(WorkbookDrawTest, ANumberBeyondTheStoresRangeReadsAsAWord) {
+  auto processes = std::make_shared<platform::RecordingProcesses>();
+  platform::SetProcessService(processes);
+  auto book = spreadsheet::Workbook::New();
+  spreadsheet::Worksheet& sheet = book->Sheets(1);
+  const double row[] = {1, 0, 0, 1e300, 1e300, 1e300, 1e300};
+  for (int col = 1; col <= 7; ++col) sheet.Cells(2, col).SetValue(row[col - 1]);
+  sheet.Cells(2, 11).SetValue(10000.0);
+  const std::string path = env.file("beyond.xlsx").toStdString();
+  std::string error;
+  ASSERT_TRUE(book->Save(path, error)) << error;
+
+  // Drawn from the workbook: side 1 reads 0 and the figure is refused, nothing stored.
+  DevelopmentSession session;
+  session.LoadSettings();
+  const int entities = Cad::EntityCount;
+  env.boxes->Expect(QString::fromUtf8("1番のデータに誤りがあり、実行できません。"), platform::mb::OK, DataErrorTitle);
+  EXPECT_EQ(DrawFromWorkbook(session, path), 1);
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_EQ(Cad::EntityCount, entities);
+  // Imported into the lists: the move reads 0 as a word would.
+  FigureGrids g;
+  ASSERT_TRUE(ImportWorkbook(path, g));
+  EXPECT_EQ(g.PlannedCell(1, 3), "0");
+  platform::SetProcessService(nullptr);
+}
