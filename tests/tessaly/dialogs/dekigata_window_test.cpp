@@ -473,6 +473,39 @@ TEST_F(DekigataWindowTest, APickedStationKeepsItsStoredValuesAndTheBoxesTakeASig
   EXPECT_EQ(w.lblGap->text(), "-0.5");
 }
 
+TEST_F(DekigataWindowTest, ReopeningShowsTheCurrentSpecRowInItsBoxes) {
+  ConnectMenuCommands(MainForm);
+  WhenShown(*env.clock, "frmDekigata", [&](QWidget* d) {
+    auto* w = static_cast<frmDekigata*>(d);
+    QApplication::processEvents();
+    w->Data.SpecData(0, 1, 1) = "幅 w";
+    w->Data.SpecData(0, 1, 2) = "5";
+    w->Data.SpecData(0, 1, 3) = "-5";
+    // Name lists that the window loads before the chart.
+    w->cmbSymbol->addItem("W");
+    w->cmbSpecName->addItem("高さ");
+    w->SSTab1->setCurrentIndex(1);
+    w->CancelButton->click();
+  });
+  MainForm->mnuToolDekigata->trigger();
+  std::array<QString, 4> shown;
+  WhenShown(*env.clock, "frmDekigata", [&](QWidget* d) {
+    auto* w = static_cast<frmDekigata*>(d);
+    QApplication::processEvents();
+    shown = {w->lblRowS->text(), w->txtName->text(), w->txtUp->text(), w->txtDn->text()};
+    w->CancelButton->click();
+  });
+  MainForm->mnuToolDekigata->trigger();
+  EXPECT_EQ(shown, (std::array<QString, 4>{"1", "幅 w", "5", "-5"}));
+
+  // Also when a name list holds the focus as the window comes up.
+  frmDekigata again(MainForm);
+  again.cmbSymbol->setFocus();
+  Activate(&again);
+  QApplication::processEvents();
+  EXPECT_EQ(again.txtName->text(), "幅 w");
+}
+
 TEST_F(DekigataWindowTest, LetterShortcutsActByTabWhereControlsPassThem) {
   frmDekigata w(MainForm);
   Activate(&w);
