@@ -18,7 +18,10 @@
 #include "drawing_canvas_fixture.h"
 #include "store_entities.h"
 #include "editor_fixture.h"
+#include "platform/spreadsheet/application.h"
+#include "platform/spreadsheet/workbook.h"
 #include "tessaly/asbuilt/line_text.h"
+#include "tessaly/asbuilt/report_driver.h"
 #include "tessaly/dialogs/frm_deki_del.h"
 #include "tessaly/dialogs/frm_dekigata.h"
 #include "tessaly/dialogs/frm_file_open.h"
@@ -471,6 +474,39 @@ TEST_F(DekigataWindowTest, APickedStationKeepsItsStoredValuesAndTheBoxesTakeASig
   w.DigitFormat = "0.0";
   w.optCal[0]->setChecked(true);
   EXPECT_EQ(w.lblGap->text(), "-0.5");
+}
+
+TEST_F(DekigataWindowTest, AReportAfterStationRowOneIsDeletedHoldsTheOthers) {
+  QDir(env.root()).mkpath("Templates");
+  ASSERT_TRUE(QFile::copy(QString::fromUtf8(QUENDRA_DIST "/Templates/ﾌｫｰﾑ01.xltx"), env.file("Templates/ﾌｫｰﾑ01.xltx")));
+  frmDekigata w(MainForm);
+  Activate(&w);
+  NameSpecOne(w, "");
+  for (int i = 1; i <= 6; ++i) {
+    w.Data.StationData(0, i, 1) = "No." + std::to_string(i);
+    w.Data.StationData(0, i, 2) = "100";
+    w.Data.StationData(0, i, 3) = std::to_string(100 + i);
+    w.Data.StationData(0, i, 4) = std::to_string(-i);
+  }
+  w.SSTab1->setCurrentIndex(2);
+  ASSERT_EQ(w.lblRowD->text(), "1");
+  WhenShown(*env.clock, "frmDekiDel", [](QWidget* d) {
+    auto* dialog = static_cast<frmDekiDel*>(d);
+    dialog->optDel[0]->setChecked(true);  // 一部削除
+    dialog->OKButton->click();
+  });
+  w.cmdDel[2]->click();
+  ASSERT_EQ(w.Data.StationData(0, 1, 1), "");
+
+  spreadsheet::Application excel;
+  spreadsheet::Workbook* book = Dekigata::ExportToExcel(w.ReportSnapshot(), excel, {});
+  ASSERT_NE(book, nullptr);
+  spreadsheet::Worksheet& sheet = book->Sheets(1);
+  for (int i = 2; i <= 6; ++i)
+    EXPECT_EQ(spreadsheet::ValueText(sheet.GetRange("B" + std::to_string(13 + i)).GetValue()), "No." + std::to_string(i));
+  EXPECT_EQ(sheet.GetRange("E29").Formula(), "=AVERAGE(E15:E19)");
+  EXPECT_EQ(spreadsheet::ValueText(sheet.GetRange("E29").GetValue()), "-4");
+  EXPECT_TRUE(env.boxes->AllSeen());
 }
 
 TEST_F(DekigataWindowTest, ReopeningShowsTheCurrentSpecRowInItsBoxes) {
