@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QString>
 
 #include <cmath>
 #include <functional>
@@ -416,4 +417,35 @@ TEST_F(YUp, ResizeKeepsTheImageAtTheTopLeft) {
   EXPECT_EQ(s.Image().pixel(100, 0), qRgb(255, 0, 0));
   EXPECT_EQ(s.Image().pixel(250, 0), qRgb(255, 255, 255));
   EXPECT_EQ(s.Image().pixel(100, 149), qRgb(255, 255, 255));
+}
+
+// The glyphs' ink is kept per face, size and turn: a drawing's texts fill the
+// cache once and a redraw renders nothing anew; past the bound the kept ink
+// is dropped and the texts still come out the same.
+TEST(SurfaceGlyphCacheTest, KeepsAFullDrawingsGlyphsWithinItsBound) {
+  auto draw = [](Surface& s) {
+    s.Cls();
+    for (int i = 0; i < 2000; ++i) {
+      s.Font.escapement = i % 5 == 0 ? (i * 7) % 360 : 0;
+      s.TextOut(20 + (i * 37) % 300, 20 + (i * 53) % 180, QString::fromUtf8("測点No.%1 +%2.5").arg(i).arg(i % 20),
+                kBlack);
+    }
+    return s.Screen().copy();
+  };
+  Surface s(400, 240);
+  s.Font.name = QStringLiteral("ＭＳ ゴシック");
+  s.Font.pixelHeight = 16;
+  const QImage first = draw(s);
+  const platform::TextCacheUse filled = s.TextCache();
+  EXPECT_GT(filled.glyphs, 100u);
+  EXPECT_LT(filled.bytes, std::size_t(32) << 20);
+  EXPECT_EQ(draw(s), first);
+  EXPECT_EQ(s.TextCache().rendered, filled.rendered) << "a redraw renders no glyph again";
+
+  Surface tight(400, 240);
+  tight.Font = s.Font;
+  tight.SetTextCacheBound(filled.bytes / 4);
+  EXPECT_EQ(draw(tight), first);
+  EXPECT_LE(tight.TextCache().bytes, filled.bytes / 4);
+  EXPECT_GT(tight.TextCache().rendered, filled.rendered);
 }
