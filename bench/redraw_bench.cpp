@@ -363,6 +363,32 @@ void BM_RedrawAll(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawAll)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A drawing whose stored view is broken (a rectangle of a unit or far less,
+// as damaged or half-written files carry) redraws beside the same drawing in a
+// good view, in turns ("x_floor" is broken against good): its curves pass
+// the view millions of pixels wide and must not cost more than the good view.
+void BM_RedrawBrokenView(benchmark::State& state) {
+  FillStore(TheScene());
+  frmDraw canvas;
+  ShowOn(canvas);
+  // A side of 10^-n units about a point of the drawing.
+  const float side = float(std::pow(10.0, -double(state.range(0))));
+  bench::AgainstFloor(
+      state,
+      [&] {
+        Cad::SetView(0, 0, kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel);
+        Cad::RedrawAll();
+      },
+      [&] {
+        Cad::SetView(1, 1, 1 + side, 1 + side);
+        Cad::RedrawAll();
+        benchmark::DoNotOptimize(canvas.surface().Image().constBits());
+      });
+  Cad::ResetOutputTargets();
+  DrawForm = nullptr;
+}
+BENCHMARK(BM_RedrawBrokenView)->Arg(0)->Arg(3)->Arg(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The first redraw after a start, each side in a process of its own: the
 // floor's strings and figures, and the editor's whole redraw of the store.
 struct FirstRedraw {

@@ -360,21 +360,63 @@ struct Surface::Impl {
     return true;
   }
 
-  // Flattened ellipse arc in device pixels into `points` (for geometry too
-  // large for the painter); sweep in radians counter-clockwise on screen.
-  // Chords stay within a quarter pixel of the curve.
-  void FlattenArc(double cx, double cy, double rx, double ry, double a1, double sweep) {
+  // An ellipse arc too large for the painter, flattened in device pixels
+  // (sweep in radians counter-clockwise on screen) with chords within a
+  // quarter pixel of the curve, and drawn clipped to the view. Only the
+  // chords near the view are made: the curve's visible spans come from its
+  // crossings with the view's sides, and the chords keep the places they
+  // have on the whole curve, so the pixels are those of drawing them all.
+  void DrawFarArc(QPainter& p, double cx, double cy, double rx, double ry, double a1, double sweep, bool pieStart,
+                  bool pieEnd) {
     const double r = std::max(rx, ry);
     const double step = r < 1 ? 1.0 : 2 * std::acos(1 - 0.25 / r);
     // Clamped before the conversion: a huge radius gives a step of 0.
     const double steps = std::ceil(sweep / step);
     const int n = !(steps >= 8) ? 8 : steps > 200000 ? 200000 : int(steps);
-    points.clear();
-    for (int i = 0; i <= n; ++i) {
+    auto at = [&](int i) {
       const double a = a1 + sweep * i / n;
-      const double x = cx + rx * std::cos(a), y = cy - ry * std::sin(a);
-      points.emplace_back(x, y);
+      return QPointF(cx + rx * std::cos(a), cy - ry * std::sin(a));
+    };
+    auto run = [&](std::initializer_list<QPointF> ends) {
+      points.assign(ends);
+      DrawClippedRun(p);
+    };
+    if (pieStart) run({QPointF(cx, cy), at(0)});
+    // A chord strays from its arc by at most its sagitta.
+    const double sagitta = r * (1 - std::cos(sweep / n / 2));
+    const QRectF near = View(64 + sagitta + 2);
+    std::vector<double> cuts{0, sweep};
+    auto cut = [&](double t) {
+      double u = std::fmod(t - a1, kTwoPi);
+      if (u < 0) u += kTwoPi;
+      if (u > 0 && u < sweep) cuts.push_back(u);
+    };
+    const bool flat = !(rx > 0 && ry > 0 && std::isfinite(near.width()));
+    if (!flat) {
+      for (double side : {near.left(), near.right()})
+        if (const double c = (side - cx) / rx; std::fabs(c) <= 1) cut(std::acos(c)), cut(-std::acos(c));
+      for (double side : {near.top(), near.bottom()})
+        if (const double sn = (cy - side) / ry; std::fabs(sn) <= 1) cut(std::asin(sn)), cut(kPi - std::asin(sn));
     }
+    std::sort(cuts.begin(), cuts.end());
+    // The chords of each visible span, a chord more on either side.
+    std::vector<std::pair<int, int>> spans;
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+      const double u0 = cuts[k], u1 = cuts[k + 1];
+      if (!(u1 > u0)) continue;
+      const double m = a1 + (u0 + u1) / 2;
+      if (!flat && !near.contains(QPointF(cx + rx * std::cos(m), cy - ry * std::sin(m)))) continue;
+      const int i0 = std::max(0, int(std::floor(u0 / sweep * n)) - 1);
+      const int i1 = std::min(n, int(std::ceil(u1 / sweep * n)) + 1);
+      if (!spans.empty() && i0 <= spans.back().second) spans.back().second = std::max(spans.back().second, i1);
+      else spans.emplace_back(i0, i1);
+    }
+    for (const auto& [i0, i1] : spans) {
+      points.clear();
+      for (int i = i0; i <= i1; ++i) points.push_back(at(i));
+      DrawClippedRun(p);
+    }
+    if (pieEnd) run({at(n), QPointF(cx, cy)});
   }
 
   // The segments of `points` clipped to the view, one by one.
@@ -625,8 +667,7 @@ void Surface::Circle(double x, double y, double radius, RgbColor color, double s
       drawn |= d.Figure(*this, bounds, color, Impl::Ink::Pen, [&](Layer& l) {
         QPainter& p = l.painter;
         if (far) {
-          d.FlattenArc(c.x(), c.y(), rx, ry, 0, kTwoPi);
-          d.DrawClippedRun(p);
+          d.DrawFarArc(p, c.x(), c.y(), rx, ry, 0, kTwoPi, false, false);
         } else if (rx < 1 && ry < 1) {
           p.drawPoint(c);
         } else {
@@ -644,10 +685,7 @@ void Surface::Circle(double x, double y, double radius, RgbColor color, double s
     sweep = std::min(sweep, kTwoPi);
     drawn = d.Figure(*this, bounds, color, Impl::Ink::Pen, [&](Layer& l) {
       if (far) {
-        d.FlattenArc(c.x(), c.y(), rx, ry, a1, sweep);
-        if (pieStart) d.points.insert(d.points.begin(), c);
-        if (pieEnd) d.points.push_back(c);
-        d.DrawClippedRun(l.painter);
+        d.DrawFarArc(l.painter, c.x(), c.y(), rx, ry, a1, sweep, pieStart, pieEnd);
         return;
       }
       const QRectF box(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
