@@ -3,10 +3,16 @@
 
 #include <QString>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "common/path_util.h"
 #include "platform/process.h"
+#include "platform/spreadsheet/lock_owner.h"
 #include "platform/spreadsheet/refused.h"
 
 namespace spreadsheet {
@@ -32,7 +38,35 @@ bool IsOpenInSpreadsheetProgram(const std::string& path) {
   const fs::path p(pathutil::Resolve(path));
   const std::string name = p.filename().string();
   std::error_code ec;
-  return fs::exists(p.parent_path() / (".~lock." + name + "#"), ec) || fs::exists(p.parent_path() / ("~$" + name), ec);
+  for (const fs::path& lock : {p.parent_path() / (".~lock." + name + "#"), p.parent_path() / ("~$" + name)})
+    if (fs::exists(lock, ec) && LockOwnerLives(lock.string())) return true;
+  return false;
+}
+
+std::string ClaimHandOverPath(const std::string& folder, const std::string& stem, bool newWorkbook) {
+  namespace fs = std::filesystem;
+  // "Book1" counts on from its number; a stem without one from 1.
+  std::string base = stem;
+  int first = 1;
+  if (newWorkbook) {
+    const size_t digits = stem.find_last_not_of("0123456789") + 1;
+    if (digits < stem.size() && stem.size() - digits < 9) first = std::stoi(stem.substr(digits));
+    base = stem.substr(0, digits);
+  }
+  for (int n = first; n < first + 100000; ++n) {
+    std::string name = stem;
+    if (newWorkbook) name = base + std::to_string(n);
+    else if (n > 1) name = stem + " (" + std::to_string(n) + ")";
+    const std::string path = (fs::path(pathutil::Resolve(folder)) / (name + ".xlsx")).string();
+    if (IsOpenInSpreadsheetProgram(path)) continue;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST) return {};
+  }
+  return {};
 }
 
 Application::Application() = default;
@@ -41,6 +75,7 @@ Application::~Application() = default;
 Workbook& Application::WorkbooksAdd() {
   books_.push_back(Workbook::New("Book" + std::to_string(++newBooks_)));
   active_ = books_.back().get();
+  added_.push_back(active_);
   return *active_;
 }
 
@@ -65,12 +100,14 @@ Workbook& Application::Workbooks(int position) {
 }
 
 void Application::CloseWorkbook(Workbook& book) {
+  std::erase(added_, &book);
   std::erase_if(books_, [&](const std::unique_ptr<Workbook>& b) { return b.get() == &book; });
   active_ = books_.empty() ? nullptr : books_.back().get();
 }
 
 void Application::Quit() {
   books_.clear();
+  added_.clear();
   active_ = nullptr;
 }
 
@@ -85,10 +122,15 @@ std::vector<std::string> Application::Release(std::string& error) {
     std::string stem = book->Name();
     const std::string ext = pathutil::ExtensionOf(stem);
     if (ext == ".xlsx" || ext == ".xltx" || ext == ".xls" || ext == ".xlt") stem.resize(stem.size() - ext.size());
-    std::string path = (folder / (stem + ".xlsx")).string();
-    for (int n = 2; IsOpenInSpreadsheetProgram(path); ++n) path = (folder / (stem + " (" + std::to_string(n) + ").xlsx")).string();
+    const bool added = std::find(added_.begin(), added_.end(), book.get()) != added_.end();
+    const std::string path = ClaimHandOverPath(folder.string(), stem, added);
+    if (path.empty()) {
+      error += (error.empty() ? "" : "\n") + ("no new file could be made in " + folder.string());
+      continue;
+    }
     std::string why;
     if (!book->Save(path, why)) {
+      fs::remove(path, ec);
       error += (error.empty() ? "" : "\n") + why;
       continue;
     }

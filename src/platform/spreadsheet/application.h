@@ -20,8 +20,17 @@ const std::string& OutputFolder();
 void SetOutputFolder(std::string folder);
 
 // The file a program that opened path holds while it has it open:
-// LibreOffice's ".~lock.NAME#" or Excel's "~$NAME" beside it.
+// LibreOffice's ".~lock.NAME#" or Excel's "~$NAME" beside it, while the
+// program that wrote it may still run.
 bool IsOpenInSpreadsheetProgram(const std::string& path);
+
+// The new file of folder a workbook is handed over in, created empty so
+// that nothing else takes it: STEM.xlsx, else the first free one after it,
+// "Book2.xlsx", "Book3.xlsx"... for a new workbook's "Book1", "STEM (2).xlsx",
+// "STEM (3).xlsx"... for any other. A file that exists or that a spreadsheet
+// program holds is never reused, so an earlier hand-over the user may still
+// read is never overwritten. Empty when nothing could be created.
+std::string ClaimHandOverPath(const std::string& folder, const std::string& stem, bool newWorkbook);
 
 class Application {
  public:
@@ -48,9 +57,9 @@ class Application {
   // Quit: every workbook dropped without saving.
   void Quit();
 
-  // When visible: each workbook saved as OutputFolder/NAME.xlsx (another
-  // free name while that file is open in a spreadsheet program) and opened
-  // for the user. The paths written; error names what failed.
+  // When visible: each workbook saved under OutputFolder in a new file
+  // (ClaimHandOverPath) and opened for the user. The paths written; error
+  // names what failed.
   std::vector<std::string> Release(std::string& error);
 
  private:
@@ -59,6 +68,7 @@ class Application {
   bool visible_ = false;
   bool displayAlerts_ = true;
   int newBooks_ = 0;
+  std::vector<const Workbook*> added_;
   std::map<std::string, int> templateUses_;
 };
 

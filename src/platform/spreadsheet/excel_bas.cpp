@@ -9,6 +9,7 @@
 #include "common/path_util.h"
 #include "platform/message_box.h"
 #include "platform/spreadsheet/application.h"
+#include "platform/spreadsheet/lock_owner.h"
 #include "platform/spreadsheet/workbook.h"
 
 namespace ExcelBas {
@@ -25,7 +26,7 @@ bool CloseRunningExcel() {
       if (name.rfind(".~lock.", 0) == 0 && name.back() == '#') name = name.substr(7, name.size() - 8);
       else if (name.rfind("~$", 0) == 0) name = name.substr(2);
       else continue;
-      if (pathutil::ExtensionOf(name) == ".xlsx") open = true;
+      if (pathutil::ExtensionOf(name) == ".xlsx" && spreadsheet::LockOwnerLives(entry.path().string())) open = true;
     }
   }
   if (!open) return false;

@@ -13,7 +13,8 @@ namespace ExcelBas {
 
 // The guard before an Excel exchange. Nothing here ever closes or ends the
 // user's spreadsheet program: when a workbook this layer hands over is
-// still open in one (its lock file stands in the output folder), the user
+// still open in one (its lock file stands in the output folder and the
+// program that wrote it still runs), the user
 // is told to close it and the answer is true, so the caller writes nothing
 // this time; otherwise false.
 bool CloseRunningExcel();

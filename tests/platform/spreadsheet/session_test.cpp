@@ -1,18 +1,25 @@
 // The session object and the Excel helpers: templates opened as new
-// workbooks, the hand-over to the user's spreadsheet program, the guard,
-// the clearing of a sheet's used block and the file test.
+// workbooks, the hand-over to the user's spreadsheet program (never over an
+// earlier one), the guard and its lock files, the clearing of a sheet's
+// used block and the file test.
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <fstream>
 
+#include "common/path_util.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/spreadsheet/application.h"
 #include "platform/spreadsheet/excel_bas.h"
+#include "platform/spreadsheet/lock_owner.h"
 #include "platform/spreadsheet/refused.h"
 
 using namespace spreadsheet;
@@ -146,4 +153,98 @@ TEST_F(Session, FileExistsWhenTheFileCanBeOpenedForReading) {
   EXPECT_FALSE(ExcelBas::FileExists(Path("nofolder/book.xlsx")));
   EXPECT_FALSE(ExcelBas::FileExists(""));
   EXPECT_FALSE(ExcelBas::FileExists(dir.path().toStdString()));
+}
+
+namespace {
+
+// The hand-over of new workbooks and the lock files of the guard.
+class HandOver : public Session {
+ protected:
+  void TearDown() override {
+    Session::TearDown();
+    platform::SetProcessService(nullptr);
+  }
+  std::string Export(const std::string& value) {
+    Application app;
+    app.SetVisible(true);
+    app.WorkbooksAdd().Sheets(1).Cells(1, 1).SetValue(value);
+    std::string error;
+    const auto written = app.Release(error);
+    EXPECT_EQ(error, "");
+    return written.size() == 1 ? written[0] : std::string();
+  }
+  // A LibreOffice lock entry as it writes them: name, login, host, time, profile.
+  void Lock(const std::string& book, const std::string& host, const std::string& profile) {
+    std::ofstream(Path("Temp/.~lock." + book + "#")) << "," << getpwuid(geteuid())->pw_name << "," << host
+                                                      << ",27.12.2026 10:45," << profile << ";";
+  }
+  static std::string Host() {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    return host;
+  }
+  void ExpectGuard() {
+    boxes->Expect(QString::fromUtf8("Excelを閉じてから、行ってください。"), platform::mb::OK,
+                  QString::fromUtf8("Excelの起動チェック"));
+  }
+};
+
+}  // namespace
+
+TEST_F(HandOver, EachExportWritesTheNextFreeBookAndLeavesTheEarlierOnes) {
+  const std::string first = Export("一回目");
+  EXPECT_EQ(first, Path("Temp/Book1.xlsx"));
+  const auto before = pathutil::ReadWholeFile(first);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(Export("二回目"), Path("Temp/Book2.xlsx"));
+  EXPECT_EQ(pathutil::ReadWholeFile(first), before) << "the first hand-over is not written again";
+
+  // A name that exists, whatever the file is, is skipped; one freed is used again.
+  std::ofstream(Path("Temp/Book3.xlsx")) << "the user's own";
+  EXPECT_EQ(Export("三回目"), Path("Temp/Book4.xlsx"));
+  EXPECT_EQ(pathutil::ReadWholeFile(Path("Temp/Book3.xlsx")), "the user's own");
+  QFile::remove(QString::fromStdString(first));
+  EXPECT_EQ(Export("四回目"), Path("Temp/Book1.xlsx"));
+  ASSERT_EQ(processes->opened.size(), 4u);
+  EXPECT_EQ(processes->opened[3].toStdString(), Path("Temp/Book1.xlsx"));
+
+  // A named workbook (a copy of the user's) counts " (2)", " (3)" on its own name.
+  EXPECT_EQ(ClaimHandOverPath(Path("Temp"), "現場", false), Path("Temp/現場.xlsx"));
+  EXPECT_EQ(ClaimHandOverPath(Path("Temp"), "現場", false), Path("Temp/現場 (2).xlsx"));
+  EXPECT_EQ(ClaimHandOverPath(Path("nofolder/deeper"), "現場", false), "") << "nothing can be made there";
+}
+
+TEST_F(HandOver, TheGuardIgnoresALockWhoseOwnerIsGone) {
+  const std::string profile = "file://" + Path("prof");
+  // Written here by a LibreOffice that is no longer running, or on another host.
+  Lock("Book1.xlsx", Host(), profile);
+  Lock("Book2.xlsx", Host() + "-elsewhere", profile);
+  EXPECT_FALSE(LockOwnerLives(Path("Temp/.~lock.Book1.xlsx#")));
+  EXPECT_FALSE(ExcelBas::CloseRunningExcel());
+  EXPECT_TRUE(boxes->shown.empty());
+  EXPECT_EQ(Export("x"), Path("Temp/Book1.xlsx")) << "a stale lock holds no name";
+
+  // While a LibreOffice on that profile runs for this login, its lock holds.
+  const QString fake = dir.filePath("soffice.bin");
+  ASSERT_TRUE(QFile::copy("/bin/sh", fake));
+  QProcess office;
+  office.start(fake, {"-c", "sleep 30; :", QString::fromStdString("-env:UserInstallation=" + profile)});
+  ASSERT_TRUE(office.waitForStarted());
+  Lock("Book1.xlsx", Host(), profile);
+  EXPECT_TRUE(LockOwnerLives(Path("Temp/.~lock.Book1.xlsx#")));
+  ExpectGuard();
+  EXPECT_TRUE(ExcelBas::CloseRunningExcel());
+  EXPECT_TRUE(IsOpenInSpreadsheetProgram(Path("Temp/Book1.xlsx")));
+  // Another profile's lock is not that program's.
+  Lock("Book2.xlsx", Host(), profile + "-other");
+  EXPECT_FALSE(LockOwnerLives(Path("Temp/.~lock.Book2.xlsx#")));
+  office.kill();
+  office.waitForFinished();
+  EXPECT_FALSE(ExcelBas::CloseRunningExcel()) << "its owner ended";
+
+  // A lock that names no owner we can check is taken as held.
+  std::ofstream(Path("Temp/~$Book5.xlsx")) << "user";
+  ExpectGuard();
+  EXPECT_TRUE(ExcelBas::CloseRunningExcel());
+  EXPECT_TRUE(LockOwnerLives(Path("Temp/.~lock.none#")));
 }
