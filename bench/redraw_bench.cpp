@@ -283,6 +283,8 @@ void BM_PrimitivesOnSurface(benchmark::State& state) {
           for (const TextRecord& t : scene.texts) Cad::OutText(t, 0xFFFFFF, 1);
         benchmark::DoNotOptimize(canvas.Screen().constBits());
       });
+  // What the kept glyphs of the whole drawing take.
+  state.counters["glyph_kb"] = double(canvas.TextCache().bytes) / 1024;
   Cad::ResetOutputTargets();
   Label(state);
 }
