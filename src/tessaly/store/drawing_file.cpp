@@ -133,8 +133,11 @@ void ApplyHeader(const kzc::DrawingFile& f) {
   ViewRects[6] = PlacementThatFits(f.Placement);
   // All in one write: the settings file is rewritten whole under its lock.
   std::vector<platform::SettingWrite> settings;
-  for (std::size_t i = 0; i < kzc::SettingKeys.size(); ++i)
+  for (std::size_t i = 0; i < kzc::SettingKeys.size(); ++i) {
+    // A damaged value is not written into the settings: the user's own stays.
+    if (!std::isfinite(f.Settings[i])) continue;
     settings.push_back({kzc::SettingKeys[i].section, kzc::SettingKeys[i].key, SettingText(f.Settings[i])});
+  }
   platform::SaveSettings(settings);
 }
 
