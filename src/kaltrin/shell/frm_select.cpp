@@ -207,10 +207,10 @@ void frmSelect::cmdOpoen_Click() {
     return;
   }
   const QString root = platform::GetSetting("Settings", "DrawingPath");
-  platform::SaveSetting("Dialog", "PathName", root + KindFolderNames[kind] + "\\");
-  platform::SaveSetting("Dialog", "Kind", QString::number(kind));
-  platform::SaveSetting("Dialog", "lstIdx", QString::number(File1->currentRow()));
-  platform::SaveSetting("Dialog", "FileName", lblName->text());
+  platform::SaveSettings({{"Dialog", "PathName", root + KindFolderNames[kind] + "\\"},
+                          {"Dialog", "Kind", QString::number(kind)},
+                          {"Dialog", "lstIdx", QString::number(File1->currentRow())},
+                          {"Dialog", "FileName", lblName->text()}});
   pathutil::KillFile(S(root) + "Font.tmp");
   Module1::OpenFlag = "OPEN";
   close();

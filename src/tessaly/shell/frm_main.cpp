@@ -632,11 +632,11 @@ void frmMain::LoadLayerList() {
 void frmMain::MDIForm_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  platform::SaveSetting("Scale", "PaperSize", QString::number(cmbPaperSize->ListIndex()));
-  platform::SaveSetting("Scale", "Scale", QString::number(cmbScale->ListIndex()));
-  platform::SaveSetting("Drawing", "GridMode", Cad::Mode.GridMode ? "True" : "False");
-  platform::SaveSetting("Drawing", "SnapMode", Cad::Mode.SnapMode ? "True" : "False");
-  platform::SaveSetting("Drawing", "CrossMode", Cad::Mode.CrossMode ? "True" : "False");
+  platform::SaveSettings({{"Scale", "PaperSize", QString::number(cmbPaperSize->ListIndex())},
+                          {"Scale", "Scale", QString::number(cmbScale->ListIndex())},
+                          {"Drawing", "GridMode", Cad::Mode.GridMode ? "True" : "False"},
+                          {"Drawing", "SnapMode", Cad::Mode.SnapMode ? "True" : "False"},
+                          {"Drawing", "CrossMode", Cad::Mode.CrossMode ? "True" : "False"}});
   platform::RequestQuit();
   QCoreApplication::quit();
 }
