@@ -11,8 +11,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "common/calsub.h"
 #include "kaltrin/shell/figure_render.h"
@@ -45,7 +47,14 @@ frmCalculate::frmCalculate() {
   setAttribute(Qt::WA_DeleteOnClose);
   SheetForm = this;
 
-  SSTab1 = new QTabWidget(this);
+  auto* design = new QWidget;
+  SheetScroller = new QScrollArea(this);
+  SheetScroller->setObjectName("SheetScroller");
+  SheetScroller->setFrameShape(QFrame::NoFrame);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(SheetScroller);
+  SSTab1 = new QTabWidget(design);
   SSTab1->setObjectName("SSTab1");
   SSTab1->setGeometry(platform::TwipsRect(0, 0, 15120, 9840));
   QWidget* pages[4];
@@ -57,19 +66,21 @@ frmCalculate::frmCalculate() {
   BuildNameSetupTab(pages[1]);
   BuildFormulaTab(pages[2]);
   BuildTextTab(pages[3]);
-  PicExcel = new sheet::SheetPicture(platform::TwipsToPx(12585), platform::TwipsToPx(9495), this);
+  PicExcel = new sheet::SheetPicture(platform::TwipsToPx(12585), platform::TwipsToPx(9495), design);
   PicExcel->hide();
   PicExcel->setEnabled(false);
-  cmdSave = new QPushButton("保　存", this);
-  cmdSaveAs = new QPushButton("上書き保存", this);
-  cmdPrint = new QPushButton("印　刷", this);
-  cmdZoom = new QPushButton("ズーム", this);
+  cmdSave = new QPushButton("保　存", design);
+  cmdSaveAs = new QPushButton("上書き保存", design);
+  cmdPrint = new QPushButton("印　刷", design);
+  cmdZoom = new QPushButton("ズーム", design);
   for (QPushButton* b : {cmdSave, cmdSaveAs, cmdPrint, cmdZoom}) b->hide();
   // The pages start below the tab strip, so the strip's height is added
   // to keep the bottom row of each page (its Help and Close) inside.
   const int strip = SSTab1->tabBar()->sizeHint().height();
   SSTab1->resize(SSTab1->width(), SSTab1->height() + strip);
-  resize(platform::TwipsToPx(15240), platform::TwipsToPx(9960) + strip);
+  design->resize(platform::TwipsToPx(15240), platform::TwipsToPx(9960) + strip);
+  SheetScroller->setWidget(design);
+  resize(design->size());
 
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   connect(cmdSaveAs, &QPushButton::clicked, this, [this] { cmdSaveAs_Click(); });
@@ -101,6 +112,8 @@ frmCalculate::~frmCalculate() {
   if (!unloaded_) Unload();
   if (SheetForm == this) SheetForm = nullptr;
 }
+
+QSize frmCalculate::sizeHint() const { return SheetScroller->widget()->size(); }
 
 void frmCalculate::FormLoad() {
   Module1::ActiveFormName = "frmCalculate";

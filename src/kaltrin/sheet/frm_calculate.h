@@ -22,6 +22,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTabWidget;
 
 namespace platform {
@@ -75,6 +76,9 @@ class frmCalculate : public QWidget {
   QString SheetPath() const { return SheetFolder + SheetName + ".dat"; }
 
   // ---- controls ----
+  // Holds the sheet's fixed design, so a frame smaller than it scrolls
+  // instead of cutting off the bottom row of buttons.
+  QScrollArea* SheetScroller;
   QTabWidget* SSTab1;
   std::array<QLabel*, 4> lblNames;  // lblName1 .. lblName4
   std::array<QPushButton*, 4> cmdCancel, cmdHelp;
@@ -123,6 +127,8 @@ class frmCalculate : public QWidget {
   // False, after telling the user, when the structure file could not be written.
   bool RunSaveSequence();
   void FormPaint();
+  // The whole design, not the scroll area's capped hint.
+  QSize sizeHint() const override;
   // The close question; false when the user keeps the window.
   bool QueryUnload();
   void cmdCancel_Click(int index);

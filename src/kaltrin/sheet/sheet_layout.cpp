@@ -1,11 +1,16 @@
 // The sheet window's controls: the four tabs and their control arrays,
 // placed in twips as the window lays them out.
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
+
+#include <algorithm>
 
 #include "kaltrin/sheet/frm_calculate.h"
 #include "kaltrin/sheet/sheet_controls.h"
@@ -32,6 +37,22 @@ sheet::SheetPicture* Picture(QWidget* parent, const char* name, double left, dou
   p->surface().BackColor = back;
   p->surface().Cls();
   return p;
+}
+
+// A combo at the design's place, as tall as its font's Japanese line needs
+// (never below the design): kana and kanji stand taller than the Latin line
+// the style measures by, and the design's height cut them.
+platform::ComboBox* Combo(QWidget* parent, double left, double top, double width, double height, bool editable) {
+  auto* c = Place(new platform::ComboBox(parent), left, top, width, height);
+  c->setEditable(editable);
+  const QFontMetrics fm(c->font());
+  const int line = std::max(fm.height(), fm.boundingRect(QStringLiteral("数量計算書のかなカナ")).height());
+  QStyleOptionComboBox opt;
+  opt.initFrom(c);
+  opt.editable = editable;
+  const QSize need = c->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(c->width(), line), c);
+  c->resize(c->width(), std::max(c->height(), need.height()));
+  return c;
 }
 
 QString Indexed(const char* name, int i) { return QString("%1_%2").arg(name).arg(i); }
@@ -65,8 +86,7 @@ void frmCalculate::BuildQuantityTab(QWidget* page) {
   for (int k = 0; k < 18; ++k) {
     const double top = 460 + 270 * k;
     optCalName[k] = Place(new QRadioButton(fraName[0]), 120, top, 2200, 255);
-    cmbAmass[k] = Place(new platform::ComboBox(fraName[0]), 2400, top, 2300, 255);
-    cmbAmass[k]->setEditable(true);
+    cmbAmass[k] = Combo(fraName[0], 2400, top, 2300, 255, true);
     cmbAmass[k]->setInsertPolicy(QComboBox::NoInsert);
     txtNum[k] = Place(new sheet::TextBox(fraName[0]), 4800, top, 1300, 255);
     txtNum[k]->setAlignment(Qt::AlignRight);
@@ -90,7 +110,7 @@ void frmCalculate::BuildQuantityTab(QWidget* page) {
   lblAns = Label(fraCalculate[0], QString(), 1080, 760, 2400);
   lblUnitT0 = Label(fraCalculate[0], QString(), 3600, 760, 1000);
   Label(fraCalculate[0], "小数点桁数：", 120, 1120, 1400);
-  cmbDigit = Place(new platform::ComboBox(fraCalculate[0]), 1560, 1080, 1000, 300);
+  cmbDigit = Combo(fraCalculate[0], 1560, 1080, 1000, 300, false);
   cmbDigit->setObjectName("cmbDigit");
   cmdCad = Place(new QPushButton("図面へ出力", fraCalculate[0]), 8000, 1440, 1800, 420);
   cmdExcel = Place(new QPushButton("ｴｸｾﾙ出力", fraCalculate[0]), 10000, 1440, 1800, 420);
@@ -105,8 +125,7 @@ void frmCalculate::BuildNameSetupTab(QWidget* page) {
     const double top = k < 18 ? 300 + 270 * k : 300 + 300 * (k - 18);
     chkName[k] = Place(new QCheckBox(frame), 120, top, 300, 255);
     chkName[k]->setToolTip("ﾁｪｯｸを入れると表示されます");
-    cmbName[k] = Place(new platform::ComboBox(frame), 480, top, 3600, 255);
-    cmbName[k]->setEditable(true);
+    cmbName[k] = Combo(frame, 480, top, 3600, 255, true);
     cmbName[k]->setInsertPolicy(QComboBox::NoInsert);
     chkNum[k] = Place(new QCheckBox(frame), 4200, top, 300, 255);
     chkNum[k]->setToolTip("ﾁｪｯｸを入れると数値入力ができます");
@@ -193,9 +212,8 @@ void frmCalculate::BuildFormulaTab(QWidget* page) {
   cmdWrite->setToolTip("計算式を登録します");
   cmdWrite->setEnabled(false);
   lblUnitT2 = Label(fraCalculate[2], "単位:", 120, 1440, 700);
-  cmbUnit = Place(new platform::ComboBox(fraCalculate[2]), 840, 1400, 1600, 300);
+  cmbUnit = Combo(fraCalculate[2], 840, 1400, 1600, 300, true);
   cmbUnit->setObjectName("cmbUnit");
-  cmbUnit->setEditable(true);
   cmbUnit->setInsertPolicy(QComboBox::NoInsert);
   cmbUnit->setEnabled(false);
 

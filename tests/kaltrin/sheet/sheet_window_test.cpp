@@ -3,6 +3,10 @@
 // Save and Save As through the main window.
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 
 #include "platform/toolbar_control.h"
@@ -154,6 +158,54 @@ TEST_F(SheetTest, TheFirstOpeningShowsTheWholeSheet) {
   const QRect button(w->cmdCancel[0]->mapTo(frame, QPoint()), w->cmdCancel[0]->size());
   EXPECT_TRUE(frame->contentsRect().contains(button));
   EXPECT_GE(w->height(), w->cmdCancel[0]->mapTo(w, QPoint(0, w->cmdCancel[0]->height())).y());
+}
+
+TEST_F(SheetTest, AMaximisedSheetInASmallMainWindowScrollsToItsBottomButtons) {
+  sheet.Names[0].Name = "型枠";
+  WriteFile();
+  platform::SaveSetting("Dialog", "WindowState", "2");
+  MainForm = new frmMain;
+  MainForm->resize(640, 420);
+  frmCalculate* w = Open();
+  QWidget* frame = w->parentWidget();
+  ASSERT_TRUE(frame->isMaximized());
+  QWidget* view = w->SheetScroller->viewport();
+  auto shown = [&](QWidget* c) { return QRect(QPoint(), view->size()).contains(QRect(c->mapTo(view, QPoint()), c->size())); };
+  ASSERT_FALSE(shown(w->cmdCancel[0])) << "the window is smaller than the sheet";
+  EXPECT_LE(w->geometry().bottom(), frame->contentsRect().bottom());
+
+  // Scrolled to the end as the user drags the bars, the bottom row shows and takes a click.
+  w->SheetScroller->verticalScrollBar()->setValue(w->SheetScroller->verticalScrollBar()->maximum());
+  w->SheetScroller->horizontalScrollBar()->setValue(w->SheetScroller->horizontalScrollBar()->maximum());
+  EXPECT_TRUE(shown(w->cmdCancel[0]));
+  EXPECT_TRUE(shown(w->cmdHelp[0]));
+  EXPECT_TRUE(shown(w->cmdExcel));
+  // The design itself is as it was: the tab control keeps its size.
+  EXPECT_EQ(w->SSTab1->width(), platform::TwipsToPx(15120));
+  Click(w->cmdCancel[0]);
+  Settle();
+  EXPECT_EQ(SheetForm, nullptr);
+}
+
+TEST_F(SheetTest, CombosAreTallEnoughForJapaneseText) {
+  sheet.Names[0].Name = "型枠";
+  WriteFile();
+  frmCalculate* w = Open();
+  const std::pair<QComboBox*, int> combos[] = {{w->cmbAmass[0], 0}, {w->cmbAmass[17], 0}, {w->cmbDigit, 0},
+                                               {w->cmbName[0], 1},  {w->cmbName[19], 1},  {w->cmbUnit, 2}};
+  for (auto [c, tab] : combos) {
+    w->SSTab1->setCurrentIndex(tab);  // shown, as the user sees it
+    const QFontMetrics fm(c->font());
+    const int line = fm.boundingRect("コンクリート型枠").height();
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    EXPECT_GE(field.height(), line) << c->objectName().toStdString();
+    if (c->lineEdit()) {
+      EXPECT_GE(c->lineEdit()->height(), line) << c->objectName().toStdString();
+    }
+  }
 }
 
 TEST_F(SheetTest, ALongFormulaWrapsInsideItsFrame) {
