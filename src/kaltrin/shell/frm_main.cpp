@@ -54,6 +54,9 @@ frmMain::frmMain() {
   setObjectName("frmMain");
   setWindowTitle(Caption);
   mdiArea = new QMdiArea(this);
+  // A sheet opened larger than the frame stays reachable.
+  mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdiArea);
   BuildMenus();
   BuildToolbar();
