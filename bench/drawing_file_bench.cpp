@@ -1,8 +1,10 @@
 // Opening and saving a full drawing file (21000 entities, 2100 texts, 300
-// layers) beside reading and writing the same bytes in one call, the floor
-// that no reader or writer can beat; the in-memory parse and serialize beside
+// layers) beside reading and writing (and flushing to disk) the same bytes in
+// one call, the floor that no reader or writer can beat; the in-memory parse and serialize beside
 // one copy of the bytes. "x_floor" is the ratio to the floor.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <QTemporaryDir>
 
@@ -93,9 +95,12 @@ void ReadInOneCall(const std::string& path, std::string& buf) {
   benchmark::DoNotOptimize(n);
 }
 
+// A save keeps its file through a crash, so the floor is flushed to disk as well.
 void WriteInOneCall(const std::string& path, const std::string& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fflush(f);
+  ::fsync(::fileno(f));
   std::fclose(f);
 }
 

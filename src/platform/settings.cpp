@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <sys/stat.h>
@@ -13,6 +12,8 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "platform/atomic_file.h"
 
 namespace platform {
 namespace {
@@ -149,10 +150,7 @@ bool Modify(Change change) {
   if (!lock.tryLock(5000)) return false;
   Store store = Load(path);
   if (!change(store)) return true;
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write(Serialize(store));
-  if (!out.commit()) return false;
+  if (!WriteFileAtomic(path, Serialize(store))) return false;
   Cache& cache = TheCache();
   cache.path = path;
   cache.stamp = StampOf(path);

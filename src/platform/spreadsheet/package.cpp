@@ -52,6 +52,49 @@ struct ZipCloser {
 
 }  // namespace
 
+bool XmlDepthWithin(std::string_view xml, int limit) {
+  int depth = 0;
+  const size_t n = xml.size();
+  size_t i = 0;
+  while ((i = xml.find('<', i)) != std::string_view::npos && i + 1 < n) {
+    const char next = xml[i + 1];
+    size_t end = std::string_view::npos;
+    if (next == '/') {
+      if (depth > 0) --depth;
+      end = xml.find('>', i);
+    } else if (next == '?') {
+      end = xml.find("?>", i + 2);
+      if (end != std::string_view::npos) ++end;
+    } else if (xml.compare(i, 4, "<!--") == 0) {
+      end = xml.find("-->", i + 4);
+      if (end != std::string_view::npos) end += 2;
+    } else if (xml.compare(i, 9, "<![CDATA[") == 0) {
+      end = xml.find("]]>", i + 9);
+      if (end != std::string_view::npos) end += 2;
+    } else if (next == '!') {
+      end = xml.find('>', i);
+    } else {
+      // A start tag ends at the first '>' outside its quoted values.
+      char quote = 0;
+      for (size_t j = i + 1; j < n; ++j) {
+        const char ch = xml[j];
+        if (quote) {
+          if (ch == quote) quote = 0;
+        } else if (ch == '"' || ch == '\'') {
+          quote = ch;
+        } else if (ch == '>') {
+          end = j;
+          break;
+        }
+      }
+      if (end != std::string_view::npos && xml[end - 1] != '/' && ++depth > limit) return false;
+    }
+    if (end == std::string_view::npos) break;
+    i = end + 1;
+  }
+  return true;
+}
+
 std::string ResolvePartName(const std::string& source, const std::string& target) {
   std::string path;
   if (!target.empty() && target.front() == '/') path = target.substr(1);
@@ -143,6 +186,18 @@ std::unique_ptr<Package> Package::Open(const std::string& path, std::string& err
     error = "too many parts in the package";
     return nullptr;
   }
+  // The sizes the archive declares, all of them before anything is inflated.
+  size_t declaredTotal = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
+    const zip_uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    if (declared > limits.maxPartBytes || declaredTotal + declared > limits.maxTotalBytes) {
+      error = std::string("part too large: ") + st.name;
+      return nullptr;
+    }
+    declaredTotal += size_t(declared);
+  }
   auto p = Empty();
   std::map<std::string, std::string> raw;
   size_t total = 0;
@@ -186,7 +241,7 @@ std::unique_ptr<Package> Package::Open(const std::string& path, std::string& err
     return nullptr;
   }
   pugi::xml_document typesDoc;
-  if (!typesDoc.load_buffer(types->second.data(), types->second.size())) {
+  if (!XmlDepthWithin(types->second) || !typesDoc.load_buffer(types->second.data(), types->second.size())) {
     error = "broken content types";
     return nullptr;
   }
@@ -209,7 +264,7 @@ std::unique_ptr<Package> Package::Open(const std::string& path, std::string& err
     std::string source;
     if (RelsSource(name, source)) {
       pugi::xml_document doc;
-      if (!doc.load_buffer(raw[name].data(), raw[name].size())) {
+      if (!XmlDepthWithin(raw[name]) || !doc.load_buffer(raw[name].data(), raw[name].size())) {
         error = "broken relationships: " + name;
         return nullptr;
       }
@@ -256,7 +311,7 @@ pugi::xml_document* Package::Xml(const std::string& name) {
   if (!p || p->xmlFailed) return nullptr;
   if (!p->xml) {
     auto doc = std::make_unique<pugi::xml_document>();
-    if (!doc->load_buffer(p->bytes.data(), p->bytes.size(), kParseFlags)) {
+    if (!XmlDepthWithin(p->bytes) || !doc->load_buffer(p->bytes.data(), p->bytes.size(), kParseFlags)) {
       p->xmlFailed = true;
       return nullptr;
     }

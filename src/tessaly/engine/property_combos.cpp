@@ -62,20 +62,8 @@ void ShowCurrentColors() {
 void ApplyPaletteDefaults() {
   ReadColorSettings();
   SetForegroundAndBackground();
-  Palette.Colors[2] = Rgb(255, 0, 0);
-  Palette.Colors[3] = Rgb(0, 255, 0);
-  Palette.Colors[4] = Rgb(0, 0, 255);
-  Palette.Colors[5] = Rgb(255, 255, 0);
-  Palette.Colors[6] = Rgb(255, 0, 255);
-  Palette.Colors[7] = Rgb(0, 255, 255);
-  Palette.Colors[9] = Rgb(192, 0, 128);
-  Palette.Colors[10] = Rgb(192, 128, 64);
-  Palette.Colors[11] = Rgb(255, 128, 0);
-  Palette.Colors[12] = Rgb(128, 192, 128);
-  Palette.Colors[13] = Rgb(0, 128, 255);
-  Palette.Colors[14] = Rgb(128, 64, 255);
-  Palette.Colors[15] = Rgb(192, 192, 192);
-  Palette.Colors[16] = Rgb(128, 128, 128);
+  for (int k = 2; k <= 16; ++k)
+    if (k != 8) Palette.Colors[std::size_t(k)] = FixedPaletteColor(k);
 }
 
 void InitPropertyCombos() {

@@ -91,7 +91,11 @@ float TextSizePercent() {
 }
 
 void WriteHeader() {
-  const ViewRect& paper = Cad::ViewRects[1];
+  // A damaged drawing file may bring an outline that is no number: no
+  // reader takes "nan", so such a corner is written as 0.
+  ViewRect paper = Cad::ViewRects[1];
+  for (float* v : {&paper.X1, &paper.Y1, &paper.X2, &paper.Y2})
+    if (!std::isfinite(*v)) *v = 0;
   WriteGroupText(0, "SECTION");
   WriteGroupText(2, "HEADER");
   // The version whose groups the file holds, and the code page of its
@@ -182,6 +186,7 @@ bool SaveDxf(const std::string& path) {
     return false;
   }
   DxfOutput.clear();
+  DxfSkippedFigures = 0;
   WriteHeader();
   WriteTables();
   WriteBlocks();

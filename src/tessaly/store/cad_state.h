@@ -135,6 +135,11 @@ constexpr std::uint32_t Rgb(int r, int g, int b) {
   return std::uint32_t(r) | (std::uint32_t(g) << 8) | (std::uint32_t(b) << 16);
 }
 
+// The palette entries that no setting changes: every ColorIndex from 2 to 16
+// but 8; 0 for the foreground 1 and the background 8, which the canvas
+// colour decides.
+std::uint32_t FixedPaletteColor(int colorIndex);
+
 // Every group above, the views and the window state back to program start (tests).
 void ResetEngineState();
 

@@ -156,7 +156,9 @@ bool OpenDrawing(const std::string& path) {
   // go straight into the store's slots, into the buffers their fields have.
   kzc::DrawingFile header;
   kzc::Layout layout;
-  if (kzc::Check(bytes, StoreLimits(), header, layout) != kzc::Error::None) {
+  // The store holds no infinity and no non-number: such a file is damaged.
+  if (kzc::Check(bytes, StoreLimits(), header, layout) != kzc::Error::None ||
+      !kzc::RecordNumbersFinite(bytes, layout)) {
     Refuse();
     return false;
   }

@@ -3,6 +3,8 @@
 // as it was, and Save and Save As keep their promises when writing fails.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <limits>
 
 #include <QDir>
@@ -397,6 +399,30 @@ TEST_F(DrawingFileTest, DamagedFilesAreRefusedAndTheDrawingStaysAsItWas) {
   EXPECT_EQ(env.boxes->shown[0].style, platform::mb::Exclamation | platform::mb::SetForeground);
 }
 
+TEST_F(DrawingFileTest, NumbersTheStoreCannotHoldAreRefusedAtOpen) {
+  const std::string good = Fixture();
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const std::pair<std::size_t, float> damages[] = {
+      {EntityAt(0) + 24, inf},       // the first x
+      {EntityAt(2) + 24 + 20, nan},  // the last number of the geometry
+      {TextAt(0) + 16, -inf},        // a text's x
+      {TextAt(1) + 40, nan},         // its size
+  };
+  ASSERT_TRUE(Cad::OpenDrawing(Write("open.kzc", good)));
+  Cad::Modified = -1;
+  const std::string before = kzc::Serialize(Cad::GatherDrawingFile());
+  for (const auto& [at, value] : damages) {
+    SCOPED_TRACE(at);
+    std::string bad = good;
+    PutF32(bad, at, value);
+    EXPECT_TRUE(kzc::Parse(bad)) << "the preview still reads what it can draw";
+    env.boxes->Expect(kRefused, platform::mb::OK, kReadTitle);
+    EXPECT_FALSE(Cad::OpenDrawing(Write("bad.kzc", bad)));
+    EXPECT_EQ(Cad::Modified, -1);
+    EXPECT_EQ(kzc::Serialize(Cad::GatherDrawingFile()), before);
+  }
+}
+
 TEST_F(DrawingFileTest, AMissingFileIsReportedAndChangesNothing) {
   Cad::Modified = -1;
   const std::string path = Path("none.kzc");
@@ -485,6 +511,23 @@ TEST_F(SaveTest, AFailedSaveIsReportedAndTheDrawingStaysModified) {
   EXPECT_TRUE(QDir(env.file("taken.kzc/inside")).exists());
   const QStringList left = QDir(env.root()).entryList(QDir::Files);
   EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+}
+
+TEST_F(SaveTest, AFileSizeLimitGivesTheSaveMessageAndKeepsTheOldFile) {
+  const std::string target = Path("limit.kzc");
+  ASSERT_TRUE(pathutil::WriteFileAtomic(target, "old"));
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 100;  // far below the drawing's header and layers
+  setrlimit(RLIMIT_FSIZE, &small);
+  env.boxes->Expect("ファイルを保存できませんでした。\n" + QString::fromStdString(target), platform::mb::OK, kSaveTitle);
+  Cad::Modified = -1;
+  const bool saved = Cad::SaveDrawing(target);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Cad::Modified, -1);
+  EXPECT_EQ(pathutil::ReadWholeFile(target).value(), "old");
 }
 
 TEST_F(SaveTest, SaveAsWritesANewFileAndRemembersItsFolder) {

@@ -361,6 +361,13 @@ TEST(DxfColors, OneTableBothWays) {
   }
   for (i16 k : {0, -1, 17, 300}) EXPECT_EQ(CNV::DxfColorOfIndex(k), 7) << "never 0: index " << k;
   EXPECT_EQ(CNV::ColorIndexOfDxf(7), 1) << "7 is the foreground";
+  // The colours beyond the table come in as their nearest palette entry.
+  const struct {
+    i16 dxf, index;
+  } nearest[] = {{20, 2},  {10, 2},   {130, 7}, {140, 13}, {200, 6}, {210, 6}, {50, 5}, {90, 3},
+                 {170, 4}, {40, 11},  {9, 15},  {254, 15}, {253, 16}, {250, 1}, {255, 1}, {18, 1},
+                 {0, 1},   {256, 1},  {-1, 1},  {300, 1}};
+  for (const auto& c : nearest) EXPECT_EQ(CNV::ColorIndexOfDxf(c.dxf), c.index) << "DXF colour " << c.dxf;
 }
 
 TEST_F(DxfLoad, EllipticalArcsClosedRepeatsAndLongTexts) {

@@ -260,9 +260,10 @@ TEST_F(QuantitySheetImportTest, FlatAndPointFiguresStayFinite) {
     for (float v : {Cad::EntityGeom[i].X1, Cad::EntityGeom[i].Y1, Cad::EntityGeom[i].X2, Cad::EntityGeom[i].Y2})
       EXPECT_TRUE(std::isfinite(v));
 
-  // Extents that are not numbers, a kind no drawing holds and a short file are refused whole.
+  // Extents that are not numbers (or past what the store's floats hold), a
+  // kind no drawing holds and a short file are refused whole.
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const std::string& bad : {FigureFile(0, 0, nan, 10), FigureFile(0, 0, 10, 10, 44),
+  for (const std::string& bad : {FigureFile(0, 0, nan, 10), FigureFile(-1e308, 0, 10, 10), FigureFile(0, 0, 10, 10, 44),
                                  FigureFile(0, 0, 10, 10).substr(0, 100)}) {
     Cad::ResetStore();
     env.writeFile("Temp/構造物図形.kzc", QByteArray::fromStdString(bad));
