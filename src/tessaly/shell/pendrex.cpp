@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "common/app_path.h"
+#include "common/path_util.h"
 #include "tessaly/store/app_globals.h"
 #include "tessaly/dialogs/edition.h"
 #include "tessaly/dialogs/frm_dekigata.h"
@@ -27,8 +28,11 @@ bool Main(const QStringList& arguments) {
   AppPath = platform::GetSetting("Settings", "AppPath").toStdString();
   const QString edition = ChooseEdition(QString::fromStdString(AppPath));
   EditionName = edition.toStdString();
-  QApplication::setApplicationDisplayName(edition);
+  // Not the application display name: Qt would append it to every caption.
+  platform::SetDefaultMessageTitle(edition);
 
+  // A file-size limit fails a write (the save says so) instead of ending the program.
+  pathutil::IgnoreFileSizeSignal();
   if (platform::AnotherInstanceRunning("Tessaly")) {
     platform::MsgBox("アプリケーションは現在、起動されています。",
                      platform::mb::Critical | platform::mb::OKOnly | platform::mb::SetForeground, edition);

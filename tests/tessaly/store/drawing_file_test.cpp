@@ -20,6 +20,7 @@
 #include "common/cp932.h"
 #include "common/record_codec.h"
 #include "common/path_util.h"
+#include "file_rewrites.h"
 #include "platform/settings.h"
 #include "test_env.h"
 #include "tessaly/store/view_state.h"
@@ -170,6 +171,22 @@ class DrawingFileTest : public ::testing::Test {
   std::string savedEdition_;
 };
 
+// The eleven settings a drawing carries reach the settings file in one
+// write: one lock, one rewrite; a second open of the same drawing writes nothing.
+TEST_F(DrawingFileTest, TheSettingsADrawingCarriesGoInOneWrite) {
+  const std::string path = Write("a.kzc", Fixture());
+  ASSERT_TRUE(platform::SaveSetting("Scale", "GridX", "99"));
+  FileRewrites watch(platform::SettingsFilePath());
+  ASSERT_TRUE(watch.Watching());
+  ASSERT_TRUE(Cad::OpenDrawing(path));
+  EXPECT_EQ(watch.Rewrites(), 1);
+  EXPECT_EQ(watch.Locks(), 1);
+  EXPECT_EQ(platform::GetSetting("Scale", "GridX"), "5");
+  ASSERT_TRUE(Cad::OpenDrawing(path));
+  EXPECT_EQ(watch.Rewrites(), 1);
+  EXPECT_EQ(watch.Locks(), 1);
+}
+
 TEST_F(DrawingFileTest, OpensEveryFieldOfTheFile) {
   Cad::Modified = -1;
   Cad::Layers[4] = Layer(0, "OLD");
@@ -307,6 +324,20 @@ TEST_F(DrawingFileTest, AWindowPlacementNoScreenHoldsIsNotUsed) {
     EXPECT_EQ(Cad::ViewRects[6].Y2, 0);
     EXPECT_EQ(Cad::EntityCount, 3) << "the drawing itself opens";
   }
+}
+
+TEST_F(DrawingFileTest, ASettingThatIsNoNumberLeavesTheUsersOwn) {
+  platform::SaveSetting("Scale", "GridX", "7");
+  platform::SaveSetting("Font", "FontSize", "3.5");
+  kzc::ParseResult parsed = kzc::Parse(Fixture());
+  ASSERT_TRUE(parsed);
+  parsed.file->Settings[0] = std::numeric_limits<float>::infinity();   // Font/FontSize
+  parsed.file->Settings[9] = std::numeric_limits<float>::quiet_NaN();  // Scale/GridX
+  parsed.file->Settings[10] = 25;
+  ASSERT_TRUE(Cad::OpenDrawing(Write("a.kzc", kzc::Serialize(*parsed.file))));
+  EXPECT_EQ(platform::GetSetting("Font", "FontSize"), "3.5");
+  EXPECT_EQ(platform::GetSetting("Scale", "GridX"), "7");
+  EXPECT_EQ(platform::GetSetting("Scale", "GridY"), "25");
 }
 
 TEST_F(DrawingFileTest, BytesAfterTheLastTextAreNotRead) {
