@@ -55,6 +55,17 @@ class Reader {
     pos_ += n;
     return s;
   }
+  // N raw bytes as a view into the buffer, empty when past the end.
+  template <std::size_t N>
+  std::string_view Field() {
+    if (!Has(N)) {
+      ok_ = false;
+      return std::string_view();
+    }
+    const std::string_view v = data_.substr(pos_, N);
+    pos_ += N;
+    return v;
+  }
   void Skip(std::size_t n) {
     if (!Has(n)) ok_ = false;
     else pos_ += n;

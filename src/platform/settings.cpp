@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -223,6 +225,14 @@ bool TextToBool(const QString& text, bool* ok) {
 double GetSettingNumber(const QString& section, const QString& key) {
   return TextToNumber(GetSetting(section, key));
 }
+
+int ClampedInt(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(std::trunc(value), lo, hi));
+}
+
+int GetSettingInt(const QString& section, const QString& key) { return ClampedInt(GetSettingNumber(section, key)); }
 
 bool GetSettingBool(const QString& section, const QString& key) {
   return TextToBool(GetSetting(section, key));

@@ -18,6 +18,11 @@ QString GetSetting(const QString& section, const QString& key);
 // The numeric value of a setting as the system's readers take it: the
 // leading number of the text, 0 when there is none.
 double GetSettingNumber(const QString& section, const QString& key);
+// The number cut to a whole one toward zero, held at the ends of int's
+// range, so that no stored text is out of reach of a conversion.
+int GetSettingInt(const QString& section, const QString& key);
+// A number held within int's range and cut toward zero; 0 for no number.
+int ClampedInt(double value);
 // True only for a Boolean text ("True", "-1", "1"); anything else is false.
 bool GetSettingBool(const QString& section, const QString& key);
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <limits>
 #include <vector>
 
 #include "file_rewrites.h"
@@ -84,4 +85,20 @@ TEST(SettingsConversion, NumbersAndBooleans) {
   EXPECT_TRUE(platform::TextToBool("-1"));
   EXPECT_FALSE(platform::TextToBool("yes", &ok));
   EXPECT_FALSE(ok);
+}
+
+TEST_F(SettingsTest, WholeNumbersAreCutTowardZeroAndHeldWithinRange) {
+  const struct {
+    const char* text;
+    int whole;
+  } cases[] = {
+      {"", 0}, {"12.9", 12}, {"-3.7", -3}, {"7abc", 7}, {"99999999999999999999999", 2147483647},
+      {"-99999999999999999999999", -2147483647 - 1},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(platform::SaveSetting("Dialog", "Digit", c.text));
+    EXPECT_EQ(platform::GetSettingInt("Dialog", "Digit"), c.whole) << c.text;
+  }
+  EXPECT_EQ(platform::ClampedInt(std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_EQ(platform::ClampedInt(std::numeric_limits<double>::infinity()), 2147483647);
 }

@@ -141,13 +141,13 @@ void frmCalculate::FormLoad() {
   // writes back what is shown.
   cmbDigit->clear();
   cmbDigit->addItems({"0", "0.0", "0.00", "0.000"});
-  const int digit = static_cast<int>(platform::GetSettingNumber("Dialog", "Digit"));
+  const int digit = platform::GetSettingInt("Dialog", "Digit");
   cmbDigit->SetListIndex(digit >= 0 && digit < 4 ? digit : 0);
 
   CurrentTab = -1;
   bool named = false;
   for (int k = 0; k < 18; ++k) named = named || !NameRows[k].Name.empty();
-  const int tab = named ? static_cast<int>(platform::GetSettingNumber("Dialog", "Tab")) : 1;
+  const int tab = named ? platform::GetSettingInt("Dialog", "Tab") : 1;
   SelectTab(tab >= 0 && tab < 4 ? tab : 0);
   CurrentTab = SSTab1->currentIndex();
 
@@ -158,7 +158,7 @@ void frmCalculate::FormLoad() {
   RefreshFormulaEditor();
   ShowTextTab();
 
-  const int alignment = static_cast<int>(platform::GetSettingNumber("Dialog", "Alignment"));
+  const int alignment = platform::GetSettingInt("Dialog", "Alignment");
   if (alignment >= 0 && alignment <= 2) SetAlignment(alignment);
 }
 
@@ -349,7 +349,7 @@ void InstallSheetWindow() {
     const QSize own = form->size();
     QMdiSubWindow* frame = MainForm->mdiArea->addSubWindow(form);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    const int state = static_cast<int>(platform::GetSettingNumber("Dialog", "WindowState"));
+    const int state = platform::GetSettingInt("Dialog", "WindowState");
     const double width = platform::GetSettingNumber("Dialog", "CfrmWidth");
     const double height = platform::GetSettingNumber("Dialog", "CfrmHeight");
     if (state == 0 && width > 0 && height > 0) {

@@ -140,7 +140,7 @@ frmSelect::~frmSelect() {
 void frmSelect::Form_Load() {
   Module1::ActiveFormName = "frmSelect";
   Module1::OpenFlag.clear();
-  int kind = static_cast<int>(platform::GetSettingNumber("Dialog", "Kind"));
+  int kind = platform::GetSettingInt("Dialog", "Kind");
   if (kind < 0 || kind > 5) kind = 0;  // never written by the program
   optKind[kind]->setChecked(true);
   optKind_Click(kind);

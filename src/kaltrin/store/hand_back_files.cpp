@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/binary_io.h"
+#include "common/record_codec.h"
 #include "common/calsub.h"
 #include "common/cp932.h"
 #include "common/module1_routines.h"
@@ -86,23 +87,23 @@ std::vector<Entity> FigureEntities(const Figure& fig) {
 
 float Whole(double v) { return float(std::floor(v)); }
 
+// A text on the structure layer, numbered 1, in the first colour.
 void WriteText(binio::Writer& w, float x, float y, float height, float width, const FigureText& style,
                std::string_view fontField, std::string_view align, std::string_view textField) {
-  w.Bytes(cp932::FixedField("S-STR-TXT", 12));
-  w.I16(1);
-  w.I16(1);
-  w.F32(x);
-  w.F32(y);
-  w.F32(height);
-  w.F32(width);
-  w.I16(style.Angle);
-  w.I16(style.Bold);
-  w.I16(style.Italic);
-  w.I16(0);
-  w.F32(height);
-  w.Bytes(fontField);
-  w.Bytes(align);
-  w.Bytes(textField);
+  static const std::string layer = cp932::FixedField("S-STR-TXT", 12);
+  TextRecord t;
+  t.LayerNo = 1;
+  t.Color = 1;
+  t.X = x;
+  t.Y = y;
+  t.Height = height;
+  t.Width = width;
+  t.Angle = style.Angle;
+  t.Bold = style.Bold;
+  t.Italic = style.Italic;
+  t.Underline = 0;
+  t.Size = height;
+  records::WriteText(w, {layer, fontField, align, textField}, t);
 }
 
 std::string FontField(std::string_view name) { return cp932::FixedField(std::string(name) + "/", 25); }
@@ -118,15 +119,17 @@ std::optional<std::string> EncodeFigureExchange(const FigureExchange& ex) {
   binio::Writer w;
   w.I16(static_cast<std::int16_t>(entities.size()));
   w.Bytes(EncodeFigureHeader(ex.Shape.Head));
+  // The editor puts the figure on its current layer: the layer field stays empty.
+  const std::string noLayer(12, '\0');
   for (const Entity& e : entities) {
-    w.Bytes(std::string(12, '\0'));
-    w.I16(0);
-    w.I16(e.Kind);
-    w.I16(1);
-    w.I16(e.LineType);
-    w.I16(1);
-    w.I16(0);
-    for (float g : e.G) w.F32(g);
+    EntityRecord r;
+    r.LayerNo = 0;
+    r.Kind = e.Kind;
+    r.Color = 1;
+    r.LineType = e.LineType;
+    r.LineWidth = 1;
+    r.Spare = 0;
+    records::WriteEntity(w, noLayer, r, {e.G[0], e.G[1], e.G[2], e.G[3], e.G[4], e.G[5]});
   }
   w.I16(static_cast<std::int16_t>(texts));
   for (const HandBackText& slot : ex.Texts) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tessaly/development/figure_lists.h"
+#include "tessaly/engine/whole_number.h"
 
 namespace Dekigata {
 
@@ -43,7 +43,7 @@ const FormType& FormOf(int index) { return FormTypes[index >= 0 && index < FormT
 i16 SetupStationRows(int formIndex, double maxRowBox) {
   const FormType& f = FormOf(formIndex);
   if (f.SetupStationRows > 0) return f.SetupStationRows;
-  const i16 n = Helon::ToInt16(maxRowBox);
+  const i16 n = Cad::ToInt16(maxRowBox);
   if (n <= 0) return 1;
   return n > f.LargestStationRows ? f.LargestStationRows : n;
 }
@@ -53,7 +53,7 @@ i16 ClampMaxRowEntry(int formIndex, double typed) {
   const i16 largest = formIndex >= 3 ? FormOf(formIndex).LargestStationRows : 20;
   if (typed < 1) return 9;
   if (typed > largest) return largest;
-  return Helon::ToInt16(typed);
+  return Cad::ToInt16(typed);
 }
 
 }  // namespace Dekigata

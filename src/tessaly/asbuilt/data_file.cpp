@@ -9,7 +9,7 @@
 #include "platform/message_box.h"
 #include "platform/settings.h"
 #include "tessaly/asbuilt/line_text.h"
-#include "tessaly/development/figure_lists.h"
+#include "tessaly/engine/whole_number.h"
 
 namespace Dekigata {
 
@@ -38,7 +38,7 @@ class LineReader {
   bool Count(int limit, int& value) {
     double v = 0;
     if (!Number(v)) return false;
-    value = Helon::ToInt16(v);
+    value = Cad::ToInt16(v);
     return value >= 0 && value <= limit;
   }
 
@@ -115,7 +115,7 @@ ReadResult DecodeDataFile(std::string_view bytes, ChartData& data, DecodedChart&
     int r = 0, m = 0;
     if (!in.Next(line) || !in.Number(mode) || !in.Next(next.SketchFile[sheet]) || !in.Count(MaxSpecRows, r))
       return ReadResult::Damaged;
-    next.SketchMode[sheet] = Helon::ToInt16(mode);
+    next.SketchMode[sheet] = Cad::ToInt16(mode);
     for (int row = 1; row <= r; ++row)
       for (int c = 1; c <= 4; ++c) {
         std::string& text = next.SpecData(sheet, row, c);

@@ -6,7 +6,7 @@
 #include "common/app_path.h"
 #include "platform/settings.h"
 #include "tessaly/asbuilt/line_text.h"
-#include "tessaly/development/figure_lists.h"
+#include "tessaly/engine/whole_number.h"
 
 namespace Dekigata {
 
@@ -41,7 +41,7 @@ NameLists LoadNameLists() {
   lists.Units = ReadListFile(UnitListFile);
   if (!lists.Symbols.empty()) lists.SymbolIndex = 0;
   if (!lists.SpecNames.empty()) lists.SpecNameIndex = 0;
-  const int k = Helon::ToInt16(platform::GetSettingNumber("Dekigata", "lstUnit"));
+  const int k = Cad::ToInt16(platform::GetSettingNumber("Dekigata", "lstUnit"));
   if (k >= 0 && static_cast<std::size_t>(k) < lists.Units.size()) lists.UnitIndex = k;
   return lists;
 }

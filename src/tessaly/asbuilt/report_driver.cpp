@@ -11,7 +11,7 @@
 #include "common/path_util.h"
 #include "platform/message_box.h"
 #include "platform/spreadsheet/excel_bas.h"
-#include "platform/spreadsheet/refused.h"
+#include "platform/spreadsheet/refusal_log.h"
 #include "platform/spreadsheet/workbook.h"
 #include "tessaly/asbuilt/report_form01_02.h"
 #include "tessaly/asbuilt/report_form03.h"
@@ -30,10 +30,10 @@ void Warn(const char* message, const std::string& detail) {
                    platform::mb::Exclamation | platform::mb::SetForeground, kTitle);
 }
 
-// A refused step costs only itself; the run goes on.
+// A refused step costs only itself, logged; the run goes on.
 template <class Step>
 void Try(Step&& step) {
-  spreadsheet::Attempt(std::forward<Step>(step));
+  spreadsheet::AttemptLogged("as-built report", std::forward<Step>(step));
 }
 
 bool HasData(const ReportInput& input, int sheet) {
@@ -160,7 +160,9 @@ spreadsheet::Workbook* ExportToExcel(const ReportInput& given, spreadsheet::Appl
       if (form == 3) WriteSheetForm03(*sheet, job);
       if (workbookForm) {
         Form0405Report report(input, scales, form == 5);
-        WriteForm0405(*book, i16(calcType), sketch.empty() ? 0 : -1, sketch, report);
+        for (const spreadsheet::Outcome& o :
+             WriteForm0405(*book, i16(calcType), sketch.empty() ? 0 : -1, sketch, report))
+          spreadsheet::LogRefusal("as-built report, forms 4 and 5", o);
       }
     });
     if (form == 3) {

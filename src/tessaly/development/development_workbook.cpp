@@ -3,6 +3,7 @@
 #include "platform/settings.h"
 #include "platform/spreadsheet/application.h"
 #include "platform/spreadsheet/excel_bas.h"
+#include "platform/spreadsheet/refusal_log.h"
 #include "platform/spreadsheet/palette.h"
 #include "tessaly/development/formula_sheet.h"
 #include "tessaly/development/workbook_cells.h"
@@ -122,7 +123,7 @@ void WriteWorkbook(spreadsheet::Workbook& book, WorkbookTables& t, WorkbookKind 
     spreadsheet::Worksheet& sheet = position <= book.SheetCount() ? book.Sheets(position)
                                                                   : book.AddSheet(&book.Sheets(book.SheetCount()));
     sheet.Activate();
-    spreadsheet::Attempt([&] {
+    spreadsheet::AttemptLogged("development workbook", [&] {
       if (position == 1) WriteInputSheet(sheet, t);
       else if (position == 2) planned ? WritePlannedFormulaSheet(sheet, t, u) : WriteMeasuredFormulaSheet(sheet, t, u);
       else planned ? WritePlannedAreaSheet(sheet, t, u) : WriteMeasuredAreaSheet(sheet, t, u);

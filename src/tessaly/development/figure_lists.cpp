@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "common/calsub.h"
 
@@ -108,14 +107,6 @@ FigureKind MeasuredFigureKind(const FigureGrids& g, int row) {
 double CellNumber(const std::string& text) {
   const double v = CalSub::LeadingNumber(text);
   return std::isfinite(v) ? v : 0.0;
-}
-
-i16 ToInt16(double value) {
-  if (!std::isfinite(value)) return 0;
-  const double r = std::nearbyint(value);  // the default mode rounds halves to even
-  if (r > std::numeric_limits<i16>::max()) return std::numeric_limits<i16>::max();
-  if (r < std::numeric_limits<i16>::min()) return std::numeric_limits<i16>::min();
-  return static_cast<i16>(r);
 }
 
 FigureTables FillTables(const FigureGrids& grids, bool measured, bool singleMeasured) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/records.h"
+#include "tessaly/engine/whole_number.h"
 
 namespace Helon {
 
@@ -72,7 +73,7 @@ FigureKind MeasuredFigureKind(const FigureGrids& grids, int row);
 
 // Numeric value of a cell text; a 16-bit conversion rounds half to even.
 double CellNumber(const std::string& text);
-i16 ToInt16(double value);
+using Cad::ToInt16;
 
 // Row f + 1 holds figure f. Planned: 0 kind (3, or 4 with a side 4 text),
 // 1 number, c + 1 the value of column c. Measured: 1 number, 2 to 5 sides.

@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/spreadsheet/application.h"
 #include "platform/spreadsheet/excel_bas.h"
+#include "platform/spreadsheet/refusal_log.h"
 #include "platform/spreadsheet/workbook.h"
 #include "tessaly/development/development_workbook.h"
 #include "tessaly/development/formula_sheet.h"
@@ -174,14 +175,14 @@ std::string WriteBackWorkbook(const std::string& path, WorkbookTables& t, int ru
     return book->AddSheet(&book->Sheets(book->SheetCount()));
   };
   spreadsheet::Worksheet& formulas = sheetNamed("算式表");
-  spreadsheet::Attempt([&] {
+  spreadsheet::AttemptLogged("development write-back, formula sheet", [&] {
     formulas.Activate();
     ExcelBas::ClearUsedRange(book, formulas);
     planned ? WritePlannedFormulaSheet(formulas, t, u) : WriteMeasuredFormulaSheet(formulas, t, u);
     PrintOnePageWide(formulas);
   });
   spreadsheet::Worksheet& areas = sheetNamed("求積表");
-  spreadsheet::Attempt([&] {
+  spreadsheet::AttemptLogged("development write-back, area sheet", [&] {
     areas.Activate();
     ExcelBas::ClearUsedRange(book, areas);
     planned ? WritePlannedAreaSheet(areas, t, u) : WriteMeasuredAreaSheet(areas, t, u);

@@ -9,7 +9,7 @@
 #include "tessaly/dialogs/text_bar.h"
 
 namespace Cad {
-std::function<void()> ShowNewTextBar;
+hooks::Hook<void()> ShowNewTextBar{"Cad::ShowNewTextBar"};
 }  // namespace Cad
 
 void ShowTextBarForChange() {

@@ -14,7 +14,7 @@
 #include "tessaly/store/svg_import.h"
 #include "tessaly/store/view_state.h"
 
-std::function<void(const QString& caption)> ShowConvertedDrawing;
+hooks::Hook<void(const QString& caption)> ShowConvertedDrawing{"ShowConvertedDrawing"};
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <QString>
 
-#include <functional>
+#include "common/hook.h"
 
 inline constexpr const char* DwgConverterMissingMessage =
     "DWGファイルを変換するプログラム（Dwgtokzc.exe）がインストールされていません。";
 
 // Where the conversion shows the drawing it imported, maximised under the
 // caption; set by the file commands.
-extern std::function<void(const QString& caption)> ShowConvertedDrawing;
+extern hooks::Hook<void(const QString& caption)> ShowConvertedDrawing;
 
 // The converter of the program folder; empty when it is not installed.
 QString DwgConverter();

@@ -16,7 +16,7 @@
 #include "platform/settings.h"
 
 frmFileOpen* FileOpenForm = nullptr;
-std::function<void(const QString& path)> OpenChosenDrawing;
+hooks::Hook<void(const QString& path)> OpenChosenDrawing{"OpenChosenDrawing"};
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <functional>
+#include "common/hook.h"
 #include <memory>
 
 #include "tessaly/dialogs/file_lists.h"
@@ -18,7 +18,7 @@
 
 // Where the main window's Open takes the chosen drawing file; set by the
 // file commands.
-extern std::function<void(const QString& path)> OpenChosenDrawing;
+extern hooks::Hook<void(const QString& path)> OpenChosenDrawing;
 
 // The preview picture: a white surface with a persistent image, no border.
 class PreviewPicture : public QWidget {

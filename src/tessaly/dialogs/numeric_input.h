@@ -12,11 +12,6 @@
 
 #include "tessaly/dialogs/dialog_form.h"
 
-namespace Cad {
-// Called by Cad::ShowNumericInput while drawing command 1 .. 4 runs.
-extern std::function<void()> NumericInputWindow;
-}  // namespace Cad
-
 // Clears the running command's rubber band from the canvas and opens its
 // numeric input window modally (line, rectangle, polyline, circle).
 void OpenNumericInputWindow();

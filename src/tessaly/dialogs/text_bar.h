@@ -2,12 +2,12 @@
 // the text marked "1" (modeless, waited for through ActiveToolName).
 #pragma once
 
-#include <functional>
+#include "common/hook.h"
 
 namespace Cad {
 // Shows the bar modally for a new text; the canvas then places element 0
 // of Cad::Texts unless its text is blank. Set by ConnectDialogs.
-extern std::function<void()> ShowNewTextBar;
+extern hooks::Hook<void()> ShowNewTextBar;
 }  // namespace Cad
 
 // Loads and shows the bar modeless for the text marked "1", with

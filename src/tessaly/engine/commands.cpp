@@ -152,8 +152,7 @@ void SetCanvasCursor() {
 
 namespace Cad {
 
-// The numeric input window of the running command, set by the dialogs.
-std::function<void()> NumericInputWindow;
+hooks::Hook<void()> NumericInputWindow{"Cad::NumericInputWindow"};
 
 void ShowNumericInput() {
   if (NumericInputWindow && Cmd.DrawCmd >= DrawCommand::Line && Cmd.DrawCmd <= DrawCommand::Circle)

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "common/hook.h"
+
 #include "tessaly/store/canvas_ui.h"
 #include "tessaly/store/command_codes.h"
 
@@ -34,6 +36,9 @@ void SetCanvasCursor();
 // the same set with its menu item's check; false for other items.
 bool ModeChecked(MenuItem item);
 void SetModeChecked(MenuItem item, bool checked);
+
+// The numeric input window of the running command; installed by the shell.
+extern hooks::Hook<void()> NumericInputWindow;
 
 }  // namespace Cad
 

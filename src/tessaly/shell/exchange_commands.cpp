@@ -126,7 +126,7 @@ void FileSendObject() {
       platform::MsgBox("指定されたアプリケーションが見つかりません、設定を行ってから実行してください。",
                        platform::mb::Exclamation | platform::mb::SetForeground, QString::fromStdString(EditionName));
       platform::SaveSetting("Dialog", "DlgOption", "1");
-      if (ShowOptionsDialog) ShowOptionsDialog();
+      ShowOptionsDialog();
       return;
     }
     const QString folder = FolderPart(program);
@@ -140,7 +140,7 @@ void FileSendObject() {
   }
 }
 
-std::function<void()> ShowOptionsDialog;
+hooks::Hook<void()> ShowOptionsDialog{"ShowOptionsDialog"};
 
 void ConnectExchangeCommands(frmMain* m) {
   QObject::connect(m->mnuFileOpenDxf, &QAction::triggered, m, [] { FileOpenDxf(); });

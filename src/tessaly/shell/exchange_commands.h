@@ -2,7 +2,7 @@
 // no menu shows, and send object.
 #pragma once
 
-#include <functional>
+#include "common/hook.h"
 
 class frmMain;
 
@@ -11,5 +11,5 @@ void FileOpenSvg();
 void FileSaveDxf();
 void FileSendObject();
 void ConnectExchangeCommands(frmMain* m);
-// Opens the options dialog; set by the dialogs.
-extern std::function<void()> ShowOptionsDialog;
+// Opens the options dialog modally; installed with the menu commands.
+extern hooks::Hook<void()> ShowOptionsDialog;

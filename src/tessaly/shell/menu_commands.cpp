@@ -16,12 +16,15 @@
 #include "tessaly/dialogs/frm_dlg_dim.h"
 #include "tessaly/dialogs/frm_dlg_font.h"
 #include "tessaly/dialogs/frm_dlg_grid.h"
+#include "tessaly/dialogs/frm_dekigata.h"
 #include "tessaly/shell/frm_draw.h"
+#include "tessaly/shell/exchange_commands.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/dialogs/frm_option.h"
 #include "platform/help.h"
 #include "platform/message_box.h"
 #include "tessaly/shell/module1.h"
+#include "tessaly/shell/pendrex.h"
 #include "tessaly/dialogs/numeric_input.h"
 #include "platform/process.h"
 #include "tessaly/engine/property_combos.h"
@@ -228,4 +231,6 @@ void ConnectMenuCommands(frmMain* m) {
     if (before) before(key, pos);
   };
   Cad::NumericInputWindow = OpenNumericInputWindow;
+  ShowOptionsDialog = [] { mnuViewOptions_Click(); };
+  Pendrex::ShowAsBuiltWindow = [] { ShowDekigataWindow(MainForm); };
 }

@@ -49,7 +49,6 @@ bool Main(const QStringList& arguments) {
   MainForm->setAttribute(Qt::WA_DeleteOnClose, false);
   MainForm->CommandLineDrawing = CommandLineDrawing(arguments);
   MainForm->MDIForm_Load();
-  ShowAsBuiltWindow = [] { ShowDekigataWindow(MainForm); };
   MainForm->showMaximized();
 
   Cad::InitPropertyCombos();

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include "common/hook.h"
 
 namespace Pendrex {
 
@@ -19,8 +19,8 @@ bool Main(const QStringList& arguments);
 // return when it has gone, or at once while a launcher already waits.
 void ShowDevelopmentTool();
 void ShowAsBuiltTool();
-// Shows the as-built tool modally; until it is set the as-built launcher
-// opens nothing.
-extern std::function<void()> ShowAsBuiltWindow;
+// Shows the as-built tool modally; installed with the main window's
+// commands. Without it the as-built launcher opens nothing.
+extern hooks::Hook<void()> ShowAsBuiltWindow;
 
 }  // namespace Pendrex

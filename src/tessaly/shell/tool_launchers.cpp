@@ -14,7 +14,7 @@
 
 namespace Pendrex {
 
-std::function<void()> ShowAsBuiltWindow;
+hooks::Hook<void()> ShowAsBuiltWindow{"Pendrex::ShowAsBuiltWindow"};
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "common/binary_io.h"
 #include "common/cp932.h"
+#include "common/record_codec.h"
 
 namespace kzc {
 namespace {
@@ -134,18 +135,21 @@ class RecordCursor {
   const char* p_;
 };
 
+// A field's N bytes: a full-width ASCII text as it stands, else encoded
+// into `room` (or met in the memo).
 template <std::size_t N>
-void WriteText(binio::Writer& out, const FixedString<N>& field) {
+std::string_view FieldBytes(const FixedString<N>& field, std::string& room) {
   const std::string& s = field.str();
-  if (s.size() == N && IsAscii(s)) out.Bytes(s);
-  else out.Bytes(Encode<N>(s));
+  if (s.size() == N && IsAscii(s)) return s;
+  room = Encode<N>(s);
+  return room;
 }
 
 template <std::size_t N>
-void WriteText(binio::Writer& out, const FixedString<N>& field, EncodeCache& cache) {
+std::string_view FieldBytes(const FixedString<N>& field, EncodeCache& cache) {
   const std::string& s = field.str();
-  if (s.size() == N && IsAscii(s)) out.Bytes(s);
-  else out.Bytes(cache.Get(s, Encode<N>));
+  if (s.size() == N && IsAscii(s)) return s;
+  return cache.Get(s, Encode<N>);
 }
 
 ViewRect ReadRect(binio::Reader& in) {
@@ -306,35 +310,17 @@ class RecordReader {
     c = RecordCursor(data_.data() + layout.entityAt);
     for (int i = 0; i < layout.entities; ++i) {
       EntityRecord& e = to_.entities[i];
-      const std::string_view layer = c.Field<12>();
-      e.LayerNo = c.I16();
+      const std::string_view layer = records::ReadEntity(c, e, to_.geometry[i]);
       LayerName(layer, e.LayerNo, e.LayerName);
-      e.Kind = c.I16();
-      e.Color = c.I16();
-      e.LineType = c.I16();
-      e.LineWidth = c.I16();
-      e.Spare = c.I16();
-      c.Geometry(to_.geometry[i]);
     }
     c = RecordCursor(data_.data() + layout.textAt);
     for (int i = 0; i < layout.texts; ++i) {
       TextRecord& t = to_.texts[i];
-      const std::string_view layer = c.Field<12>();
-      t.LayerNo = c.I16();
-      LayerName(layer, t.LayerNo, t.LayerName);
-      t.Color = c.I16();
-      t.X = c.F32();
-      t.Y = c.F32();
-      t.Height = c.F32();
-      t.Width = c.F32();
-      t.Angle = c.I16();
-      t.Bold = c.I16();
-      t.Italic = c.I16();
-      t.Underline = c.I16();
-      t.Size = c.F32();
-      ReadText(c.Field<25>(), t.FontName, fontNames_);
-      ReadText<2>(c.Field<2>(), t.Align);
-      ReadText<128>(c.Field<128>(), t.Text);
+      const records::TextFields f = records::ReadText(c, t);
+      LayerName(f.layer, t.LayerNo, t.LayerName);
+      ReadText(f.font, t.FontName, fontNames_);
+      ReadText<2>(f.align, t.Align);
+      ReadText<128>(f.text, t.Text);
     }
   }
 
@@ -458,46 +444,23 @@ std::string Serialize(const DrawingFile& f) {
   out.I16(static_cast<i16>(f.Layers.size()));
   for (const LayerRecord& l : f.Layers) {
     out.I16(l.Visible);
-    WriteText(out, l.Name, layerNames);
+    out.Bytes(FieldBytes(l.Name, layerNames));
   }
   out.I16(f.CurrentLayer);
 
   out.I16(static_cast<i16>(f.Entities.size()));
   for (std::size_t i = 0; i < f.Entities.size(); ++i) {
     const EntityRecord& e = f.Entities[i];
-    WriteText(out, e.LayerName, layerNames);
-    out.I16(e.LayerNo);
-    out.I16(e.Kind);
-    out.I16(e.Color);
-    out.I16(e.LineType);
-    out.I16(e.LineWidth);
-    out.I16(e.Spare);
     const EntityGeometry g = i < f.Geometry.size() ? f.Geometry[i] : EntityGeometry{};
-    out.F32(g.X1);
-    out.F32(g.Y1);
-    out.F32(g.X2);
-    out.F32(g.Y2);
-    out.F32(g.X3);
-    out.F32(g.Y3);
+    records::WriteEntity(out, FieldBytes(e.LayerName, layerNames), e, g);
   }
 
   out.I16(static_cast<i16>(f.Texts.size()));
+  std::string align, text;
   for (const TextRecord& t : f.Texts) {
-    WriteText(out, t.LayerName, layerNames);
-    out.I16(t.LayerNo);
-    out.I16(t.Color);
-    out.F32(t.X);
-    out.F32(t.Y);
-    out.F32(t.Height);
-    out.F32(t.Width);
-    out.I16(t.Angle);
-    out.I16(t.Bold);
-    out.I16(t.Italic);
-    out.I16(t.Underline);
-    out.F32(t.Size);
-    WriteText(out, t.FontName, fontNames);
-    WriteText(out, t.Align);
-    WriteText(out, t.Text);
+    const records::TextFields fields{FieldBytes(t.LayerName, layerNames), FieldBytes(t.FontName, fontNames),
+                                     FieldBytes(t.Align, align), FieldBytes(t.Text, text)};
+    records::WriteText(out, fields, t);
   }
   return out.Take();
 }

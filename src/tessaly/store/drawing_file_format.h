@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/record_codec.h"
 #include "common/records.h"
 
 namespace kzc {
@@ -20,8 +21,8 @@ inline constexpr float Version = 1.0f;
 // Byte sizes of the parts of the layout.
 inline constexpr std::size_t HeaderSize = 123;  // magic to the eleven settings
 inline constexpr std::size_t LayerSize = 14;
-inline constexpr std::size_t EntitySize = 48;   // entity record and its geometry
-inline constexpr std::size_t TextSize = 199;
+inline constexpr std::size_t EntitySize = records::EntitySize;  // entity record and its geometry
+inline constexpr std::size_t TextSize = records::TextSize;
 
 // The eleven settings the file carries, in file order, by settings key.
 struct SettingKey {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/binary_io.h"
+#include "common/record_codec.h"
 #include "common/cp932.h"
 #include "common/path_util.h"
 #include "common/text_codec.h"
@@ -93,18 +94,15 @@ std::optional<FigureFile> ParseFigureFile(const std::string& bytes) {
   const int n = r.I16();
   f.MinX = r.F64(), f.MinY = r.F64(), f.MaxX = r.F64(), f.MaxY = r.F64();
   r.Skip(4);
-  if (!r.ok() || n < 0 || std::size_t(n) > r.remaining() / kzc::EntitySize) return std::nullopt;
+  if (!r.ok() || n < 0 || std::size_t(n) > r.remaining() / records::EntitySize) return std::nullopt;
   // Extents past what the store's floats hold are as broken as non-numbers.
   for (double v : {f.MinX, f.MinY, f.MaxX, f.MaxY})
     if (!FitsStore(v)) return std::nullopt;
   auto inRange = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
   for (int i = 0; i < n; ++i) {
     EntityRecord e;
-    e.LayerName = FixedString<12>::FromBytes(r.Bytes(12));
-    e.LayerNo = r.I16(), e.Kind = r.I16(), e.Color = r.I16(), e.LineType = r.I16(), e.LineWidth = r.I16(),
-    e.Spare = r.I16();
     EntityGeometry g;
-    g.X1 = r.F32(), g.Y1 = r.F32(), g.X2 = r.F32(), g.Y2 = r.F32(), g.X3 = r.F32(), g.Y3 = r.F32();
+    records::ReadEntityRecord(r, e, g);
     // What the drawing file could not hold again is a broken file.
     if (!inRange(e.Kind, EntityKind::Line, EntityKind::Leader) || !inRange(e.Color, 1, 16) ||
         !inRange(e.LineType, 0, 4) || !inRange(e.LineWidth, 1, 3))
@@ -113,17 +111,10 @@ std::optional<FigureFile> ParseFigureFile(const std::string& bytes) {
     f.Geometry.push_back(g);
   }
   const int t = r.I16();
-  if (!r.ok() || t < 0 || std::size_t(t) > r.remaining() / kzc::TextSize) return std::nullopt;
+  if (!r.ok() || t < 0 || std::size_t(t) > r.remaining() / records::TextSize) return std::nullopt;
   for (int i = 0; i < t; ++i) {
     TextRecord x;
-    x.LayerName = FixedString<12>::FromBytes(r.Bytes(12));
-    x.LayerNo = r.I16(), x.Color = r.I16();
-    x.X = r.F32(), x.Y = r.F32(), x.Height = r.F32(), x.Width = r.F32();
-    x.Angle = r.I16(), x.Bold = r.I16(), x.Italic = r.I16(), x.Underline = r.I16();
-    x.Size = r.F32();
-    x.FontName = FixedString<25>::FromBytes(r.Bytes(25));
-    x.Align = FixedString<2>::FromBytes(r.Bytes(2));
-    x.Text = FixedString<128>::FromBytes(r.Bytes(128));
+    records::ReadTextRecord(r, x);
     if (!inRange(x.LayerNo, 0, MaxLayers) || !inRange(x.Color, 1, 16)) return std::nullopt;
     f.Texts.push_back(x);
   }

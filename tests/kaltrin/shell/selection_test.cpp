@@ -40,6 +40,12 @@ class SelectionTest : public KaltrinTest {
   frmSelect* window = nullptr;
 };
 
+TEST_F(SelectionTest, AKindBeyondAnyNumberOpensTheFirstKind) {
+  platform::SaveSetting("Dialog", "Kind", "99999999999999999999");
+  frmSelect second;
+  EXPECT_TRUE(second.optKind[0]->isChecked());
+}
+
 TEST_F(SelectionTest, AddedDrawingIsListedSelectedAndOpened) {
   EXPECT_TRUE(window->optKind[4]->isChecked());
   EXPECT_EQ(window->File1->count(), 0);

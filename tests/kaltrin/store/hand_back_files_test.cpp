@@ -7,6 +7,7 @@
 
 #include "common/binary_io.h"
 #include "common/cp932.h"
+#include "common/record_codec.h"
 #include "common/path_util.h"
 #include "kaltrin/store/figure_records.h"
 #include "kaltrin/store/hand_back_files.h"
@@ -119,6 +120,41 @@ TEST(HandBackFiles, FigureFileIsLaidOutFieldForField) {
   std::string expected = w.Take();
   ASSERT_EQ(bytes->size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ((*bytes)[i], expected[i]) << "byte " << i + 1;
+}
+
+TEST(HandBackFiles, TheFigureFilesRecordsRoundTripThroughTheRecordCodec) {
+  FigureExchange ex;
+  ex.Shape.Records = {Record(FigureMode::Circle, {5, 6, 7}, 3)};
+  ex.Boxes = {{50, 80, "12", BoxAlign::Left}};
+  ex.WorldPerPixel = 2.5;
+  ex.FontName = "ＭＳ ゴシック";
+  const std::string bytes = *EncodeFigureExchange(ex);
+  const std::size_t entityAt = 2 + FigureHeaderSize;
+  ASSERT_EQ(bytes.size(), entityAt + records::EntitySize + 2 + records::TextSize);
+
+  binio::Reader in(std::string_view(bytes).substr(entityAt));
+  EntityRecord e;
+  EntityGeometry g;
+  const std::string_view layer = records::ReadEntity(in, e, g);
+  EXPECT_EQ(layer, std::string(12, '\0'));
+  EXPECT_EQ(e.Kind, EntityKind::Circle);
+  EXPECT_EQ(e.LineType, 3);
+  EXPECT_EQ(g.X2, 7.0f);
+  EXPECT_EQ(in.I16(), 1);
+  TextRecord t;
+  const records::TextFields f = records::ReadText(in, t);
+  ASSERT_TRUE(in.ok());
+  EXPECT_EQ(FixedString<12>::FromBytes(f.layer).trimmed(), "S-STR-TXT");
+  EXPECT_EQ(t.LayerNo, 1);
+  EXPECT_EQ(t.Height, 22.0f);
+  EXPECT_EQ(t.Size, 22.0f);
+  EXPECT_EQ(f.align, "10");
+
+  binio::Writer out;
+  records::WriteEntity(out, layer, e, g);
+  out.I16(1);
+  records::WriteText(out, f, t);
+  EXPECT_EQ(out.data(), bytes.substr(entityAt));
 }
 
 TEST(HandBackFiles, DisplayFormulaPieces) {

@@ -5,8 +5,10 @@
 
 #include <cmath>
 
+#include "dialog_driver.h"
 #include "dxf_text.h"
 #include "editor_fixture.h"
+#include "tessaly/dialogs/frm_option.h"
 #include "tessaly/store/dxf_import_messages.h"
 #include "tessaly/shell/exchange_commands.h"
 #include "tessaly/shell/file_commands.h"
@@ -152,7 +154,15 @@ TEST_F(ExchangeTest, SendObjectOpensTheWrittenFileOrStartsTheNamedProgram) {
   platform::SaveSetting("Dialog", "DxfRunOpt", "1");
   platform::SaveSetting("Dialog", "DxfRunFile", env.file("viewer/missing-viewer"));
   env.boxes->Expect("指定されたアプリケーションが見つかりません、設定を行ってから実行してください。");
+  // The options open on their second tab, where the program is named.
+  int shownTab = -1;
+  dialogs_test::WhenShown(*env.clock, "frmOption", [&](QWidget* w) {
+    auto* options = static_cast<frmOption*>(w);
+    shownTab = options->SSTab1->currentIndex();
+    options->CancelButton->click();
+  });
   FileSendObject();
+  EXPECT_EQ(shownTab, 1);
   EXPECT_EQ(platform::GetSetting("Dialog", "DlgOption"), "1");
   EXPECT_TRUE(processes->started.empty());
 

@@ -16,7 +16,9 @@
 #include "tessaly/store/app_globals.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/drawing_file.h"
+#include "common/binary_io.h"
 #include "common/cp932.h"
+#include "common/record_codec.h"
 #include "common/path_util.h"
 #include "file_rewrites.h"
 #include "platform/settings.h"
@@ -260,6 +262,40 @@ TEST_F(DrawingFileTest, OpensEveryFieldOfTheFile) {
   EXPECT_EQ(t1.Text.bytes().size(), 128u);
   EXPECT_EQ(Cad::Texts[2].Color, 8);
   EXPECT_EQ(Cad::Texts[2].Text.trimmed(), "ABCnull");
+}
+
+TEST_F(DrawingFileTest, TheRecordCodecReadsAndWritesTheFilesRecordsAsTheOpenDoes) {
+  const std::string bytes = Fixture();
+  ASSERT_TRUE(Cad::OpenDrawing(Write("a.kzc", bytes)));
+  for (std::size_t i = 0; i < kEntities; ++i) {
+    const std::string record = bytes.substr(EntityAt(i), records::EntitySize);
+    binio::Reader in(record);
+    EntityRecord e;
+    EntityGeometry g;
+    const std::string_view layer = records::ReadEntity(in, e, g);
+    const EntityRecord& opened = Cad::Entities[i + 1];
+    EXPECT_EQ(e.LayerNo, opened.LayerNo) << i;
+    EXPECT_EQ(e.Kind, opened.Kind) << i;
+    EXPECT_EQ(e.Color, opened.Color) << i;
+    EXPECT_EQ(std::memcmp(&g, &Cad::EntityGeom[i + 1], sizeof g), 0) << i;
+    binio::Writer out;
+    records::WriteEntity(out, layer, e, g);
+    EXPECT_EQ(out.data(), record) << i;
+  }
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string record = bytes.substr(TextAt(i), records::TextSize);
+    binio::Reader in(record);
+    TextRecord t;
+    const records::TextFields f = records::ReadText(in, t);
+    const TextRecord& opened = Cad::Texts[i + 1];
+    EXPECT_EQ(t.X, opened.X) << i;
+    EXPECT_EQ(t.Size, opened.Size) << i;
+    EXPECT_EQ(t.Underline, opened.Underline) << i;
+    EXPECT_EQ(FixedString<128>::FromBytes(f.text).str(), opened.Text.str()) << i;
+    binio::Writer out;
+    records::WriteText(out, f, t);
+    EXPECT_EQ(out.data(), record) << i;
+  }
 }
 
 TEST_F(DrawingFileTest, SavingAnOpenedFileGivesItsBytesBack) {

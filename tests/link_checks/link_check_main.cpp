@@ -1,0 +1,2 @@
+// Nothing to run: the link is the check.
+int main() { return 0; }
