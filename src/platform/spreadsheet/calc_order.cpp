@@ -67,7 +67,7 @@ std::optional<Workbook::Place> Workbook::NextPrecedent(Precedents& p) {
 void Workbook::Evaluate(const Place& p) {
   Cell& cell = *p.cell;
   if (!cell.arrayRef.empty()) {
-    cell.calcGeneration = generation_;
+    EvaluateArray(p);
     return;
   }
   cell.calcGeneration = kComputing;
@@ -78,6 +78,36 @@ void Workbook::Evaluate(const Place& p) {
   // What the evaluator cannot compute keeps the result the file brought, if any.
   if (understood || !cell.cachedFromFile || cell.value.IsEmpty()) cell.value = std::move(v);
   cell.calcGeneration = generation_;
+}
+
+void Workbook::EvaluateArray(const Place& p) {
+  Cell& cell = *p.cell;
+  const auto area = ParseArea(cell.arrayRef);
+  cell.calcGeneration = kComputing;
+  ++depth_;
+  bool understood = false;
+  const ValueArray results = EvaluateArrayFormula(cell.formula, p.sheet, p.row, p.col, *this, &understood);
+  --depth_;
+  cell.calcGeneration = generation_;
+  // Where a function is unknown to us, the file's results stand for the whole area.
+  if (!understood || !area) return;
+  auto& rows = sheets_[size_t(p.sheet)]->rows_;
+  for (int r = area->row1; r <= area->row2; ++r)
+    for (int c = area->col1; c <= area->col2; ++c) {
+      Value v = results.At(r - area->row1, c - area->col1);
+      if (r == p.row && c == p.col) {
+        cell.value = std::move(v);
+        continue;
+      }
+      // The other cells of the area hold results only; a formula of their own is not the array's.
+      auto row = rows.find(r);
+      if (row == rows.end()) continue;
+      auto other = row->second.cells.find(c);
+      if (other == row->second.cells.end() || !other->second.formula.empty()) continue;
+      other->second.value = std::move(v);
+      other->second.rich.reset();
+      other->second.isoDate.reset();
+    }
 }
 
 Value Workbook::Computed(int sheetIndex, int row, Cell& cell, int col) {

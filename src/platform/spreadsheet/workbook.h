@@ -103,6 +103,8 @@ class Workbook : public EvalContext {
   std::vector<SheetArea> ReferredAreas(const Place& place);
   std::optional<Place> NextPrecedent(Precedents& precedents);
   void Evaluate(const Place& place);
+  // An array formula's master: its results fill the area's cells.
+  void EvaluateArray(const Place& place);
 
   std::unique_ptr<Package> package_;
   std::string workbookPart_;
