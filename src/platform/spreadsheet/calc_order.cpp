@@ -24,12 +24,15 @@ uint64_t Key(int sheet, int row, int col) {
 }  // namespace
 
 std::vector<Workbook::SheetArea> Workbook::ReferredAreas(const Place& place) {
+  const auto tokens = Tokenize(place.cell->formula);
+  return tokens ? AreasOf(*tokens, place.sheet) : std::vector<SheetArea>{};
+}
+
+std::vector<Workbook::SheetArea> Workbook::AreasOf(const std::vector<Token>& tokens, int formulaSheet) {
   std::vector<SheetArea> out;
-  auto tokens = Tokenize(place.cell->formula);
-  if (!tokens) return out;
-  for (const Token& t : *tokens) {
+  for (const Token& t : tokens) {
     if (t.kind != Token::Kind::Ref || t.refError) continue;
-    const int sheet = t.hasSheet ? SheetIndex(t.sheet) : place.sheet;
+    const int sheet = t.hasSheet ? SheetIndex(t.sheet) : formulaSheet;
     if (sheet < 0) continue;
     Area a;
     a.row1 = t.a.row ? std::min(t.a.row, t.b.row) : 1;
@@ -64,7 +67,7 @@ std::optional<Workbook::Place> Workbook::NextPrecedent(Precedents& p) {
   return std::nullopt;
 }
 
-void Workbook::Evaluate(const Place& p) {
+void Workbook::Evaluate(const Place& p, const std::vector<Token>* tokens) {
   Cell& cell = *p.cell;
   if (!cell.arrayRef.empty()) {
     EvaluateArray(p);
@@ -73,7 +76,8 @@ void Workbook::Evaluate(const Place& p) {
   cell.calcGeneration = kComputing;
   ++depth_;
   bool understood = false;
-  Value v = EvaluateFormula(cell.formula, p.sheet, p.row, p.col, *this, &understood);
+  Value v = tokens ? EvaluateTokens(*tokens, p.sheet, p.row, p.col, *this, &understood)
+                   : EvaluateFormula(cell.formula, p.sheet, p.row, p.col, *this, &understood);
   --depth_;
   // What the evaluator cannot compute keeps the result the file brought, if any.
   if (understood || !cell.cachedFromFile || cell.value.IsEmpty()) cell.value = std::move(v);
@@ -114,6 +118,15 @@ Value Workbook::Computed(int sheetIndex, int row, Cell& cell, int col) {
   if (cell.formula.empty() || cell.calcGeneration == generation_) return cell.value;
   if (cell.calcGeneration == kComputing) return Value::Err(ErrorValue::Value);  // a circular reference
   if (depth_ >= kMaxDepth) return cell.cachedFromFile ? cell.value : Value::Err(ErrorValue::Value);
+  // Most formulas need nothing that is not computed yet: read once, computed at once.
+  if (cell.arrayRef.empty()) {
+    const auto tokens = Tokenize(cell.formula);
+    Precedents first{tokens ? AreasOf(*tokens, sheetIndex) : std::vector<SheetArea>{}};
+    if (!NextPrecedent(first)) {
+      Evaluate({sheetIndex, row, col, &cell}, tokens ? &*tokens : nullptr);
+      return cell.value;
+    }
+  }
 
   struct Frame {
     Place place;

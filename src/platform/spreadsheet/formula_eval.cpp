@@ -682,9 +682,14 @@ bool FormulaParses(std::string_view formula) {
 
 Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context, bool* understood) {
   if (understood) *understood = false;
-  auto tokens = Tokenize(formula);
+  const auto tokens = Tokenize(formula);
   if (!tokens) return Value::Err(ErrorValue::Name);
-  Parser parser(*tokens);
+  return EvaluateTokens(*tokens, sheet, row, col, context, understood);
+}
+
+Value EvaluateTokens(const std::vector<Token>& tokens, int sheet, int row, int col, EvalContext& context, bool* understood) {
+  if (understood) *understood = false;
+  Parser parser(tokens);
   NodePtr root = parser.Parse();
   if (!root) return Value::Err(parser.TooDeep() ? ErrorValue::Value : ErrorValue::Name);
   Evaluator e(context, sheet, row, col);

@@ -9,6 +9,7 @@
 
 #include "platform/spreadsheet/cell_ref.h"
 #include "platform/spreadsheet/cell_value.h"
+#include "platform/spreadsheet/formula_tokens.h"
 
 namespace spreadsheet {
 
@@ -31,6 +32,10 @@ class EvalContext {
 // its value says nothing.
 Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context,
                       bool* understood = nullptr);
+
+// The same for a formula already read into its tokens.
+Value EvaluateTokens(const std::vector<Token>& tokens, int sheet, int row, int col, EvalContext& context,
+                     bool* understood = nullptr);
 
 // An array formula's results, rows by columns; a single row or column, or
 // a single value, stands for as many as the area asks (At spreads it).

@@ -101,8 +101,10 @@ class Workbook : public EvalContext {
     int row = 0, col = 0;  // where the current area's scan goes on; row 0: not begun
   };
   std::vector<SheetArea> ReferredAreas(const Place& place);
+  std::vector<SheetArea> AreasOf(const std::vector<Token>& tokens, int formulaSheet);
   std::optional<Place> NextPrecedent(Precedents& precedents);
-  void Evaluate(const Place& place);
+  // tokens: the formula already read, or nullptr.
+  void Evaluate(const Place& place, const std::vector<Token>* tokens = nullptr);
   // An array formula's master: its results fill the area's cells.
   void EvaluateArray(const Place& place);
 
