@@ -542,6 +542,7 @@ void Worksheet::CopyModelFrom(const Worksheet& other) {
   defaultRowHeight_ = other.defaultRowHeight_;
   activeCell_ = other.activeCell_;
   state_ = other.state_;
+  otherKind_ = other.otherKind_;
 }
 
 }  // namespace spreadsheet

@@ -95,10 +95,12 @@ std::vector<Case> Cases() {
          EXPECT_THROW(b.Sheets(1).Cells(1, 1), Refused);
          EXPECT_THROW(b.Worksheets(2), Refused);
          b.Worksheets(1).Cells(1, 1).SetValue(5);
+         EXPECT_FALSE(b.Sheets(3).Copy().IsWorksheet()) << "a copied chart sheet stays one";
+         b.Sheets(2).Activate();
        },
        [](const QJsonObject& p) {
-         EXPECT_EQ(p["sheetnames"].toArray(), (QJsonArray{"Chart1", "Data", "Chart2"}));
-         EXPECT_EQ(p["chartsheets"].toArray(), (QJsonArray{"Chart1", "Chart2"}));
+         EXPECT_EQ(p["sheetnames"].toArray(), (QJsonArray{"Chart1", "Data", "Chart2", "Chart2 (2)"}));
+         EXPECT_EQ(p["chartsheets"].toArray(), (QJsonArray{"Chart1", "Chart2", "Chart2 (2)"}));
          EXPECT_EQ(CellOf(p, "Data", "B1")["cached"].toDouble(), 10);
          ASSERT_EQ(p["defined"].toArray().size(), 1);
          EXPECT_EQ(p["defined"].toArray()[0].toObject()["sheet"].toInt(), 1) << "still the data sheet's position";
