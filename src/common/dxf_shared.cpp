@@ -1,20 +1,14 @@
 #include "common/dxf_shared.h"
 
 #include <cctype>
-#include <charconv>
 
 #include "common/cp932.h"
+#include "common/dxf_values.h"
 #include "common/path_util.h"
 #include "common/text_codec.h"
 
 namespace CNV {
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -69,7 +63,7 @@ bool HasUtf8Bom(std::string_view s) { return s.size() >= 3 && s.substr(0, 3) == 
 
 std::string IconvNameOfCodePage(std::string_view dxfName) {
   std::string n;
-  for (char c : TrimBlanks(dxfName)) n += char(std::toupper(static_cast<unsigned char>(c)));
+  for (char c : TrimDxfBlanks(dxfName)) n += char(std::toupper(static_cast<unsigned char>(c)));
   if (n.empty()) return n;
   for (std::string_view prefix : {"ANSI_", "DOS"})
     if (n.size() > prefix.size() && n.compare(0, prefix.size(), prefix) == 0 &&
@@ -207,18 +201,16 @@ bool DxfInput::ReadLine(std::string& line) {
 DxfInput::Read DxfInput::ReadPair(std::int16_t& code, std::string& value) {
   std::string_view codeLine;
   if (!NextLine(codeLine)) return Read::End;
-  std::string_view c = TrimBlanks(codeLine);
+  std::string_view c = TrimDxfBlanks(codeLine);
   if (c.empty()) {
     // Blank lines after the last pair are no error; a blank code line inside the file is.
     std::string_view rest;
     while (NextLine(rest))
-      if (!TrimBlanks(rest).empty()) return Read::Error;
+      if (!TrimDxfBlanks(rest).empty()) return Read::Error;
     return Read::End;
   }
-  if (c.front() == '+') c.remove_prefix(1);
   std::int16_t n = 0;
-  auto res = std::from_chars(c.data(), c.data() + c.size(), n);
-  if (res.ec != std::errc() || res.ptr != c.data() + c.size()) return Read::Error;
+  if (!ParseDxfGroupCode(c, n)) return Read::Error;
   std::string_view valueLine;
   if (!NextLine(valueLine)) return Read::End;
   code = n;

@@ -4,13 +4,10 @@
 
 #include <QString>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <limits>
 #include <map>
 
-#include "common/calsub.h"
+#include "common/dxf_values.h"
 #include "common/path_util.h"
 #include "kaltrin/store/structure_file.h"
 #include "platform/message_box.h"
@@ -25,30 +22,6 @@ namespace Mode = Kaltrin::FigureMode;
 constexpr double Pi = 3.14159265358979;
 
 bool IsStructure(std::int16_t code) { return code >= 0 && code <= 4; }
-
-// The whole value line as a number; false for anything else.
-bool WholeNumber(const std::string& value, double& out) {
-  const std::size_t b = value.find_first_not_of(" \t");
-  if (b == std::string::npos) return false;
-  const std::string s = value.substr(b, value.find_last_not_of(" \t") - b + 1);
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && errno == 0 && std::isfinite(out);
-}
-
-// A polyline value: the leading number of the line, 0 when there is none.
-double Leading(const std::string& value) {
-  const double v = CalSub::LeadingNumber(value);
-  return std::isfinite(v) ? v : 0.0;
-}
-
-bool ToInt16(double v, std::int16_t& out) {
-  const double r = std::nearbyint(v);
-  if (r < std::numeric_limits<std::int16_t>::min() || r > std::numeric_limits<std::int16_t>::max()) return false;
-  out = static_cast<std::int16_t>(r);
-  return true;
-}
 
 // LINE, CIRCLE, ARC, ELLIPSE, SOLID: the codes taken in payload order and
 // the code that closes the entity (the last one).
@@ -115,7 +88,7 @@ bool ConvertSimple(DxfInput& in, const Simple& e, std::vector<FigureRecord>& out
     }
     for (std::size_t i = 0; i < e.codes.size(); ++i) {
       if (code != e.codes[i]) continue;
-      if (!WholeNumber(value, rec.Numbers[i])) return false;
+      if (!DxfStrictNumber(value, rec.Numbers[i])) return false;
       if (i + 1 == e.codes.size()) {
         GrowSimple(e.mode, rec.Numbers);
         out.push_back(std::move(rec));
@@ -146,24 +119,23 @@ bool ConvertLwPolyline(DxfInput& in, std::vector<FigureRecord>& out) {
       if (!started && read == DxfInput::Read::End) return false;
       break;
     }
-    if (code == 90) declared = std::nearbyint(Leading(value));
-    else if (code == 70) {
-      if (!ToInt16(Leading(value), flag)) return false;
-    } else if (code == 6) {
+    if (code == 90) declared = DxfWholeNumber(value);
+    else if (code == 70) flag = DxfWholeInt16(value);
+    else if (code == 6) {
       if (LineStyleOf(value)) rec.LineStyle = LineStyleOf(value);
     } else if (code == 10) {
       if (!started) rec.Closed = flag;
       started = true;
-      v = {Leading(value), 0, 0};
+      v = {DxfLenientNumber(value), 0, 0};
       pendingX = true;
     } else if (code == 20 && pendingX) {
-      v.Y = Leading(value);
+      v.Y = DxfLenientNumber(value);
       // A bulge counts only when it follows its vertex's Y directly.
       const std::size_t next = in.Tell();
       std::int16_t c2;
       std::string v2;
       const auto r2 = in.ReadPair(c2, v2);
-      if (r2 == DxfInput::Read::Pair && c2 == 42) v.Bulge = Leading(v2);
+      if (r2 == DxfInput::Read::Pair && c2 == 42) v.Bulge = DxfLenientNumber(v2);
       else in.Seek(next);
       rec.Vertices.push_back(v);
       GrowExtent(v.X, v.Y);
@@ -200,14 +172,14 @@ bool ConvertPolyline(DxfInput& in, std::vector<FigureRecord>& out) {
     } else if (code == 6) {
       if (LineStyleOf(value)) rec.LineStyle = LineStyleOf(value);
     } else if (!inVertex) {
-      if (code == 70 && !ToInt16(Leading(value), rec.Closed)) return false;
+      if (code == 70) rec.Closed = DxfWholeInt16(value);
     } else if (code == 10) {
-      v.X = Leading(value);
+      v.X = DxfLenientNumber(value);
       v.Bulge = 0;
     } else if (code == 20) {
-      v.Y = Leading(value);
+      v.Y = DxfLenientNumber(value);
     } else if (code == 42) {
-      v.Bulge = Leading(value);
+      v.Bulge = DxfLenientNumber(value);
     }
   }
 }
@@ -251,24 +223,7 @@ std::int16_t SkipTables(DxfInput& in) {
 
 }  // namespace
 
-std::int16_t LineStyleOf(std::string_view name) {
-  static const std::map<std::string, std::int16_t, std::less<>> table = [] {
-    std::map<std::string, std::int16_t, std::less<>> t;
-    for (const char* n : {"DASHED", "DASHED2", "DASHEDX2", "DOT", "DOT2", "DOTX2", "HIDDEN", "HIDDEN2", "HIDDENX2",
-                          "ACAD_ISO02W100", "ACAD_ISO03W100", "ACAD_ISO07W100"})
-      t[n] = 2;
-    for (const char* n : {"BORDER", "BORDER2", "BORDERX2", "CENTER", "CENTER2", "CENTERX2", "DASHDOT", "DASHDOT2",
-                          "DASHDOTX2", "ACAD_ISO04W100", "ACAD_ISO08W100", "ACAD_ISO102W100"})
-      t[n] = 3;
-    for (const char* n : {"DIVIDE", "DIVIDE2", "DIVIDEX2", "PHANTOM", "PHANTOM2", "PHANTOMX2", "ACAD_ISO05W100",
-                          "ACAD_ISO06W100", "ACAD_ISO09W100", "ACAD_ISO11W100", "ACAD_ISO12W100", "ACAD_ISO13W100",
-                          "ACAD_ISO14W100", "ACAD_ISO15W100"})
-      t[n] = 4;
-    return t;
-  }();
-  auto it = table.find(name);
-  return it == table.end() ? 0 : it->second;
-}
+std::int16_t LineStyleOf(std::string_view name) { return LineTypeOfName(name); }
 
 std::int16_t ReadDxfSections(DxfInput& in, std::vector<FigureRecord>& records) {
   std::int16_t code;
@@ -293,18 +248,19 @@ bool ConvertDxfToFigure(const std::string& dxfPath, const std::string& figurePat
   if (!pathutil::FileExists(dxfPath)) return false;
   auto in = DxfInput::Open(dxfPath);
   if (!in) return false;
-  if (pathutil::FileExists(figurePath)) {
+  const bool exists = pathutil::FileExists(figurePath);
+  if (exists) {
     // Only a structure file is written into: anything else would be lengthened with a figure.
     if (!Kaltrin::ReadStructureFile(figurePath)) return false;
     if (platform::MsgBox("ファイルが存在します，図形データを上書きしますか．", platform::mb::YesNo | platform::mb::Question,
                          "確認のメッセージ") != platform::mb::Yes)
       return false;
-  } else if (!Kaltrin::CreateStructureFile(figurePath)) {
-    return false;
   }
   ResetExtent();
   std::vector<FigureRecord> records;
   const std::int16_t result = ReadDxfSections(*in, records);
+  // A refused drawing leaves no new, empty structure file behind.
+  if (!exists && (result != 0 || !Kaltrin::CreateStructureFile(figurePath))) return false;
   Kaltrin::FigureHeader head{XMin, YMin, XMax, YMax, static_cast<float>(records.size())};
   std::string bytes = Kaltrin::EncodeFigureHeader(head);
   for (const auto& r : records) bytes += Kaltrin::EncodeFigureRecord(r);

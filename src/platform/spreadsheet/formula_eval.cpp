@@ -593,6 +593,7 @@ class Evaluator {
       Value v = Scalar(*n.args[2]);
       return Of(n.args[2]->kind == Node::Kind::Missing ? Value::Num(0) : v);
     }
+    if (f == "NA") return argc == 0 ? Error(ErrorValue::NA) : Error(ErrorValue::Value);
     if (f == "ISERROR") {
       if (argc != 1) return Error(ErrorValue::Value);
       return Of(Value::Boolean(Scalar(*n.args[0]).IsError()));

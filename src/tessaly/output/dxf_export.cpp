@@ -10,7 +10,7 @@
 #include "tessaly/output/entity_output.h"
 #include "tessaly/store/dxf_colors.h"
 #include "tessaly/store/dxf_entity_writer.h"
-#include "tessaly/store/layer_list.h"
+#include "tessaly/store/layer_table.h"
 #include "platform/message_box.h"
 #include "tessaly/output/output_primitives.h"
 #include "common/path_util.h"
@@ -91,7 +91,11 @@ float TextSizePercent() {
 }
 
 void WriteHeader() {
-  const ViewRect& paper = Cad::ViewRects[1];
+  // A damaged drawing file may bring an outline that is no number: no
+  // reader takes "nan", so such a corner is written as 0.
+  ViewRect paper = Cad::ViewRects[1];
+  for (float* v : {&paper.X1, &paper.Y1, &paper.X2, &paper.Y2})
+    if (!std::isfinite(*v)) *v = 0;
   WriteGroupText(0, "SECTION");
   WriteGroupText(2, "HEADER");
   // The version whose groups the file holds, and the code page of its
@@ -123,7 +127,7 @@ void WriteTables() {
   for (int i = 1; i <= Cad::EntityCount; ++i) used.insert(Cad::Entities[std::size_t(i)].LayerName.str());
   for (int i = 1; i <= Cad::TextCount; ++i) used.insert(Cad::Texts[std::size_t(i)].LayerName.str());
   std::vector<int> listed;
-  const int n = Cad::LayerListCount();
+  const int n = Cad::DrawingLayers.Count();
   for (int j = 1; j <= n; ++j)
     if (used.count(Cad::Layers[std::size_t(j)].Name.str())) listed.push_back(j);
 
@@ -182,6 +186,7 @@ bool SaveDxf(const std::string& path) {
     return false;
   }
   DxfOutput.clear();
+  DxfSkippedFigures = 0;
   WriteHeader();
   WriteTables();
   WriteBlocks();

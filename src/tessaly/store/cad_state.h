@@ -52,6 +52,13 @@ struct Modes {
 };
 extern Modes Mode;
 
+// The view modes and the trim and extend commands that their menu items
+// show checked: the engine holds them, the menu only shows them.
+struct ModeChecks {
+  bool Zoom = false, Center = false, Move = false, LyrOff1 = false, LyrOff2 = false, Trim = false, Extend = false;
+};
+extern ModeChecks Checks;
+
 // The rubber bands: the picked points, the XOR figures on screen and the
 // radius and aspect of the circle or ellipse band.
 struct BandState {
@@ -127,6 +134,11 @@ extern DimensionStyle DimStyle;
 constexpr std::uint32_t Rgb(int r, int g, int b) {
   return std::uint32_t(r) | (std::uint32_t(g) << 8) | (std::uint32_t(b) << 16);
 }
+
+// The palette entries that no setting changes: every ColorIndex from 2 to 16
+// but 8; 0 for the foreground 1 and the background 8, which the canvas
+// colour decides.
+std::uint32_t FixedPaletteColor(int colorIndex);
 
 // Every group above, the views and the window state back to program start (tests).
 void ResetEngineState();

@@ -15,6 +15,16 @@ namespace CNV {
 std::string DxfOutput;
 std::string LayerName;
 double ColorNumber = 0;
+int DxfSkippedFigures = 0;
+
+bool WritableFigure(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) {
+      ++DxfSkippedFigures;
+      return false;
+    }
+  return true;
+}
 
 namespace {
 
@@ -113,6 +123,7 @@ void WriteGroupText(i16 code, std::string_view text) {
 }
 
 void WriteLine(double x1, double y1, double x2, double y2) {
+  if (!WritableFigure({x1, y1, x2, y2})) return;
   WriteEntityStart("LINE");
   WriteCentre(x1, y1);
   WriteGroupNumber(11, x2, DxfNumberForm::ThreeDecimals);
@@ -121,6 +132,7 @@ void WriteLine(double x1, double y1, double x2, double y2) {
 }
 
 void WriteArc(double cx, double cy, double radius, double startDeg, double endDeg) {
+  if (!WritableFigure({cx, cy, radius, startDeg, endDeg})) return;
   WriteEntityStart("ARC");
   WriteCentre(cx, cy);
   WriteGroupNumber(40, radius, DxfNumberForm::General);
@@ -129,12 +141,14 @@ void WriteArc(double cx, double cy, double radius, double startDeg, double endDe
 }
 
 void WriteCircle(double cx, double cy, double radius) {
+  if (!WritableFigure({cx, cy, radius})) return;
   WriteEntityStart("CIRCLE");
   WriteCentre(cx, cy);
   WriteGroupNumber(40, radius, DxfNumberForm::ThreeDecimals);
 }
 
 void WriteEllipse(double cx, double cy, double radius, double aspect, double rotation) {
+  if (!WritableFigure({cx, cy, radius, aspect, rotation})) return;
   if (rotation > plane::TwoPi) rotation -= plane::TwoPi;
   const double a = aspect > 1 ? radius / aspect : radius;
   const double b = a * aspect;
@@ -172,6 +186,7 @@ std::string TextWithoutMarker(const FixedString<128>& stored) {
 void WriteText(const TextRecord& text, float sizePercent) {
   // In single precision with its decimals, as the store holds the size: 2.5 stays 2.5.
   const float height = sizePercent / 100.0f * text.Size;
+  if (!WritableFigure({text.X, text.Y, height})) return;
   WriteGroupText(0, "TEXT");
   WriteGroupText(100, "AcDbEntity");
   WriteGroupText(8, LayerName);
@@ -189,6 +204,11 @@ void WriteText(const TextRecord& text, float sizePercent) {
 std::string PolylineWorkPath() { return AppPath + "Temp\\Polyline.tmp"; }
 
 bool WritePolylineWork(std::span<const PolyVertex> vertices, bool closed) {
+  for (const PolyVertex& v : vertices)
+    if (!WritableFigure({v.X, v.Y})) {
+      vertices = {};
+      break;
+    }
   std::string out;
   auto whole = [](double v) { return Blanked(CalSub::GeneralText(v), v < 0); };
   AppendLine(out, whole(static_cast<double>(vertices.size())));

@@ -3,6 +3,7 @@
 // Temp\Polyline.tmp, and the group writers with their number forms.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,13 @@ extern std::string DxfOutput;
 extern std::string LayerName;
 extern double ColorNumber;
 
+// Figures left out of the export in progress because a number of theirs
+// is not finite (no reader takes "inf" or "nan"); the export sets it to 0
+// when it starts.
+extern int DxfSkippedFigures;
+// Every value is finite; otherwise the figure they make counts as skipped.
+bool WritableFigure(std::initializer_list<double> values);
+
 std::string NumberText(double value, i16 form);
 void WriteGroupNumber(i16 code, double value, i16 form);
 void WriteGroupText(i16 code, std::string_view text);
@@ -48,8 +56,9 @@ struct PolyVertex {
   float X = 0, Y = 0;
 };
 std::string PolylineWorkPath();
-// Rewrites the work file with the vertex list; false when it cannot be
-// written (the Temp folder is missing, for one).
+// Rewrites the work file with the vertex list (with none, when a vertex is
+// not finite: the figure is skipped); false when it cannot be written (the
+// Temp folder is missing, for one).
 bool WritePolylineWork(std::span<const PolyVertex> vertices, bool closed);
 // One POLYLINE from the work file; nothing for a count of 0 or less. False
 // when the file is missing or holds fewer vertices than its count says

@@ -13,6 +13,7 @@
 #include "common/calsub.h"
 #include "common/cp932.h"
 #include "common/dxf_shared.h"
+#include "common/dxf_values.h"
 #include "common/path_util.h"
 #include "common/plane_constants.h"
 #include "tessaly/store/dxf_import_messages.h"
@@ -158,40 +159,8 @@ bool ReadInBlock(Entity e, bool insertedBlock) {
 
 bool IsStructureCode(i16 code) { return code >= 0 && code <= 4; }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 // A value read as a field: blanks before it skipped, ended by a comma.
-std::string_view SectionField(std::string_view v) { return TrimBlanks(v.substr(0, v.find(','))); }
-
-// The whole value must be a decimal number.
-bool StrictNumber(std::string_view v, double& out) {
-  v = TrimBlanks(v);
-  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-  if (v.empty()) return false;
-  const char c = v.front();
-  if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-')) return false;
-  double d = 0;
-  const auto res = std::from_chars(v.data(), v.data() + v.size(), d, std::chars_format::general);
-  if (res.ec != std::errc() || res.ptr != v.data() + v.size() || !std::isfinite(d)) return false;
-  out = d;
-  return true;
-}
-
-double Lenient(std::string_view v) {
-  const double d = CalSub::LeadingNumber(v);
-  return std::isfinite(d) ? d : 0;
-}
-
-template <class Int>
-Int Whole(std::string_view v) {
-  const double r = CalSub::RoundDecimal(Lenient(v), 0);
-  return static_cast<Int>(
-      std::clamp(r, double(std::numeric_limits<Int>::min()), double(std::numeric_limits<Int>::max())));
-}
+std::string_view SectionField(std::string_view v) { return TrimDxfBlanks(v.substr(0, v.find(','))); }
 
 bool IsBinaryDxf(std::string_view bytes) { return bytes.substr(0, 18) == "AutoCAD Binary DXF"; }
 
@@ -205,7 +174,7 @@ bool PaperSpaceBlock(std::string_view name) {
 
 // Files of version AC1021 and later are UTF-8 whatever their code page says.
 bool Utf8Version(std::string_view version) {
-  version = TrimBlanks(version);
+  version = TrimDxfBlanks(version);
   if (version.size() < 3 || version.substr(0, 2) != "AC") return false;
   int n = 0;
   const auto res = std::from_chars(version.data() + 2, version.data() + version.size(), n);
@@ -316,10 +285,10 @@ class Scanner {
         p.layer = value_;
         return true;
       case 62:
-        p.color = Whole<i16>(value_);
+        p.color = DxfWholeInt16(value_);
         return true;
       case 67:
-        p.paper = Whole<int>(value_) == 1;
+        p.paper = DxfWholeInt32(value_) == 1;
         return true;
       case 6:
         if (!lineTypes) return false;
@@ -330,7 +299,7 @@ class Scanner {
     }
   }
 
-  bool Strict(double& target) { return StrictNumber(value_, target); }
+  bool Strict(double& target) { return DxfStrictNumber(value_, target); }
 
   std::size_t Begin(i16 kind, const Props& p) { return out_.BeginRecord(kind, p.color, p.lineType, p.layer); }
 
@@ -541,9 +510,9 @@ class Scanner {
       }
       if (TakeProps(props, true)) continue;
       if (code_ == 90) {
-        declared = Whole<std::int32_t>(value_);
+        declared = DxfWholeInt32(value_);
       } else if (code_ == 70) {
-        flags = Whole<i16>(value_);
+        flags = DxfWholeInt16(value_);
       } else if (code_ == 10) {
         flush();
         // Without a vertex count every vertex up to the next entity is taken.
@@ -551,15 +520,15 @@ class Scanner {
           Back();
           break;
         }
-        x = Lenient(value_);
+        x = DxfLenientNumber(value_);
         haveX = true;
       } else if (code_ == 20 && haveX) {
-        y = Lenient(value_);
+        y = DxfLenientNumber(value_);
         bulge = 0;
         haveX = false;
         haveVertex = true;
       } else if (code_ == 42 && haveVertex) {
-        bulge = Lenient(value_);
+        bulge = DxfLenientNumber(value_);
       }
     }
     flush();
@@ -605,19 +574,19 @@ class Scanner {
         continue;
       }
       if (!inVertex) {
-        if (!TakeProps(props, true) && code_ == 70) flags = Whole<i16>(value_);
+        if (!TakeProps(props, true) && code_ == 70) flags = DxfWholeInt16(value_);
         continue;
       }
       switch (code_) {
         case 10:
-          x = Lenient(value_);
+          x = DxfLenientNumber(value_);
           bulge = 0;
           break;
         case 20:
-          y = Lenient(value_);
+          y = DxfLenientNumber(value_);
           break;
         case 42:
-          bulge = Lenient(value_);
+          bulge = DxfLenientNumber(value_);
           break;
         default:
           break;
@@ -690,7 +659,7 @@ class Scanner {
         case 50:
           return Strict(t.Rotation);
         case 71:
-          if (mtext) t.Align = Whole<i16>(value_);
+          if (mtext) t.Align = DxfWholeInt16(value_);
           return true;
         default:
           return true;
@@ -740,7 +709,7 @@ class Scanner {
     bool paper = false;
     const bool ok = ReadGroups([&] {
       if (code_ == 2) name = value_;
-      if (code_ == 67) paper = Whole<int>(value_) == 1;
+      if (code_ == 67) paper = DxfWholeInt32(value_) == 1;
       if (!insert) return true;
       switch (code_) {
         case 10:
@@ -748,13 +717,13 @@ class Scanner {
         case 20:
           return Strict(y);
         case 41:
-          sx = Lenient(value_);
+          sx = DxfLenientNumber(value_);
           return true;
         case 42:
-          sy = Lenient(value_);
+          sy = DxfLenientNumber(value_);
           return true;
         case 50:
-          rotation = Lenient(value_);
+          rotation = DxfLenientNumber(value_);
           return true;
         default:
           return true;
@@ -875,7 +844,7 @@ class Scanner {
         current->push_back({in_.Tell(), 0, 0});
       } else if (current && (code_ == 10 || code_ == 20)) {
         double v = 0;
-        if (StrictNumber(value_, v)) (code_ == 10 ? current->back().baseX : current->back().baseY) = v;
+        if (DxfStrictNumber(value_, v)) (code_ == 10 ? current->back().baseX : current->back().baseY) = v;
       }
     }
   }
@@ -916,23 +885,6 @@ class Scanner {
 };
 
 }  // namespace
-
-i16 LineTypeOfName(std::string_view name) {
-  static const std::pair<std::string_view, i16> kNames[] = {
-      {"DASHED", 2},         {"DASHED2", 2},        {"DASHEDX2", 2},       {"DOT", 2},
-      {"DOT2", 2},           {"DOTX2", 2},          {"HIDDEN", 2},         {"HIDDEN2", 2},
-      {"HIDDENX2", 2},       {"ACAD_ISO02W100", 2}, {"ACAD_ISO03W100", 2}, {"ACAD_ISO07W100", 2},
-      {"BORDER", 3},         {"BORDER2", 3},        {"BORDERX2", 3},       {"CENTER", 3},
-      {"CENTER2", 3},        {"CENTERX2", 3},       {"DASHDOT", 3},        {"DASHDOT2", 3},
-      {"DASHDOTX2", 3},      {"ACAD_ISO04W100", 3}, {"ACAD_ISO08W100", 3}, {"ACAD_ISO102W100", 3},
-      {"DIVIDE", 4},         {"DIVIDE2", 4},        {"DIVIDEX2", 4},       {"PHANTOM", 4},
-      {"PHANTOM2", 4},       {"PHANTOMX2", 4},      {"ACAD_ISO05W100", 4}, {"ACAD_ISO06W100", 4},
-      {"ACAD_ISO09W100", 4}, {"ACAD_ISO11W100", 4}, {"ACAD_ISO12W100", 4}, {"ACAD_ISO13W100", 4},
-      {"ACAD_ISO14W100", 4}, {"ACAD_ISO15W100", 4}};
-  for (const auto& [n, t] : kNames)
-    if (n == name) return t;
-  return 0;
-}
 
 std::string StripMTextFormat(std::string_view value) {
   std::string text(value);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/dxf_values.h"
 #include "common/records.h"
 
 namespace CNV {
@@ -37,10 +38,6 @@ extern std::int64_t ScanBlockWorkLimit;  // 2000000
 // capacity long before), while blocks that insert each other many times over
 // cannot run away.
 extern std::int32_t ScanRecordLimit;  // 100000
-
-// The editor's line type of a DXF line-type name (compared exactly); 0 for
-// every name it does not know.
-i16 LineTypeOfName(std::string_view name);
 
 // The text of an MTEXT value without its leading format codes.
 std::string StripMTextFormat(std::string_view value);

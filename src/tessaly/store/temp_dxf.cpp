@@ -120,6 +120,7 @@ std::optional<TempDxfError> TempDXF::color(int newcol) {
 
 void TempDXF::Add3Dface(double p1x, double p1y, double P1Z, double p2x, double p2y, double p2z, double p3x, double p3y,
                         double P3Z, double p4x, double p4y, double p4z, i16 edge) {
+  if (!CNV::WritableFigure({p1x, p1y, P1Z, p2x, p2y, p2z, p3x, p3y, P3Z, p4x, p4y, p4z})) return;
   EntityStart("3DFACE");
   const char* codes[] = {"10", "20", "30", "11", "21", "31", "12", "22", "32", "13", "23", "33"};
   const double values[] = {p1x, p1y, P1Z, p2x, p2y, p2z, p3x, p3y, P3Z, p4x, p4y, p4z};
@@ -128,6 +129,7 @@ void TempDXF::Add3Dface(double p1x, double p1y, double P1Z, double p2x, double p
 }
 
 void TempDXF::AddEll(double p1x, double p1y, double P1Z, double r, double pdx, double pdy) {
+  if (!CNV::WritableFigure({p1x, p1y, P1Z, r, pdx, pdy})) return;
   Group("0", "ELLIPSE");
   Group("8", layer_);
   if (color_ < 256) GroupNumber("62", color_);
@@ -145,6 +147,7 @@ void TempDXF::AddEll(double p1x, double p1y, double P1Z, double r, double pdx, d
 void TempDXF::AddPLCLOSE() { Group("70", "1"); }
 
 void TempDXF::AddPoint(double px, double py, double pz) {
+  if (!CNV::WritableFigure({px, py, pz})) return;
   EntityStart("POINT");
   GroupNumber("10", px);
   GroupNumber("20", py);
@@ -205,6 +208,7 @@ std::string TempDXF::UpdateBlockCmdDesign() const {
 
 void TempDXF::AddText(double p1x, double p1y, double P1Z, double ht, double angle, const std::string& strpos,
                       const std::string& st) {
+  if (!CNV::WritableFigure({p1x, p1y, P1Z, ht, angle})) return;
   EntityStart("TEXT");
   GroupNumber("50", angle);
   GroupNumber("10", p1x);
@@ -229,6 +233,7 @@ void TempDXF::AddText(double p1x, double p1y, double P1Z, double ht, double angl
 }
 
 void TempDXF::AddLine(double p1x, double p1y, double P1Z, double p2x, double p2y, double p2z) {
+  if (!CNV::WritableFigure({p1x, p1y, P1Z, p2x, p2y, p2z})) return;
   EntityStart("LINE");
   GroupNumber("10", p1x);
   GroupNumber("20", p1y);
@@ -239,6 +244,7 @@ void TempDXF::AddLine(double p1x, double p1y, double P1Z, double p2x, double p2y
 }
 
 void TempDXF::Addarc(double p1x, double p1y, double P1Z, double r, double sk, double ek) {
+  if (!CNV::WritableFigure({p1x, p1y, P1Z, r, sk, ek})) return;
   EntityStart("ARC");
   GroupNumber("10", p1x);
   GroupNumber("20", p1y);
@@ -249,6 +255,7 @@ void TempDXF::Addarc(double p1x, double p1y, double P1Z, double r, double sk, do
 }
 
 void TempDXF::Addcir(double p1x, double p1y, double P1Z, double r) {
+  if (!CNV::WritableFigure({p1x, p1y, P1Z, r})) return;
   EntityStart("CIRCLE");
   GroupNumber("10", p1x);
   GroupNumber("20", p1y);
@@ -257,11 +264,13 @@ void TempDXF::Addcir(double p1x, double p1y, double P1Z, double r) {
 }
 
 void TempDXF::AddPLA(double p1x, double p1y, double P1Z, double th) {
+  if (!CNV::WritableFigure({p1x, p1y, P1Z, th})) return;
   AddPL(p1x, p1y, P1Z);
   if (th != -999) GroupNumber("42", th);
 }
 
 void TempDXF::AddPL(double p1x, double p1y, double P1Z) {
+  if (!CNV::WritableFigure({p1x, p1y, P1Z})) return;
   EntityStart("VERTEX");
   GroupNumber("10", p1x);
   GroupNumber("20", p1y);
@@ -269,6 +278,7 @@ void TempDXF::AddPL(double p1x, double p1y, double P1Z) {
 }
 
 void TempDXF::AddPLS(double P1Z) {
+  if (!CNV::WritableFigure({P1Z})) return;
   EntityStart("POLYLINE");
   Group("66", "  1");
   Group("10", "0.0");

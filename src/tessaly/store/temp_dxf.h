@@ -1,6 +1,7 @@
 // A small self-contained DXF writer: one file under the program folder's
 // Temp folder, written one entity call at a time with the current layer and
-// colour, and the command texts that insert that file as a block.
+// colour, and the command texts that insert that file as a block. A figure
+// given a value that is no number is not written (no reader takes "nan").
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "common/binary_io.h"
 #include "common/path_util.h"
 #include "dxf_text.h"
+#include "dxf_value_cases.h"
 #include "kaltrin/store/dxf_figure.h"
 #include "kaltrin/store/figure_records.h"
 #include "kaltrin/store/structure_file.h"
@@ -158,6 +159,29 @@ TEST_F(DxfFigureTest, Polylines) {
   ASSERT_EQ(pl.Vertices.size(), 3u);
   EXPECT_EQ(pl.Vertices[1].Bulge, -1);
   EXPECT_EQ(fig.Records[2].Mode, FigureMode::Line) << "the entity after the short polyline is still read";
+}
+
+// The value table that the editor's reader takes alike: strict in a LINE,
+// lenient in a polyline vertex, whole in a polyline's flag.
+TEST_F(DxfFigureTest, ValuesAsBothReadersTakeThem) {
+  const std::string target = Target();
+  auto convert = [&](const std::string& entities) {
+    pathutil::KillFile(target);
+    return CNV::ConvertDxfToFigure(Dxf(entities), target);
+  };
+  for (const DxfValueCase& c : kDxfValueCases) {
+    EXPECT_EQ(convert(std::string("0 LINE\n10 ") + c.value + "\n20 0\n11 1\n21 1"), c.strict.has_value())
+        << "'" << c.value << "'";
+    if (c.strict) {
+      EXPECT_EQ(ReadBack().Records.at(0).Numbers.at(0), *c.strict) << "'" << c.value << "'";
+    }
+    ASSERT_TRUE(convert(std::string("0 LWPOLYLINE\n90 2\n10 ") + c.value + "\n20 0\n10 1\n20 1")) << c.value;
+    EXPECT_EQ(ReadBack().Records.at(0).Vertices.at(0).X, c.lenient) << "'" << c.value << "'";
+  }
+  for (const DxfWholeCase& c : kDxfWholeCases) {
+    ASSERT_TRUE(convert(std::string("0 LWPOLYLINE\n90 1\n70 ") + c.value + "\n10 0\n20 0")) << c.value;
+    EXPECT_EQ(ReadBack().Records.at(0).Closed, c.whole16) << c.value;
+  }
 }
 
 TEST_F(DxfFigureTest, EmptyAndBrokenInput) {

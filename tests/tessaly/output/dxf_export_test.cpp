@@ -10,16 +10,18 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <limits>
 #include <map>
 #include <vector>
 
 #include "common/cp932.h"
 #include "tessaly/output/dxf_export.h"
 #include "tessaly/store/app_globals.h"
+#include "tessaly/store/dxf_entity_writer.h"
 #include "tessaly/store/dxf_load.h"
 #include "tessaly/store/dxf_scan.h"
 #include "tessaly/store/geometry.h"
-#include "tessaly/store/layer_list.h"
+#include "tessaly/store/layer_table.h"
 #include "output_fixture.h"
 #include "common/path_util.h"
 #include "platform/settings.h"
@@ -101,7 +103,7 @@ class DxfExport : public OutputTest {
       items.push_back(Cad::Layers[std::size_t(k + 1)].Name.str());
     }
     Cad::Layers[5].Visible = 0;
-    Cad::UseStandInLayerList(items);
+    Cad::DrawingLayers.Reset(items);
     Cad::ViewRects[1] = {0, 0, 1189000, 841000};
     Cad::DimStyle.DimAddline = 2;
     Cad::DimStyle.DimArrowSize = 3;
@@ -112,7 +114,7 @@ class DxfExport : public OutputTest {
   void TearDown() override {
     for (const QString& f : env.boxes->failures) ADD_FAILURE() << f.toStdString();
     EXPECT_TRUE(env.boxes->AllSeen());
-    Cad::UseStandInLayerList();
+    Cad::DrawingLayers.Reset({});
     EditionName = savedEdition_;
     OutputTest::TearDown();
   }
@@ -453,6 +455,93 @@ QJsonObject ReadWithEzdxf(const QString& python, const std::string& path) {
   EXPECT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// A store that a damaged drawing file filled with values that are no
+// numbers: those figures are left out whole, the rest is written, and no
+// line of the file says "nan" or "inf".
+TEST_F(DxfExport, FiguresThatAreNoNumbersAreLeftOutWhole) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  Cad::ViewRects[1] = {0, 0, nan, 841000};
+  Entity(EntityKind::Line, 2, 1, {0, 0, 100, 50, 0, 0});
+  Entity(EntityKind::Line, 2, 1, {nan, 0, 100, 50, 0, 0});
+  Entity(EntityKind::Circle, 2, 4, {200, 200, inf, 0, 0, 0});
+  Entity(EntityKind::CenterArc, 2, 7, {500, 500, 30, 0, -inf, 270});
+  Entity(EntityKind::Ellipse, 2, 6, {400, inf, 20, 0.5f, 0.5f, 0});
+  Entity(EntityKind::Rectangle, 2, 3, {10, 10, 40, 10, inf, 0});
+  Chain(2, {{0, 0}, {50, nan}, {50, 30}}, false);
+  Chain(2, {{100, 0}, {150, 0}, {150, 40}, {100, 0}}, true);
+  Text(2, 1, "ABC", nan, 5, 10);
+  Text(2, 1, "DEF", 5, 5, 10);
+  const std::string file = Saved();
+  EXPECT_EQ(CNV::DxfSkippedFigures, 7);
+  QString lower = QString::fromStdString(file).toLower();
+  EXPECT_FALSE(lower.contains("nan")) << "no value is nan";
+  EXPECT_FALSE(lower.contains("inf")) << "no value is inf";
+  std::map<std::string, int> kinds;
+  for (const WrittenEntity& w : EntitiesOf(file)) ++kinds[w.type];
+  EXPECT_EQ(kinds, (std::map<std::string, int>{{"LINE", 1}, {"POLYLINE", 1}, {"TEXT", 1}}));
+
+  const QString python = EzdxfPython();
+  if (python.isEmpty()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const QJsonObject doc = ReadWithEzdxf(python, outPath());
+  EXPECT_TRUE(doc["errors"].toArray().isEmpty()) << QJsonDocument(doc["errors"].toArray()).toJson().toStdString();
+  EXPECT_EQ(doc["entities"].toArray().size(), 3);
+}
+
+// Files another program wrote: colours beyond the seven come in as their
+// nearest palette colour, a closed polyline that lists its first point again
+// (old style or light) gets no closing segment of no length, and the export
+// of what came in reads back in that program the same.
+TEST_F(DxfRoundTrip, FilesOfAnotherProgramComeInAndGoBackAlike) {
+  const QString python = EzdxfPython();
+  if (python.isEmpty()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  QProcess writer;
+  writer.start(python, {"-c", R"(
+import sys, ezdxf
+for version, path in (("R12", sys.argv[1]), ("R2018", sys.argv[2])):
+    doc = ezdxf.new(version)
+    msp = doc.modelspace()
+    square = [(0, 0), (10, 0), (10, 10), (0, 10), (0, 0)]
+    if version == "R12":
+        msp.add_polyline2d(square, close=True, dxfattribs={"color": 20})
+    else:
+        msp.add_lwpolyline(square, close=True, dxfattribs={"color": 20})
+    msp.add_circle((50, 50), 5, dxfattribs={"color": 130})
+    msp.add_line((0, 0), (5, 5), dxfattribs={"color": 200})
+    doc.saveas(path)
+)", QString::fromStdString(pathutil::Resolve(AppPath + "Dxf\\r12.dxf")),
+                         QString::fromStdString(pathutil::Resolve(AppPath + "Dxf\\r2018.dxf"))});
+  ASSERT_TRUE(writer.waitForFinished(60000));
+  ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+  for (const char* name : {"r12.dxf", "r2018.dxf"}) {
+    SCOPED_TRACE(name);
+    Cad::EntityCount = Cad::TextCount = 0;
+    const std::string scan = AppPath + "Temp\\Dxf.dat";
+    ASSERT_TRUE(CNV::ScanDxf(AppPath + "Dxf\\" + name, scan));
+    ASSERT_TRUE(CNV::LoadDxfData(scan));
+    ASSERT_EQ(Cad::EntityCount, 4 + 2) << "four sides, the circle and the line";
+    for (int k = 1; k <= 4; ++k) {
+      EXPECT_EQ(E(k).Kind, EntityKind::PolylineSegment);
+      EXPECT_EQ(E(k).Color, 2) << "colour 20, orange red, is the red";
+      EXPECT_GT(std::hypot(G(k).X2 - G(k).X1, G(k).Y2 - G(k).Y1), 9.f) << "segment " << k;
+    }
+    EXPECT_EQ(G(4).Y3, 1) << "the fourth side closes the chain";
+    EXPECT_EQ(E(5).Color, 7) << "colour 130 is the cyan";
+    EXPECT_EQ(E(6).Color, 6) << "colour 200 is the magenta";
+
+    ExportAndImport();
+    const QJsonObject doc = ReadWithEzdxf(python, outPath());
+    const QJsonArray found = doc["entities"].toArray();
+    ASSERT_EQ(found.size(), 3);
+    EXPECT_EQ(found[0].toObject()["type"].toString(), "POLYLINE");
+    EXPECT_TRUE(found[0].toObject()["closed"].toBool());
+    EXPECT_EQ(found[0].toObject()["points"].toArray().size(), 4) << "the first point is not written again";
+    EXPECT_EQ(found[0].toObject()["color"].toInt(), 1);
+    EXPECT_EQ(found[1].toObject()["color"].toInt(), 4);
+    EXPECT_EQ(found[2].toObject()["color"].toInt(), 6);
+    EXPECT_EQ(Cad::EntityCount, 6) << "and it comes back in as it went out";
+  }
 }
 
 TEST_F(DxfExport, AnIndependentReaderFindsNoFaultAndTheSameEntities) {

@@ -3,7 +3,11 @@
 
 #include <QFile>
 
+#include <cmath>
+
+#include "dxf_text.h"
 #include "editor_fixture.h"
+#include "tessaly/store/dxf_import_messages.h"
 #include "tessaly/shell/exchange_commands.h"
 #include "tessaly/shell/file_commands.h"
 #include "platform/process.h"
@@ -43,6 +47,38 @@ TEST_F(ExchangeTest, DxfOpenMakesANewModifiedDrawingNamedAfterTheFile) {
   EXPECT_EQ(Cad::Modified, -1);
   EXPECT_EQ(platform::GetSetting("Settings", "SavePath"), "");
   EXPECT_EQ(MainForm->cmbLayer->findText("D-STR") >= 0, true);  // a new layer joined the list
+}
+
+// Values finite as doubles but beyond single precision: nothing infinite
+// reaches the store, and the fit to the figures still finds them.
+TEST_F(ExchangeTest, DxfOpenOfHugeValuesKeepsTheStoreFiniteAndTheFitWorking) {
+  env.writeFile("huge.dxf", QByteArray::fromStdString(DxfWithEntities(
+                                "0 LINE\n10 0\n20 0\n11 100\n21 50\n"
+                                "0 LWPOLYLINE\n90 2\n10 1e308\n20 5\n10 10\n20 5\n"
+                                "0 INSERT\n2 B\n10 0\n20 0\n41 1e30\n42 1e30\n",
+                                "0 BLOCK\n2 B\n10 0\n20 0\n0 LINE\n10 0\n20 0\n11 1e10\n21 0\n0 ENDBLK")));
+  env.dialogs->Answer(env.file("huge.dxf"));
+  FileOpenDxf();
+  ASSERT_NE(DrawForm, nullptr);
+  ASSERT_EQ(Cad::EntityCount, 2) << "the line and the polyline; the block's line placed beyond reach is left out";
+  EXPECT_EQ(Cad::EntityGeom[2].X1, 0) << "a lenient vertex beyond reach reads as 0";
+  for (int i = 1; i <= Cad::EntityCount; ++i) {
+    const EntityGeometry& g = Cad::EntityGeom[std::size_t(i)];
+    for (float v : {g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3}) EXPECT_TRUE(std::isfinite(v)) << "entity " << i;
+  }
+  const ViewRect fit = Cad::ViewRects[2];
+  for (float v : {fit.X1, fit.Y1, fit.X2, fit.Y2}) EXPECT_TRUE(std::isfinite(v));
+  EXPECT_LE(fit.X1, 0);
+  EXPECT_GE(fit.X2, 100);
+  EXPECT_LT(fit.X2, 200) << "fitted to the figures, not to a far point";
+
+  // Where the number must be one, such a value refuses the file, as a word would.
+  env.writeFile("huge-line.dxf", QByteArray::fromStdString(DxfWithEntities("0 LINE\n10 0\n20 1e308\n11 1\n21 1")));
+  env.dialogs->Answer(env.file("huge-line.dxf"));
+  env.boxes->Expect("huge.kzc が変更されています、保存しますか．", platform::mb::No);
+  env.boxes->Expect(QString::fromUtf8(CNV::DxfUnreadableMessage));
+  FileOpenDxf();
+  EXPECT_EQ(Cad::EntityCount, 0);
 }
 
 TEST_F(ExchangeTest, DxfOpenOfAMissingFileSaysSoAndOpensNothing) {

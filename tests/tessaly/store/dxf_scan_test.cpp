@@ -17,7 +17,8 @@
 #include "tessaly/store/dxf_scan_file.h"
 #include "common/dxf_shared.h"
 #include "dxf_text.h"
-#include "tessaly/store/layer_list.h"
+#include "dxf_value_cases.h"
+#include "tessaly/store/layer_table.h"
 #include "common/path_util.h"
 #include "common/plane_constants.h"
 #include "tessaly/store/store_ops.h"
@@ -214,6 +215,29 @@ TEST_F(DxfScan, NumbersAreStrictInFiguresAndLenientInPolylineVertices) {
   ASSERT_EQ(r[1].Vertices.size(), 2u);
   EXPECT_EQ(r[1].Vertices[0].X, 0) << "a word reads as 0";
   EXPECT_EQ(r[1].Vertices[0].Y, 7) << "the leading number of the value";
+}
+
+// The value table that Kaltrin's reader takes alike: strict in a LINE,
+// lenient in a polyline vertex, whole in a polyline's flags.
+TEST_F(DxfScan, ValuesAsBothReadersTakeThem) {
+  for (const DxfValueCase& c : kDxfValueCases) {
+    const std::string line = DxfWithEntities(std::string("0 LINE\n10 ") + c.value + "\n20 0\n11 1\n21 1");
+    if (c.strict) {
+      const Records r = Scan(line);
+      ASSERT_EQ(r.size(), 1u) << "'" << c.value << "'";
+      EXPECT_EQ(r[0].Values[0], *c.strict) << "'" << c.value << "'";
+    } else {
+      EXPECT_TRUE(Refused(line)) << "'" << c.value << "'";
+    }
+    const Records r = Scan(DxfWithEntities(std::string("0 LWPOLYLINE\n90 2\n10 ") + c.value + "\n20 0\n10 1\n20 1"));
+    ASSERT_EQ(r.size(), 1u) << "'" << c.value << "'";
+    EXPECT_EQ(r[0].Vertices.at(0).X, c.lenient) << "'" << c.value << "'";
+  }
+  for (const DxfWholeCase& c : kDxfWholeCases) {
+    const Records r = Scan(DxfWithEntities(std::string("0 LWPOLYLINE\n70 ") + c.value + "\n10 0\n20 0"));
+    ASSERT_EQ(r.size(), 1u) << c.value;
+    EXPECT_EQ(r[0].Flags, c.whole16) << c.value;
+  }
 }
 
 TEST_F(DxfScan, LwPolylineVerticesBulgesAndCounts) {
@@ -756,7 +780,7 @@ TEST_F(DxfScan, DamagedFilesEndInAnAnswer) {
     }
     if (ScanBytes(bytes)) {
       Cad::EntityCount = Cad::TextCount = 0;
-      Cad::UseStandInLayerList();
+      Cad::DrawingLayers.Reset({});
       CNV::LoadDxfData(scanPath());
     }
   }
@@ -765,7 +789,7 @@ TEST_F(DxfScan, DamagedFilesEndInAnAnswer) {
   for (const QString& f : env.boxes->failures)
     EXPECT_TRUE(f.endsWith(kUnreadable) || f.endsWith(kBlocksSkipped)) << f.toStdString();
   env.boxes->failures.clear();
-  Cad::UseStandInLayerList();
+  Cad::DrawingLayers.Reset({});
   Cad::ResetStore();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <limits>
 
 #include "common/app_path.h"
 #include "common/cp932.h"
@@ -177,6 +178,19 @@ TEST_F(TempDxfTest, PolylineVerticesTextsAndFaces) {
             Lines({"0",  "SECTION", "2",  "TABLES", "0",  "TABLE",      "2", "LAYER",      "70", " 2 ",   "0", "LAYER",
                    "2",  "壁",      "70", "0",      "62", "    7",      "6", "CONTINUOUS", "0",  "LAYER", "2", "DIM",
                    "70", "0",       "62", "    7",  "6",  "CONTINUOUS", "0", "ENDTAB",     "0",  "ENDSEC"}));
+}
+
+TEST_F(TempDxfTest, AFigureWithAValueThatIsNoNumberIsNotWritten) {
+  std::unique_ptr<TempDXF> d = TempDXF::Create();
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  d->AddLine(nan, 0, 0, 1, 1, 0);
+  d->Addcir(0, 0, 0, inf);
+  d->Addarc(0, 0, 0, 1, -inf, 90);
+  d->AddText(0, nan, 0, 2.5, 0, "M", "abc");
+  d->AddPL(1, inf, 0);
+  EXPECT_EQ(Body(*d), "") << "each figure left out whole";
+  d->AddLine(0, 0, 0, 1, 1, 0);
+  EXPECT_NE(Body(*d), "");
 }
 
 TEST_F(TempDxfTest, InsertionCommandTexts) {
