@@ -29,9 +29,8 @@ using namespace workbook_readers;
 
 namespace {
 
+using hand_made::Row;
 using hand_made::SheetData;
-
-std::string Row(int r, const std::string& cells) { return "<row r=\"" + std::to_string(r) + "\">" + cells + "</row>"; }
 
 struct Case {
   std::string name;
