@@ -48,7 +48,9 @@ ClientMessage ParseClientLine(QByteArrayView line) {
 }
 
 std::optional<ServerData> ParseServerLine(QByteArrayView line) {
-  const QList<QByteArray> parts = line.trimmed().toByteArray().split(' ');
+  // No trimming of blanks: an empty value leaves its field empty at the line's end.
+  if (line.endsWith('\r')) line.chop(1);
+  const QList<QByteArray> parts = line.toByteArray().split(' ');
   if (parts.size() != 3 || parts[0] != "DATA") return std::nullopt;
   return ServerData{Unfield(parts[1]), Unfield(parts[2])};
 }

@@ -80,4 +80,19 @@ TEST(LinkWire, LinesAreCutAndBoundedWhateverThePieces) {
   EXPECT_EQ(lines.size(), 1u);
 }
 
+TEST(LinkWire, EveryTextTravelsAnEmptyOneToo) {
+  using namespace platform::linkwire;
+  for (const QString& text : {QString("DDE Link"), QString("行\n2 x"), QString()}) {
+    const auto data = ParseServerLine(DataLine("txtDDE", text));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->item, "txtDDE");
+    EXPECT_EQ(data->value, text);
+    const ClientMessage m = ParseClientLine(ExecuteLine(text));
+    EXPECT_EQ(m.kind, ClientMessage::Execute);
+    EXPECT_EQ(m.text, text);
+  }
+  EXPECT_FALSE(ParseServerLine("DATA a"));
+  EXPECT_EQ(ParseClientLine("HELLO x").kind, ClientMessage::None);
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/path_util.h"
+
 namespace spreadsheet {
 
 namespace {
@@ -424,20 +426,6 @@ std::string Package::CopyTree(const std::string& part, const std::string& patter
 }
 
 bool Package::Save(const std::string& path, std::string& error) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = "cannot write in " + folder.string();
-    return false;
-  }
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  close(fd);
-
   // Every part's bytes, kept alive until the archive is closed.
   std::vector<std::pair<std::string, std::string>> entries;
   {
@@ -481,9 +469,16 @@ bool Package::Save(const std::string& path, std::string& error) {
     if (auto r = rels_.find(name); r != rels_.end() && !r->second.empty()) entries.emplace_back(RelsName(name), relsBytes(name));
   }
 
-  int code = 0;
-  zip_t* z = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  // The archive is made in memory and written by the atomic write: flushed
+  // to disk and renamed over the target, so a kill leaves the old workbook.
+  zip_error_t zerror;
+  zip_error_init(&zerror);
+  zip_source_t* archive = zip_source_buffer_create(nullptr, 0, 0, &zerror);
+  zip_t* z = archive ? zip_open_from_source(archive, ZIP_TRUNCATE, &zerror) : nullptr;
+  zip_error_fini(&zerror);
   bool ok = z != nullptr;
+  if (!ok && archive) zip_source_free(archive);
+  if (ok) zip_source_keep(archive);  // read back after the close
   for (const auto& [name, bytes] : entries) {
     if (!ok) break;
     zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
@@ -501,13 +496,22 @@ bool Package::Save(const std::string& path, std::string& error) {
       zip_discard(z);
     }
   }
-  std::error_code ec;
+  std::string whole;
   if (ok) {
-    fs::rename(temp, target, ec);
-    ok = !ec;
+    ok = zip_source_open(archive) == 0;
+    if (ok) {
+      zip_stat_t st;
+      zip_stat_init(&st);
+      ok = zip_source_stat(archive, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
+      if (ok) {
+        whole.resize(std::size_t(st.size));
+        ok = zip_source_read(archive, whole.data(), st.size) == zip_int64_t(st.size);
+      }
+      zip_source_close(archive);
+    }
   }
-  if (!ok) {
-    fs::remove(temp, ec);
+  if (z) zip_source_free(archive);
+  if (!ok || !pathutil::WriteFileAtomic(path, whole)) {
     error = "cannot write " + path;
     return false;
   }

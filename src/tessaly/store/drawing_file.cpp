@@ -133,6 +133,8 @@ void ApplyHeader(const kzc::DrawingFile& f) {
   for (std::size_t i = 0; i < kzc::SettingKeys.size(); ++i) {
     // A write takes the settings file's lock; most drawings carry the values already there.
     const kzc::SettingKey& k = kzc::SettingKeys[i];
+    // A damaged value is not written into the settings: the user's own stays.
+    if (!std::isfinite(f.Settings[i])) continue;
     const QString text = SettingText(f.Settings[i]);
     if (platform::GetSetting(k.section, k.key) != text) platform::SaveSetting(k.section, k.key, text);
   }

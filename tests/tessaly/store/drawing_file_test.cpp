@@ -273,6 +273,20 @@ TEST_F(DrawingFileTest, AWindowPlacementNoScreenHoldsIsNotUsed) {
   }
 }
 
+TEST_F(DrawingFileTest, ASettingThatIsNoNumberLeavesTheUsersOwn) {
+  platform::SaveSetting("Scale", "GridX", "7");
+  platform::SaveSetting("Font", "FontSize", "3.5");
+  kzc::ParseResult parsed = kzc::Parse(Fixture());
+  ASSERT_TRUE(parsed);
+  parsed.file->Settings[0] = std::numeric_limits<float>::infinity();   // Font/FontSize
+  parsed.file->Settings[9] = std::numeric_limits<float>::quiet_NaN();  // Scale/GridX
+  parsed.file->Settings[10] = 25;
+  ASSERT_TRUE(Cad::OpenDrawing(Write("a.kzc", kzc::Serialize(*parsed.file))));
+  EXPECT_EQ(platform::GetSetting("Font", "FontSize"), "3.5");
+  EXPECT_EQ(platform::GetSetting("Scale", "GridX"), "7");
+  EXPECT_EQ(platform::GetSetting("Scale", "GridY"), "25");
+}
+
 TEST_F(DrawingFileTest, BytesAfterTheLastTextAreNotRead) {
   ASSERT_TRUE(Cad::OpenDrawing(Write("a.kzc", Fixture() + "trailing")));
   EXPECT_EQ(Cad::TextCount, 2);
