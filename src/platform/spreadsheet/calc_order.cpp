@@ -45,19 +45,40 @@ std::vector<Workbook::SheetArea> Workbook::AreasOf(const std::vector<Token>& tok
 }
 
 std::optional<Workbook::Place> Workbook::NextPrecedent(Precedents& p) {
-  for (; p.area < p.areas.size(); ++p.area, p.row = 0) {
+  // A cell that is not computed yet, and not being computed further up: that
+  // one is reached at run time, and reads as a cycle there.
+  auto pending = [&](const Cell& cell) { return cell.calcGeneration != generation_ && cell.calcGeneration != kComputing; };
+  for (; p.area < p.areas.size(); ++p.area, p.row = 0, p.masters = false) {
     const auto& [sheet, a] = p.areas[p.area];
-    if (p.row == 0) {
-      p.row = a.row1;
-      p.col = a.col1;
+    Worksheet& ws = *sheets_[size_t(sheet)];
+    auto& rows = ws.rows_;
+    if (!p.masters) {
+      if (p.row == 0) {
+        p.row = a.row1;
+        p.col = a.col1;
+      }
+      for (auto r = rows.lower_bound(p.row); r != rows.end() && r->first <= a.row2; ++r) {
+        auto& cells = r->second.cells;
+        for (auto c = cells.lower_bound(r->first == p.row ? p.col : a.col1); c != cells.end() && c->first <= a.col2; ++c) {
+          if (c->second.formula.empty() || !pending(c->second)) continue;
+          p.row = r->first;
+          p.col = c->first + 1;
+          return Place{sheet, r->first, c->first, &c->second};
+        }
+      }
+      if (!ws.hasArrays_) continue;
+      // The area's results may come from an array formula that stands elsewhere in it or before it.
+      p.masters = true;
+      p.row = 1;
+      p.col = 1;
     }
-    auto& rows = sheets_[size_t(sheet)]->rows_;
     for (auto r = rows.lower_bound(p.row); r != rows.end() && r->first <= a.row2; ++r) {
       auto& cells = r->second.cells;
-      for (auto c = cells.lower_bound(r->first == p.row ? p.col : a.col1); c != cells.end() && c->first <= a.col2; ++c) {
+      for (auto c = cells.lower_bound(r->first == p.row ? p.col : 1); c != cells.end(); ++c) {
         Cell& cell = c->second;
-        // A cell being computed further up is reached at run time, and reads as a cycle there.
-        if (cell.formula.empty() || cell.calcGeneration == generation_ || cell.calcGeneration == kComputing) continue;
+        if (cell.arrayRef.empty() || !pending(cell)) continue;
+        const auto m = ParseArea(cell.arrayRef);
+        if (!m || m->row2 < a.row1 || m->row1 > a.row2 || m->col2 < a.col1 || m->col1 > a.col2) continue;
         p.row = r->first;
         p.col = c->first + 1;
         return Place{sheet, r->first, c->first, &cell};

@@ -99,6 +99,7 @@ class Workbook : public EvalContext {
     std::vector<SheetArea> areas;
     size_t area = 0;
     int row = 0, col = 0;  // where the current area's scan goes on; row 0: not begun
+    bool masters = false;  // scanning the sheet for array formulas whose results fall in the area
   };
   std::vector<SheetArea> ReferredAreas(const Place& place);
   std::vector<SheetArea> AreasOf(const std::vector<Token>& tokens, int formulaSheet);

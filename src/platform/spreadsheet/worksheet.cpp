@@ -417,6 +417,7 @@ void Worksheet::Load(pugi::xml_document& doc,
         if (std::string_view(f.attribute("t").value()) == "array") {
           auto area = ParseArea(f.attribute("ref").value());
           cell.arrayRef = area ? AreaName(*area) : AreaName(Area{cr, cc, cr, cc});
+          hasArrays_ = true;
         }
         if (std::string_view(f.attribute("t").value()) == "shared") {
           const int si = f.attribute("si").as_int();
@@ -543,6 +544,7 @@ void Worksheet::CopyModelFrom(const Worksheet& other) {
   activeCell_ = other.activeCell_;
   state_ = other.state_;
   otherKind_ = other.otherKind_;
+  hasArrays_ = other.hasArrays_;
 }
 
 }  // namespace spreadsheet

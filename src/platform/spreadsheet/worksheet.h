@@ -167,6 +167,7 @@ class Worksheet {
   int sheetId_ = 0;
   std::string state_;  // "", "hidden", "veryHidden"
   std::string otherKind_;  // the part's content type when it is no worksheet
+  bool hasArrays_ = false;  // array formulas were read into the sheet
   std::map<int, RowInfo> rows_;
   std::vector<ColumnSpan> cols_;
   std::vector<Area> merges_;

@@ -110,7 +110,8 @@ std::vector<Case> Cases() {
        hand_made::Of({{"Data", SheetData(Row(1, R"(<c r="A1"><v>1</v></c><c r="B1"><v>4</v></c>)"
                                                 R"(<c r="C1"><f t="array" ref="C1:C3" aca="false">A1:A3*B1:B3</f><v>4</v></c>)"
                                                 R"(<c r="D1"><f t="array" ref="D1" aca="false">SUM(A1:A3*B1:B3)</f><v>32</v></c>)"
-                                                R"(<c r="E1"><f t="array" ref="E1:E2">FANCY(A1:A2)</f><v>7</v></c>)") +
+                                                R"(<c r="E1"><f t="array" ref="E1:E2">FANCY(A1:A2)</f><v>7</v></c>)"
+                                                R"(<c r="F1"><f>C2*10+C3</f><v>118</v></c>)") +
                                             Row(2, R"(<c r="A2"><v>2</v></c><c r="B2"><v>5</v></c><c r="C2"><v>10</v></c><c r="E2"><v>9</v></c>)") +
                                             Row(3, R"(<c r="A3"><v>3</v></c><c r="B3"><v>6</v></c><c r="C3"><v>18</v></c>)"))}}),
        [](Workbook& b) {
@@ -122,6 +123,8 @@ std::vector<Case> Cases() {
          EXPECT_EQ(s.Cells(1, 3).GetValue(), Value::Num(8)) << "computed over the array's area";
          EXPECT_EQ(s.Cells(3, 3).GetValue(), Value::Num(18));
          EXPECT_EQ(s.Cells(1, 4).GetValue(), Value::Num(36));
+         s.Cells(2, 1).SetValue(3);
+         EXPECT_EQ(s.Cells(1, 6).GetValue(), Value::Num(15 * 10 + 18)) << "results inside the area follow their array";
          EXPECT_EQ(s.Cells(2, 5).GetValue(), Value::Num(9)) << "a function we do not know keeps the file's results";
        },
        [](const QJsonObject& p) {
@@ -129,10 +132,11 @@ std::vector<Case> Cases() {
          EXPECT_EQ(CellOf(p, "Data", "C1")["value"].toString(), "=A1:A3*B1:B3");
          EXPECT_EQ(CellOf(p, "Data", "C1")["cached"].toDouble(), 8);
          EXPECT_EQ(CellOf(p, "Data", "D1")["array"].toString(), "D1");
-         EXPECT_EQ(CellOf(p, "Data", "D1")["cached"].toDouble(), 36);
+         EXPECT_EQ(CellOf(p, "Data", "D1")["cached"].toDouble(), 41);
+         EXPECT_EQ(CellOf(p, "Data", "F1")["cached"].toDouble(), 168);
          EXPECT_EQ(CellOf(p, "Data", "C3")["cached"].toDouble(), 18);
        },
-       {{"Data", "C1", "8"}, {"Data", "C3", "18"}, {"Data", "D1", "36"}}});
+       {{"Data", "C1", "8"}, {"Data", "C2", "15"}, {"Data", "D1", "41"}, {"Data", "F1", "168"}}});
   cases.push_back(
       {"nonfinite",
        hand_made::Of({{"Data", SheetData(Row(1, R"(<c r="A1"><v>INF</v></c><c r="B1"><f>FANCY(1)</f><v>1e999</v></c>)"
