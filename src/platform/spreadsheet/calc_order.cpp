@@ -136,7 +136,17 @@ void Workbook::EvaluateArray(const Place& p) {
 }
 
 Value Workbook::Computed(int sheetIndex, int row, Cell& cell, int col) {
-  if (cell.formula.empty() || cell.calcGeneration == generation_) return cell.value;
+  if (cell.formula.empty()) {
+    // A result of an array formula: the formula first.
+    if (cell.arrayResult) {
+      Precedents over{{{sheetIndex, Area{row, col, row, col}}}};
+      over.masters = true;
+      over.row = over.col = 1;
+      while (const auto master = NextPrecedent(over)) Computed(master->sheet, master->row, *master->cell, master->col);
+    }
+    return cell.value;
+  }
+  if (cell.calcGeneration == generation_) return cell.value;
   if (cell.calcGeneration == kComputing) return Value::Err(ErrorValue::Value);  // a circular reference
   if (depth_ >= kMaxDepth) return cell.cachedFromFile ? cell.value : Value::Err(ErrorValue::Value);
   // Most formulas need nothing that is not computed yet: read once, computed at once.

@@ -429,6 +429,17 @@ void Worksheet::Load(pugi::xml_document& doc,
     }
   }
   TakeOutModel(root);
+  // The results in an array's area come from its formula.
+  if (hasArrays_)
+    for (auto& [r, info] : rows_)
+      for (auto& [c, cell] : info.cells) {
+        if (cell.arrayRef.empty()) continue;
+        const auto area = ParseArea(cell.arrayRef);
+        if (!area) continue;
+        for (auto row = rows_.lower_bound(area->row1); row != rows_.end() && row->first <= area->row2; ++row)
+          for (auto other = row->second.cells.lower_bound(area->col1); other != row->second.cells.end() && other->first <= area->col2; ++other)
+            if (other->second.formula.empty()) other->second.arrayResult = true;
+      }
   for (const auto& [r, c, si] : dependants) {
     auto m = masters.find(si);
     if (m == masters.end()) continue;

@@ -46,6 +46,7 @@ struct Cell {
   // An array formula's master: the area its results fill ("C1:C3"); the
   // file's results stand, the evaluator does not compute arrays.
   std::string arrayRef;
+  bool arrayResult = false;  // one of the other cells of an array formula's area
   // A date as the file wrote it (t="d"), written back so while the value stands.
   struct IsoDate {
     std::string text;

@@ -322,6 +322,25 @@ TEST_F(UserWorkbooks, LibreOfficeRecalculatesWhatWasSaved) {
     }
 }
 
+TEST_F(UserWorkbooks, AnArrayFormulasAreaMovesWithInsertedRows) {
+  const std::string rows = Row(1, R"(<c r="A1"><v>1</v></c><c r="C1"><f t="array" ref="C1:C2">A1:A2*2</f><v>2</v></c>)") +
+                           Row(2, R"(<c r="A2"><v>3</v></c><c r="C2"><v>6</v></c>)");
+  std::string error;
+  ASSERT_TRUE(hand_made::Of({{"Data", SheetData(rows)}}).Save(Path("rows.xlsx"), error)) << error;
+  auto book = Workbook::Open(Path("rows.xlsx"), error);
+  ASSERT_TRUE(book) << error;
+  book->Sheets(1).InsertRows(1, 2);
+  ASSERT_TRUE(book->Save(Path("rows-out.xlsx"), error)) << error;
+  auto back = Workbook::Open(Path("rows-out.xlsx"), error);
+  ASSERT_TRUE(back) << error;
+  Worksheet& s = back->Sheets(1);
+  ASSERT_TRUE(s.FindCell(3, 3));
+  EXPECT_EQ(s.FindCell(3, 3)->arrayRef, "C3:C4");
+  EXPECT_EQ(s.Cells(3, 3).Formula(), "=A3:A4*2");
+  back->Sheets(1).Cells(4, 1).SetValue(5);
+  EXPECT_EQ(s.Cells(4, 3).GetValue(), Value::Num(10));
+}
+
 TEST_F(UserWorkbooks, HostileFilesAreRefusedOrReadWithoutACrash) {
   std::string error;
   // 200,000 nested elements in a sheet part and in the shared strings.
