@@ -30,7 +30,6 @@ const char* const kSaveTitle = "ﾃﾞｰﾀの保存";
 
 QString Setting(const char* key) { return platform::GetSetting("Helon", key); }
 int WholeSetting(const char* key) { return dlg::WholeValue(Setting(key)); }
-void Save(const char* key, const QString& value) { platform::SaveSetting("Helon", key, value); }
 int Whole(const QString& text) { return dlg::WholeValue(text); }
 
 
@@ -815,26 +814,30 @@ void frmHelon::closeEvent(QCloseEvent* e) {
 void frmHelon::Form_Unload() {
   const float left = static_cast<float>(platform::PxToTwips(x())), top = static_cast<float>(platform::PxToTwips(y()));
   if (!isMinimized() && (left != restoredLeft_ || top != restoredTop_)) StorePosition("Position", "Helon");
-  Save("tab", QString::number(SSTab1->currentIndex()));
+  // The window's keys in one write of the settings file.
+  std::vector<platform::SettingWrite> settings;
+  auto save = [&](const QString& key, const QString& value) { settings.push_back({"Helon", key, value}); };
+  save("tab", QString::number(SSTab1->currentIndex()));
   for (int c = 0; c < 13; ++c)
-    Save(QString("ColWidth%1").arg(c).toUtf8().constData(), QString::number(std::lround(platform::PxToTwips(MSFlexGrid1->columnWidth(c)))));
+    save(QString("ColWidth%1").arg(c), QString::number(std::lround(platform::PxToTwips(MSFlexGrid1->columnWidth(c)))));
   for (int c = 0; c < 5; ++c)
-    Save(QString("ColWidthS%1").arg(c).toUtf8().constData(), QString::number(std::lround(platform::PxToTwips(MSFlexGrid2->columnWidth(c)))));
+    save(QString("ColWidthS%1").arg(c), QString::number(std::lround(platform::PxToTwips(MSFlexGrid2->columnWidth(c)))));
   dlg::TextBox* const points[6] = {txtX1, txtY1, txtX2, txtY2, txtAngle, txtLeng};
   const char* const pointKeys[6] = {"x1", "y1", "x2", "y2", "Angle", "Leng"};
-  for (int i = 0; i < 6; ++i) Save(pointKeys[i], points[i]->text());
+  for (int i = 0; i < 6; ++i) save(pointKeys[i], points[i]->text());
   auto bit = [](QCheckBox* c) { return QString(c->isChecked() ? "1" : "0"); };
-  Save("chkAL", bit(chkAL));
-  Save("DimOut", bit(chkDim));
-  Save("FaceNoOut", bit(chkMenNo));
-  Save("Kititen", bit(chkKititen));
-  Save("Explode", bit(chkExplode));
-  Save("Draw", optSingle->isChecked() ? "0" : "1");
-  Save("ChkDimOut", bit(chkSunpo));
-  Save("ChkCalOut", bit(chkSansiki));
+  save("chkAL", bit(chkAL));
+  save("DimOut", bit(chkDim));
+  save("FaceNoOut", bit(chkMenNo));
+  save("Kititen", bit(chkKititen));
+  save("Explode", bit(chkExplode));
+  save("Draw", optSingle->isChecked() ? "0" : "1");
+  save("ChkDimOut", bit(chkSunpo));
+  save("ChkCalOut", bit(chkSansiki));
   dlg::TextBox* const titles[7] = {TxtNo, txtABC[0], txtABC[1], txtABC[2], txtCal, txtArea, txtTotal};
   const char* const titleKeys[7] = {"TxtNo", "TxtA", "TxtB", "TxtC", "TxtCal", "TxtArea", "TxtTotal"};
-  for (int i = 0; i < 7; ++i) Save(titleKeys[i], titles[i]->text());
+  for (int i = 0; i < 7; ++i) save(titleKeys[i], titles[i]->text());
+  platform::SaveSettings(settings);
   Helon::InstallKnownPointSource(nullptr);
   Cad::Cmd.ActiveToolName.clear();
 }

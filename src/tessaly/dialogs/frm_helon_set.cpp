@@ -306,16 +306,18 @@ void frmHelonSet::Form_FirstPaint() {
 }
 
 void frmHelonSet::OKButton_Click() {
-  for (int k = 0; k < 5; ++k) platform::SaveSetting("Layer", kKindKeys[k], ItemLayers[k]);
-  for (int k = 0; k < 5; ++k) platform::SaveSetting("Color", kKindKeys[k], QString::number(ItemColors[k]));
-  platform::SaveSetting("Param", "DimDecimal", txtDimDecimal->text());
-  platform::SaveSetting("Param", "AreaDecimal", txtAreaDecimal->text());
-  platform::SaveSetting("Param", "DimLink", chkColumn->isChecked() ? "1" : "0");
-  platform::SaveSetting("Dialog", "DimText", txtDimSize->text());
-  platform::SaveSetting("Dialog", "AreaText", txtAreaSize->text());
-  platform::SaveSetting("Param", "NumProp", QString::number(cmbNumPrp->currentIndex()));
-  platform::SaveSetting("Dialog", "Unit", optMM->isChecked() ? "0" : "1");
-  platform::SaveSetting("Dialog", "Option", QString::number(SSTab1->currentIndex()));
+  std::vector<platform::SettingWrite> settings;
+  for (int k = 0; k < 5; ++k) settings.push_back({"Layer", kKindKeys[k], ItemLayers[k]});
+  for (int k = 0; k < 5; ++k) settings.push_back({"Color", kKindKeys[k], QString::number(ItemColors[k])});
+  settings.insert(settings.end(), {{"Param", "DimDecimal", txtDimDecimal->text()},
+                                   {"Param", "AreaDecimal", txtAreaDecimal->text()},
+                                   {"Param", "DimLink", chkColumn->isChecked() ? "1" : "0"},
+                                   {"Dialog", "DimText", txtDimSize->text()},
+                                   {"Dialog", "AreaText", txtAreaSize->text()},
+                                   {"Param", "NumProp", QString::number(cmbNumPrp->currentIndex())},
+                                   {"Dialog", "Unit", optMM->isChecked() ? "0" : "1"},
+                                   {"Dialog", "Option", QString::number(SSTab1->currentIndex())}});
+  platform::SaveSettings(settings);
   Unload();
 }
 
