@@ -1,5 +1,6 @@
 // The spreadsheet layer's workbook reader: a package opened from a
-// temporary file, then every cell's value (formulas computed) and formula.
+// temporary file, then every cell's value (formulas computed) and formula,
+// then the workbook written back.
 // The first byte 0xFF hands the rest over as the whole file; any other
 // first byte picks a part of the layer's own small workbook that the rest
 // replaces, so the parts' XML is reached past the archive's checksums.
@@ -26,6 +27,7 @@ std::vector<std::string>& PartNames() {
 void ReadEveryCell(spreadsheet::Workbook& book) {
   for (int s = 1; s <= book.SheetCount(); ++s) {
     spreadsheet::Worksheet& sheet = book.Sheets(s);
+    if (!sheet.IsWorksheet()) continue;
     std::vector<std::pair<int, int>> places;
     for (const auto& row : sheet.RowMap())
       for (const auto& cell : row.second.cells) places.emplace_back(row.first, cell.first);
@@ -62,5 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadEveryCell(*book);
   } catch (const spreadsheet::Refused&) {
   }
+  // Written back, whatever was read must make a valid copy.
+  book->Save(fuzz::ProgramFolder() + "Temp/Out.xlsx", error);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -192,6 +193,23 @@ void WorkbookSeeds(const QString& folder) {
   const std::vector<std::string> parts = package->PartNames();
   for (std::size_t k = 0; k < parts.size(); ++k)
     Put(folder, "part" + QString::number(k) + ".xml", char(k) + QByteArray::fromStdString(package->Bytes(parts[k])));
+  // The first sheet as users' files bring it: a long chain, a cycle, an
+  // array formula, a deep formula, a date and a cached INF; and elements
+  // nested just past the reader's bound.
+  const auto sheet = std::find(parts.begin(), parts.end(), "xl/worksheets/sheet1.xml");
+  if (sheet == parts.end()) return;
+  const char index = char(sheet - parts.begin());
+  const QByteArray head = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+  QByteArray rows;
+  for (int r = 1; r <= 2000; ++r) rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><f>A" + QByteArray::number(r + 1) + "+1</f></c></row>";
+  rows += R"(<row r="2001"><c r="B2001"><f>C2001</f></c><c r="C2001"><f>B2001</f><v>1</v></c>)"
+          R"(<c r="D2001"><f t="array" ref="D2001:D2002">A1:A2*2</f><v>2</v></c><c r="E2001" t="d"><v>2024-01-15</v></c>)"
+          R"(<c r="F2001"><v>INF</v></c><c r="G2001"><f>)" + QByteArray(200, '(') + "1" + QByteArray(200, ')') + "</f></c></row>";
+  Put(folder, "users.xml", index + head + rows + "</sheetData></worksheet>");
+  QByteArray nested;
+  for (int i = 0; i < 300; ++i) nested += "<x>";
+  for (int i = 0; i < 300; ++i) nested += "</x>";
+  Put(folder, "nested.xml", index + head + "</sheetData><extLst>" + nested + "</extLst></worksheet>");
 }
 
 QByteArray FigureExchange() {

@@ -29,6 +29,24 @@ class ProcessService {
   // ended; false (at once) when it could not be started.
   virtual bool StartAndWait(const QString& program, const QStringList& arguments, const QString& workingDir,
                             WindowShow show) = 0;
+
+  // A run whose end tells whether the program did its work.
+  struct RunOutcome {
+    bool started = false;
+    bool waited = false;  // false: the service only started it, its end is unknown
+    int exitCode = 0;     // when waited: 0 for a normal end with code 0
+  };
+  // Starts a program without a window and waits, processing events, until
+  // it has ended. A service that cannot wait starts it detached.
+  virtual RunOutcome RunToEnd(const QString& program, const QStringList& arguments, const QString& workingDir) {
+    return {StartDetached(program, arguments, workingDir), false, 0};
+  }
+  // Whether a printer of that name ("" for the default one) is installed;
+  // a service that cannot tell says yes and leaves it to the program.
+  virtual bool PrinterInstalled(const QString& name) {
+    (void)name;
+    return true;
+  }
 };
 
 ProcessService& Processes();

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -35,6 +36,21 @@ class QtProcesses : public ProcessService {
     while (process.state() != QProcess::NotRunning && !QuitRequested() && !QCoreApplication::closingDown())
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return true;
+  }
+  RunOutcome RunToEnd(const QString& program, const QStringList& arguments, const QString& workingDir) override {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setWorkingDirectory(workingDir);
+    process.start(program, arguments);
+    if (!process.waitForStarted()) return {};
+    while (process.state() != QProcess::NotRunning && !QuitRequested() && !QCoreApplication::closingDown())
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (process.state() != QProcess::NotRunning) return {true, false, 0};
+    return {true, true, process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
+  }
+  bool PrinterInstalled(const QString& name) override {
+    if (name.isEmpty()) return !QPrinterInfo::defaultPrinterName().isEmpty();
+    return QPrinterInfo::availablePrinterNames().contains(name);
   }
 };
 

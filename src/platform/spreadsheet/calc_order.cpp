@@ -24,12 +24,15 @@ uint64_t Key(int sheet, int row, int col) {
 }  // namespace
 
 std::vector<Workbook::SheetArea> Workbook::ReferredAreas(const Place& place) {
+  const auto tokens = Tokenize(place.cell->formula);
+  return tokens ? AreasOf(*tokens, place.sheet) : std::vector<SheetArea>{};
+}
+
+std::vector<Workbook::SheetArea> Workbook::AreasOf(const std::vector<Token>& tokens, int formulaSheet) {
   std::vector<SheetArea> out;
-  auto tokens = Tokenize(place.cell->formula);
-  if (!tokens) return out;
-  for (const Token& t : *tokens) {
+  for (const Token& t : tokens) {
     if (t.kind != Token::Kind::Ref || t.refError) continue;
-    const int sheet = t.hasSheet ? SheetIndex(t.sheet) : place.sheet;
+    const int sheet = t.hasSheet ? SheetIndex(t.sheet) : formulaSheet;
     if (sheet < 0) continue;
     Area a;
     a.row1 = t.a.row ? std::min(t.a.row, t.b.row) : 1;
@@ -42,19 +45,40 @@ std::vector<Workbook::SheetArea> Workbook::ReferredAreas(const Place& place) {
 }
 
 std::optional<Workbook::Place> Workbook::NextPrecedent(Precedents& p) {
-  for (; p.area < p.areas.size(); ++p.area, p.row = 0) {
+  // A cell that is not computed yet, and not being computed further up: that
+  // one is reached at run time, and reads as a cycle there.
+  auto pending = [&](const Cell& cell) { return cell.calcGeneration != generation_ && cell.calcGeneration != kComputing; };
+  for (; p.area < p.areas.size(); ++p.area, p.row = 0, p.masters = false) {
     const auto& [sheet, a] = p.areas[p.area];
-    if (p.row == 0) {
-      p.row = a.row1;
-      p.col = a.col1;
+    Worksheet& ws = *sheets_[size_t(sheet)];
+    auto& rows = ws.rows_;
+    if (!p.masters) {
+      if (p.row == 0) {
+        p.row = a.row1;
+        p.col = a.col1;
+      }
+      for (auto r = rows.lower_bound(p.row); r != rows.end() && r->first <= a.row2; ++r) {
+        auto& cells = r->second.cells;
+        for (auto c = cells.lower_bound(r->first == p.row ? p.col : a.col1); c != cells.end() && c->first <= a.col2; ++c) {
+          if (c->second.formula.empty() || !pending(c->second)) continue;
+          p.row = r->first;
+          p.col = c->first + 1;
+          return Place{sheet, r->first, c->first, &c->second};
+        }
+      }
+      if (!ws.hasArrays_) continue;
+      // The area's results may come from an array formula that stands elsewhere in it or before it.
+      p.masters = true;
+      p.row = 1;
+      p.col = 1;
     }
-    auto& rows = sheets_[size_t(sheet)]->rows_;
     for (auto r = rows.lower_bound(p.row); r != rows.end() && r->first <= a.row2; ++r) {
       auto& cells = r->second.cells;
-      for (auto c = cells.lower_bound(r->first == p.row ? p.col : a.col1); c != cells.end() && c->first <= a.col2; ++c) {
+      for (auto c = cells.lower_bound(r->first == p.row ? p.col : 1); c != cells.end(); ++c) {
         Cell& cell = c->second;
-        // A cell being computed further up is reached at run time, and reads as a cycle there.
-        if (cell.formula.empty() || cell.calcGeneration == generation_ || cell.calcGeneration == kComputing) continue;
+        if (cell.arrayRef.empty() || !pending(cell)) continue;
+        const auto m = ParseArea(cell.arrayRef);
+        if (!m || m->row2 < a.row1 || m->row1 > a.row2 || m->col2 < a.col1 || m->col1 > a.col2) continue;
         p.row = r->first;
         p.col = c->first + 1;
         return Place{sheet, r->first, c->first, &cell};
@@ -64,26 +88,76 @@ std::optional<Workbook::Place> Workbook::NextPrecedent(Precedents& p) {
   return std::nullopt;
 }
 
-void Workbook::Evaluate(const Place& p) {
+void Workbook::Evaluate(const Place& p, const std::vector<Token>* tokens) {
   Cell& cell = *p.cell;
   if (!cell.arrayRef.empty()) {
-    cell.calcGeneration = generation_;
+    EvaluateArray(p);
     return;
   }
   cell.calcGeneration = kComputing;
   ++depth_;
   bool understood = false;
-  Value v = EvaluateFormula(cell.formula, p.sheet, p.row, p.col, *this, &understood);
+  Value v = tokens ? EvaluateTokens(*tokens, p.sheet, p.row, p.col, *this, &understood)
+                   : EvaluateFormula(cell.formula, p.sheet, p.row, p.col, *this, &understood);
   --depth_;
   // What the evaluator cannot compute keeps the result the file brought, if any.
   if (understood || !cell.cachedFromFile || cell.value.IsEmpty()) cell.value = std::move(v);
   cell.calcGeneration = generation_;
 }
 
+void Workbook::EvaluateArray(const Place& p) {
+  Cell& cell = *p.cell;
+  const auto area = ParseArea(cell.arrayRef);
+  cell.calcGeneration = kComputing;
+  ++depth_;
+  bool understood = false;
+  const ValueArray results = EvaluateArrayFormula(cell.formula, p.sheet, p.row, p.col, *this, &understood);
+  --depth_;
+  cell.calcGeneration = generation_;
+  // Where a function is unknown to us, the file's results stand for the whole area.
+  if (!understood || !area) return;
+  auto& rows = sheets_[size_t(p.sheet)]->rows_;
+  for (int r = area->row1; r <= area->row2; ++r)
+    for (int c = area->col1; c <= area->col2; ++c) {
+      Value v = results.At(r - area->row1, c - area->col1);
+      if (r == p.row && c == p.col) {
+        cell.value = std::move(v);
+        continue;
+      }
+      // The other cells of the area hold results only; a formula of their own is not the array's.
+      auto row = rows.find(r);
+      if (row == rows.end()) continue;
+      auto other = row->second.cells.find(c);
+      if (other == row->second.cells.end() || !other->second.formula.empty()) continue;
+      other->second.value = std::move(v);
+      other->second.rich.reset();
+      other->second.isoDate.reset();
+    }
+}
+
 Value Workbook::Computed(int sheetIndex, int row, Cell& cell, int col) {
-  if (cell.formula.empty() || cell.calcGeneration == generation_) return cell.value;
+  if (cell.formula.empty()) {
+    // A result of an array formula: the formula first.
+    if (cell.arrayResult) {
+      Precedents over{{{sheetIndex, Area{row, col, row, col}}}};
+      over.masters = true;
+      over.row = over.col = 1;
+      while (const auto master = NextPrecedent(over)) Computed(master->sheet, master->row, *master->cell, master->col);
+    }
+    return cell.value;
+  }
+  if (cell.calcGeneration == generation_) return cell.value;
   if (cell.calcGeneration == kComputing) return Value::Err(ErrorValue::Value);  // a circular reference
   if (depth_ >= kMaxDepth) return cell.cachedFromFile ? cell.value : Value::Err(ErrorValue::Value);
+  // Most formulas need nothing that is not computed yet: read once, computed at once.
+  if (cell.arrayRef.empty()) {
+    const auto tokens = Tokenize(cell.formula);
+    Precedents first{tokens ? AreasOf(*tokens, sheetIndex) : std::vector<SheetArea>{}};
+    if (!NextPrecedent(first)) {
+      Evaluate({sheetIndex, row, col, &cell}, tokens ? &*tokens : nullptr);
+      return cell.value;
+    }
+  }
 
   struct Frame {
     Place place;

@@ -209,15 +209,24 @@ class Parser {
   bool tooDeep_ = false;
 };
 
-// A result on the way: a value, or an area of a sheet.
+// A result on the way: a value, an area of a sheet, or (in an array
+// formula) an array of values.
 struct Result {
   Value value;
   bool isRange = false;
   int sheet = 0;
   Area area;
+  std::shared_ptr<const ValueArray> array;
 };
 
-Result Of(Value v) { return Result{std::move(v), false, 0, {}}; }
+// An array formula takes no more cells of a range than this into an array.
+constexpr long kMaxArrayCells = 1 << 16;
+
+Result Of(Value v) {
+  Result r;
+  r.value = std::move(v);
+  return r;
+}
 Result Error(ErrorValue e) { return Of(Value::Err(e)); }
 
 class Evaluator {
@@ -232,12 +241,20 @@ class Evaluator {
       case Node::Kind::Missing: return Of(Value{});
       case Node::Kind::Ref: return Reference(*n.ref);
       case Node::Kind::Unary: {
+        if (arrays_) return Each(Arr(*n.args[0]), [&](const Value& v) {
+          const Value num = ToNumber(v);
+          return num.IsError() ? num : Value::Num(n.name == "-" ? -num.number : num.number);
+        });
         Value v = Scalar(*n.args[0]);
         auto num = ToNumber(v);
         if (num.IsError()) return Of(num);
         return Of(Value::Num(n.name == "-" ? -num.number : num.number));
       }
       case Node::Kind::Percent: {
+        if (arrays_) return Each(Arr(*n.args[0]), [](const Value& v) {
+          const Value num = ToNumber(v);
+          return num.IsError() ? num : Value::Num(num.number / 100);
+        });
         auto num = ToNumber(Scalar(*n.args[0]));
         if (num.IsError()) return Of(num);
         return Of(Value::Num(num.number / 100));
@@ -247,6 +264,52 @@ class Evaluator {
       case Node::Kind::Unknown: understood_ = false; return Of(n.constant);
     }
     return Error(ErrorValue::Value);
+  }
+
+  // Array formulas: operators and functions work element by element.
+  bool arrays_ = false;
+
+  // A result as an array: a range's cells, a single value as 1 by 1.
+  ValueArray Arr(const Node& n) {
+    Result r = Eval(n);
+    if (r.array) return *r.array;
+    ValueArray a;
+    if (!r.isRange) {
+      a.values.push_back(r.value);
+      return a;
+    }
+    const long rows = long(r.area.row2) - r.area.row1 + 1, cols = long(r.area.col2) - r.area.col1 + 1;
+    if (rows * cols > kMaxArrayCells) {
+      a.values.push_back(Value::Err(ErrorValue::Value));
+      return a;
+    }
+    a.rows = int(rows), a.cols = int(cols);
+    for (int row = r.area.row1; row <= r.area.row2; ++row)
+      for (int col = r.area.col1; col <= r.area.col2; ++col) a.values.push_back(c_.CellValue(r.sheet, row, col));
+    return a;
+  }
+
+  template <class F>
+  static Result Each(const ValueArray& a, F f) {
+    auto out = std::make_shared<ValueArray>();
+    out->rows = a.rows, out->cols = a.cols;
+    for (const Value& v : a.values) out->values.push_back(f(v));
+    return Array(std::move(out));
+  }
+  // Two arrays element by element, a single row or column spread over the other's size.
+  template <class F>
+  static Result Pair(const ValueArray& l, const ValueArray& r, F f) {
+    auto out = std::make_shared<ValueArray>();
+    out->rows = std::max(l.rows, r.rows), out->cols = std::max(l.cols, r.cols);
+    for (int i = 0; i < out->rows; ++i)
+      for (int j = 0; j < out->cols; ++j) out->values.push_back(f(l.At(i, j), r.At(i, j)));
+    return Array(std::move(out));
+  }
+  static Result Array(std::shared_ptr<ValueArray> a) {
+    Result r;
+    r.value = a->At(0, 0);
+    r.array = std::move(a);
+    return r;
   }
 
  private:
@@ -322,6 +385,12 @@ class Evaluator {
       }
       return u;
     }
+    if (arrays_) {
+      Result acc = Array(std::make_shared<ValueArray>(Arr(*n.args[0])));
+      for (size_t i = 1; i < n.args.size(); ++i)
+        acc = Pair(*acc.array, Arr(*n.args[i]), [&](const Value& l, const Value& r) { return Apply(n.ops[i - 1], l, r); });
+      return acc;
+    }
     Value acc = Scalar(*n.args[0]);
     for (size_t i = 1; i < n.args.size(); ++i) acc = Apply(n.ops[i - 1], acc, Scalar(*n.args[i]));
     return Of(std::move(acc));
@@ -366,6 +435,15 @@ class Evaluator {
     for (const auto& arg : fn.args) {
       if (out.error) break;
       Result r = Eval(*arg);
+      if (r.array) {
+        for (const Value& v : r.array->values) {
+          if (v.IsNumber()) out.list.push_back(v.number);
+          else if (v.IsError() && !skipErrors) out.error = v;
+          else if (textsAsZero && !v.IsEmpty() && !v.IsError()) out.list.push_back(v.IsBool() ? v.number : 0);
+          if (out.error) break;
+        }
+        continue;
+      }
       if (r.isRange) {
         c_.ForEachCell(r.sheet, r.area, [&](const Value& v) {
           if (out.error) return;
@@ -405,6 +483,31 @@ class Evaluator {
       case Value::Kind::Error: error = v; return false;
     }
     return false;
+  }
+
+  // The element-wise functions over arrays: each element computed as the
+  // function computes one value, from 1-by-1 arguments.
+  Result ArrayFunction(const Node& n) {
+    std::vector<ValueArray> args;
+    for (const auto& arg : n.args) args.push_back(arg->kind == Node::Kind::Missing ? ValueArray{} : Arr(*arg));
+    auto out = std::make_shared<ValueArray>();
+    for (const auto& a : args) out->rows = std::max(out->rows, a.rows), out->cols = std::max(out->cols, a.cols);
+    for (int i = 0; i < out->rows; ++i)
+      for (int j = 0; j < out->cols; ++j) {
+        Node one;
+        one.kind = Node::Kind::Func;
+        one.name = n.name;
+        for (size_t k = 0; k < args.size(); ++k) {
+          auto c = std::make_unique<Node>();
+          c->kind = n.args[k]->kind == Node::Kind::Missing ? Node::Kind::Missing : Node::Kind::Constant;
+          if (!args[k].values.empty()) c->constant = args[k].At(i, j);
+          one.args.push_back(std::move(c));
+        }
+        arrays_ = false;
+        out->values.push_back(Deref(Function(one)));
+        arrays_ = true;
+      }
+    return Array(std::move(out));
   }
 
   // COUNTIF and SUMIF: the criterion of argument 1 over the range of argument
@@ -476,6 +579,7 @@ class Evaluator {
   Result Function(const Node& n) {
     const std::string& f = n.name;
     const size_t argc = n.args.size();
+    if (arrays_ && (f == "IF" || f == "ISERROR" || f == "SQRT" || f == "ABS" || f == "ROUND")) return ArrayFunction(n);
     if (f == "IF") {
       if (argc < 2 || argc > 3) return Error(ErrorValue::Value);
       Value error;
@@ -579,9 +683,14 @@ bool FormulaParses(std::string_view formula) {
 
 Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context, bool* understood) {
   if (understood) *understood = false;
-  auto tokens = Tokenize(formula);
+  const auto tokens = Tokenize(formula);
   if (!tokens) return Value::Err(ErrorValue::Name);
-  Parser parser(*tokens);
+  return EvaluateTokens(*tokens, sheet, row, col, context, understood);
+}
+
+Value EvaluateTokens(const std::vector<Token>& tokens, int sheet, int row, int col, EvalContext& context, bool* understood) {
+  if (understood) *understood = false;
+  Parser parser(tokens);
   NodePtr root = parser.Parse();
   if (!root) return Value::Err(parser.TooDeep() ? ErrorValue::Value : ErrorValue::Name);
   Evaluator e(context, sheet, row, col);
@@ -590,6 +699,28 @@ Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, Eva
   // An empty referenced cell shows as 0 in a formula cell.
   if (v.IsEmpty()) return Value::Num(0);
   return v;
+}
+
+ValueArray EvaluateArrayFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context,
+                                bool* understood) {
+  if (understood) *understood = false;
+  ValueArray out;
+  const auto tokens = Tokenize(formula);
+  static const std::vector<Token> kNone;
+  Parser parser(tokens ? *tokens : kNone);
+  NodePtr root = tokens ? parser.Parse() : nullptr;
+  if (!root) {
+    out.values.push_back(Value::Err(parser.TooDeep() ? ErrorValue::Value : ErrorValue::Name));
+    return out;
+  }
+  Evaluator e(context, sheet, row, col);
+  e.arrays_ = true;
+  out = e.Arr(*root);
+  if (understood) *understood = e.understood_;
+  // An empty referenced cell shows as 0 in a formula cell.
+  for (Value& v : out.values)
+    if (v.IsEmpty()) v = Value::Num(0);
+  return out;
 }
 
 }  // namespace spreadsheet

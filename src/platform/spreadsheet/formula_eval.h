@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/spreadsheet/cell_ref.h"
 #include "platform/spreadsheet/cell_value.h"
+#include "platform/spreadsheet/formula_tokens.h"
 
 namespace spreadsheet {
 
@@ -30,6 +32,27 @@ class EvalContext {
 // its value says nothing.
 Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context,
                       bool* understood = nullptr);
+
+// The same for a formula already read into its tokens.
+Value EvaluateTokens(const std::vector<Token>& tokens, int sheet, int row, int col, EvalContext& context,
+                     bool* understood = nullptr);
+
+// An array formula's results, rows by columns; a single row or column, or
+// a single value, stands for as many as the area asks (At spreads it).
+struct ValueArray {
+  int rows = 1, cols = 1;
+  std::vector<Value> values;
+  Value At(int row, int col) const {
+    if (values.empty()) return {};
+    const int r = rows == 1 ? 0 : row, c = cols == 1 ? 0 : col;
+    if (r >= rows || c >= cols) return Value::Err(ErrorValue::NA);
+    return values[size_t(r) * size_t(cols) + size_t(c)];
+  }
+};
+
+// An array formula's results for the area whose top-left cell is (row, col).
+ValueArray EvaluateArrayFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context,
+                                bool* understood = nullptr);
 
 // Whether the text reads as a formula at all (balanced, known token kinds).
 bool FormulaParses(std::string_view formula);

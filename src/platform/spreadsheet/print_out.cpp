@@ -1,5 +1,6 @@
 // Worksheet.PrintOut: the workbook is written with only that sheet shown
-// and handed to the spreadsheet program's print or PDF command.
+// and handed to the spreadsheet program's print or PDF command, whose end
+// tells whether it printed.
 #include "platform/spreadsheet/print_out.h"
 
 #include <QStandardPaths>
@@ -22,6 +23,8 @@ std::optional<std::string>& ProgramOverride() {
 }
 }  // namespace
 
+const char* const kNoPrinter = "印刷できるプリンタがありません。";
+const char* const kPrintFailed = "表計算ソフトで印刷できませんでした。";
 const char* const kNoSpreadsheetProgram =
     "印刷には表計算ソフト (LibreOffice) が必要ですが、インストールされていません。";
 
@@ -49,22 +52,32 @@ Outcome Worksheet::PrintOut(const PrintTarget& target) {
   fs::path file = folder / (stem + ".xlsx");
   for (int n = 2; target.pdfFile.empty() && fs::exists(file, ec); ++n) file = folder / (stem + std::to_string(n) + ".xlsx");
 
-  // Only this sheet prints: the others are hidden in the copy written.
+  if (target.pdfFile.empty() && !platform::Processes().PrinterInstalled(QString::fromStdString(target.printer)))
+    return {false, kNoPrinter};
+
+  // Only this sheet prints: the others are hidden in the copy written, and
+  // their print areas left out of it, which would make them print all the same.
   std::vector<std::string> states;
   for (auto& s : book_.sheets_) states.push_back(s->state_);
   Worksheet* active = book_.active_;
   for (auto& s : book_.sheets_) s->state_ = s.get() == this ? "" : "hidden";
   book_.active_ = this;
+  const auto names = book_.names_;
+  std::erase_if(book_.names_, [&](const Workbook::DefinedName& n) { return n.local && n.local != this && n.name == "_xlnm.Print_Area"; });
   std::string error;
   const bool saved = book_.Save(file.string(), error);
   for (size_t i = 0; i < states.size(); ++i) book_.sheets_[i]->state_ = states[i];
   book_.active_ = active;
+  book_.names_ = names;
   if (!saved) return {false, error};
 
   QStringList args{"-env:UserInstallation=" + QUrl::fromLocalFile(QString::fromStdString((out / "print-profile").string())).toString(),
                    "--headless", "--norestore", "--nologo"};
+  fs::path pdf;
+  std::optional<fs::file_time_type> pdfBefore;
   if (!target.pdfFile.empty()) {
-    const fs::path pdf(pathutil::Resolve(target.pdfFile));
+    pdf = fs::path(pathutil::Resolve(target.pdfFile));
+    if (fs::exists(pdf, ec)) pdfBefore = fs::last_write_time(pdf, ec);
     args << "--convert-to" << "pdf" << "--outdir" << QString::fromStdString(pdf.parent_path().string());
   } else if (!target.printer.empty()) {
     args << "--pt" << QString::fromStdString(target.printer);
@@ -72,8 +85,13 @@ Outcome Worksheet::PrintOut(const PrintTarget& target) {
     args << "-p";
   }
   args << QString::fromStdString(file.string());
-  if (!platform::Processes().StartDetached(QString::fromStdString(program), args, QString::fromStdString(folder.string())))
-    return {false, "cannot start " + program};
+  const auto run = platform::Processes().RunToEnd(QString::fromStdString(program), args, QString::fromStdString(folder.string()));
+  if (!run.started) return {false, "cannot start " + program};
+  if (!run.waited) return {};
+  if (run.exitCode != 0) return {false, kPrintFailed};
+  // The program may end well without having written anything.
+  if (!pdf.empty() && (!fs::exists(pdf, ec) || (pdfBefore && fs::last_write_time(pdf, ec) == *pdfBefore)))
+    return {false, kPrintFailed};
   return {};
 }
 

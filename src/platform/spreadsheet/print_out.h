@@ -18,7 +18,10 @@ struct PrintTarget {
 std::string SpreadsheetProgram();
 void SetSpreadsheetProgram(std::optional<std::string> path);
 
-// What the user is told when there is nothing to print with.
+// What the user is told when there is nothing to print with, no printer
+// to print to, or the program did not print.
 extern const char* const kNoSpreadsheetProgram;
+extern const char* const kNoPrinter;
+extern const char* const kPrintFailed;
 
 }  // namespace spreadsheet

@@ -149,6 +149,7 @@ void Range::SetValue(std::string_view typed) {
     cell.value = {};
     cell.rich.reset();
     cell.arrayRef.clear();
+    cell.arrayResult = false;
     cell.isoDate.reset();
     cell.cachedFromFile = false;
     cell.calcGeneration = 0;
@@ -175,6 +176,7 @@ void Range::SetValue(const Value& value) {
     cell.formula.clear();
     cell.rich.reset();
     cell.arrayRef.clear();
+    cell.arrayResult = false;
     cell.isoDate.reset();
     cell.cachedFromFile = false;
     if (styles.QuotePrefix(cell.style)) cell.style = styles.WithQuotePrefix(cell.style, false);

@@ -360,7 +360,9 @@ Worksheet& Workbook::CopySheet(Worksheet& source, Worksheet* after) {
   const std::string part = package_->CopyTree(source.part_, "xl/worksheets/sheet%d.xml", copies);
   auto sheet = std::make_unique<Worksheet>(*this, part);
   sheet->SetSheetName(UnusedSheetName(source.name_));
-  sheet->relId_ = package_->AddRel(workbookPart_, rel::Worksheet, part);
+  // A sheet of another kind is related to the workbook as its kind.
+  const Relationship* kind = package_->RelById(workbookPart_, source.relId_);
+  sheet->relId_ = package_->AddRel(workbookPart_, kind ? kind->type : std::string(rel::Worksheet), part);
   int id = 0;
   for (auto& s : sheets_) id = std::max(id, s->sheetId_);
   sheet->sheetId_ = id + 1;

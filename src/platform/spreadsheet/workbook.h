@@ -99,10 +99,15 @@ class Workbook : public EvalContext {
     std::vector<SheetArea> areas;
     size_t area = 0;
     int row = 0, col = 0;  // where the current area's scan goes on; row 0: not begun
+    bool masters = false;  // scanning the sheet for array formulas whose results fall in the area
   };
   std::vector<SheetArea> ReferredAreas(const Place& place);
+  std::vector<SheetArea> AreasOf(const std::vector<Token>& tokens, int formulaSheet);
   std::optional<Place> NextPrecedent(Precedents& precedents);
-  void Evaluate(const Place& place);
+  // tokens: the formula already read, or nullptr.
+  void Evaluate(const Place& place, const std::vector<Token>* tokens = nullptr);
+  // An array formula's master: its results fill the area's cells.
+  void EvaluateArray(const Place& place);
 
   std::unique_ptr<Package> package_;
   std::string workbookPart_;

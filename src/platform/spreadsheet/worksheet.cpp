@@ -422,6 +422,7 @@ void Worksheet::Load(pugi::xml_document& doc,
         if (std::string_view(f.attribute("t").value()) == "array") {
           auto area = ParseArea(f.attribute("ref").value());
           cell.arrayRef = area ? AreaName(*area) : AreaName(Area{cr, cc, cr, cc});
+          hasArrays_ = true;
         }
         if (std::string_view(f.attribute("t").value()) == "shared") {
           const int si = f.attribute("si").as_int();
@@ -433,6 +434,17 @@ void Worksheet::Load(pugi::xml_document& doc,
     }
   }
   TakeOutModel(root);
+  // The results in an array's area come from its formula.
+  if (hasArrays_)
+    for (auto& [r, info] : rows_)
+      for (auto& [c, cell] : info.cells) {
+        if (cell.arrayRef.empty()) continue;
+        const auto area = ParseArea(cell.arrayRef);
+        if (!area) continue;
+        for (auto row = rows_.lower_bound(area->row1); row != rows_.end() && row->first <= area->row2; ++row)
+          for (auto other = row->second.cells.lower_bound(area->col1); other != row->second.cells.end() && other->first <= area->col2; ++other)
+            if (other->second.formula.empty()) other->second.arrayResult = true;
+      }
   for (const auto& [r, c, si] : dependants) {
     auto m = masters.find(si);
     if (m == masters.end()) continue;
@@ -547,6 +559,8 @@ void Worksheet::CopyModelFrom(const Worksheet& other) {
   defaultRowHeight_ = other.defaultRowHeight_;
   activeCell_ = other.activeCell_;
   state_ = other.state_;
+  otherKind_ = other.otherKind_;
+  hasArrays_ = other.hasArrays_;
 }
 
 }  // namespace spreadsheet

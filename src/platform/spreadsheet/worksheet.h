@@ -46,6 +46,7 @@ struct Cell {
   // An array formula's master: the area its results fill ("C1:C3"); the
   // file's results stand, the evaluator does not compute arrays.
   std::string arrayRef;
+  bool arrayResult = false;  // one of the other cells of an array formula's area
   // A date as the file wrote it (t="d"), written back so while the value stands.
   struct IsoDate {
     std::string text;
@@ -170,6 +171,7 @@ class Worksheet {
   int sheetId_ = 0;
   std::string state_;  // "", "hidden", "veryHidden"
   std::string otherKind_;  // the part's content type when it is no worksheet
+  bool hasArrays_ = false;  // array formulas were read into the sheet
   std::map<int, RowInfo> rows_;
   std::vector<ColumnSpan> cols_;
   std::vector<Area> merges_;

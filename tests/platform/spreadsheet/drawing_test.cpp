@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -180,6 +181,78 @@ TEST_F(Drawings, PrintOutHandsTheSheetAloneToTheSpreadsheetProgramOrSaysThereIsN
   auto back = SaveAndOpen(*book, "after.xlsx");
   for (auto s : back->Parts().Xml("xl/workbook.xml")->child("workbook").child("sheets").children("sheet"))
     EXPECT_FALSE(s.attribute("state")) << "no sheet stays hidden";
+  platform::SetProcessService(nullptr);
+  SetOutputFolder({});
+}
+
+// A spreadsheet program that runs to its end: its exit code, the PDF it
+// writes or not, and the printers installed.
+struct PrintingProcesses : platform::RecordingProcesses {
+  int exitCode = 0;
+  bool writesPdf = true;
+  QStringList printers{"Printer A"};
+  RunOutcome RunToEnd(const QString& program, const QStringList& arguments, const QString& workingDir) override {
+    waited.push_back({program, arguments, workingDir});
+    const int at = int(arguments.indexOf("--outdir"));
+    if (writesPdf && at >= 0) {
+      const QDir outdir(arguments[at + 1]);
+      QFile pdf(outdir.filePath(QFileInfo(arguments.back()).completeBaseName() + ".pdf"));
+      if (pdf.open(QIODevice::WriteOnly)) pdf.write("%PDF-1.4\n");
+    }
+    return {true, true, exitCode};
+  }
+  bool PrinterInstalled(const QString& name) override { return name.isEmpty() ? !printers.isEmpty() : printers.contains(name); }
+};
+
+TEST_F(Drawings, PrintOutLeavesTheOtherPrintAreasOutAndSaysWhenNothingPrinted) {
+  SetOutputFolder(dir.filePath("Temp").toStdString());
+  auto processes = std::make_shared<PrintingProcesses>();
+  platform::SetProcessService(processes);
+  SetSpreadsheetProgram("/opt/office/soffice");
+  auto book = Workbook::New();
+  for (int s = 1; s <= 2; ++s) {
+    book->Sheets(s).Cells(1, 1).SetValue(s);
+    PageSetup setup;
+    setup.printArea = s == 1 ? "A1:B2" : "A1:C3";
+    book->Sheets(s).SetPageSetup(setup);
+  }
+  ASSERT_TRUE(book->Sheets(2).PrintOut());
+  std::string error;
+  auto copy = Workbook::Open(processes->waited.back().arguments.back().toStdString(), error);
+  ASSERT_TRUE(copy) << error;
+  EXPECT_EQ(copy->Sheets(1).GetPageSetup().printArea, "") << "the other sheet's print area would print it";
+  EXPECT_EQ(copy->Sheets(2).GetPageSetup().printArea, "A1:C3");
+  EXPECT_EQ(book->Sheets(1).GetPageSetup().printArea, "A1:B2") << "the workbook keeps its own";
+
+  struct Run {
+    const char* what;
+    int exitCode;
+    bool writesPdf;
+    QStringList printers;
+    PrintTarget target;
+    const char* error;  // nullptr: printed
+  };
+  const std::string pdf = Path("out/sheet.pdf");
+  QDir().mkpath(dir.filePath("out"));
+  for (const Run& run : {Run{"to the named printer", 0, true, {"Printer A"}, {"Printer A", ""}, nullptr},
+                         Run{"no printer of that name", 0, true, {"Printer A"}, {"Printer B", ""}, kNoPrinter},
+                         Run{"no printer at all", 0, true, {}, {}, kNoPrinter},
+                         Run{"the program failed", 1, true, {"Printer A"}, {}, kPrintFailed},
+                         Run{"into a PDF file", 0, true, {}, {"", pdf}, nullptr},
+                         Run{"no PDF written", 0, false, {}, {"", pdf}, kPrintFailed}}) {
+    SCOPED_TRACE(run.what);
+    processes->exitCode = run.exitCode;
+    processes->writesPdf = run.writesPdf;
+    processes->printers = run.printers;
+    const size_t before = processes->waited.size();
+    const Outcome printed = book->Sheets(2).PrintOut(run.target);
+    EXPECT_EQ(bool(printed), run.error == nullptr) << printed.error;
+    if (run.error) {
+      EXPECT_EQ(printed.error, run.error);
+    }
+    EXPECT_EQ(processes->waited.size(), before + (run.error == kNoPrinter ? 0 : 1));
+  }
+  SetSpreadsheetProgram(std::nullopt);
   platform::SetProcessService(nullptr);
   SetOutputFolder({});
 }

@@ -29,9 +29,8 @@ using namespace workbook_readers;
 
 namespace {
 
+using hand_made::Row;
 using hand_made::SheetData;
-
-std::string Row(int r, const std::string& cells) { return "<row r=\"" + std::to_string(r) + "\">" + cells + "</row>"; }
 
 struct Case {
   std::string name;
@@ -95,10 +94,12 @@ std::vector<Case> Cases() {
          EXPECT_THROW(b.Sheets(1).Cells(1, 1), Refused);
          EXPECT_THROW(b.Worksheets(2), Refused);
          b.Worksheets(1).Cells(1, 1).SetValue(5);
+         EXPECT_FALSE(b.Sheets(3).Copy().IsWorksheet()) << "a copied chart sheet stays one";
+         b.Sheets(2).Activate();
        },
        [](const QJsonObject& p) {
-         EXPECT_EQ(p["sheetnames"].toArray(), (QJsonArray{"Chart1", "Data", "Chart2"}));
-         EXPECT_EQ(p["chartsheets"].toArray(), (QJsonArray{"Chart1", "Chart2"}));
+         EXPECT_EQ(p["sheetnames"].toArray(), (QJsonArray{"Chart1", "Data", "Chart2", "Chart2 (2)"}));
+         EXPECT_EQ(p["chartsheets"].toArray(), (QJsonArray{"Chart1", "Chart2", "Chart2 (2)"}));
          EXPECT_EQ(CellOf(p, "Data", "B1")["cached"].toDouble(), 10);
          ASSERT_EQ(p["defined"].toArray().size(), 1);
          EXPECT_EQ(p["defined"].toArray()[0].toObject()["sheet"].toInt(), 1) << "still the data sheet's position";
@@ -107,26 +108,35 @@ std::vector<Case> Cases() {
   cases.push_back(
       {"array",
        hand_made::Of({{"Data", SheetData(Row(1, R"(<c r="A1"><v>1</v></c><c r="B1"><v>4</v></c>)"
-                                   R"(<c r="C1"><f t="array" ref="C1:C3" aca="false">A1:A3*B1:B3</f><v>4</v></c>)"
-                                   R"(<c r="D1"><f t="array" ref="D1" aca="false">SUM(A1:A3*B1:B3)</f><v>32</v></c>)") +
-                               Row(2, R"(<c r="A2"><v>2</v></c><c r="B2"><v>5</v></c><c r="C2"><v>10</v></c>)") +
-                               Row(3, R"(<c r="A3"><v>3</v></c><c r="B3"><v>6</v></c><c r="C3"><v>18</v></c>)"))}}),
+                                                R"(<c r="C1"><f t="array" ref="C1:C3" aca="false">A1:A3*B1:B3</f><v>4</v></c>)"
+                                                R"(<c r="D1"><f t="array" ref="D1" aca="false">SUM(A1:A3*B1:B3)</f><v>32</v></c>)"
+                                                R"(<c r="E1"><f t="array" ref="E1:E2">FANCY(A1:A2)</f><v>7</v></c>)"
+                                                R"(<c r="F1"><f>C2*10+C3</f><v>118</v></c>)") +
+                                            Row(2, R"(<c r="A2"><v>2</v></c><c r="B2"><v>5</v></c><c r="C2"><v>10</v></c><c r="E2"><v>9</v></c>)") +
+                                            Row(3, R"(<c r="A3"><v>3</v></c><c r="B3"><v>6</v></c><c r="C3"><v>18</v></c>)"))}}),
        [](Workbook& b) {
          Worksheet& s = b.Sheets(1);
-         EXPECT_EQ(s.Cells(1, 3).GetValue(), Value::Num(4));
          EXPECT_EQ(s.Cells(2, 3).GetValue(), Value::Num(10));
          EXPECT_EQ(s.Cells(1, 4).GetValue(), Value::Num(32)) << "not one product of the implicit intersection";
          EXPECT_EQ(s.Cells(1, 4).Formula(), "=SUM(A1:A3*B1:B3)");
-         s.Cells(1, 5).SetValue("note");
+         s.Cells(1, 1).SetValue(2);
+         EXPECT_EQ(s.Cells(1, 3).GetValue(), Value::Num(8)) << "computed over the array's area";
+         EXPECT_EQ(s.Cells(3, 3).GetValue(), Value::Num(18));
+         EXPECT_EQ(s.Cells(1, 4).GetValue(), Value::Num(36));
+         s.Cells(2, 1).SetValue(3);
+         EXPECT_EQ(s.Cells(1, 6).GetValue(), Value::Num(15 * 10 + 18)) << "results inside the area follow their array";
+         EXPECT_EQ(s.Cells(2, 5).GetValue(), Value::Num(9)) << "a function we do not know keeps the file's results";
        },
        [](const QJsonObject& p) {
          EXPECT_EQ(CellOf(p, "Data", "C1")["array"].toString(), "C1:C3");
          EXPECT_EQ(CellOf(p, "Data", "C1")["value"].toString(), "=A1:A3*B1:B3");
+         EXPECT_EQ(CellOf(p, "Data", "C1")["cached"].toDouble(), 8);
          EXPECT_EQ(CellOf(p, "Data", "D1")["array"].toString(), "D1");
-         EXPECT_EQ(CellOf(p, "Data", "D1")["cached"].toDouble(), 32);
+         EXPECT_EQ(CellOf(p, "Data", "D1")["cached"].toDouble(), 41);
+         EXPECT_EQ(CellOf(p, "Data", "F1")["cached"].toDouble(), 168);
          EXPECT_EQ(CellOf(p, "Data", "C3")["cached"].toDouble(), 18);
        },
-       {{"Data", "C3", "18"}, {"Data", "D1", "32"}}});
+       {{"Data", "C1", "8"}, {"Data", "C2", "15"}, {"Data", "D1", "41"}, {"Data", "F1", "168"}}});
   cases.push_back(
       {"nonfinite",
        hand_made::Of({{"Data", SheetData(Row(1, R"(<c r="A1"><v>INF</v></c><c r="B1"><f>FANCY(1)</f><v>1e999</v></c>)"
@@ -310,6 +320,25 @@ TEST_F(UserWorkbooks, LibreOfficeRecalculatesWhatWasSaved) {
       const QString got = size_t(r - 1) < rows.size() && col - 1 < rows[size_t(r - 1)].size() ? rows[size_t(r - 1)][col - 1] : "";
       EXPECT_EQ(got.toStdString(), expected) << c.name << " " << sheet << "!" << cell;
     }
+}
+
+TEST_F(UserWorkbooks, AnArrayFormulasAreaMovesWithInsertedRows) {
+  const std::string rows = Row(1, R"(<c r="A1"><v>1</v></c><c r="C1"><f t="array" ref="C1:C2">A1:A2*2</f><v>2</v></c>)") +
+                           Row(2, R"(<c r="A2"><v>3</v></c><c r="C2"><v>6</v></c>)");
+  std::string error;
+  ASSERT_TRUE(hand_made::Of({{"Data", SheetData(rows)}}).Save(Path("rows.xlsx"), error)) << error;
+  auto book = Workbook::Open(Path("rows.xlsx"), error);
+  ASSERT_TRUE(book) << error;
+  book->Sheets(1).InsertRows(1, 2);
+  ASSERT_TRUE(book->Save(Path("rows-out.xlsx"), error)) << error;
+  auto back = Workbook::Open(Path("rows-out.xlsx"), error);
+  ASSERT_TRUE(back) << error;
+  Worksheet& s = back->Sheets(1);
+  ASSERT_TRUE(s.FindCell(3, 3));
+  EXPECT_EQ(s.FindCell(3, 3)->arrayRef, "C3:C4");
+  EXPECT_EQ(s.Cells(3, 3).Formula(), "=A3:A4*2");
+  back->Sheets(1).Cells(4, 1).SetValue(5);
+  EXPECT_EQ(s.Cells(4, 3).GetValue(), Value::Num(10));
 }
 
 TEST_F(UserWorkbooks, HostileFilesAreRefusedOrReadWithoutACrash) {

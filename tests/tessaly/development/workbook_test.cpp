@@ -12,6 +12,7 @@
 
 #include "development_fixture.h"
 #include "editor_fixture.h"
+#include "hand_made_workbook.h"
 #include "platform/process.h"
 #include "platform/settings.h"
 #include "platform/spreadsheet/workbook.h"
@@ -295,6 +296,36 @@ TEST_F(WorkbookTest, RefusedWorkbooksLeaveTheListsAsTheyWere) {
   FigureGrids g;
   ASSERT_TRUE(ImportWorkbook(full, g));
   EXPECT_EQ(g.FigureCount(), MaxFigures);
+}
+
+TEST_F(WorkbookTest, AUsersWorkbookImportsFromItsFirstWorksheetOrIsRefusedWithTheToolsMessage) {
+  UseProgramTemp();
+  using hand_made::Row;
+  using hand_made::SheetData;
+  // A chart sheet before the figures: the first worksheet is read.
+  const std::string figures = SheetData(Row(1, R"(<c r="A1" t="inlineStr"><is><t>番号</t></is></c>)") +
+                                        Row(2, R"(<c r="A2"><v>1</v></c><c r="E2"><v>3</v></c><c r="F2"><v>4</v></c><c r="G2"><v>5</v></c>)") +
+                                        Row(3, R"(<c r="A3"><v>2</v></c><c r="B3"><v>1</v></c><c r="C3"><v>1</v></c>)"
+                                               R"(<c r="E3"><v>5</v></c><c r="F3"><v>4</v></c><c r="G3"><v>3</v></c>)"));
+  std::string error;
+  ASSERT_TRUE(hand_made::Of({{"グラフ", "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>", true}, {"入力データ", figures}})
+                  .Save(Temp("charts.xlsx"), error))
+      << error;
+  FigureGrids g;
+  ASSERT_TRUE(ImportWorkbook(Temp("charts.xlsx"), g));
+  EXPECT_EQ(g.FigureCount(), 2);
+  EXPECT_EQ(g.Planned[2][1], "1");
+
+  // Elements nested far past any program's: the tool's own message, the lists as they were.
+  std::string deep;
+  for (int i = 0; i < 200000; ++i) deep += "<x>";
+  for (int i = 0; i < 200000; ++i) deep += "</x>";
+  ASSERT_TRUE(hand_made::Of({{"入力データ", figures + "<extLst>" + deep + "</extLst>"}}).Save(Temp("deep.xlsx"), error)) << error;
+  const FigureGrids before = g;
+  env.boxes->Expect(QString::fromUtf8(WorkbookFileErrorText), platform::mb::OK, QString::fromUtf8(WorkbookFileErrorTitle));
+  EXPECT_FALSE(ImportWorkbook(Temp("deep.xlsx"), g));
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_EQ(g.Planned, before.Planned);
 }
 
 TEST_F(WorkbookTest, WriteBackGoesIntoACopyWithTheSheetsAfterTheLast) {

@@ -91,4 +91,8 @@ inline Book Of(std::vector<Sheet> sheets, std::string sharedStrings = "", std::s
 
 inline std::string SheetData(const std::string& rows) { return "<sheetData>" + rows + "</sheetData>"; }
 
+inline std::string Row(int r, const std::string& cells) {
+  return "<row r=\"" + std::to_string(r) + "\">" + cells + "</row>";
+}
+
 }  // namespace hand_made
