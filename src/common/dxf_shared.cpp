@@ -205,8 +205,13 @@ bool DxfInput::NextLine(std::string_view& line) {
   if (pos_ >= bytes_.size()) return false;
   const char* begin = bytes_.data() + pos_;
   const std::size_t left = bytes_.size() - pos_;
-  const void* nl = std::memchr(begin, '\n', left);
-  std::size_t end = nl ? std::size_t(static_cast<const char*>(nl) - begin) : left;
+  // Most lines are short: a few bytes looked at before the library search.
+  std::size_t end = 0;
+  while (end < left && end < 16 && begin[end] != '\n') ++end;
+  if (end == 16) {
+    const void* nl = std::memchr(begin + 16, '\n', left - 16);
+    end = nl ? std::size_t(static_cast<const char*>(nl) - begin) : left;
+  }
   pos_ += end < left ? end + 1 : left;
   if (end > 0 && begin[end - 1] == '\r') --end;
   line = std::string_view(begin, end);
@@ -228,6 +233,26 @@ DxfInput::Read DxfInput::ReadPair(std::int16_t& code, std::string& value) {
 }
 
 DxfInput::Read DxfInput::ReadPair(std::int16_t& code, std::string_view& value) {
+  // Most code lines are a few digits, perhaps after blanks: read in one
+  // sweep, with the value line after them; anything else the long way.
+  const char* const data = bytes_.data();
+  const char* const end = data + bytes_.size();
+  const char* q = data + pos_;
+  while (q < end && *q == ' ') ++q;
+  const char* const digits = q;
+  int quick = 0;
+  while (q < end && q - digits < 4 && *q >= '0' && *q <= '9') quick = quick * 10 + (*q++ - '0');
+  if (q > digits && q < end) {
+    const char* r = *q == '\r' ? q + 1 : q;
+    if (r < end && *r == '\n') {
+      pos_ = std::size_t(r + 1 - data);
+      std::string_view valueLine;
+      if (!NextLine(valueLine)) return Read::End;
+      code = static_cast<std::int16_t>(quick);
+      value = Decode(valueLine);
+      return Read::Pair;
+    }
+  }
   std::string_view codeLine;
   if (!NextLine(codeLine)) return Read::End;
   std::int16_t n = 0;
