@@ -1,8 +1,10 @@
 // Opening and saving a full drawing file (21000 entities, 2100 texts, 300
-// layers) beside reading and writing the same bytes in one call, the floor
-// that no reader or writer can beat; the in-memory parse and serialize beside
+// layers) beside reading and writing (and flushing to disk) the same bytes in
+// one call, the floor that no reader or writer can beat; the in-memory parse and serialize beside
 // one copy of the bytes. "x_floor" is the ratio to the floor.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <QTemporaryDir>
 
@@ -41,13 +43,13 @@ Workspace& Ws() {
 void FillFullDrawing() {
   Cad::ResetStore();
   Workspace& ws = Ws();
-  ws.window->layers.clear();
+  std::vector<std::string> names;
   for (int i = 1; i <= Cad::MaxLayers; ++i) {
     Cad::Layers[i].Visible = -1;
     Cad::Layers[i].Name = i % 3 == 0 ? "外形線" + std::to_string(i) : "LAYER-" + std::to_string(i);
-    ws.window->layers.push_back(Cad::Layers[i].Name.str());
+    names.push_back(Cad::Layers[i].Name.str());
   }
-  ws.window->currentLayer = 0;
+  Cad::DrawingLayers.Reset(std::move(names), 0);
   for (int i = 1; i <= Cad::MaxEntitySlots; ++i) {
     EntityRecord& e = Cad::Entities[i];
     const int layer = 1 + i % 30;
@@ -93,9 +95,12 @@ void ReadInOneCall(const std::string& path, std::string& buf) {
   benchmark::DoNotOptimize(n);
 }
 
+// A save keeps its file through a crash, so the floor is flushed to disk as well.
 void WriteInOneCall(const std::string& path, const std::string& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fflush(f);
+  ::fsync(::fileno(f));
   std::fclose(f);
 }
 

@@ -35,7 +35,7 @@
 #include "common/cp932.h"
 #include "tessaly/store/dxf_load.h"
 #include "tessaly/store/dxf_scan.h"
-#include "tessaly/store/layer_list.h"
+#include "tessaly/store/layer_table.h"
 #include "common/path_util.h"
 
 namespace {
@@ -194,7 +194,7 @@ Workspace& Ws() {
 
 bool Import(const std::string& dxf) {
   Cad::EntityCount = Cad::TextCount = 0;
-  Cad::UseStandInLayerList({"0"});
+  Cad::DrawingLayers.Reset({"0"});
   Cad::Layers[1].Name = "0";
   return CNV::ScanDxf(dxf, Ws().scan) && CNV::LoadDxfData(Ws().scan);
 }

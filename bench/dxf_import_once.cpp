@@ -12,7 +12,7 @@
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/dxf_load.h"
 #include "tessaly/store/dxf_scan.h"
-#include "tessaly/store/layer_list.h"
+#include "tessaly/store/layer_table.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(AppPath + "Temp");
   const std::string scan = AppPath + "Temp\\Dxf.dat";
   Cad::EntityCount = Cad::TextCount = 0;
-  Cad::UseStandInLayerList({"0"});
+  Cad::DrawingLayers.Reset({"0"});
   Cad::Layers[1].Name = "0";
   return CNV::ScanDxf(argv[1], scan) && CNV::LoadDxfData(scan) ? 0 : 1;
 }

@@ -2,12 +2,12 @@
 #include "fuzz_support.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/dxf_load.h"
-#include "tessaly/store/layer_list.h"
+#include "tessaly/store/layer_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string scan = fuzz::WriteFile("Temp/Dxf.dat", {reinterpret_cast<const char*>(data), size});
   Cad::ResetStore();
-  Cad::UseStandInLayerList({"0"});
+  Cad::DrawingLayers.Reset({"0"});
   CNV::LoadDxfData(scan);
   return 0;
 }

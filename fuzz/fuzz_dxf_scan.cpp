@@ -4,13 +4,13 @@
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/dxf_load.h"
 #include "tessaly/store/dxf_scan.h"
-#include "tessaly/store/layer_list.h"
+#include "tessaly/store/layer_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string dxf = fuzz::WriteFile("Dxf/In.dxf", {reinterpret_cast<const char*>(data), size});
   const std::string scan = fuzz::ProgramFolder() + "Temp/Dxf.dat";
   Cad::ResetStore();
-  Cad::UseStandInLayerList({"0"});
+  Cad::DrawingLayers.Reset({"0"});
   if (CNV::ScanDxf(dxf, scan)) CNV::LoadDxfData(scan);
   return 0;
 }

@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!package->Save(path, error)) return 0;
   }
   spreadsheet::PackageLimits limits;
-  limits.maxParts = 200, limits.maxPartBytes = 1 << 20, limits.maxTotalBytes = 4 << 20;
+  // Well above the inputs scripts/fuzz gives (a few megabytes), so the
+  // reader's own size decisions are reached; a zip bomb still stays in memory.
+  limits.maxParts = 2000, limits.maxPartBytes = 16 << 20, limits.maxTotalBytes = 64 << 20;
   auto book = spreadsheet::Workbook::Open(path, error, limits);
   if (!book) return 0;
   try {

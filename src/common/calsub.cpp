@@ -179,7 +179,10 @@ std::string FormatTrimmed(double& value, std::int16_t n) {
 std::string GeneralText(double value) { return GeneralWith(value, 15); }
 std::string GeneralText(float value) { return GeneralWith(value, 7); }
 
-double LeadingNumber(std::string_view text) {
+namespace {
+
+// The number at the start of a text as from_chars reads it; empty for none.
+std::string LeadingNumberText(std::string_view text) {
   std::string s;
   for (char c : text)
     if (!IsBlank(c)) s += c;
@@ -201,7 +204,7 @@ double LeadingNumber(std::string_view text) {
       anyDigit = true;
     }
   }
-  if (!anyDigit) return 0;
+  if (!anyDigit) return {};
   if (i < s.size() && std::string_view("eEdD").find(s[i]) != std::string_view::npos) {
     std::size_t j = i + 1;
     std::string ex = "e";
@@ -213,10 +216,49 @@ double LeadingNumber(std::string_view text) {
     }
     if (expDigit) num += ex;
   }
+  return num;
+}
+
+}  // namespace
+
+double LeadingNumber(std::string_view text) {
+  const std::string num = LeadingNumberText(text);
+  if (num.empty()) return 0;
   double v = 0;
   auto res = std::from_chars(num.data(), num.data() + num.size(), v);
   if (res.ec != std::errc()) return 0;
   return v + 0.0;
+}
+
+bool LeadingNumberFits(std::string_view text) {
+  const std::string num = LeadingNumberText(text);
+  double v = 0;
+  if (num.empty() || std::from_chars(num.data(), num.data() + num.size(), v).ec != std::errc::result_out_of_range)
+    return true;
+  // Out of range either way: too large when the first significant digit
+  // stands at or above the ones place once the exponent is applied.
+  long place = 0;
+  std::size_t k = num[0] == '-' ? 1 : 0;
+  const std::size_t point = num.find('.'), e = num.find('e');
+  const std::size_t mantissaEnd = e == std::string::npos ? num.size() : e;
+  const std::size_t intEnd = point == std::string::npos ? mantissaEnd : point;
+  while (k < intEnd && num[k] == '0') ++k;
+  if (k < intEnd) {
+    place = long(intEnd - k) - 1;
+  } else {
+    std::size_t f = intEnd + 1;
+    while (f < mantissaEnd && num[f] == '0') ++f;
+    place = -long(f - intEnd);
+  }
+  long exponent = 0;
+  if (e != std::string::npos) {
+    std::size_t d = e + 1;
+    const bool negative = d < num.size() && num[d] == '-';
+    if (d < num.size() && (num[d] == '-' || num[d] == '+')) ++d;
+    for (; d < num.size() && exponent < 100000; ++d) exponent = exponent * 10 + (num[d] - '0');
+    if (negative) exponent = -exponent;
+  }
+  return place + exponent < 0;
 }
 
 void SplitPair(std::string_view text, float& first, float& second) {

@@ -33,6 +33,9 @@ std::string GeneralText(float value);
 // The number at the start of a text, blanks anywhere ignored, "." as the
 // decimal point, an exponent allowed; 0 when the text does not begin with one.
 double LeadingNumber(std::string_view text);
+// False when the number at the start of the text is too large for a double
+// (3e400); a text without a number, or one too small (which reads 0), fits.
+bool LeadingNumberFits(std::string_view text);
 
 struct FourValues {
   float First = 0, Second = 0, Third = 0, Fourth = 0;

@@ -1,14 +1,18 @@
 #include "common/path_util.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -104,28 +108,92 @@ bool ReadWholeFile(std::string_view path, std::string& data) {
   return true;
 }
 
-bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
-  std::string target = Resolve(path);
-  std::string tmp = target + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return false;
-    }
+namespace {
+
+// A save's temporary file: the target's name, this mark and the saving
+// process's id, in the target's folder.
+constexpr std::string_view kTempMark = ".tmp";
+
+std::string TempName(const std::string& target, long pid) { return target + std::string(kTempMark) + std::to_string(pid); }
+
+// The process id a temporary file of `name` carries; 0 when it is not one of ours.
+long TempOwner(std::string_view entry, std::string_view name) {
+  if (entry.size() <= name.size() + kTempMark.size() || entry.substr(0, name.size()) != name ||
+      entry.substr(name.size(), kTempMark.size()) != kTempMark)
+    return 0;
+  const std::string_view digits = entry.substr(name.size() + kTempMark.size());
+  if (digits.size() > 9 || digits.front() == '0') return 0;
+  long pid = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
   }
+  return pid;
+}
+
+// Saves of this target that a kill stopped before their rename: their
+// process is gone (a live one, ours or another user's, is saving still).
+void RemoveLeftovers(const std::string& target) {
+  const fs::path t(target);
+  const std::string name = t.filename().string();
+  const fs::path folder = t.has_parent_path() ? t.parent_path() : fs::path(".");
   std::error_code ec;
-  fs::rename(tmp, target, ec);
-  if (ec) {
+  std::vector<fs::path> dead;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const long pid = TempOwner(it->path().filename().string(), name);
+    if (pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) dead.push_back(it->path());
+  }
+  for (const fs::path& p : dead) fs::remove(p, ec);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(std::size_t(n));
+  }
+  return true;
+}
+
+bool SyncFolder(const std::string& target) {
+  const fs::path t(target);
+  const std::string folder = t.has_parent_path() ? t.parent_path().string() : ".";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // a folder that cannot be synced holds nothing to lose
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+void IgnoreFileSizeSignal() {
+  static const bool ignored = (::signal(SIGXFSZ, SIG_IGN), true);
+  (void)ignored;
+}
+
+bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
+  IgnoreFileSizeSignal();
+  const std::string target = Resolve(path);
+  RemoveLeftovers(target);
+  const std::string tmp = TempName(target, ::getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  // On disk before the rename, so a crash after it never leaves an empty file.
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  std::error_code ec;
+  if (ok) {
+    fs::rename(tmp, target, ec);
+    ok = !ec;
+  }
+  if (!ok) {
     fs::remove(tmp, ec);
     return false;
   }
-  return true;
+  // The rename itself on disk too.
+  return SyncFolder(target);
 }
 
 void KillFile(std::string_view path) {

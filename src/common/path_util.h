@@ -23,8 +23,16 @@ std::optional<std::string> ReadWholeFile(std::string_view path);
 // after file keeps one buffer. False (and `data` unspecified) when unreadable.
 bool ReadWholeFile(std::string_view path, std::string& data);
 
-// Writes a temporary file beside the target and renames it over the target.
+// Writes a temporary file beside the target ("<name>.tmp<pid>"), flushes it
+// to disk and renames it over the target, then flushes the folder: a kill or
+// a full disk at any moment leaves the old file or the new one. Temporary
+// files of this target left by saves that were killed are removed first.
+// False (and the old file as it was) when any step fails.
 bool WriteFileAtomic(std::string_view path, std::string_view bytes);
+
+// A file-size limit fails the write instead of ending the program
+// (SIGXFSZ ignored); the atomic write does it, programs do it at start.
+void IgnoreFileSizeSignal();
 
 // Deletes a file, ignoring every failure (a missing file included).
 void KillFile(std::string_view path);

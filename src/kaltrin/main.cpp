@@ -1,6 +1,7 @@
 // Kaltrin, the quantity-sheet program.
 #include <QApplication>
 
+#include "kaltrin/shell/frm_main.h"
 #include "kaltrin/shell/kaltrin_start.h"
 #include "kaltrin/sheet/frm_calculate.h"
 #include "platform/message_box.h"
@@ -15,5 +16,7 @@ int main(int argc, char** argv) {
   platform::SetMessageBoxService(platform::CreateQtMessageBoxService());
   InstallSheetWindow();
   if (!Module1::Main()) return 0;
-  return QApplication::exec();
+  const int code = QApplication::exec();
+  if (MainForm) MainForm->EndRun();
+  return code;
 }

@@ -1,11 +1,12 @@
 // Showing and playing the control's picture, the clipboard, and its
 // enhanced-metafile, metafile and bitmap files.
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
 
+#include "platform/atomic_file.h"
 #include "platform/clipboard.h"
 #include "platform/metafile/emf_player.h"
 #include "platform/metafile/emf_reader.h"
@@ -22,8 +23,10 @@ namespace {
 // Whole files are written to a temporary file beside the target and renamed
 // over it, so a failed write leaves the old file as it was.
 Error WriteWhole(const QString& fileName, const std::function<bool(QIODevice&)>& write) {
-  QSaveFile out(fileName);
-  if (fileName.isEmpty() || !out.open(QIODevice::WriteOnly) || !write(out) || !out.commit())
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  if (fileName.isEmpty() || !write(out) ||
+      !platform::WriteFileAtomic(fileName, out.data()))
     return FileAccess(fileName);
   return {};
 }

@@ -10,7 +10,8 @@
 
 namespace platform {
 
-// The endpoint's name: per user (in the runtime folder), from application and topic.
+// The endpoint's name: per user (in the runtime folder), from application and
+// topic; empty when the user has no private folder (nothing links then).
 QString LinkEndpoint(const QString& application, const QString& topic);
 
 class LinkServer {

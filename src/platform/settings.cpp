@@ -4,12 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <sys/stat.h>
 
 #include <vector>
+
+#include "platform/atomic_file.h"
 
 namespace platform {
 namespace {
@@ -146,10 +147,7 @@ bool Modify(Change change) {
   if (!lock.tryLock(5000)) return false;
   Store store = Load(path);
   if (!change(store)) return true;
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write(Serialize(store));
-  if (!out.commit()) return false;
+  if (!WriteFileAtomic(path, Serialize(store))) return false;
   Cache& cache = TheCache();
   cache.path = path;
   cache.stamp = StampOf(path);

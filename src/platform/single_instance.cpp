@@ -1,11 +1,11 @@
 #include "platform/single_instance.h"
 
-#include <QDir>
 #include <QLockFile>
-#include <QStandardPaths>
 
 #include <map>
 #include <memory>
+
+#include "platform/runtime_folder.h"
 
 namespace platform {
 namespace {
@@ -18,15 +18,18 @@ std::map<QString, std::unique_ptr<QLockFile>>& Locks() {
 }  // namespace
 
 QString InstanceLockPath(const QString& program) {
-  QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::tempPath();
+  const QString dir = UserRuntimeFolder();
+  if (dir.isEmpty()) return QString();
   return dir + "/QuendraCAD-" + program.toLower() + ".lock";
 }
 
 bool AnotherInstanceRunning(const QString& program) {
   auto& locks = Locks();
   if (locks.count(program)) return false;  // this process is the running copy
-  auto lock = std::make_unique<QLockFile>(InstanceLockPath(program));
+  const QString path = InstanceLockPath(program);
+  // Without a folder of our own no lock can be trusted: nothing is refused.
+  if (path.isEmpty()) return false;
+  auto lock = std::make_unique<QLockFile>(path);
   lock->setStaleLockTime(0);  // a crashed copy's lock is taken over by its dead PID
   if (!lock->tryLock(0)) return true;
   locks[program] = std::move(lock);

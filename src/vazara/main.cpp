@@ -1,6 +1,7 @@
 // Vazara, the tutorial launcher.
 #include <QApplication>
 
+#include "common/path_util.h"
 #include "common/app_path.h"
 #include "platform/message_box.h"
 #include "platform/qt_translations.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
   platform::SetMessageBoxService(platform::CreateQtMessageBoxService());
   AppPath = platform::GetSetting("Settings", "AppPath").toStdString();
   // A second start ends at once, without a word.
+  // A file-size limit fails a write (the save says so) instead of ending the program.
+  pathutil::IgnoreFileSizeSignal();
   if (platform::AnotherInstanceRunning("Vazara")) return 0;
   frmMain window;
   window.Form_Load();

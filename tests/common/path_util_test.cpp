@@ -1,6 +1,11 @@
 // Backslash paths resolved on a case-sensitive file system; whole-file writes.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -42,6 +47,60 @@ TEST_F(PathUtilTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   EXPECT_FALSE(pathutil::ReadWholeFile(target).has_value());
   // No temporary file is left behind.
   EXPECT_TRUE(fs::is_empty(root / "Temp"));
+}
+
+// A file-size limit for the life of a scope.
+struct FileSizeLimit {
+  rlimit old{};
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit l = old;
+    l.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &l);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+
+TEST_F(PathUtilTest, ASaveKilledBeforeItsRenameLeavesTheOldFileAndTheNextSaveNoLeftover) {
+  const std::string target = app() + "Temp\\plan.kzc";
+  ASSERT_TRUE(pathutil::WriteFileAtomic(target, "old"));
+  // A child killed in the middle of its save: the file-size signal as it comes by default.
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    rlimit l{};
+    getrlimit(RLIMIT_FSIZE, &l);
+    l.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &l);
+    std::string bytes(1 << 16, 'n');
+    pathutil::WriteFileAtomic(target, bytes);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the save was to be killed";
+  EXPECT_EQ(pathutil::ReadWholeFile(target).value(), "old");
+  const std::string left = "plan.kzc.tmp" + std::to_string(child);
+  EXPECT_TRUE(fs::exists(root / "Temp" / left));
+  // Leftovers of a live process (this one, an unrelated name) stay.
+  std::ofstream(root / "Temp" / "plan.kzc.tmp1") << "init's";
+  std::ofstream(root / "Temp" / "plan.kzc.tmpx") << "not ours";
+  ASSERT_TRUE(pathutil::WriteFileAtomic(target, "new"));
+  EXPECT_EQ(pathutil::ReadWholeFile(target).value(), "new");
+  EXPECT_FALSE(fs::exists(root / "Temp" / left));
+  EXPECT_TRUE(fs::exists(root / "Temp" / "plan.kzc.tmp1"));
+  EXPECT_TRUE(fs::exists(root / "Temp" / "plan.kzc.tmpx"));
+}
+
+TEST_F(PathUtilTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
+  const std::string target = app() + "Temp\\big.bin";
+  ASSERT_TRUE(pathutil::WriteFileAtomic(target, "old"));
+  {
+    FileSizeLimit limit(1000);
+    EXPECT_FALSE(pathutil::WriteFileAtomic(target, std::string(5000, 'b')));
+  }
+  EXPECT_EQ(pathutil::ReadWholeFile(target).value(), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "Temp"), fs::directory_iterator()), 1);
 }
 
 TEST_F(PathUtilTest, AKeptBufferHoldsEachFileItReadsWhole) {

@@ -31,6 +31,8 @@ void BuildForm01(spreadsheet::Workbook& book) {
   sheet.GetRange("B12:Q14").SetHorizontalAlignment(spreadsheet::xl::HAlignCenter);
   sheet.Columns("B").SetColumnWidth(10);
   sheet.Columns("C:Q").SetColumnWidth(8);
+  // Each block's first column carries "測定値" and the unit, "測定値(mm)".
+  for (const char* first : {"C", "F", "I", "L", "O"}) sheet.Columns(first).SetColumnWidth(11);
 
   Placeholder(sheet, 2, 2, 190, 142, "略図");
   Placeholder(sheet, 12, 19, 380, 230, "グラフ");

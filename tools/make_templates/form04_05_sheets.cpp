@@ -22,6 +22,14 @@ int ListRow(int i) { return i <= 10 ? 8 + i : 11 + i; }
 
 std::string Ref(const char* sheet, int row, int col) { return std::string(sheet) + "$" + ColumnName(col) + "$" + std::to_string(row); }
 std::string Blank(const std::string& ref) { return "=IF(" + ref + "=\"\",\"\"," + ref + ")"; }
+// A chart's value past the filled stations: #N/A, which charts leave out
+// where an empty text would be drawn as zero.
+std::string Gap(const std::string& ref) { return "=IF(" + ref + "=\"\",NA()," + ref + ")"; }
+// A statistic over cells; the mode shows "-" where no value repeats, not an error.
+std::string Statistic(const std::string& function, const std::string& cells) {
+  const std::string call = function + "(" + cells + ")";
+  return function == "MODE" ? "IF(ISERROR(" + call + "),\"-\"," + call + ")" : call;
+}
 std::string Span(int row1, int col1, int row2, int col2) { return CellName(row1, col1) + ":" + CellName(row2, col2); }
 
 void Labels(Worksheet& sheet, int row, int col, std::initializer_list<const char*> texts) {
@@ -43,7 +51,7 @@ void StationCopy(Worksheet& sheet, int specs) {
   for (int k = 1; k <= specs; ++k) sheet.Cells(3, HelperColumn + k).SetValue(Blank(Ref(List, 6, 2 + 3 * (k - 1))));
   for (int i = 1; i <= 20; ++i) {
     sheet.Cells(3 + i, HelperColumn).SetValue(Blank(Ref(List, ListRow(i), 1)));
-    for (int k = 1; k <= specs; ++k) sheet.Cells(3 + i, HelperColumn + k).SetValue(Blank(Ref(List, ListRow(i), 4 + 3 * (k - 1))));
+    for (int k = 1; k <= specs; ++k) sheet.Cells(3 + i, HelperColumn + k).SetValue(Gap(Ref(List, ListRow(i), 4 + 3 * (k - 1))));
   }
 }
 
@@ -111,7 +119,7 @@ void SummarySheet(Worksheet& sheet, int specs) {
     // Up to ten stations: the first half of the one list page.
     auto over = [&](int col, const char* f) {
       const std::string column = ColumnName(col);
-      return "=IF(" + std::string(List) + column + "9=\"\",\"\"," + f + "(" + List + column + "9:" + column + "18))";
+      return "=IF(" + std::string(List) + column + "9=\"\",\"\"," + Statistic(f, List + column + "9:" + column + "18") + ")";
     };
     for (int col = x; col <= x + 2; ++col)
       for (int i = 0; i < 4; ++i) sheet.Cells(10 + i, col).SetValue(over(col, functions[i]));
@@ -170,7 +178,7 @@ void ControlSheet05(Worksheet& sheet) {
   for (int i = 0; i < 30; ++i) {
     const int block = 7 + 4 * (i / 10), row = 21 + i % 10;
     sheet.Cells(4 + i, HelperColumn).SetValue("=" + CellName(row, block) + "&\"\"");
-    sheet.Cells(4 + i, HelperColumn + 1).SetValue(Blank(CellName(row, block + 3)));
+    sheet.Cells(4 + i, HelperColumn + 1).SetValue(Gap(CellName(row, block + 3)));
   }
   Chart chart = LineChart(sheet, sheet.GetRange("B6:R16"), Span(3, HelperColumn, 33, HelperColumn + 1), "管理図");
   chart.SeriesCollection(1).SetMarkerStyle(Markers[0]);
@@ -191,7 +199,7 @@ void ControlSheet05(Worksheet& sheet) {
   };
   for (int e = 0; e <= 2; ++e)
     for (int i = 0; i < 4; ++i)
-      sheet.Cells(22 + i, 4 + e).SetValue("=IF(COUNT(" + columns(e) + ")=0,\"\"," + functions[i] + "(" + columns(e) + "))");
+      sheet.Cells(22 + i, 4 + e).SetValue("=IF(COUNT(" + columns(e) + ")=0,\"\"," + Statistic(functions[i], columns(e)) + ")");
   sheet.Cells(26, 6).SetValue("=COUNT(" + columns(2) + ")");
   sheet.Cells(27, 6).SetValue("=IF(COUNT(" + columns(2) + ")<2,\"\",STDEVA(" + columns(2) + "))");
   Grid(sheet, "A20:R30");

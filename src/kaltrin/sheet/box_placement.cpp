@@ -17,7 +17,6 @@ namespace {
 // Picture3 and the palette in twips of the frame, as the frame lays them out.
 constexpr double PictureLeft = 240, PictureTop = 360, PictureWidth = 7815, PictureHeight = 5895;
 constexpr double ButtonWidth = 480, ButtonHeight = 230;
-constexpr double PaletteLeft = 8520, PaletteTop = 2040, PaletteColumn = 480, PaletteRow = 240;
 
 double ButtonLeft(const QWidget* b) { return b->property("LeftTw").toDouble(); }
 double ButtonTop(const QWidget* b) { return b->property("TopTw").toDouble(); }
@@ -50,7 +49,7 @@ void frmCalculate::ConnectPlacement() {
     b->onDragStart = [this, n](QPoint grab) {
       PointX = static_cast<float>(platform::PxToTwips(grab.x()));
       PointY = static_cast<float>(platform::PxToTwips(grab.y()));
-      SheetModified = -1;
+      Sheet.MarkSheetChanged();
       if (DragBox == 0) DragBox = static_cast<std::int16_t>(n);
     };
     b->onDrop = [this](QPoint global) {
@@ -95,28 +94,24 @@ void frmCalculate::cmdMove_Click() {
 }
 
 void frmCalculate::DropOnPicture(double x, double y) {
-  SheetModified = -1;
+  Sheet.MarkSheetChanged();
   const int k = DragBox;
   if (k < 1 || k > 30) return;
   const double left = PictureLeft + x - PointX, top = PictureTop + y - PointY;
   PlaceButton(k, left, top);
-  Boxes[k].Used = -1;
-  Boxes[k].Left = static_cast<float>(left);
-  Boxes[k].Top = static_cast<float>(top);
+  Sheet.PlaceBox(k, static_cast<float>(left), static_cast<float>(top));
   DragBox = 0;
 }
 
 void frmCalculate::DropOnButton(int t, double x, double y) {
-  SheetModified = -1;
+  Sheet.MarkSheetChanged();
   const int k = DragBox;
   if (k < 1 || k > 30) return;
   const double left = ButtonLeft(cmdTxt[t]) + x - PointX, top = ButtonTop(cmdTxt[t]) + y - PointY;
   PlaceButton(k, left, top);
   // The target's rectangle as it stands now: the new place when it is the dragged one.
   if (TouchesPicture(ButtonLeft(cmdTxt[t]), ButtonTop(cmdTxt[t]))) {
-    Boxes[k].Used = -1;
-    Boxes[k].Left = static_cast<float>(left);
-    Boxes[k].Top = static_cast<float>(top);
+    Sheet.PlaceBox(k, static_cast<float>(left), static_cast<float>(top));
   } else {
     ReturnToPalette(k);
   }
@@ -124,17 +119,10 @@ void frmCalculate::DropOnButton(int t, double x, double y) {
 }
 
 void frmCalculate::ReturnToPalette(int k) {
-  SheetModified = -1;
+  Sheet.MarkSheetChanged();
   if (k < 1 || k > 30) return;
-  const double left = PaletteLeft + (k - 1) / 10 * PaletteColumn, top = PaletteTop + (k - 1) % 10 * PaletteRow;
-  PlaceButton(k, left, top);
-  SheetBox& b = Boxes[k];
-  b.Used = 0;
-  b.Left = static_cast<float>(left);
-  b.Top = static_cast<float>(top);
-  b.FormulaType = 0;
-  b.Formula.clear();
-  b.Value = b.Result = 0;
+  Sheet.ReturnBoxToPalette(k);
+  PlaceButton(k, Boxes[k].Left, Boxes[k].Top);
   sheet::SetBackColor(cmdTxt[k], SheetColor::ButtonFace);
   DragBox = 0;
 }
@@ -145,8 +133,7 @@ void frmCalculate::cmdGrid_Click() {
     if (!Boxes[k].Used) continue;
     const double left = Align(ButtonLeft(cmdTxt[k]), sx), top = Align(ButtonTop(cmdTxt[k]), sy);
     PlaceButton(k, left, top);
-    Boxes[k].Left = static_cast<float>(left);
-    Boxes[k].Top = static_cast<float>(top);
+    Sheet.MoveBox(k, static_cast<float>(left), static_cast<float>(top));
   }
-  SheetModified = -1;
+  Sheet.MarkSheetChanged();
 }

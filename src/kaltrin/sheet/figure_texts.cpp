@@ -185,12 +185,9 @@ void frmCalculate::cmdDel_Click() {
   Picture4->setEnabled(false);
   Picture4->unsetCursor();
   s.DrawMode = platform::PenMode::Copy;
-  for (int i = 1; i <= 100 && FigureTexts[i].State != TextSlotState::End; ++i) {
-    if (FigureTexts[i].State != TextSlotState::Selected) continue;
-    DrawFigureText(i, SheetColor::White);
-    FigureTexts[i].State = TextSlotState::Deleted;
-  }
-  FigureTextsModified = -1;
+  for (int i = 1; i <= 100 && FigureTexts[i].State != TextSlotState::End; ++i)
+    if (FigureTexts[i].State == TextSlotState::Selected) DrawFigureText(i, SheetColor::White);
+  Sheet.DeleteSelectedTexts();
   CanvasMode.clear();
   SetTextButtons(0, false);
 }
@@ -376,81 +373,27 @@ void frmCalculate::txtIns_KeyDown(int key) {
 }
 
 void frmCalculate::AppendFigureText(FigureTextSlot record) {
-  int end = 0;
-  for (int i = 1; i <= 100; ++i)
-    if (FigureTexts[i].State == TextSlotState::End) {
-      end = i;
-      break;
-    }
-  if (end == 0 || end == 100) return;  // full: the marker keeps its slot
-  record.State = TextSlotState::Shown;
   SetTextBox(record);
-  FigureTexts[end] = record;
-  FigureTexts[end + 1].State = TextSlotState::End;
-  FigureTextsModified = -1;
-  DrawFigureText(end, SheetColor::ButtonText);
+  if (const int slot = Sheet.AppendText(record)) DrawFigureText(slot, SheetColor::ButtonText);
 }
 
 void frmCalculate::ReplaceChangedText(FigureTextSlot record) {
-  for (int i = 1; i <= 100 && FigureTexts[i].State != TextSlotState::End; ++i) {
-    if (FigureTexts[i].State != TextSlotState::Changing) continue;
-    record.State = TextSlotState::Shown;
-    SetTextBox(record);
-    FigureTexts[i] = record;
-    FigureTextsModified = -1;
-    DrawFigureText(i, SheetColor::ButtonText);
-    return;
-  }
+  SetTextBox(record);
+  if (const int slot = Sheet.ReplaceChangedText(record)) DrawFigureText(slot, SheetColor::ButtonText);
 }
 
 void frmCalculate::CopySelectedTexts() {
   Picture4->surface().AutoRedraw = true;
-  int last = 0;
-  while (last + 1 < 100 && FigureTexts[last + 1].State != TextSlotState::End) ++last;
-  const int originals = last;
-  const double dx = PointX - RefX, dy = PointY - RefY;
-  for (int i = 1; i <= originals; ++i) {
-    auto& t = FigureTexts[i];
-    if (t.State != TextSlotState::Selected) continue;
-    t.State = TextSlotState::Shown;
-    if (last + 1 > 99) continue;
-    FigureTextSlot copy = t;
-    copy.X += dx;
-    copy.Y += dy;
-    copy.BoxX += dx;
-    copy.BoxY += dy;
-    FigureTexts[++last] = copy;
-    DrawFigureText(last, SheetColor::ButtonText);
-  }
-  FigureTexts[last + 1].State = TextSlotState::End;
-  FigureTextsModified = -1;
+  for (int slot : Sheet.CopySelectedTexts(PointX - RefX, PointY - RefY)) DrawFigureText(slot, SheetColor::ButtonText);
 }
 
 void frmCalculate::MoveSelectedTexts() {
   Picture4->surface().AutoRedraw = true;
-  const double dx = PointX - RefX, dy = PointY - RefY;
-  for (int i = 1; i <= 100 && FigureTexts[i].State != TextSlotState::End; ++i) {
-    auto& t = FigureTexts[i];
-    if (t.State != TextSlotState::Selected) continue;
-    t.State = TextSlotState::Shown;
-    t.X += dx;
-    t.BoxX += dx;
-    t.Y += dy;
-    t.BoxY += dy;
-    DrawFigureText(i, SheetColor::ButtonText);
-  }
-  FigureTextsModified = -1;
+  for (int slot : Sheet.MoveSelectedTexts(PointX - RefX, PointY - RefY)) DrawFigureText(slot, SheetColor::ButtonText);
 }
 
 void frmCalculate::RotateSelectedTexts() {
   Picture4->surface().AutoRedraw = true;
   const auto angle = static_cast<std::int16_t>(std::lround(sheet::TextValue(lblAngle->text())));
-  for (int i = 1; i <= 100 && FigureTexts[i].State != TextSlotState::End; ++i) {
-    auto& t = FigureTexts[i];
-    if (t.State != TextSlotState::Selected) continue;
-    t.State = TextSlotState::Shown;
-    t.Angle = angle;
-    DrawFigureText(i, SheetColor::ButtonText);
-  }
-  FigureTextsModified = -1;
+  for (int slot : Sheet.RotateSelectedTexts(angle)) DrawFigureText(slot, SheetColor::ButtonText);
 }

@@ -47,6 +47,8 @@ bool Passes(const std::string& warning) {
 
 }  // namespace
 
+Kaltrin::Formula::FormulaInputs frmCalculate::ShownInputs() const { return Inputs(*this); }
+
 QString frmCalculate::FormatQuantity(const QString& text) const {
   return QString::fromStdString(F::FormatQuantity(text.toStdString(), Digits()));
 }
@@ -69,19 +71,10 @@ void frmCalculate::UpdateAnswer() {
 }
 
 void frmCalculate::EvaluateBoxFormulas() {
-  std::array<F::BoxFormula, F::BoxCount> boxes;
-  for (int n = 1; n <= 30; ++n) boxes[n - 1] = {sheet::OwnVisible(txtBtn[n]), Boxes[n].Formula};
+  std::array<bool, 30> placed{};
+  for (int n = 1; n <= 30; ++n) placed[n - 1] = sheet::OwnVisible(txtBtn[n]);
   F::FormulaInputs in = Inputs(*this);
-  const auto results = F::EvaluateBoxFormulas(boxes, in);
-  for (int n = 1; n <= 30; ++n) {
-    const auto& r = results[n - 1];
-    Boxes[n].Result = r.value_or(0);
-    const bool computed = boxes[n - 1].Placed && F::BoxFormulaType(Boxes[n].Formula) != 0;
-    if (!r && !computed) continue;
-    // A calculation that fails leaves its box empty and 0.
-    Boxes[n].Value = Boxes[n].Result;
-    txtBtn[n]->setText(QString::fromStdString(in.BoxTexts[n - 1]));
-  }
+  for (int n : Sheet.EvaluateBoxFormulas(placed, in)) txtBtn[n]->setText(QString::fromStdString(in.BoxTexts[n - 1]));
 }
 
 int frmCalculate::BoxFormulaType(const QString& text) const {

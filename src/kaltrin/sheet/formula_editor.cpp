@@ -173,7 +173,7 @@ void frmCalculate::cmdTxt_Click(int n) {
     }
     const int eq = t.indexOf('=');
     const QString head = (eq < 0 ? t : t.left(eq)) + " ";
-    if (head.contains(box.Name) || box.FormulaType == 2) {
+    if (head.contains(QString::fromStdString(box.Name)) || box.FormulaType == 2) {
       Beep();
       FocusAtEnd(txtCal);
       return;
@@ -185,7 +185,7 @@ void frmCalculate::cmdTxt_Click(int n) {
 }
 
 void frmCalculate::cmdWrite_Click() {
-  SheetModified = -1;
+  Sheet.MarkSheetChanged();
   // Only half-width blanks are trimmed and dropped; a full-width one is part of the text.
   const std::string typed = txtCal->text().toStdString();
   const QString t1 = QString::fromStdString(Module1::TrimLeadingBlanks(Module1::TrimTrailingBlanks(typed)));

@@ -44,9 +44,6 @@ frmCalculate::frmCalculate() {
   setWindowTitle("数量計算書");
   setAttribute(Qt::WA_DeleteOnClose);
   SheetForm = this;
-  NameRows.resize(21);
-  Lengths.resize(2);
-  for (int n = 1; n <= 30; ++n) Boxes[n].Name = n < 10 ? QString("a%1 ").arg(n) : QString("a%1").arg(n);
 
   SSTab1 = new QTabWidget(this);
   SSTab1->setObjectName("SSTab1");
@@ -244,12 +241,14 @@ void frmCalculate::FormPaint() {
   Painted = true;
 }
 
-void frmCalculate::RunSaveSequence() {
-  WriteStructureData();
-  WriteFigureTexts();
+bool frmCalculate::RunSaveSequence() {
+  const bool written = WriteStructureFile();
   SaveNameLists();
   SaveMaterialLists();
   SaveUnitList();
+  if (!written)
+    platform::MsgBox("ﾌｧｲﾙ[" + SheetPath() + "]を保存できませんでした。", platform::mb::Exclamation, "データの保存");
+  return written;
 }
 
 void frmCalculate::cmdSave_Click() { RunSaveSequence(); }
@@ -258,7 +257,7 @@ void frmCalculate::cmdSaveAs_Click() {
   SheetFolder = platform::GetSetting("Dialog", "PathName");
   SheetName = platform::GetSetting("Dialog", "FileName");
   for (QLabel* l : lblNames) l->setText(SheetName);
-  SheetModified = -1;
+  Sheet.MarkSheetChanged();
   RunSaveSequence();
 }
 
@@ -268,7 +267,8 @@ bool frmCalculate::QueryUnload() {
   const int answer = platform::MsgBox("データの変更を保存しますか.", platform::mb::YesNoCancel | platform::mb::Question,
                                       "データの保存");
   if (answer == platform::mb::Cancel) return false;
-  if (answer == platform::mb::Yes) RunSaveSequence();
+  // A sheet that could not be saved stays open and changed.
+  if (answer == platform::mb::Yes) return RunSaveSequence();
   return true;
 }
 

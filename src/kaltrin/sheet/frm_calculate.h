@@ -1,5 +1,5 @@
 // The quantity sheet window frmCalculate: one structure file on four tabs,
-// with its control arrays, its in-memory sheet and the routines of each tab
+// with its control arrays, the quantity sheet it shows and the routines of each tab
 // (their bodies live in one file per concern beside this one).
 #pragma once
 
@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "kaltrin/store/figure_records.h"
 #include "kaltrin/store/hand_back_files.h"
+#include "kaltrin/store/quantity_sheet.h"
 #include "kaltrin/store/structure_file.h"
 #include "platform/spreadsheet/refused.h"
 
@@ -35,37 +37,11 @@ class DragButton;
 class SheetPicture;
 }  // namespace sheet
 
-// One number box: the stored record and what the window keeps beside it.
-struct SheetBox {
-  std::int16_t Used = 0;
-  QString Name;  // "a1 " .. "a9 ", "a10" .. "a30"
-  float Left = 0, Top = 0;
-  double WorldX = 0, WorldY = 0;
-  std::int16_t FormulaType = 0;
-  std::string Formula;
-  double Value = 0, Result = 0;
-};
-
-// One slot of the figure-text store; FontName and Text as the file holds
-// them (Shift-JIS, marker, blanks).
-struct FigureTextSlot {
-  std::int16_t State = 0;  // 10 shown, -2 selected, -3 being changed, 0 deleted, -1 end
-  double X = 0, Y = 0, BoxX = 0, BoxY = 0;
-  std::int16_t Angle = 0, Bold = 0, Italic = 0;
-  float Size = 0;
-  std::string FontName, Text;
-};
-
-namespace TextSlotState {
-constexpr std::int16_t Shown = 10, Selected = -2, Changing = -3, Deleted = 0, End = -1;
-}
-
-// A text picked out or waiting for its new wording is still the sheet's:
-// saved and handed on as shown.
-inline bool TextKept(const FigureTextSlot& slot) {
-  return slot.State == TextSlotState::Shown || slot.State == TextSlotState::Selected ||
-         slot.State == TextSlotState::Changing;
-}
+// The sheet's records live in its model; the window's names for them.
+using SheetBox = Kaltrin::SheetBox;
+using FigureTextSlot = Kaltrin::FigureTextSlot;
+namespace TextSlotState = Kaltrin::TextSlotState;
+using Kaltrin::TextKept;
 
 // Colours the sheet gives its boxes (RGB, red low) and the system ones.
 namespace SheetColor {
@@ -82,12 +58,16 @@ class frmCalculate : public QWidget {
 
   // ---- the open sheet ----
   QString SheetFolder, SheetName, DrawingRoot;
-  std::vector<Kaltrin::NameRecord> NameRows;  // 0..20; 18..20 stay empty
-  std::vector<Kaltrin::LengthRecord> Lengths; // L1, L2
-  std::array<SheetBox, 31> Boxes;             // 1..30
-  Kaltrin::FigureHeader FigureHead;
-  std::array<FigureTextSlot, 101> FigureTexts;
-  std::int16_t SheetModified = 0, FigureTextsModified = 0;
+  // The model the window shows; the members below are its records by the
+  // window's names, so the window never holds a copy of its own.
+  Kaltrin::QuantitySheet Sheet;
+  std::vector<Kaltrin::NameRecord>& NameRows = Sheet.NameRows;
+  std::vector<Kaltrin::LengthRecord>& Lengths = Sheet.Lengths;
+  std::array<SheetBox, 31>& Boxes = Sheet.Boxes;
+  Kaltrin::FigureHeader& FigureHead = Sheet.FigureHead;
+  std::array<FigureTextSlot, 101>& FigureTexts = Sheet.FigureTexts;
+  std::int16_t& SheetModified = Sheet.SheetModified;
+  std::int16_t& FigureTextsModified = Sheet.FigureTextsModified;
   std::int16_t UnitListModified = 0, NameListsModified = 0, MaterialListsModified = 0;
   bool Painted = false;
   int CurrentTab = 0;
@@ -140,7 +120,8 @@ class frmCalculate : public QWidget {
   void ShowTextTab();
   void cmdSave_Click();
   void cmdSaveAs_Click();
-  void RunSaveSequence();
+  // False, after telling the user, when the structure file could not be written.
+  bool RunSaveSequence();
   void FormPaint();
   // The close question; false when the user keeps the window.
   bool QueryUnload();
@@ -155,8 +136,12 @@ class frmCalculate : public QWidget {
 
   // ---- structure file (sheet_file.cpp) ----
   bool ReadStructureFile();
-  void WriteStructureData();
-  void WriteFigureTexts();
+  // The save's first step: the sheet section and the figure texts that
+  // changed, in one write of the whole file; false, the flags kept, when
+  // the file cannot be written.
+  bool WriteStructureFile();
+  // The rows' and lengths' check boxes and typed numbers into the sheet.
+  void TakeShownValues();
   void LoadFigureTexts();
 
   // ---- name rows and lengths (name_rows.cpp) ----
@@ -198,6 +183,8 @@ class frmCalculate : public QWidget {
   static unsigned BoxColor(int formulaType);
 
   // ---- formulas (formula_calls.cpp) ----
+  // What the formulas read: the texts the controls show.
+  Kaltrin::Formula::FormulaInputs ShownInputs() const;
   QString FormatQuantity(const QString& text) const;
   QString MakeDisplayFormula(int k);
   // The row's quantity over what the sheet shows, unrounded.

@@ -126,7 +126,7 @@ void frmCalculate::ShowFormulaTab() {
 }
 
 void frmCalculate::chkName_Click(int k) {
-  SheetModified = -1;
+  Sheet.MarkSheetChanged();
   const bool on = chkName[k]->isChecked();
   cmbName[k]->setEnabled(on);
   sheet::SetBackColor(cmbName[k], on ? SheetColor::Window : SheetColor::ButtonFace);
@@ -140,7 +140,7 @@ void frmCalculate::chkName_Click(int k) {
 }
 
 void frmCalculate::chkNum_Click(int k) {
-  SheetModified = -1;
+  Sheet.MarkSheetChanged();
   lblNum[k]->setVisible(chkNum[k]->isChecked());
   NameRows[k].IsNumeric = chkNum[k]->isChecked() ? 1 : 0;
 }
@@ -153,7 +153,7 @@ void frmCalculate::txtNum_KeyDown(int k, int key) {
   if (key != 13) return;
   lblCalculate->setText(MakeDisplayFormula(-1));
   UpdateAnswer();
-  SheetModified = -1;
+  Sheet.MarkSheetChanged();
   for (int i = k + 1; i < 20; ++i) {
     if (CanTakeFocus(txtNum[i])) {
       txtNum[i]->setFocus();
@@ -178,7 +178,7 @@ void frmCalculate::txtNum_LostFocus(int k) {
 }
 
 void frmCalculate::cmbDigit_Click() {
-  SheetModified = -1;
+  Sheet.MarkSheetChanged();
   for (sheet::TextBox* box : txtNum)
     if (sheet::OwnVisible(box)) box->setText(FormatQuantity(box->text()));
   if (!lblAns->text().isEmpty()) lblAns->setText(FormatQuantity(lblAns->text()));

@@ -80,7 +80,7 @@ void frmCalculate::txtBtn_KeyDown(int n, int key) {
   EvaluateBoxFormulas();
   lblCalculate->setText(MakeDisplayFormula(-1));
   UpdateAnswer();
-  SheetModified = -1;
+  Sheet.MarkSheetChanged();
   // On from the next box, round to a1, until the box the user clicked.
   for (int i = 1; i <= 30; ++i) {
     const int m = (n + i - 1) % 30 + 1;

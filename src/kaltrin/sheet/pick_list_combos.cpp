@@ -106,7 +106,7 @@ void frmCalculate::ConnectCombos() {
     };
     box->onGotFocus = takeFocusValues;
     box->onClick = [this, box, store, takeFocusValues] {
-      SheetModified = -1;
+      Sheet.MarkSheetChanged();
       if (box->currentIndex() != ComboIndexAtFocus) store(box->currentText());
       takeFocusValues();
     };
@@ -117,7 +117,7 @@ void frmCalculate::ConnectCombos() {
         if (i < 0) {
           box->setCurrentIndex(AddSorted(box, text));
           *flag = -1;
-          if (setsSheet) SheetModified = -1;
+          if (setsSheet) Sheet.MarkSheetChanged();
         } else {
           box->setCurrentIndex(i);
         }
@@ -125,7 +125,7 @@ void frmCalculate::ConnectCombos() {
         box->removeItem(ComboIndexAtFocus);
         box->setCurrentIndex(-1);
         *flag = -1;
-        if (setsSheet) SheetModified = -1;
+        if (setsSheet) Sheet.MarkSheetChanged();
       }
       SSTab1->setFocus();
     };

@@ -78,16 +78,9 @@ class BusyPointer {
 }  // namespace
 
 void frmCalculate::ComputeQuantities() {
-  for (int k = 0; k < 18; ++k) {
-    auto& row = NameRows[k];
-    if (sheet::OwnVisible(optCalName[k]) && !row.Formula.empty()) {
-      row.DisplayFormula = MakeDisplayFormula(k).toStdString();
-      row.Quantity = sheet::TextValue(FormatQuantity(EvaluateNameFormula(k)));
-    } else {
-      row.DisplayFormula.clear();
-      row.Quantity = 0;
-    }
-  }
+  std::array<bool, 18> shown{};
+  for (int k = 0; k < 18; ++k) shown[k] = sheet::OwnVisible(optCalName[k]);
+  Sheet.ComputeQuantities(shown, ShownInputs(), Digits());
 }
 
 QString frmCalculate::WriteTempCopy(bool keepRecording) {
@@ -101,8 +94,7 @@ QString frmCalculate::WriteTempCopy(bool keepRecording) {
   pathutil::KillFile(copy.toStdString());
   const bool copied = QFile::copy(original, copy);
   if (copied) {
-    WriteStructureData();
-    WriteFigureTexts();
+    WriteStructureFile();
     // The recording fits the first picture, whose scale sizes the handed-back box values.
     if (frmWMF* host = frmWMF::Load(kExcelTitle, TwipsOf(Picture1))) {
       CNV::DrawFigureToMetafile(host->Lumaret(), Picture1->surface(), copy.toStdString(), 0.9);
@@ -194,8 +186,10 @@ void frmCalculate::cmdCad_Click() {
     table = OutputListTable(false);
   }
   const bool sent = SendSheetToEditor(figure, table, [this] {
-    if (SheetModified || FigureTextsModified || UnitListModified || NameListsModified || MaterialListsModified)
-      RunSaveSequence();
+    // A save that could not write keeps the flags, so the close question still comes.
+    if ((SheetModified || FigureTextsModified || UnitListModified || NameListsModified || MaterialListsModified) &&
+        !RunSaveSequence())
+      return;
     SheetModified = FigureTextsModified = UnitListModified = NameListsModified = MaterialListsModified = 0;
   });
   if (!sent && SheetForm == this) SSTab1->show();

@@ -260,4 +260,13 @@ void frmMain::closeEvent(QCloseEvent* e) {
   if (txtDDE->text() != "DDE Link") txtDDE->setText("NO Link");
   platform::SaveSetting("Dialog", "AppCaption", QString());
   e->accept();
+  // The program ends with its main window: the help window or any other of
+  // its own left open would keep it running, and its item with it.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible()) w->close();
+}
+
+void frmMain::EndRun() {
+  // A later link must not find the hand-back's value waiting.
+  if (txtDDE->text() == "DDE Link") txtDDE->setText("NO Link");
 }

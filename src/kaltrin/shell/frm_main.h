@@ -43,6 +43,8 @@ class frmMain : public QMainWindow {
   void mnuFileExit_Click();
   void mnuFileOpen_Click();
   void cmbZoom_Click();
+  // The run is over (the event loop has ended): the item reads "NO Link".
+  void EndRun();
 
   // The sheet window's part, filled by the sheet when it comes: open it,
   // close it, press one of its hidden buttons ("cmdSave", "cmdPrint", "cmdZoom").

@@ -23,6 +23,7 @@
 #include "kaltrin/shell/sheet_helpers.h"
 #include "platform/picture_box.h"
 #include "kaltrin/store/dxf_figure.h"
+#include "kaltrin/store/figure_records.h"
 #include "kaltrin/store/structure_file.h"
 #include "kaltrin/store/structure_name.h"
 #include "platform/clock.h"
@@ -178,7 +179,8 @@ void frmSelect::File1_Click() {
   QListWidgetItem* item = File1->currentItem();
   if (!item) return;
   const QString file = item->text();
-  lblName->setText(file.left(file.indexOf('.')));
+  // Cut at the last dot, as Save As names a file: "W1.5.dat" is "W1.5".
+  lblName->setText(file.contains('.') ? file.left(file.lastIndexOf('.')) : file);
   cmdOpoen->setEnabled(!lblName->text().isEmpty());
   ShowPreview(KindFolder() + "\\" + S(file));
 }
@@ -190,8 +192,10 @@ void frmSelect::cmdOpoen_Click() {
       kind = i;
       break;
     }
-  // The sheet opens only a file whose sections hold.
-  if (!Kaltrin::ReadStructureFile(KindFolder() + "\\" + S(lblName->text()) + ".dat")) {
+  // The sheet opens only a file whose sections hold, its figure too: a
+  // sheet could not save its texts into a figure it cannot read.
+  const std::string chosen = KindFolder() + "\\" + S(lblName->text()) + ".dat";
+  if (!Kaltrin::ReadStructureFile(chosen) || !Kaltrin::ReadFigure(chosen)) {
     platform::MsgBox(Kaltrin::UnreadableDataText, platform::mb::Exclamation, Module1::AppTitle);
     return;
   }
@@ -244,8 +248,7 @@ void frmSelect::ReName_Click() {
 
 void frmSelect::txtName_Key(bool enter) {
   if (enter) {
-    QString name = txtName->text();
-    if (name.contains('.')) name = name.left(name.indexOf('.'));
+    const QString name = Q(Kaltrin::StructureNameOf(S(txtName->text())));
     if (!name.isEmpty()) {
       if (!Kaltrin::IsValidStructureName(S(name))) {
         platform::MsgBox("このファイル名は使用できません。", platform::mb::Exclamation, "ファイル名の変更");
@@ -291,7 +294,7 @@ void frmSelect::cmdAdd_Click() {
   }
   QString name = chosen.mid(std::max(chosen.lastIndexOf('\\'), chosen.lastIndexOf('/')) + 1);
   if (name.contains('.')) {
-    name = name.left(name.indexOf('.'));
+    name = Q(Kaltrin::StructureNameOf(S(name)));
     lblName->setText(name);
   }
   AddFrom(S(chosen), name);

@@ -2,6 +2,7 @@
 #include "kaltrin/shell/kaltrin_start.h"
 
 #include "common/app_path.h"
+#include "common/path_util.h"
 #include "kaltrin/shell/frm_main.h"
 #include "kaltrin/shell/frm_select.h"
 #include "kaltrin/shell/sheet_helpers.h"
@@ -17,6 +18,8 @@ bool Main() {
   platform::SaveSetting("Settings", "AppRun", QString());
   if (run != "Kaltrin") return false;
   AppPath = platform::GetSetting("Settings", "AppPath").toStdString();
+  // A file-size limit fails a write (the save says so) instead of ending the program.
+  pathutil::IgnoreFileSizeSignal();
   if (platform::AnotherInstanceRunning("Kaltrin")) {
     const QString caption = platform::GetSetting("Dialog", "AppCaption");
     if (!caption.isEmpty()) platform::LinkExecute("Kaltrin", "MDIForm1", caption);

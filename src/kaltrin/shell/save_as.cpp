@@ -1,10 +1,12 @@
 // Save As: the chosen path must lie in a kind folder; an existing file is
 // replaced only on Yes.
-#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QString>
 
 #include "kaltrin/shell/save_as.h"
+
+#include "common/path_util.h"
 
 #include "kaltrin/shell/frm_main.h"
 #include "kaltrin/shell/frm_select.h"
@@ -22,6 +24,23 @@ const QString Title = "名前を付けて保存";
 QString Folded(QString s) { return s.replace('\\', '/').toUpper(); }
 
 int LastSeparator(const QString& path) { return std::max(path.lastIndexOf('\\'), path.lastIndexOf('/')); }
+
+// The kind folders hold only ".dat" files.
+QString WithDatExtension(const QString& path) {
+  return path.endsWith(".dat", Qt::CaseInsensitive) ? path : path + ".dat";
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  const QFileInfo fa(platform::ResolvePath(a)), fb(platform::ResolvePath(b));
+  return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+// The copy goes to a new file beside the target and is renamed over it,
+// so a failed copy leaves the target as it was.
+bool CopyStructureFile(const QString& from, const QString& to) {
+  const auto bytes = pathutil::ReadWholeFile(platform::ResolvePath(from).toStdString());
+  return bytes && pathutil::WriteFileAtomic(platform::ResolvePath(to).toStdString(), *bytes);
+}
 
 }  // namespace
 
@@ -41,8 +60,9 @@ void mnuFileSaveAs_Click() {
     request.title = Title;
     request.filter = "DATﾌｧｲﾙ (*.dat)|*.DAT";
     request.fileName = current;
-    const QString target = platform::FileDialogs().Run(request);
-    if (target.isEmpty()) return;
+    const QString chosen = platform::FileDialogs().Run(request);
+    if (chosen.isEmpty()) return;
+    const QString target = WithDatExtension(chosen);
     const int kind = KindOfPath(target, platform::GetSetting("Settings", "DrawingPath"));
     if (kind < 0) {
       platform::MsgBox(target.left(LastSeparator(target) + 1) + " このﾌｫﾙﾀﾞには、保存できません。",
@@ -55,9 +75,11 @@ void mnuFileSaveAs_Click() {
       if (answer == platform::mb::Cancel) return;
       if (answer == platform::mb::No) continue;
     }
-    const QString native = platform::ResolvePath(target);
-    QFile::remove(native);
-    QFile::copy(platform::ResolvePath(current), native);  // a failing copy is ignored
+    // Onto the open file itself the sheet simply saves in place.
+    if (!SameFile(target, current) && !CopyStructureFile(current, target)) {
+      platform::MsgBox("ﾌｧｲﾙ[" + target + "]を保存できませんでした。", platform::mb::Exclamation, Title);
+      return;
+    }
     QString name = target.mid(LastSeparator(target) + 1);
     if (name.contains('.')) name = name.left(name.lastIndexOf('.'));
     platform::SaveSetting("Dialog", "PathName", target.left(LastSeparator(target) + 1));

@@ -248,18 +248,19 @@ bool ConvertDxfToFigure(const std::string& dxfPath, const std::string& figurePat
   if (!pathutil::FileExists(dxfPath)) return false;
   auto in = DxfInput::Open(dxfPath);
   if (!in) return false;
-  if (pathutil::FileExists(figurePath)) {
+  const bool exists = pathutil::FileExists(figurePath);
+  if (exists) {
     // Only a structure file is written into: anything else would be lengthened with a figure.
     if (!Kaltrin::ReadStructureFile(figurePath)) return false;
     if (platform::MsgBox("ファイルが存在します，図形データを上書きしますか．", platform::mb::YesNo | platform::mb::Question,
                          "確認のメッセージ") != platform::mb::Yes)
       return false;
-  } else if (!Kaltrin::CreateStructureFile(figurePath)) {
-    return false;
   }
   ResetExtent();
   std::vector<FigureRecord> records;
   const std::int16_t result = ReadDxfSections(*in, records);
+  // A refused drawing leaves no new, empty structure file behind.
+  if (!exists && (result != 0 || !Kaltrin::CreateStructureFile(figurePath))) return false;
   Kaltrin::FigureHeader head{XMin, YMin, XMax, YMax, static_cast<float>(records.size())};
   std::string bytes = Kaltrin::EncodeFigureHeader(head);
   for (const auto& r : records) bytes += Kaltrin::EncodeFigureRecord(r);

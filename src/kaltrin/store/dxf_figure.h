@@ -24,8 +24,9 @@ std::int16_t ReadDxfSections(DxfInput& in, std::vector<Kaltrin::FigureRecord>& r
 // Writes the figure of a DXF file into a structure file: creates a missing
 // one, asks before an existing figure is replaced. False when the DXF is
 // missing, the target exists but is no structure file, the user declined,
-// or the reading ended with an error (the
-// records read before it are written and counted all the same).
+// or the reading ended with an error (into an existing file the records
+// read before it are written and counted all the same; a missing one is
+// not created).
 bool ConvertDxfToFigure(const std::string& dxfPath, const std::string& figurePath);
 
 }  // namespace CNV

@@ -2,8 +2,6 @@
 // checked before use, rewritten in place.
 #include "kaltrin/store/structure_file.h"
 
-#include <fstream>
-
 #include "common/binary_io.h"
 #include "common/cad_shared.h"
 #include "common/cp932.h"
@@ -143,9 +141,19 @@ std::optional<StructureSheet> ReadStructureFile(std::string_view path) {
   return ParseStructureFile(*bytes);
 }
 
+bool PutSheetSection(std::string& file, const StructureSheet& sheet) {
+  if (!FullSheet(sheet)) return false;
+  if (file.size() < FigureSectionPos - 1 + FigureHeaderSize) file.resize(FigureSectionPos - 1 + FigureHeaderSize, '\0');
+  const char headFirst = file[FigureSectionPos - 1];
+  file.replace(NameSectionPos - 1, SheetSectionEnd - (NameSectionPos - 1), SheetSection(sheet));
+  file[FigureSectionPos - 1] = headFirst;
+  return true;
+}
+
 bool WriteStructureData(std::string_view path, const StructureSheet& sheet) {
-  if (!FullSheet(sheet) || !pathutil::FileExists(path)) return false;
-  return WriteInPlace(path, NameSectionPos - 1, SheetSection(sheet));
+  auto file = pathutil::ReadWholeFile(path);
+  if (!file || !ParseStructureFile(*file) || !PutSheetSection(*file, sheet)) return false;
+  return pathutil::WriteFileAtomic(path, *file);
 }
 
 std::string EncodeFigureHeader(const FigureHeader& head) {
@@ -170,11 +178,11 @@ FigureHeader DecodeFigureHeader(std::string_view bytes) {
 }
 
 bool WriteInPlace(std::string_view path, std::size_t offset, std::string_view bytes) {
-  std::fstream f(pathutil::Resolve(path), std::ios::in | std::ios::out | std::ios::binary);
-  if (!f) return false;
-  f.seekp(static_cast<std::streamoff>(offset));
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(f.flush());
+  auto file = pathutil::ReadWholeFile(path);
+  if (!file) return false;
+  if (file->size() < offset + bytes.size()) file->resize(offset + bytes.size(), '\0');
+  file->replace(offset, bytes.size(), bytes);
+  return pathutil::WriteFileAtomic(path, *file);
 }
 
 }  // namespace Kaltrin

@@ -71,14 +71,19 @@ bool CreateStructureFile(std::string_view path);
 std::optional<StructureSheet> ReadStructureFile(std::string_view path);
 std::optional<StructureSheet> ParseStructureFile(std::string_view bytes);
 
-// Rewrites the sheet section (bytes 7 to 11750) in place.
+// Rewrites the sheet section (bytes 5 to 11750) of a structure file through
+// a new file beside it; the figure header keeps its first byte.
 bool WriteStructureData(std::string_view path, const StructureSheet& sheet);
+// Puts the sheet section into the bytes of a structure file, the figure
+// header kept whole; false for a sheet without 18 rows, 2 lengths, 30 boxes.
+bool PutSheetSection(std::string& file, const StructureSheet& sheet);
 
 // Encodes or decodes the 36-byte figure header.
 std::string EncodeFigureHeader(const FigureHeader& head);
 FigureHeader DecodeFigureHeader(std::string_view bytes);
 
-// Writes bytes at a 0-based offset of an existing file without shortening it.
+// Writes bytes at a 0-based offset of an existing file without shortening
+// it, through a new file beside it renamed over the old one.
 bool WriteInPlace(std::string_view path, std::size_t offset, std::string_view bytes);
 
 // The message a structure file that cannot be read is refused with.

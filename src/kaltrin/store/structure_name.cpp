@@ -26,4 +26,14 @@ bool IsValidStructureName(std::string_view name) {
   return !IsBlankOrDot(name, false) && !IsBlankOrDot(name, true);
 }
 
+std::string StructureNameOf(std::string_view name) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != '.') continue;
+    if (i > 0 && i + 1 < name.size() && digit(name[i - 1]) && digit(name[i + 1])) continue;
+    return std::string(name.substr(0, i));
+  }
+  return std::string(name);
+}
+
 }  // namespace Kaltrin

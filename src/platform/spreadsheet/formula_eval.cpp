@@ -16,12 +16,18 @@ namespace spreadsheet {
 
 namespace {
 
+// Parentheses, functions and signs nest no deeper than this: far above
+// what spreadsheet programs let a user write, well inside the stack.
+constexpr int kMaxNesting = 128;
+
 struct Node {
-  enum class Kind { Constant, Ref, Func, Unary, Binary, Percent, Missing };
+  // Unknown: a defined name, which the evaluator does not compute.
+  enum class Kind { Constant, Ref, Func, Unary, Binary, Percent, Missing, Unknown };
   Kind kind = Kind::Constant;
   Value constant;
   const Token* ref = nullptr;
-  std::string name;  // function name (upper case) or operator
+  std::string name;               // function name (upper case) or unary operator
+  std::vector<std::string> ops;   // Binary: the operators between its args, left to right
   std::vector<std::unique_ptr<Node>> args;
 };
 using NodePtr = std::unique_ptr<Node>;
@@ -37,6 +43,7 @@ class Parser {
     if (!n || p_ != t_.size()) return nullptr;
     return n;
   }
+  bool TooDeep() const { return tooDeep_; }
 
  private:
   bool IsOp(std::string_view op) const {
@@ -44,28 +51,39 @@ class Parser {
   }
   bool Is(Token::Kind k) const { return p_ < t_.size() && t_[p_]->kind == k; }
 
-  NodePtr Binary(std::string op, NodePtr l, NodePtr r) {
-    if (!l || !r) return nullptr;
-    auto n = std::make_unique<Node>();
-    n->kind = Node::Kind::Binary;
-    n->name = std::move(op);
-    n->args.push_back(std::move(l));
-    n->args.push_back(std::move(r));
-    return n;
-  }
-
-  // Left-associative operators of one precedence level over the next.
+  // Left-associative operators of one precedence level over the next, as
+  // one node however long the chain, so that "A1+A2+...+A2000" nests once.
   NodePtr Chain(NodePtr (Parser::*next)(), std::initializer_list<std::string_view> ops) {
-    NodePtr l = (this->*next)();
-    while (l) {
+    NodePtr first = (this->*next)();
+    if (!first) return nullptr;
+    NodePtr chain;
+    while (true) {
       bool matched = false;
       for (std::string_view op : ops) matched = matched || IsOp(op);
       if (!matched) break;
       std::string op = t_[p_++]->text;
-      l = Binary(op, std::move(l), (this->*next)());
+      NodePtr r = (this->*next)();
+      if (!r) return nullptr;
+      if (!chain) {
+        chain = std::make_unique<Node>();
+        chain->kind = Node::Kind::Binary;
+        chain->args.push_back(std::move(first));
+      }
+      chain->ops.push_back(std::move(op));
+      chain->args.push_back(std::move(r));
     }
-    return l;
+    return chain ? std::move(chain) : std::move(first);
   }
+  // One level deeper; false past the nesting limit.
+  bool Enter() {
+    if (++nest_ <= kMaxNesting) return true;
+    tooDeep_ = true;
+    return false;
+  }
+  struct Leave {
+    int& nest;
+    ~Leave() { --nest; }
+  };
   NodePtr Comparison() { return Chain(&Parser::Concat, {"=", "<>", "<", ">", "<=", ">="}); }
   NodePtr Concat() { return Chain(&Parser::Additive, {"&"}); }
   NodePtr Additive() { return Chain(&Parser::Multiplicative, {"+", "-"}); }
@@ -73,6 +91,8 @@ class Parser {
   NodePtr Power() { return Chain(&Parser::Unary, {"^"}); }
   NodePtr Unary() {
     if (IsOp("-") || IsOp("+")) {
+      Leave leave{nest_};
+      if (!Enter()) return nullptr;
       std::string op = t_[p_++]->text;
       NodePtr operand = Unary();
       if (!operand) return nullptr;
@@ -83,7 +103,11 @@ class Parser {
       return n;
     }
     NodePtr n = Range();
-    while (n && IsOp("%")) {
+    for (int percents = 1; n && IsOp("%"); ++percents) {
+      if (percents > kMaxNesting) {
+        tooDeep_ = true;
+        return nullptr;
+      }
       ++p_;
       auto pct = std::make_unique<Node>();
       pct->kind = Node::Kind::Percent;
@@ -129,10 +153,13 @@ class Parser {
         ++p_;
         return n;
       case Token::Kind::Name:
+        n->kind = Node::Kind::Unknown;
         n->constant = Value::Err(ErrorValue::Name);
         ++p_;
         return n;
       case Token::Kind::Open: {
+        Leave leave{nest_};
+        if (!Enter()) return nullptr;
         ++p_;
         NodePtr inner = Comparison();
         if (!inner || !Is(Token::Kind::Close)) return nullptr;
@@ -140,6 +167,8 @@ class Parser {
         return inner;
       }
       case Token::Kind::Function: {
+        Leave leave{nest_};
+        if (!Enter()) return nullptr;
         n->kind = Node::Kind::Func;
         for (char ch : t.text) n->name += char(std::toupper(static_cast<unsigned char>(ch)));
         ++p_;
@@ -176,6 +205,8 @@ class Parser {
 
   std::vector<const Token*> t_;
   size_t p_ = 0;
+  int nest_ = 0;
+  bool tooDeep_ = false;
 };
 
 // A result on the way: a value, or an area of a sheet.
@@ -188,11 +219,6 @@ struct Result {
 
 Result Of(Value v) { return Result{std::move(v), false, 0, {}}; }
 Result Error(ErrorValue e) { return Of(Value::Err(e)); }
-
-double Finite(double x, bool& ok) {
-  ok = std::isfinite(x);
-  return x;
-}
 
 class Evaluator {
  public:
@@ -218,6 +244,7 @@ class Evaluator {
       }
       case Node::Kind::Binary: return BinaryOp(n);
       case Node::Kind::Func: return Function(n);
+      case Node::Kind::Unknown: understood_ = false; return Of(n.constant);
     }
     return Error(ErrorValue::Value);
   }
@@ -282,46 +309,48 @@ class Evaluator {
   }
 
   Result BinaryOp(const Node& n) {
-    if (n.name == ":") {
-      Result l = Eval(*n.args[0]), r = Eval(*n.args[1]);
-      if (!l.isRange) return l.value.IsError() ? l : Error(ErrorValue::Value);
-      if (!r.isRange) return r.value.IsError() ? r : Error(ErrorValue::Value);
-      if (l.sheet != r.sheet) return Error(ErrorValue::Value);
-      Result u = l;
-      u.area.row1 = std::min(l.area.row1, r.area.row1);
-      u.area.col1 = std::min(l.area.col1, r.area.col1);
-      u.area.row2 = std::max(l.area.row2, r.area.row2);
-      u.area.col2 = std::max(l.area.col2, r.area.col2);
+    if (n.ops.front() == ":") {
+      Result u = Eval(*n.args[0]);
+      for (size_t i = 0; i < n.args.size(); ++i) {
+        Result r = i == 0 ? u : Eval(*n.args[i]);
+        if (!r.isRange) return r.value.IsError() ? r : Error(ErrorValue::Value);
+        if (r.sheet != u.sheet) return Error(ErrorValue::Value);
+        u.area.row1 = std::min(u.area.row1, r.area.row1);
+        u.area.col1 = std::min(u.area.col1, r.area.col1);
+        u.area.row2 = std::max(u.area.row2, r.area.row2);
+        u.area.col2 = std::max(u.area.col2, r.area.col2);
+      }
       return u;
     }
-    const Value l = Scalar(*n.args[0]);
-    const Value r = Scalar(*n.args[1]);
-    if (l.IsError()) return Of(l);
-    if (r.IsError()) return Of(r);
-    const std::string& op = n.name;
-    if (op == "&") return Of(Value::Str(ValueText(l) + ValueText(r)));
+    Value acc = Scalar(*n.args[0]);
+    for (size_t i = 1; i < n.args.size(); ++i) acc = Apply(n.ops[i - 1], acc, Scalar(*n.args[i]));
+    return Of(std::move(acc));
+  }
+
+  static Value Apply(const std::string& op, const Value& l, const Value& r) {
+    if (l.IsError()) return l;
+    if (r.IsError()) return r;
+    if (op == "&") return Value::Str(ValueText(l) + ValueText(r));
     if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
       const int c = Compare(l, r);
       const bool b = op == "=" ? c == 0 : op == "<>" ? c != 0 : op == "<" ? c < 0 : op == ">" ? c > 0 : op == "<=" ? c <= 0 : c >= 0;
-      return Of(Value::Boolean(b));
+      return Value::Boolean(b);
     }
     const Value a = ToNumber(l), b = ToNumber(r);
-    if (a.IsError()) return Of(a);
-    if (b.IsError()) return Of(b);
+    if (a.IsError()) return a;
+    if (b.IsError()) return b;
     double x = 0;
     if (op == "+") x = a.number + b.number;
     else if (op == "-") x = a.number - b.number;
     else if (op == "*") x = a.number * b.number;
     else if (op == "/") {
-      if (b.number == 0) return Error(ErrorValue::Div0);
+      if (b.number == 0) return Value::Err(ErrorValue::Div0);
       x = a.number / b.number;
     } else if (op == "^") {
-      if (a.number == 0 && b.number == 0) return Error(ErrorValue::Num);
+      if (a.number == 0 && b.number == 0) return Value::Err(ErrorValue::Num);
       x = std::pow(a.number, b.number);
     }
-    bool ok = true;
-    Finite(x, ok);
-    return ok ? Of(Value::Num(x)) : Error(ErrorValue::Num);
+    return std::isfinite(x) ? Value::Num(x) : Value::Err(ErrorValue::Num);
   }
 
   // The numbers of a list of arguments, the way the statistics functions
@@ -412,8 +441,11 @@ class Evaluator {
     auto hit = [&](const Value& v) {
       int c = 0;
       if (numeric) {
-        if (!v.IsNumber()) return op == "<>";
-        const double got = Round15(v.number);
+        // An equality criterion also takes numbers stored as text ("2" for 2).
+        std::optional<double> asText;
+        if (v.IsText() && op == "=") asText = ReadWholeNumber(v.text);
+        if (!v.IsNumber() && !asText) return op == "<>";
+        const double got = Round15(asText ? *asText : v.number);
         c = got < want ? -1 : got > want ? 1 : 0;
       } else {
         if (!v.IsText()) return op == "<>";
@@ -457,6 +489,7 @@ class Evaluator {
       Value v = Scalar(*n.args[2]);
       return Of(n.args[2]->kind == Node::Kind::Missing ? Value::Num(0) : v);
     }
+    if (f == "NA") return argc == 0 ? Error(ErrorValue::NA) : Error(ErrorValue::Value);
     if (f == "ISERROR") {
       if (argc != 1) return Error(ErrorValue::Value);
       return Of(Value::Boolean(Scalar(*n.args[0]).IsError()));
@@ -517,9 +550,15 @@ class Evaluator {
       for (double x : v) ss += (x - mean) * (x - mean);
       return Of(Value::Num(std::sqrt(ss / double(v.size() - 1))));
     }
+    understood_ = false;
     return Error(ErrorValue::Name);
   }
 
+ public:
+  // False once the formula used a function or name the evaluator does not compute.
+  bool understood_ = true;
+
+ private:
   EvalContext& c_;
   int sheet_, row_, col_;
 };
@@ -538,13 +577,16 @@ bool FormulaParses(std::string_view formula) {
   return tokens && Parser(*tokens).Parse() != nullptr;
 }
 
-Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context) {
+Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context, bool* understood) {
+  if (understood) *understood = false;
   auto tokens = Tokenize(formula);
   if (!tokens) return Value::Err(ErrorValue::Name);
-  NodePtr root = Parser(*tokens).Parse();
-  if (!root) return Value::Err(ErrorValue::Name);
+  Parser parser(*tokens);
+  NodePtr root = parser.Parse();
+  if (!root) return Value::Err(parser.TooDeep() ? ErrorValue::Value : ErrorValue::Name);
   Evaluator e(context, sheet, row, col);
   Value v = e.Scalar(*root);
+  if (understood) *understood = e.understood_;
   // An empty referenced cell shows as 0 in a formula cell.
   if (v.IsEmpty()) return Value::Num(0);
   return v;

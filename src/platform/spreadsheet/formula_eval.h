@@ -24,8 +24,12 @@ class EvalContext {
 };
 
 // The value of an A1 formula (without "=") standing in cell (row, col) of
-// `sheet`. A formula that cannot be read gives #NAME?.
-Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context);
+// `sheet`. A formula that cannot be read gives #NAME?, one nested past the
+// evaluator's limit #VALUE!. understood: false when the formula could not
+// be read or used a function or name the evaluator does not compute, so
+// its value says nothing.
+Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context,
+                      bool* understood = nullptr);
 
 // Whether the text reads as a formula at all (balanced, known token kinds).
 bool FormulaParses(std::string_view formula);

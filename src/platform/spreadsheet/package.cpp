@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/path_util.h"
+
 namespace spreadsheet {
 
 namespace {
@@ -51,6 +53,49 @@ struct ZipCloser {
 };
 
 }  // namespace
+
+bool XmlDepthWithin(std::string_view xml, int limit) {
+  int depth = 0;
+  const size_t n = xml.size();
+  size_t i = 0;
+  while ((i = xml.find('<', i)) != std::string_view::npos && i + 1 < n) {
+    const char next = xml[i + 1];
+    size_t end = std::string_view::npos;
+    if (next == '/') {
+      if (depth > 0) --depth;
+      end = xml.find('>', i);
+    } else if (next == '?') {
+      end = xml.find("?>", i + 2);
+      if (end != std::string_view::npos) ++end;
+    } else if (xml.compare(i, 4, "<!--") == 0) {
+      end = xml.find("-->", i + 4);
+      if (end != std::string_view::npos) end += 2;
+    } else if (xml.compare(i, 9, "<![CDATA[") == 0) {
+      end = xml.find("]]>", i + 9);
+      if (end != std::string_view::npos) end += 2;
+    } else if (next == '!') {
+      end = xml.find('>', i);
+    } else {
+      // A start tag ends at the first '>' outside its quoted values.
+      char quote = 0;
+      for (size_t j = i + 1; j < n; ++j) {
+        const char ch = xml[j];
+        if (quote) {
+          if (ch == quote) quote = 0;
+        } else if (ch == '"' || ch == '\'') {
+          quote = ch;
+        } else if (ch == '>') {
+          end = j;
+          break;
+        }
+      }
+      if (end != std::string_view::npos && xml[end - 1] != '/' && ++depth > limit) return false;
+    }
+    if (end == std::string_view::npos) break;
+    i = end + 1;
+  }
+  return true;
+}
 
 std::string ResolvePartName(const std::string& source, const std::string& target) {
   std::string path;
@@ -143,6 +188,18 @@ std::unique_ptr<Package> Package::Open(const std::string& path, std::string& err
     error = "too many parts in the package";
     return nullptr;
   }
+  // The sizes the archive declares, all of them before anything is inflated.
+  size_t declaredTotal = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
+    const zip_uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    if (declared > limits.maxPartBytes || declaredTotal + declared > limits.maxTotalBytes) {
+      error = std::string("part too large: ") + st.name;
+      return nullptr;
+    }
+    declaredTotal += size_t(declared);
+  }
   auto p = Empty();
   std::map<std::string, std::string> raw;
   size_t total = 0;
@@ -186,7 +243,7 @@ std::unique_ptr<Package> Package::Open(const std::string& path, std::string& err
     return nullptr;
   }
   pugi::xml_document typesDoc;
-  if (!typesDoc.load_buffer(types->second.data(), types->second.size())) {
+  if (!XmlDepthWithin(types->second) || !typesDoc.load_buffer(types->second.data(), types->second.size())) {
     error = "broken content types";
     return nullptr;
   }
@@ -209,7 +266,7 @@ std::unique_ptr<Package> Package::Open(const std::string& path, std::string& err
     std::string source;
     if (RelsSource(name, source)) {
       pugi::xml_document doc;
-      if (!doc.load_buffer(raw[name].data(), raw[name].size())) {
+      if (!XmlDepthWithin(raw[name]) || !doc.load_buffer(raw[name].data(), raw[name].size())) {
         error = "broken relationships: " + name;
         return nullptr;
       }
@@ -256,7 +313,7 @@ pugi::xml_document* Package::Xml(const std::string& name) {
   if (!p || p->xmlFailed) return nullptr;
   if (!p->xml) {
     auto doc = std::make_unique<pugi::xml_document>();
-    if (!doc->load_buffer(p->bytes.data(), p->bytes.size(), kParseFlags)) {
+    if (!XmlDepthWithin(p->bytes) || !doc->load_buffer(p->bytes.data(), p->bytes.size(), kParseFlags)) {
       p->xmlFailed = true;
       return nullptr;
     }
@@ -369,20 +426,6 @@ std::string Package::CopyTree(const std::string& part, const std::string& patter
 }
 
 bool Package::Save(const std::string& path, std::string& error) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = "cannot write in " + folder.string();
-    return false;
-  }
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  close(fd);
-
   // Every part's bytes, kept alive until the archive is closed.
   std::vector<std::pair<std::string, std::string>> entries;
   {
@@ -426,9 +469,16 @@ bool Package::Save(const std::string& path, std::string& error) {
     if (auto r = rels_.find(name); r != rels_.end() && !r->second.empty()) entries.emplace_back(RelsName(name), relsBytes(name));
   }
 
-  int code = 0;
-  zip_t* z = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  // The archive is made in memory and written by the atomic write: flushed
+  // to disk and renamed over the target, so a kill leaves the old workbook.
+  zip_error_t zerror;
+  zip_error_init(&zerror);
+  zip_source_t* archive = zip_source_buffer_create(nullptr, 0, 0, &zerror);
+  zip_t* z = archive ? zip_open_from_source(archive, ZIP_TRUNCATE, &zerror) : nullptr;
+  zip_error_fini(&zerror);
   bool ok = z != nullptr;
+  if (!ok && archive) zip_source_free(archive);
+  if (ok) zip_source_keep(archive);  // read back after the close
   for (const auto& [name, bytes] : entries) {
     if (!ok) break;
     zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
@@ -446,13 +496,22 @@ bool Package::Save(const std::string& path, std::string& error) {
       zip_discard(z);
     }
   }
-  std::error_code ec;
+  std::string whole;
   if (ok) {
-    fs::rename(temp, target, ec);
-    ok = !ec;
+    ok = zip_source_open(archive) == 0;
+    if (ok) {
+      zip_stat_t st;
+      zip_stat_init(&st);
+      ok = zip_source_stat(archive, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
+      if (ok) {
+        whole.resize(std::size_t(st.size));
+        ok = zip_source_read(archive, whole.data(), st.size) == zip_int64_t(st.size);
+      }
+      zip_source_close(archive);
+    }
   }
-  if (!ok) {
-    fs::remove(temp, ec);
+  if (z) zip_source_free(archive);
+  if (!ok || !pathutil::WriteFileAtomic(path, whole)) {
     error = "cannot write " + path;
     return false;
   }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -46,12 +47,21 @@ struct Relationship {
   bool external = false;
 };
 
-// Size limits of what is read: a package beyond them is refused.
+// Size limits of what is read: a package beyond them is refused. What an
+// office PC bears once it is all in memory and parsed; our own templates
+// are a small fraction of it.
 struct PackageLimits {
   size_t maxParts = 20000;
-  size_t maxPartBytes = size_t(256) << 20;
-  size_t maxTotalBytes = size_t(1) << 30;
+  size_t maxPartBytes = size_t(32) << 20;
+  size_t maxTotalBytes = size_t(64) << 20;
 };
+
+// Deeper element nesting than any spreadsheet program writes; a part past
+// it is never parsed.
+constexpr int kMaxXmlDepth = 256;
+// Whether the elements of an XML text nest no deeper than limit, counted
+// without parsing it (generously: whatever looks like a start tag counts).
+bool XmlDepthWithin(std::string_view xml, int limit = kMaxXmlDepth);
 
 class Package {
  public:

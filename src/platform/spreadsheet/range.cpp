@@ -148,6 +148,8 @@ void Range::SetValue(std::string_view typed) {
     cell.formula = f.value_or(*first);
     cell.value = {};
     cell.rich.reset();
+    cell.arrayRef.clear();
+    cell.isoDate.reset();
     cell.cachedFromFile = false;
     cell.calcGeneration = 0;
     if (styles.QuotePrefix(cell.style)) cell.style = styles.WithQuotePrefix(cell.style, false);
@@ -172,6 +174,8 @@ void Range::SetValue(const Value& value) {
     cell.value = value;
     cell.formula.clear();
     cell.rich.reset();
+    cell.arrayRef.clear();
+    cell.isoDate.reset();
     cell.cachedFromFile = false;
     if (styles.QuotePrefix(cell.style)) cell.style = styles.WithQuotePrefix(cell.style, false);
   });

@@ -2,6 +2,7 @@
 #include "platform/spreadsheet/typed_input.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace spreadsheet {
@@ -91,7 +92,8 @@ std::optional<double> ReadWholeNumber(std::string_view text) {
   if (i != t.size()) return std::nullopt;
   char* end = nullptr;
   double n = std::strtod(plain.c_str(), &end);
-  if (end != plain.c_str() + plain.size()) return std::nullopt;
+  // A number no double holds ("1e400") stays the text it was.
+  if (end != plain.c_str() + plain.size() || !std::isfinite(n)) return std::nullopt;
   if (percent) n /= 100;
   return n;
 }

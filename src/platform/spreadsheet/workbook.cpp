@@ -1,6 +1,7 @@
 // Workbooks: reading, sheet operations, formula computation, writing.
 #include "platform/spreadsheet/workbook.h"
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <sstream>
@@ -17,9 +18,6 @@ constexpr std::initializer_list<const char*> kWorkbookOrder = {
     "fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets", "functionGroups",
     "externalReferences", "definedNames", "calcPr", "oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr",
     "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst"};
-
-constexpr unsigned kComputing = UINT_MAX;
-constexpr int kMaxDepth = 1000;
 
 const char* kNewSheet =
     R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
@@ -58,10 +56,15 @@ std::string RelPrefix(pugi::xml_node root) {
   return "r";
 }
 
+// The text of a shared string; its inner XML too when it holds more than
+// one plain text (runs, phonetic runs and properties), so that survives.
 std::string SharedStringText(pugi::xml_node si, std::shared_ptr<const std::string>& rich) {
-  if (auto t = si.child("t")) return t.text().get();
   std::string text;
-  for (auto r : si.children("r")) text += r.child("t").text().get();
+  if (auto t = si.child("t")) text = t.text().get();
+  else
+    for (auto r : si.children("r")) text += r.child("t").text().get();
+  const bool plain = si.first_child() && si.first_child() == si.last_child() && std::string_view(si.first_child().name()) == "t";
+  if (plain || !si.first_child()) return text;
   std::ostringstream inner;
   for (auto child : si.children()) child.print(inner, "", pugi::format_raw);
   rich = std::make_shared<const std::string>(inner.str());
@@ -153,6 +156,7 @@ bool Workbook::LoadParts(std::string& error) {
     }
   }
 
+  const bool date1904 = root.child("workbookPr").attribute("date1904").as_bool();
   for (auto s : root.child("sheets").children("sheet")) {
     const Relationship* r = p.RelById(workbookPart_, RelIdAttribute(s).value());
     const std::string part = r ? p.TargetOf(workbookPart_, *r) : std::string();
@@ -160,21 +164,23 @@ bool Workbook::LoadParts(std::string& error) {
       error = std::string("the sheet ") + s.attribute("name").value() + " has no part";
       return false;
     }
+    auto sheet = std::make_unique<Worksheet>(*this, part);
+    sheet->name_ = s.attribute("name").value();
+    sheet->sheetId_ = s.attribute("sheetId").as_int();
+    sheet->relId_ = r->id;
+    sheet->state_ = s.attribute("state").value();
+    // Chart, dialog and macro sheets count among the sheets as they are.
     if (p.ContentType(part) != ct::Worksheet) {
-      error = std::string("the sheet ") + s.attribute("name").value() + " is no worksheet";
-      return false;
+      sheet->otherKind_ = p.ContentType(part).empty() ? "application/xml" : p.ContentType(part);
+      sheets_.push_back(std::move(sheet));
+      continue;
     }
     pugi::xml_document* sheetDoc = p.Xml(part);
     if (!sheetDoc || !sheetDoc->child("worksheet")) {
       error = "broken sheet part " + part;
       return false;
     }
-    auto sheet = std::make_unique<Worksheet>(*this, part);
-    sheet->name_ = s.attribute("name").value();
-    sheet->sheetId_ = s.attribute("sheetId").as_int();
-    sheet->relId_ = r->id;
-    sheet->state_ = s.attribute("state").value();
-    sheet->Load(*sheetDoc, strings);
+    sheet->Load(*sheetDoc, strings, date1904);
     sheets_.push_back(std::move(sheet));
   }
   if (sheets_.empty()) {
@@ -207,6 +213,17 @@ bool Workbook::LoadParts(std::string& error) {
 Worksheet& Workbook::Sheets(int position) {
   if (position < 1 || position > SheetCount()) throw Refused("no sheet at position " + std::to_string(position));
   return *sheets_[size_t(position - 1)];
+}
+
+int Workbook::WorksheetCount() const {
+  return int(std::count_if(sheets_.begin(), sheets_.end(), [](const auto& s) { return s->IsWorksheet(); }));
+}
+
+Worksheet& Workbook::Worksheets(int position) {
+  int n = 0;
+  for (auto& s : sheets_)
+    if (s->IsWorksheet() && ++n == position) return *s;
+  throw Refused("no worksheet at position " + std::to_string(position));
 }
 
 Worksheet* Workbook::FindSheet(std::string_view name) {
@@ -401,6 +418,16 @@ void Workbook::InsertRows(Worksheet& sheet, int row, int count) {
     }
   }
   sheet.rows_ = std::move(moved);
+  // Array formulas' areas move with their cells.
+  for (auto& [r, info] : sheet.rows_)
+    for (auto& [c, cell] : info.cells) {
+      if (cell.arrayRef.empty()) continue;
+      auto a = ParseArea(cell.arrayRef);
+      if (!a) continue;
+      if (a->row1 >= row) a->row1 += count;
+      if (a->row2 >= row) a->row2 = std::min(a->row2 + count, MaxRows);
+      cell.arrayRef = AreaName(*a);
+    }
   for (Area& m : sheet.merges_) {
     if (m.row1 >= row) {
       m.row1 += count;
@@ -418,20 +445,6 @@ void Workbook::InsertRows(Worksheet& sheet, int row, int count) {
 int Workbook::SheetIndex(std::string_view name) {
   Worksheet* s = FindSheet(name);
   return s ? Position(*s) : -1;
-}
-
-Value Workbook::Computed(int sheetIndex, int row, Cell& cell, int col) {
-  if (cell.formula.empty() || cell.calcGeneration == generation_) return cell.value;
-  if (cell.calcGeneration == kComputing) return Value::Num(0);  // a circular reference counts 0
-  if (depth_ >= kMaxDepth) return Value::Err(ErrorValue::Value);
-  cell.calcGeneration = kComputing;
-  ++depth_;
-  Value v = EvaluateFormula(cell.formula, sheetIndex, row, col, *this);
-  --depth_;
-  // What the evaluator cannot compute keeps the result the file brought.
-  if (!(v.IsError() && v.error == ErrorValue::Name && cell.cachedFromFile)) cell.value = std::move(v);
-  cell.calcGeneration = generation_;
-  return cell.value;
 }
 
 Value Workbook::CellValue(int sheet, int row, int col) {
@@ -508,7 +521,8 @@ bool Workbook::Save(const std::string& path, std::string& error) {
     if (added) strings.push_back(&cell);
     return it->second;
   };
-  for (const auto& s : sheets_) s->Store(*package_->Xml(s->part_), shared, s.get() == active_);
+  for (const auto& s : sheets_)
+    if (s->IsWorksheet()) s->Store(*package_->Xml(s->part_), shared, s.get() == active_);
 
   std::string sst = package_->FirstTarget(workbookPart_, rel::SharedStrings);
   if (!strings.empty()) {

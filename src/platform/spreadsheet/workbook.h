@@ -36,6 +36,9 @@ class Workbook : public EvalContext {
   Worksheet& Sheets(int position);
   Worksheet& Sheets(std::string_view name);
   Worksheet* FindSheet(std::string_view name);
+  // Worksheets(position): the worksheets alone, 1-based; refused when none.
+  int WorksheetCount() const;
+  Worksheet& Worksheets(int position);
   // Sheets.Add: a new empty sheet before the active one (Sheets.Add
   // After:= `after`: behind that sheet), made active.
   Worksheet& AddSheet(Worksheet* after = nullptr);
@@ -55,6 +58,10 @@ class Workbook : public EvalContext {
   void ForEachCell(int sheet, const Area& area, const std::function<void(const Value&)>& visit) override;
   // Every change to cells or sheets calls this, so results are computed anew.
   void Touch() { ++generation_; }
+  // The cell's value, its formula computed when it is not yet: the formula
+  // cells it needs first, in dependency order by a work stack of its own,
+  // so a chain of any length never nests calls; cells on a cycle get an
+  // error value.
   Value Computed(int sheetIndex, int row, Cell& cell, int col);
 
  private:
@@ -81,6 +88,21 @@ class Workbook : public EvalContext {
   void RewriteAll(const std::function<bool(Token&, const Worksheet* formulaSheet)>& edit,
                   const Worksheet* unqualified = nullptr);
   void StoreWorkbookPart();
+  struct Place {
+    int sheet = 0, row = 0, col = 0;
+    Cell* cell = nullptr;
+  };
+  using SheetArea = std::pair<int, Area>;
+  // The formula cells not yet computed that a formula refers to, one at a
+  // time from a cursor over the areas it names.
+  struct Precedents {
+    std::vector<SheetArea> areas;
+    size_t area = 0;
+    int row = 0, col = 0;  // where the current area's scan goes on; row 0: not begun
+  };
+  std::vector<SheetArea> ReferredAreas(const Place& place);
+  std::optional<Place> NextPrecedent(Precedents& precedents);
+  void Evaluate(const Place& place);
 
   std::unique_ptr<Package> package_;
   std::string workbookPart_;
@@ -92,6 +114,7 @@ class Workbook : public EvalContext {
   std::string stylesPart_;
   std::vector<DefinedName> names_;
   unsigned generation_ = 1;
+  static constexpr unsigned kComputing = ~0u;
   int depth_ = 0;
 };
 

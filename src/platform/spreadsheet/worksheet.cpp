@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/spreadsheet/formula_refs.h"
@@ -26,6 +27,53 @@ constexpr std::initializer_list<const char*> kSheetOrder = {
     "legacyDrawing", "legacyDrawingHF", "picture", "oleObjects", "controls", "webPublishItems", "tableParts", "extLst"};
 
 pugi::xml_node Child(pugi::xml_node parent, const char* name) { return ChildInOrder(parent, name, kSheetOrder); }
+
+// A size read from the file, where only a finite positive one means anything.
+double SizeOr(pugi::xml_attribute a, double fallback) {
+  const double v = a.as_double(fallback);
+  return std::isfinite(v) && v > 0 && v < 1e6 ? v : fallback;
+}
+
+// A number as the file wrote it; none when the text is no finite number
+// ("INF", "NAN", "1e999"), which then stands as the text it was.
+std::optional<double> FiniteNumber(const char* text) {
+  char* end = nullptr;
+  const double n = std::strtod(text, &end);
+  if (end == text || !std::isfinite(n)) return std::nullopt;
+  while (*end == ' ') ++end;
+  if (*end) return std::nullopt;
+  return n;
+}
+
+int DaysFromCivil(int y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = unsigned(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + int(doe) - 719468;
+}
+
+// "2024-01-15", "2024-01-15T06:30:00Z", "2024-01-15T06:30:00.5" as a
+// date serial (1900-based, with the spreadsheet programs' leap day of
+// 1900; 1904-based when the workbook says so).
+std::optional<double> IsoDateSerial(std::string_view t, bool date1904) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+  double sec = 0;
+  char tail[8] = {};
+  const std::string text(t.substr(0, 40));
+  int n = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%lf%7s", &y, &mo, &d, &h, &mi, &sec, tail);
+  if (n < 3 || (n > 3 && n < 5)) return std::nullopt;
+  if (n == 7 && std::string_view(tail) != "Z") return std::nullopt;
+  if (n == 3 && text.size() != 10) return std::nullopt;
+  if (y < 1900 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || !(sec >= 0 && sec < 61))
+    return std::nullopt;
+  double serial = DaysFromCivil(y, unsigned(mo), unsigned(d)) - DaysFromCivil(1899, 12, 30);
+  if (date1904) serial -= 1462;
+  else if (serial < 61) serial -= 1;
+  if (serial < 0) return std::nullopt;
+  return serial + (h * 3600 + mi * 60 + sec) / 86400;
+}
 
 bool ParseCellName(std::string_view r, int& row, int& col) {
   size_t i = 0;
@@ -73,13 +121,19 @@ void Worksheet::Activate() { book_.Activate(*this); }
 void Worksheet::Delete() { book_.Remove(*this); }
 Worksheet& Worksheet::Copy(Worksheet* after) { return book_.CopySheet(*this, after ? after : this); }
 
+void Worksheet::RequireCells() const {
+  if (!IsWorksheet()) throw Refused("the sheet " + name_ + " holds no cells");
+}
+
 Range Worksheet::Cells(int row, int col) {
+  RequireCells();
   if (row < 1 || row > MaxRows || col < 1 || col > MaxColumns)
     throw Refused("no cell at row " + std::to_string(row) + ", column " + std::to_string(col));
   return Range(*this, {Area{row, col, row, col}});
 }
 
 Range Worksheet::GetRange(std::string_view address) {
+  RequireCells();
   auto areas = ParseAreas(address);
   if (!areas) throw Refused("no range " + std::string(address));
   return Range(*this, std::move(*areas));
@@ -87,6 +141,7 @@ Range Worksheet::GetRange(std::string_view address) {
 
 // "15:27" or "15" for rows, "A:L" or "C" for columns: whole lines only.
 Range Worksheet::WholeLines(std::string_view lines, bool rows) {
+  RequireCells();
   std::string text(lines);
   if (text.find(':') == std::string::npos) text += ":" + text;
   auto area = ParseArea(text);
@@ -265,13 +320,19 @@ void Worksheet::SetPageSetup(const PageSetup& setup) {
 }
 
 void Worksheet::Load(pugi::xml_document& doc,
-                     const std::vector<std::pair<std::string, std::shared_ptr<const std::string>>>& strings) {
+                     const std::vector<std::pair<std::string, std::shared_ptr<const std::string>>>& strings, bool date1904) {
   auto root = doc.child("worksheet");
   if (auto fmt = root.child("sheetFormatPr")) {
-    defaultRowHeight_ = fmt.attribute("defaultRowHeight").as_double(15);
-    if (auto w = fmt.attribute("defaultColWidth")) defaultColWidth_ = w.as_double();
-    else if (auto b = fmt.attribute("baseColWidth")) defaultColWidth_ = b.as_double() + 5.0 / 7;
+    defaultRowHeight_ = SizeOr(fmt.attribute("defaultRowHeight"), 15);
+    if (auto w = fmt.attribute("defaultColWidth")) defaultColWidth_ = SizeOr(w, 0);
+    else if (auto b = fmt.attribute("baseColWidth")) defaultColWidth_ = SizeOr(b, 8) + 5.0 / 7;
   }
+  // Indexes past the file's own tables read as the default format.
+  const int styleCount = book_.CellStyles().Count();
+  auto styleOf = [&](pugi::xml_attribute a) {
+    const int s = a.as_int();
+    return s >= 0 && s < styleCount ? s : 0;
+  };
   for (auto col : root.child("cols").children("col")) {
     ColumnSpan span;
     span.min = std::clamp(col.attribute("min").as_int(1), 1, MaxColumns);
@@ -279,17 +340,23 @@ void Worksheet::Load(pugi::xml_document& doc,
     for (auto a : col.attributes()) {
       const std::string_view n = a.name();
       if (n == "min" || n == "max") continue;
-      if (n == "width") span.width = a.as_double();
+      if (n == "width") span.width = SizeOr(a, 0);
       else if (n == "customWidth") span.customWidth = a.as_bool();
       else if (n == "bestFit") span.bestFit = a.as_bool();
       else if (n == "hidden") span.hidden = a.as_bool();
-      else if (n == "style") span.style = a.as_int();
+      else if (n == "style") span.style = styleOf(a);
       else span.extra.emplace_back(a.name(), a.value());
     }
     cols_.push_back(span);
   }
+  // A merge over one that came before it is no merge a program can show.
   for (auto m : root.child("mergeCells").children("mergeCell"))
-    if (auto area = ParseArea(m.attribute("ref").value())) merges_.push_back(*area);
+    if (auto area = ParseArea(m.attribute("ref").value())) {
+      const bool overlaps = std::any_of(merges_.begin(), merges_.end(), [&](const Area& o) {
+        return area->row1 <= o.row2 && o.row1 <= area->row2 && area->col1 <= o.col2 && o.col1 <= area->col2;
+      });
+      if (!overlaps) merges_.push_back(*area);
+    }
 
   std::map<int, SharedMaster> masters;
   std::vector<std::tuple<int, int, int>> dependants;  // row, col, shared index
@@ -303,10 +370,10 @@ void Worksheet::Load(pugi::xml_document& doc,
     for (auto a : row.attributes()) {
       const std::string_view n = a.name();
       if (n == "r" || n == "spans" || n == "customFormat") continue;
-      if (n == "ht") info.height = a.as_double();
+      if (n == "ht") info.height = SizeOr(a, 0);
       else if (n == "customHeight") info.customHeight = a.as_bool();
       else if (n == "hidden") info.hidden = a.as_bool();
-      else if (n == "s") info.style = row.attribute("customFormat").as_bool() ? a.as_int() : -1;
+      else if (n == "s") info.style = row.attribute("customFormat").as_bool() ? styleOf(a) : -1;
       else info.extra.emplace_back(a.name(), a.value());
     }
     int nextCol = 1;
@@ -315,7 +382,7 @@ void Worksheet::Load(pugi::xml_document& doc,
       if (auto ref = c.attribute("r"); ref && (!ParseCellName(ref.value(), cr, cc) || cr != r)) continue;
       nextCol = cc + 1;
       Cell cell;
-      cell.style = c.attribute("s").as_int();
+      cell.style = styleOf(c.attribute("s"));
       const std::string_view t = c.attribute("t").value();
       auto v = c.child("v");
       const char* text = v.text().get();
@@ -333,12 +400,24 @@ void Worksheet::Load(pugi::xml_document& doc,
         cell.value = Value::Boolean(std::string_view(text) == "1");
       } else if (t == "e") {
         cell.value = Value::Err(ErrorFromText(text).value_or(ErrorValue::NA));
+      } else if (t == "d") {
+        if (auto serial = IsoDateSerial(text, date1904)) {
+          cell.value = Value::Num(*serial);
+          cell.isoDate = std::make_shared<const Cell::IsoDate>(Cell::IsoDate{text, *serial});
+        } else if (*text) {
+          cell.value = Value::Str(text);
+        }
       } else if (v && *text) {
-        cell.value = Value::Num(std::strtod(text, nullptr));
+        if (auto n = FiniteNumber(text)) cell.value = Value::Num(*n);
+        else cell.value = Value::Str(text);
       }
       if (auto f = c.child("f")) {
         cell.formula = f.text().get();
         cell.cachedFromFile = true;
+        if (std::string_view(f.attribute("t").value()) == "array") {
+          auto area = ParseArea(f.attribute("ref").value());
+          cell.arrayRef = area ? AreaName(*area) : AreaName(Area{cr, cc, cr, cc});
+        }
         if (std::string_view(f.attribute("t").value()) == "shared") {
           const int si = f.attribute("si").as_int();
           if (!cell.formula.empty()) masters[si] = {cell.formula, cr, cc};
@@ -412,7 +491,18 @@ void Worksheet::Store(pugi::xml_document& doc, const std::function<int(const Cel
       std::string text;
       switch (v.kind) {
         case Value::Kind::Empty: break;
-        case Value::Kind::Number: text = NumberText(v.number); break;
+        case Value::Kind::Number:
+          if (cell.isoDate && cell.isoDate->serial == v.number) {
+            type = "d";
+            text = cell.isoDate->text;
+          } else if (!std::isfinite(v.number)) {
+            // No reader takes a non-finite number.
+            type = "e";
+            text = ErrorText(ErrorValue::Num);
+          } else {
+            text = NumberText(v.number);
+          }
+          break;
         case Value::Kind::Bool: type = "b"; text = v.number != 0 ? "1" : "0"; break;
         case Value::Kind::Error: type = "e"; text = ErrorText(v.error); break;
         case Value::Kind::Text:
@@ -426,7 +516,14 @@ void Worksheet::Store(pugi::xml_document& doc, const std::function<int(const Cel
           break;
       }
       if (type) x.append_attribute("t") = type;
-      if (!cell.formula.empty()) x.append_child("f").text() = cell.formula.c_str();
+      if (!cell.formula.empty()) {
+        auto f = x.append_child("f");
+        if (!cell.arrayRef.empty()) {
+          f.append_attribute("t") = "array";
+          f.append_attribute("ref") = cell.arrayRef.c_str();
+        }
+        f.text() = cell.formula.c_str();
+      }
       if (!v.IsEmpty()) x.append_child("v").text() = text.c_str();
     }
   }

@@ -43,6 +43,15 @@ struct Cell {
   std::shared_ptr<const std::string> rich;  // a shared string's runs, kept while the text stands
   unsigned calcGeneration = 0;              // formula result valid for this workbook generation
   bool cachedFromFile = false;              // value is the file's own cached result
+  // An array formula's master: the area its results fill ("C1:C3"); the
+  // file's results stand, the evaluator does not compute arrays.
+  std::string arrayRef;
+  // A date as the file wrote it (t="d"), written back so while the value stands.
+  struct IsoDate {
+    std::string text;
+    double serial = 0;
+  };
+  std::shared_ptr<const IsoDate> isoDate;
   bool IsBlank() const { return value.IsEmpty() && formula.empty(); }
 };
 
@@ -70,6 +79,9 @@ class Worksheet {
   Worksheet(Workbook& book, std::string part);
 
   Workbook& Parent() const { return book_; }
+  // A worksheet, or a sheet of another kind (chart, dialog, macro sheet)
+  // that counts among the sheets and passes through untouched.
+  bool IsWorksheet() const { return otherKind_.empty(); }
   // 1-based position in the workbook.
   int Index() const;
   const std::string& Name() const { return name_; }
@@ -135,7 +147,8 @@ class Worksheet {
   const std::string& PartName() const { return part_; }
   // The sheet's drawing part ("" when it has none and create is false).
   std::string DrawingPart(bool create);
-  void Load(pugi::xml_document& doc, const std::vector<std::pair<std::string, std::shared_ptr<const std::string>>>& strings);
+  void Load(pugi::xml_document& doc, const std::vector<std::pair<std::string, std::shared_ptr<const std::string>>>& strings,
+            bool date1904);
   void Store(pugi::xml_document& doc, const std::function<int(const Cell&)>& sharedString, bool selected);
   void CopyModelFrom(const Worksheet& other);
 
@@ -143,6 +156,8 @@ class Worksheet {
   friend class Workbook;
   friend class Range;
   void SplitColumnsAt(int col);
+  // Refused on a sheet that holds no cells.
+  void RequireCells() const;
   Range WholeLines(std::string_view lines, bool rows);
 
   Workbook& book_;
@@ -151,6 +166,7 @@ class Worksheet {
   std::string relId_;
   int sheetId_ = 0;
   std::string state_;  // "", "hidden", "veryHidden"
+  std::string otherKind_;  // the part's content type when it is no worksheet
   std::map<int, RowInfo> rows_;
   std::vector<ColumnSpan> cols_;
   std::vector<Area> merges_;

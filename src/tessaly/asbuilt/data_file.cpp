@@ -27,10 +27,13 @@ class LineReader {
   }
   bool Number(double& value) {
     std::string line;
-    if (!Next(line)) return false;
+    if (!Next(line) || !CalSub::LeadingNumberFits(line)) return false;
     value = CalSub::LeadingNumber(line);
     return true;
   }
+  // A value line: its text as it stands, refused when its number does not
+  // fit a double, as nothing could show or compute it.
+  bool Value(std::string& text) { return Next(text) && CalSub::LeadingNumberFits(text); }
   // A count held within 0 and limit; anything else is damage.
   bool Count(int limit, int& value) {
     double v = 0;
@@ -114,15 +117,17 @@ ReadResult DecodeDataFile(std::string_view bytes, ChartData& data, DecodedChart&
       return ReadResult::Damaged;
     next.SketchMode[sheet] = Helon::ToInt16(mode);
     for (int row = 1; row <= r; ++row)
-      for (int c = 1; c <= 4; ++c)
-        if (!in.Next(next.SpecData(sheet, row, c))) return ReadResult::Damaged;
+      for (int c = 1; c <= 4; ++c) {
+        std::string& text = next.SpecData(sheet, row, c);
+        if (!(c == 2 || c == 3 ? in.Value(text) : in.Next(text))) return ReadResult::Damaged;
+      }
     if (!in.Count(MaxStationRows, m)) return ReadResult::Damaged;
     for (int i = 1; i <= m; ++i) {
       if (!in.Next(next.StationData(sheet, i, 1))) return ReadResult::Damaged;
       for (int j = 1; j <= r; ++j) {
         const bool named = !next.SpecData(sheet, j, 1).empty();
         for (int c = DesignColumn(j); c <= DifferenceColumn(j); ++c) {
-          if (!in.Next(line)) return ReadResult::Damaged;
+          if (!in.Value(line)) return ReadResult::Damaged;
           next.StationData(sheet, i, c) = named ? line : std::string();
         }
       }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 
 #include "common/app_path.h"
@@ -22,6 +23,7 @@ namespace Dekigata {
 namespace {
 
 const QString kTitle = QString::fromUtf8("ｴｸｾﾙ出力");
+const char* const kNoFirstSpec = "は1行目の規格名がないため、測定値は出力されません。";
 
 void Warn(const char* message, const std::string& detail) {
   platform::MsgBox(QString::fromUtf8(message) + "\n" + QString::fromStdString(detail),
@@ -40,14 +42,39 @@ bool HasData(const ReportInput& input, int sheet) {
   return false;
 }
 
+// The named stations of each sheet moved up over the unnamed rows between
+// them, in order, so that the builders' counts of leading rows see them all.
+// Form 03 keeps every station on its own grid row and is left as it is.
+ReportInput WithStationsClosedUp(const ReportInput& input) {
+  ReportInput out = input;
+  if (input.FormIndex == 2) return out;
+  const int rows = std::clamp(input.StationGridRows - 1, 0, MaxStationRows);
+  for (int s = 0; s < UsedSheets; ++s) {
+    int to = 1;
+    for (int from = 1; from <= rows; ++from) {
+      if (input.Chart.StationData(s, from, 1).empty()) continue;
+      for (int c = 1; c < StationColumns; ++c) out.Chart.StationData(s, to, c) = input.Chart.StationData(s, from, c);
+      ++to;
+    }
+    for (; to <= rows; ++to)
+      for (int c = 1; c < StationColumns; ++c) out.Chart.StationData(s, to, c).clear();
+  }
+  return out;
+}
+
+bool HasStations(const ReportInput& input, int sheet) {
+  return FilledStationCount(input, sheet) > 0;
+}
+
 }  // namespace
 
 SketchRecorder ControlSketches() { return {RecordCurrentDrawing, RecordDrawingFile}; }
 
 std::string TemplatePath(const ReportInput& input) { return AppPath + "Templates\\" + input.FormItem + ".xltx"; }
 
-spreadsheet::Workbook* ExportToExcel(const ReportInput& input, spreadsheet::Application& excel,
+spreadsheet::Workbook* ExportToExcel(const ReportInput& given, spreadsheet::Application& excel,
                                      const SketchRecorder& sketches) {
+  const ReportInput input = WithStationsClosedUp(given);
   const int form = input.FormIndex >= 0 && input.FormIndex < FormTypeCount ? input.FormIndex + 1 : 1;
   const std::string path = TemplatePath(input);
   const int calcType = input.DesignMinusMeasured ? 0 : 1;
@@ -55,6 +82,14 @@ spreadsheet::Workbook* ExportToExcel(const ReportInput& input, spreadsheet::Appl
     Warn("ﾃﾝﾌﾟﾚｰﾄﾌｧｲﾙが見つかりません。", path);
     return nullptr;
   }
+
+  // A sheet whose first spec row has no name shows none of its stations:
+  // the user hears of it before the workbook is there.
+  const int sheetsToCheck = form >= 4 ? 1 : UsedSheets;
+  for (int s = 0; s < sheetsToCheck; ++s)
+    if (HasData(input, s) && HasStations(input, s) && FilledSpecCount(input, s) == 0)
+      platform::MsgBox(QString("Sheet%1").arg(s + 1) + QString::fromUtf8(kNoFirstSpec),
+                       platform::mb::Exclamation | platform::mb::SetForeground, kTitle);
 
   excel.SetVisible(true);
   spreadsheet::Workbook* book = nullptr;
@@ -107,7 +142,8 @@ spreadsheet::Workbook* ExportToExcel(const ReportInput& input, spreadsheet::Appl
         sketch.clear();
         break;
       case 1:
-        if (input.DrawingOpen && sketches.CurrentDrawing) sketch = sketches.CurrentDrawing();
+        // Without an open drawing the sheet has no sketch, not the last one's.
+        sketch = input.DrawingOpen && sketches.CurrentDrawing ? sketches.CurrentDrawing() : std::string();
         break;
       case 2:
         sketch = sketches.DrawingFile ? sketches.DrawingFile(input.Chart.SketchFile[size_t(s)]) : std::string();

@@ -42,7 +42,6 @@ void WriteSheet(Worksheet& sheet, const SheetJob& job, const Layout& L) {
   const ChartData& data = input.Chart;
   const int s = job.SheetIndex;
   const int specCount = FilledSpecCount(input, s), stationCount = FilledStationCount(input, s);
-  const int gridSpecs = std::clamp(input.SpecGridRows - 1, 0, MaxSpecRows);
   const int gridStations = std::clamp(input.StationGridRows - 1, 0, MaxStationRows);
   const int T = L.firstStationRow;
 
@@ -93,8 +92,16 @@ void WriteSheet(Worksheet& sheet, const SheetJob& job, const Layout& L) {
   // follow it, so they take its format.
   if (gridStations > 1) sheet.InsertRows(T + 1, gridStations - 1);
 
+  // Blocks of specs not in use keep no headings of the template, and get no
+  // values: they print blank.
+  const int lastHeaderRow = L.firstStationRow - 1;
+  for (int k = specCount + 1; k <= MaxSpecRows; ++k)
+    sheet.GetRange(Column(L.BlockCol(k)) + std::to_string(L.specNameRow) + ":" + Column(L.BlockCol(k) + L.blockWidth - 1) +
+                   std::to_string(lastHeaderRow))
+        .ClearContents();
+
   // 7. Station rows.
-  const int blocks = L.form01 ? gridSpecs : specCount;
+  const int blocks = specCount;
   for (int r = 1; r <= stationCount; ++r) {
     const int row = T + r - 1;
     const std::string& station = data.StationData(s, r, 1);
@@ -149,6 +156,12 @@ void WriteSheet(Worksheet& sheet, const SheetJob& job, const Layout& L) {
       if (input.DigitFormat != "0") cell.SetNumberFormat(input.DigitFormat);
     }
   }
+
+  // Form 02 labels its statistics in every block; unused blocks lose them.
+  if (!L.form01)
+    for (int k = specCount + 1; k <= MaxSpecRows; ++k)
+      sheet.GetRange(Column(L.BlockCol(k)) + std::to_string(S) + ":" + Column(L.BlockCol(k)) + std::to_string(S + 2))
+          .ClearContents();
 
   // 10. The line chart of the differences over the stations.
   const int headerRow = T - 1, endRow = headerRow + stationCount;

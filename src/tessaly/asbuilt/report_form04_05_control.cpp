@@ -31,7 +31,7 @@ void WriteControlChart04(Workbook& book, int s, int n, Form0405Report& r) {
     sheet.GetRange(Span(ColF + c, 22, ColF + c, 25)).SetNumberFormat(r.ReportNumberFormats[3]);
     if (n <= 20) continue;
     auto over = [&](int g, const char* f) {
-      return "=IF(" + summary + CellName(g, 4) + "=\"\",\"\"," + f + "(" + summary + Span(g, 4, g, n + 3) + "))";
+      return "=IF(" + summary + CellName(g, 4) + "=\"\",\"\"," + Statistic(f, summary + Span(g, 4, g, n + 3)) + ")";
     };
     static const char* const functions[] = {"AVERAGE", "MAX", "MIN", "MODE"};
     for (int j = 0; j <= 2; ++j)

@@ -111,24 +111,27 @@ void WriteFrequencyTables(Workbook& book, int specCount, int stationCount, Form0
       const std::string l = Letters(diff);
       range = QuotedSheet(r.SheetName(1)) + "!$" + l + "$9:$" + l + "$31";
     }
-    double start = grid.Start;
+    // Class i counts from its point less half a spacing up to, not
+    // including, its point plus half: decimals land in the class they are
+    // nearest to, and each value in one class only. The bounds sit a
+    // thousandth of the spacing low, so that a difference computed in
+    // binary (10.3 − 10.1) that falls a few units of the 15th digit short
+    // of a bound is still counted with its decimal value.
+    const double spacing = CalSub::RoundDecimal(grid.Spacing, 4);
+    const auto bound = [&](double point) {
+      return CalSub::GeneralText(CalSub::RoundDecimal(point - spacing / 2 - spacing / 1000, 9) + 0.0);
+    };
+    double start = CalSub::RoundDecimal(grid.Start, 4);
     double largest = 0;
     for (int i = 1; i <= spans + 1; ++i) {
       const int y = firstRow + i - 1;
-      start = CalSub::RoundDecimal(start, 4);
-      const std::string u = CalSub::GeneralText(start + 0.0);
-      sheet.GetRange("V" + std::to_string(y)).SetValue(u);
+      const double next = CalSub::RoundDecimal(start + grid.Spacing, 4);
+      sheet.GetRange("V" + std::to_string(y)).SetValue(CalSub::GeneralText(start + 0.0));
       Range count = sheet.GetRange("W" + std::to_string(y));
-      // A difference computed in binary (10.3 − 10.1) lies a few units of
-      // the 15th digit off its grid value, and both COUNTIF here and the
-      // user's spreadsheet program would pass it over: the count takes
-      // the values within a thousandth of the spacing.
-      const double tolerance = CalSub::RoundDecimal(grid.Spacing, 4) / 1000;
-      count.SetValue("=COUNTIF(" + range + ",\">=" + CalSub::GeneralText(start - tolerance) + "\")-COUNTIF(" + range +
-                     ",\">" + CalSub::GeneralText(start + tolerance) + "\")");
+      count.SetValue("=COUNTIF(" + range + ",\">=" + bound(start) + "\")-COUNTIF(" + range + ",\">=" + bound(next) + "\")");
       const Value shown = count.GetValue();
       if (shown.IsNumber() && shown.number > largest) largest = shown.number;
-      start += grid.Spacing;
+      start = next;
     }
     const bool many = r.Form05 ? largest >= 12 : largest > 15;
     if (many) {

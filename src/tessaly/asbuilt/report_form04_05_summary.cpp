@@ -62,7 +62,7 @@ void WriteResultSummary(Workbook& book, int specCount, int stationCount, Form040
     if (n >= 11 && n <= 20) {
       // One list page read directly, both halves at once.
       auto over = [&](int col, const char* f, const std::string& cells) {
-        return "=IF(" + q1 + "!" + CellName(col, 9) + "=\"\",\"\"," + f + "(" + cells + "))";
+        return "=IF(" + q1 + "!" + CellName(col, 9) + "=\"\",\"\"," + Statistic(f, cells) + ")";
       };
       auto range = [&](int col) { return q1 + "!" + CellName(col, 9) + ":" + CellName(col, 31); };
       for (int col : {x, y, z})
@@ -75,7 +75,7 @@ void WriteResultSummary(Workbook& book, int specCount, int stationCount, Form040
     } else {
       auto over = [&](int col, const char* f) {
         const int g = ColT + (col - ColB);
-        return std::string("=") + f + "(" + CellName(g, firstRow) + ":" + CellName(g, lastRow) + ")";
+        return "=" + Statistic(f, CellName(g, firstRow) + ":" + CellName(g, lastRow));
       };
       for (int col : {x, y, z})
         for (int i = 0; i < 4; ++i) Put(sheet, col, 10 + i, over(col, functions[i]));

@@ -82,6 +82,12 @@ i16 FilledStationCount(const ReportInput& input, int sheet) {
                        [&](int row) -> const std::string& { return input.Chart.StationData(sheet, row, 1); });
 }
 
+std::string Statistic(std::string_view function, std::string_view cells) {
+  const std::string call = std::string(function) + "(" + std::string(cells) + ")";
+  if (function != "MODE") return call;
+  return "IF(ISERROR(" + call + "),\"-\"," + call + ")";
+}
+
 double MeasurementStep(double value) {
   const std::string text = CalSub::GeneralText(CalSub::RoundDecimal(value, 4));
   double step = 0;

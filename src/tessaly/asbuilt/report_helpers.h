@@ -49,6 +49,10 @@ std::string IfBlankFormula(int columnCode, int row, std::string_view sheetName);
 i16 FilledSpecCount(const ReportInput& input, int sheet);
 i16 FilledStationCount(const ReportInput& input, int sheet);
 
+// A statistic over cells without its "=": f(cells), except that the mode
+// shows "-" where no value repeats instead of an error value.
+std::string Statistic(std::string_view function, std::string_view cells);
+
 // The place value of the value's last non-zero digit after rounding to four
 // decimals: 12.35 gives 0.01, 1200 gives 100, 0.00004 gives 0.
 double MeasurementStep(double value);

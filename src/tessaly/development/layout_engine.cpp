@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -70,6 +71,15 @@ class DrawnSides {
  private:
   std::map<std::tuple<double, double, double, double, double>, std::vector<double>> sides_;
 };
+
+// The store keeps single-precision coordinates: a corner beyond them (or an
+// overflow anywhere on the way) cannot be written.
+bool Storable(const FigureCorners& c) {
+  constexpr double limit = std::numeric_limits<float>::max();
+  for (const Point& p : c.P)
+    if (!(std::fabs(p.X) <= limit && std::fabs(p.Y) <= limit)) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -227,6 +237,10 @@ LayoutResult BuildDevelopment(int runKind, int chosenRow, const FigureTables& t,
       c.P[3] = p->second;
     }
     c.Kind = kind == 4 ? 4 : 3;
+    if (!Storable(c)) {
+      result.Error = f;
+      break;
+    }
 
     if (runKind == PlannedAll || runKind == PlannedWorkbook || runKind == MeasuredWorkbook ||
         (runKind == PlannedOne && f == last - 1))

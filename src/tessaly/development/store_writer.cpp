@@ -9,6 +9,7 @@
 #include "tessaly/output/text_output.h"
 #include "tessaly/store/canvas_ui.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
 
 namespace Helon {
@@ -18,7 +19,8 @@ namespace {
 constexpr int kEntityLimit = Cad::InputEntityLimit;
 constexpr int kTextLimit = Cad::InputTextLimit;
 
-float Single(double v) { return static_cast<float>(v); }
+// Past the store's floats a value becomes NaN, which the append refuses.
+float Single(double v) { return Cad::StoreFloat(v); }
 
 EntityRecord Header(const LayerRef& layer, i16 kind, i16 color) {
   EntityRecord e;
@@ -31,20 +33,14 @@ EntityRecord Header(const LayerRef& layer, i16 kind, i16 color) {
   return e;
 }
 
-i16 AddEntityRecord(const EntityRecord& header, const EntityGeometry& g) {
-  const i16 n = ++Cad::EntityCount;
-  Cad::Entities[n] = header;
-  Cad::EntityGeom[n] = g;
-  Cad::EntityFlags[n].clear();
-  return n;
-}
+i16 AddEntityRecord(const EntityRecord& header, const EntityGeometry& g) { return Cad::AppendEntity(header, g); }
 
 }  // namespace
 
 LayerRef ResolveLayer(const std::string& configured) {
   const i16 no = Cad::FindLayer(configured);
   if (no >= 1) return {Cad::Layers[no].Name.trimmed(), no};
-  const Cad::CurrentLayer current = Cad::CurrentLayerSource ? Cad::CurrentLayerSource() : Cad::CurrentLayer{};
+  const Cad::CurrentLayer current = Cad::DrawingLayers.Current();
   return {current.name, static_cast<i16>(current.listIndex + 1)};
 }
 
@@ -61,12 +57,14 @@ void StoreWriter::EmitOutline(const FigureCorners& c) {
   const int k = c.Kind == 4 ? 4 : 3;
   const i16 first = static_cast<i16>(Cad::EntityCount + 1);
   const EntityRecord header = Header(outline_, EntityKind::PolylineSegment, style_.OutlineColor);
+  EntityGeometry sides[4];
   for (int i = 0; i < k; ++i) {
     const Point& p = c.P[i];
     const Point& q = c.P[(i + 1) % k];
-    AddEntityRecord(header, {Single(p.X), Single(p.Y), Single(q.X), Single(q.Y), static_cast<float>(i + 1),
-                             i + 1 == k ? 1.0f : 0.0f});
+    sides[i] = {Single(p.X), Single(p.Y), Single(q.X), Single(q.Y), static_cast<float>(i + 1), i + 1 == k ? 1.0f : 0.0f};
+    if (!Cad::FiniteGeometry(sides[i])) return;  // a closed figure is stored whole or not at all
   }
+  for (int i = 0; i < k; ++i) AddEntityRecord(header, sides[i]);
   entities_ += k;
   Cad::DrawEntity(first, style_.OutlineColor, 1, "");
 }
@@ -75,6 +73,7 @@ void StoreWriter::EmitFaceMarker(double x, double y) {
   if (Cad::EntityCount >= kEntityLimit) return;
   const i16 n = AddEntityRecord(Header(number_, EntityKind::Circle, style_.NumberColor),
                                 {Single(x), Single(y), Single(style_.TextSize), 0, 0, 0});
+  if (n == 0) return;
   ++entities_;
   Cad::DrawEntity(n, style_.NumberColor, 1, "");
 }
@@ -101,6 +100,7 @@ void StoreWriter::EmitDimensionText(double x, double y, double angle, const std:
 void StoreWriter::AddRule(const TableRule& r) {
   if (Cad::EntityCount >= kEntityLimit) return;
   const i16 n = AddEntityRecord(Header(rule_, r.Kind, style_.RuleColor), {r.X1, r.Y1, r.X2, r.Y2, r.X3, r.Y3});
+  if (n == 0) return;
   Cad::DrawEntity(n, style_.RuleColor, 1, "");
 }
 
@@ -117,7 +117,6 @@ void StoreWriter::AddTableText(const TableText& t, float h) {
 void StoreWriter::AddText(const LayerRef& layer, i16 color, float x, float y, float height, float width,
                           double angle, const std::string& font, const std::string& text) {
   if (Cad::TextCount >= kTextLimit) return;
-  const i16 n = ++Cad::TextCount;
   TextRecord r;
   r.LayerName = layer.Name;
   r.LayerNo = layer.No;
@@ -131,8 +130,8 @@ void StoreWriter::AddText(const LayerRef& layer, i16 color, float x, float y, fl
   r.FontName = font;
   r.Align = "10";
   r.Text = text + "null";
-  Cad::Texts[n] = r;
-  Cad::TextFlags[n].clear();
+  const i16 n = Cad::AppendText(r);
+  if (n == 0) return;
   ++texts_;
   Cad::DrawTextOnCanvas(n, color, 0, 1);
 }

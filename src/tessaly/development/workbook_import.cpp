@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -34,7 +36,11 @@ void Warn(const std::string& text, const char* title) {
 std::string Text(const spreadsheet::Value& v) {
   return v.IsNumber() ? CalSub::GeneralText(v.number) : spreadsheet::ValueText(v);
 }
-double Reads(const spreadsheet::Value& v) { return v.IsNumber() ? v.number : CellNumber(Text(v)); }
+// A value beyond what the drawing store holds reads as a word does: 0.
+double Reads(const spreadsheet::Value& v) {
+  const double n = v.IsNumber() ? v.number : CellNumber(Text(v));
+  return std::fabs(n) <= std::numeric_limits<float>::max() ? n : 0.0;
+}
 
 // Rows 1 to RowCount of the first sheet (index 0 unused); none after the
 // message when the file cannot be read, the list passes the figure limit
@@ -43,11 +49,11 @@ std::optional<std::vector<Row>> ReadFirstSheet(const std::string& path) {
   std::string why;
   std::unique_ptr<spreadsheet::Workbook> book =
       ExcelBas::FileExists(path) ? spreadsheet::Workbook::Open(pathutil::Resolve(path), why) : nullptr;
-  if (!book || book->SheetCount() < 1) {
+  if (!book || book->WorksheetCount() < 1) {
     Warn(WorkbookFileErrorText, WorkbookFileErrorTitle);
     return std::nullopt;
   }
-  spreadsheet::Worksheet& sheet = book->Sheets(1);
+  spreadsheet::Worksheet& sheet = book->Worksheets(1);
   int rowCount = 1;
   while (Reads(sheet.Cells(rowCount + 1, 1).GetValue()) != 0) {
     if (rowCount > MaxFigures) {

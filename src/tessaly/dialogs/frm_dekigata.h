@@ -21,6 +21,7 @@
 #include "tessaly/asbuilt/chart_data.h"
 #include "tessaly/asbuilt/data_file.h"
 #include "tessaly/asbuilt/report_input.h"
+#include "tessaly/asbuilt/station_editing.h"
 #include "tessaly/dialogs/dialog_form.h"
 
 class frmDekigata : public dlg::DialogForm {
@@ -191,7 +192,11 @@ class frmDekigata : public dlg::DialogForm {
   void LeavePlan();
   void SurveyGotFocus();
   void LeaveSurvey();
-  void StoreDifference(int column);
+  // The station rules on the current sheet, digit format and method.
+  Dekigata::StationEditor StationRules();
+  void ShowBoxes(int row, int spec);
+  // Leaving a value box: refused with its message, or stored with the difference.
+  bool LeaveValue(dlg::TextBox* box, bool measured, const char* title);
   void CalTypeChanged();
   void SketchChosen();
   void QueryUnload();

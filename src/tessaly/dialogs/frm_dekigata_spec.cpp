@@ -8,6 +8,7 @@
 
 #include "tessaly/asbuilt/list_files.h"
 #include "tessaly/asbuilt/number_rules.h"
+#include "tessaly/asbuilt/station_editing.h"
 #include "tessaly/dialogs/frm_dekigata.h"
 #include "tessaly/dialogs/frm_dekigata_parts.h"
 
@@ -246,7 +247,13 @@ bool frmDekigata::eventFilter(QObject* watched, QEvent* e) {
     if (typed.size() == 1 && typed[0].unicode() >= 0x20 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       auto* box = static_cast<dlg::TextBox*>(watched);
       const char c = typed[0].unicode() < 0x80 ? static_cast<char>(typed[0].unicode()) : '\0';
-      if (!Dekigata::NumericKeyPasses(Std(box->text()), c)) return true;
+      // The typed character replaces the selection, so the filter looks at what stays.
+      const QString text = box->text();
+      const int start = box->hasSelectedText() ? box->selectionStart() : -1;
+      const int length = box->hasSelectedText() ? int(Std(box->selectedText()).size()) : 0;
+      const std::string outside =
+          Dekigata::TextOutsideSelection(Std(text), start < 0 ? -1 : int(Std(text.left(start)).size()), length);
+      if (!Dekigata::NumericKeyPasses(outside, c)) return true;
     }
   }
   // A press in the design box gives it the focus before the press itself arrives.

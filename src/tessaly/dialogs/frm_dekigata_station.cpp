@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "tessaly/asbuilt/number_rules.h"
+#include "tessaly/asbuilt/station_editing.h"
 #include "tessaly/asbuilt/station_moves.h"
 #include "tessaly/dialogs/frm_dekigata.h"
 #include "tessaly/dialogs/frm_dekigata_parts.h"
@@ -18,6 +19,23 @@ const char* const kStationMissing = "測点名を入力してください。";
 const char* const kSpecUnnamed = "[規格値]名が入力されていません。";
 
 }  // namespace
+
+Dekigata::StationEditor frmDekigata::StationRules() {
+  Dekigata::StationEditor e;
+  e.Data = &Data;
+  e.Sheet = SSTab3->currentIndex();
+  e.DigitFormat = Std(DigitFormat);
+  e.MeasuredMinusDesign = !optCal[0]->isChecked();
+  return e;
+}
+
+void frmDekigata::ShowBoxes(int row, int spec) {
+  const Dekigata::StationBoxes b = StationRules().Boxes(row, spec);
+  txtSokuten->setText(Utf(b.Station));
+  txtPlan->setText(Utf(b.Design));
+  txtSurvey->setText(Utf(b.Measured));
+  lblGap->setText(Utf(b.Gap));
+}
 
 double frmDekigata::CalcDifference(double design, double measured) const {
   return Dekigata::CalcDifference(design, measured, !optCal[0]->isChecked());
@@ -36,10 +54,7 @@ void frmDekigata::StationRowChanged() {
   if (r > 0) {
     Paint(MSFlexGrid2, r, 1, MSFlexGrid2->columnCount() - 1, deki::CurrentRow);
     FillStationGrid();
-    txtSokuten->setText(StationCell(r, 1));
-    txtPlan->setText(StationCell(r, 2));
-    txtSurvey->setText(StationCell(r, 3));
-    lblGap->setText(StationCell(r, 4));
+    ShowBoxes(r, 1);
   }
   HighlightedStationRow = r;
   for (QWidget* w : std::initializer_list<QWidget*>{fraDatain2, fraDRow, cmdDel[2]}) w->setEnabled(r != 0);
@@ -76,10 +91,7 @@ void frmDekigata::PickStationCell(int row, int column, int j) {
   if (row > 1 && StationCell(row - 1, 1).isEmpty()) return;
   if (row <= 0) return;
   SetStationRowLabel(QString::number(row));
-  txtSokuten->setText(StationCell(row, 1));
-  txtPlan->setText(StationCell(row, 3 * j + 2));
-  txtSurvey->setText(StationCell(row, 3 * j + 3));
-  lblGap->setText(StationCell(row, 3 * j + 4));
+  ShowBoxes(row, j + 1);
   switch (Dekigata::BoxForPickedColumn(column, !txtSokuten->text().isEmpty())) {
     case Dekigata::StationBox::Station: txtSokuten->setFocus(); break;
     case Dekigata::StationBox::Measured: txtSurvey->setFocus(); break;
@@ -146,16 +158,27 @@ void frmDekigata::PlanGotFocus() {
   SkipStationCheck = false;
   PlanRejected = false;
   const int r = CurrentStationRow(), k = CurrentSpec;
-  if (txtPlan->text().isEmpty() && r > 1 && k > 0 && !StationCell(r, 1).isEmpty())
-    txtPlan->setText(StationCell(r - 1, Dekigata::DesignColumn(k)));
+  if (txtPlan->text().isEmpty() && k > 0) txtPlan->setText(Utf(StationRules().ProposedDesign(r, k, "")));
 }
 
-void frmDekigata::StoreDifference(int column) {
-  const int r = CurrentStationRow();
-  const QString g = Utf(Dekigata::DifferenceText(Std(txtPlan->text()), Std(txtSurvey->text()), !optCal[0]->isChecked()));
-  lblGap->setText(g);
-  SetStationCell(r, column, 0, g, false);
-  Data.StationData(SSTab3->currentIndex(), r, column) = Std(g);
+bool frmDekigata::LeaveValue(dlg::TextBox* box, bool measured, const char* title) {
+  const int r = CurrentStationRow(), k = CurrentSpec;
+  Dekigata::StationEditor rules = StationRules();
+  const Dekigata::StationEditor::Commit c =
+      rules.LeaveValue(r, k, measured, Std(txtPlan->text()), Std(txtSurvey->text()), Std(SpecCell(k, 3)));
+  if (c.Refused) {
+    // Set before the box is told, as the focus coming back looks at it.
+    if (!measured) PlanRejected = true;
+    EnterCommit = false;
+    Refuse(Utf(c.Message), title, measured && !box->isEnabled() ? nullptr : box);
+    box->selectAll();
+    return false;
+  }
+  const int column = measured ? Dekigata::MeasuredColumn(k) : Dekigata::DesignColumn(k);
+  SetStationCell(r, column, 0, Utf(c.Stored), false);
+  SetStationCell(r, Dekigata::DifferenceColumn(k), 0, Utf(c.Difference), false);
+  lblGap->setText(Utf(rules.GapText(r, k)));
+  return true;
 }
 
 void frmDekigata::LeavePlan() {
@@ -165,20 +188,11 @@ void frmDekigata::LeavePlan() {
     txtPlan->clear();
     return;
   }
-  if (k > 0 && Dekigata::BelowLowerLimit(Std(txtPlan->text()), Std(SpecCell(k, 3)))) {
-    PlanRejected = true;
-    EnterCommit = false;
-    Refuse(Utf(Dekigata::LowerLimitMessage(Std(SpecCell(k, 3)))), "設計値", txtPlan);
-    txtPlan->selectAll();
+  if (k <= 0) {
+    PlanRejected = false;
     return;
   }
-  PlanRejected = false;
-  if (k <= 0) return;
-  const int c = Dekigata::DesignColumn(k);
-  const QString p = Utf(Dekigata::StoredValueText(Std(txtPlan->text())));
-  SetStationCell(r, c, 0, p, false);
-  Data.StationData(SSTab3->currentIndex(), r, c) = Std(p);
-  StoreDifference(c + 2);
+  if (LeaveValue(txtPlan, false, "設計値")) PlanRejected = false;
 }
 
 void frmDekigata::SurveyGotFocus() {
@@ -198,18 +212,7 @@ void frmDekigata::LeaveSurvey() {
     txtSurvey->clear();
     return;
   }
-  if (k > 0 && Dekigata::BelowLowerLimit(Std(txtSurvey->text()), Std(SpecCell(k, 3)))) {
-    EnterCommit = false;
-    Refuse(Utf(Dekigata::LowerLimitMessage(Std(SpecCell(k, 3)))), "実測値", txtSurvey->isEnabled() ? txtSurvey : nullptr);
-    txtSurvey->selectAll();
-    return;
-  }
-  if (k <= 0) return;
-  const int c = Dekigata::MeasuredColumn(k);
-  const QString p = Utf(Dekigata::StoredValueText(Std(txtSurvey->text())));
-  SetStationCell(r, c, 0, p, false);
-  Data.StationData(SSTab3->currentIndex(), r, c) = Std(p);
-  StoreDifference(c + 1);
+  if (k <= 0 || !LeaveValue(txtSurvey, true, "実測値")) return;
   if (!EnterCommit) return;
   EnterCommit = false;
 
@@ -245,14 +248,9 @@ void frmDekigata::LeaveSurvey() {
 
 void frmDekigata::CalTypeChanged() {
   if (!Ready) return;
-  const bool measuredMinusDesign = !optCal[0]->isChecked();
-  for (int r = 1; r <= StationRows(); ++r) {
-    if (StationCell(r, 1).isEmpty()) continue;
-    for (int c = 3; c + 1 < MSFlexGrid2->columnCount(); c += 3) {
-      const QString design = StationCell(r, c - 1), measured = StationCell(r, c);
-      if (design.isEmpty() || measured.isEmpty()) continue;
-      SetStationCell(r, c + 1, CalcDifference(dlg::Value(design), dlg::Value(measured)), QString(), true);
-    }
-  }
-  Dekigata::RecalcDifferences(Data, StationRows(), (MSFlexGrid2->columnCount() - 2) / 3, measuredMinusDesign);
+  // The stored values are the operands: the grid shows them rounded.
+  Dekigata::StationEditor rules = StationRules();
+  rules.Recalculate(StationRows(), (MSFlexGrid2->columnCount() - 2) / 3);
+  FillStationGrid();
+  if (CurrentStationRow() > 0) lblGap->setText(Utf(rules.GapText(CurrentStationRow(), CurrentSpec)));
 }

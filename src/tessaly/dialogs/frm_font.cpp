@@ -76,10 +76,9 @@ QString WithoutTrailingBlanks(QString s) {
 // the layer list file gives them: an entry equal but for trailing blanks
 // is the same layer.
 void SelectPickedLayer(const std::string& stored) {
-  Cad::CanvasUi& ui = Cad::Ui();
-  if (!ui.MainWindow()) return;
-  const int count = ui.ListCount(Cad::PropertyList::Layer);
-  auto entry = [&](int i) { return ui.ListItem(Cad::PropertyList::Layer, i); };
+  if (!Cad::Ui().MainWindow()) return;
+  const int count = Cad::DrawingLayers.Count();
+  auto entry = [](int i) { return QString::fromStdString(Cad::DrawingLayers.Name(i)); };
   const QString name = QString::fromStdString(stored);
   std::string chosen = stored;
   bool listed = false;
@@ -205,7 +204,7 @@ bool frmFont::Form_Load(Use use) {
     FontBold = t.Bold;
     FontItalic = t.Italic;
     FontUnderline = t.Underline;
-    if (Cad::Ui().MainWindow()) savedLayerIndex_ = Cad::Ui().ListIndex(Cad::PropertyList::Layer);
+    if (Cad::Ui().MainWindow()) savedLayerIndex_ = Cad::DrawingLayers.CurrentIndex();
     SelectPickedLayer(t.LayerName.str());
     savedColorName_ = QString::fromStdString(Cad::Palette.ColorName);
     Cad::ChooseColor(ColorNameOf(t.Color));
@@ -369,8 +368,7 @@ void frmFont::Form_Unload() {
     const std::vector<QWidget*> bars = Cad::Ui().CommandToolbars();
     for (std::size_t k = 0; k < bars.size() && k < std::size(toolbarsWereEnabled_); ++k)
       bars[k]->setEnabled(toolbarsWereEnabled_[k]);
-    if (savedLayerIndex_ >= 0 && savedLayerIndex_ < Cad::Ui().ListCount(Cad::PropertyList::Layer))
-      Cad::Ui().SetListIndex(Cad::PropertyList::Layer, savedLayerIndex_);
+    if (Cad::Ui().MainWindow()) Cad::DrawingLayers.Activate(savedLayerIndex_);
     Cad::ChooseColor(savedColorName_);
     Cad::Texts[0] = savedWorkingRecord_;
   }

@@ -8,6 +8,7 @@
 #include "common/calsub.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
+#include "tessaly/store/cad_store.h"
 #include "tessaly/store/canvas_ui.h"
 
 namespace {
@@ -168,7 +169,7 @@ void frmHelonSet::Form_Load() {
 
   Cad::CanvasUi& ui = Cad::Ui();
   cmbLayer->clear();
-  for (int i = 0; i < ui.ListCount(Cad::PropertyList::Layer); ++i) cmbLayer->addItem(ui.ListItem(Cad::PropertyList::Layer, i));
+  for (const std::string& name : Cad::DrawingLayers.Names()) cmbLayer->addItem(QString::fromStdString(name));
   // The main window's colour list lends its pictures with its texts.
   const QComboBox* colours = nullptr;
   if (QWidget* main = ui.MainWindow())

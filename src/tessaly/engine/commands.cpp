@@ -68,9 +68,37 @@ void EndEditCommand() {
   ClearSelection();
   ClearTemporaryLayer();
   Ui().ReleaseEditCommands();
+  Checks.Trim = Checks.Extend = false;
   Ui().ShowSelectionCount(false);
   ResetCommandState();
   SetCanvasCursor();
+}
+
+namespace {
+
+bool* CheckOf(MenuItem item) {
+  switch (item) {
+    case MenuItem::ViewZoom: return &Checks.Zoom;
+    case MenuItem::ViewCenter: return &Checks.Center;
+    case MenuItem::ViewMove: return &Checks.Move;
+    case MenuItem::ViewLyrOff1: return &Checks.LyrOff1;
+    case MenuItem::ViewLyrOff2: return &Checks.LyrOff2;
+    case MenuItem::ModifiTrim: return &Checks.Trim;
+    case MenuItem::ModifiExtend: return &Checks.Extend;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+bool ModeChecked(MenuItem item) {
+  const bool* c = CheckOf(item);
+  return c && *c;
+}
+
+void SetModeChecked(MenuItem item, bool checked) {
+  if (bool* c = CheckOf(item)) *c = checked;
+  Ui().SetChecked(item, checked);
 }
 
 void ResetViewModeUI() {
@@ -80,7 +108,7 @@ void ResetViewModeUI() {
   CanvasUi& ui = Ui();
   for (MenuItem item : {MenuItem::ViewZoom, MenuItem::ViewMove, MenuItem::ModifiTrim, MenuItem::ModifiExtend,
                         MenuItem::ViewLyrOff1, MenuItem::ViewLyrOff2})
-    ui.SetChecked(item, false);
+    SetModeChecked(item, false);
   for (MenuItem item : {MenuItem::PicClose, MenuItem::PicStop, MenuItem::PicUndo}) ui.SetEnabled(item, false);
   View.ZoomWinState = ZoomStep::Off;
   View.PanState = PanStep::Off;
@@ -88,7 +116,7 @@ void ResetViewModeUI() {
 }
 
 void ReleaseViewButton() {
-  Ui().SetChecked(MenuItem::ViewCenter, false);
+  SetModeChecked(MenuItem::ViewCenter, false);
   Ui().ReleaseViewButtons();
 }
 
@@ -112,11 +140,11 @@ void SetCanvasCursor() {
   if (Cmd.DrawCmd == DrawCommand::Text) cursor = fileCursor("FontB.ico", "FontW.ico", Qt::IBeamCursor);
   auto select = [&] { return fileCursor("SelectB.cur", "SelectW.cur", Qt::PointingHandCursor); };
   if (Cmd.EditCmd != EditCommand::None) cursor = Cmd.PickMode == PickPhase::Move ? QCursor(Qt::CrossCursor) : select();
-  if (ui.Checked(MenuItem::ViewMove) && View.PanState != PanStep::Off)
+  if (Checks.Move && View.PanState != PanStep::Off)
     cursor = fileCursor("HandB.cur", "HandW.cur", Qt::OpenHandCursor);
-  if (ui.Checked(MenuItem::ViewZoom) || ui.Checked(MenuItem::ViewCenter) || View.ZoomWinState != ZoomStep::Off)
+  if (Checks.Zoom || Checks.Center || View.ZoomWinState != ZoomStep::Off)
     cursor = QCursor(Qt::ArrowCursor);
-  if (ui.Checked(MenuItem::ViewLyrOff1) || ui.Checked(MenuItem::ViewLyrOff2)) cursor = select();
+  if (Checks.LyrOff1 || Checks.LyrOff2) cursor = select();
   canvas->setCursor(cursor);
 }
 

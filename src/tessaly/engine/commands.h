@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tessaly/store/canvas_ui.h"
 #include "tessaly/store/command_codes.h"
 
 #include "tessaly/engine/view.h"  // LeavePanMode and ZoomExtents, which the command ends and the canvas call
@@ -29,6 +30,10 @@ void EndEditCommand();
 void ResetViewModeUI();
 void ReleaseViewButton();
 void SetCanvasCursor();
+// A view mode's or the trim or extend command's check (Cad::Checks), and
+// the same set with its menu item's check; false for other items.
+bool ModeChecked(MenuItem item);
+void SetModeChecked(MenuItem item, bool checked);
 
 }  // namespace Cad
 

@@ -2,12 +2,16 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <vector>
+
 #include "tessaly/store/app_globals.h"
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 #include "platform/message_box.h"
 #include "tessaly/engine/selection_redraw.h"
 #include "tessaly/engine/selection_transform.h"
+#include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
 
 namespace Cad {
@@ -63,16 +67,18 @@ void CopySelection(float x1, float y1, float x2, float y2) {
       ShowCopyCapacityMessage();
       break;
     }
-    const i16 first = static_cast<i16>(EntityCount + 1);
+    // A chain moved off every number is copied not at all, never in part.
+    std::vector<EntityGeometry> moved;
     for (int k = i; k <= end; ++k) {
-      const i16 n = ++EntityCount;
-      Entities[n] = Entities[k];
-      EntityGeom[n] = EntityGeom[k];
-      EntityFlags[n].clear();
-      t.Geometry(Entities[n].Kind, EntityGeom[n]);
+      moved.push_back(EntityGeom[k]);
+      t.Geometry(Entities[k].Kind, moved.back());
     }
-    DrawEntityInOwnColor(first);
+    const int from = i;
     i = end;
+    if (!std::all_of(moved.begin(), moved.end(), FiniteGeometry)) continue;
+    const i16 first = static_cast<i16>(EntityCount + 1);
+    for (int k = from; k <= end; ++k) AppendEntity(Entities[k], moved[std::size_t(k - from)]);
+    DrawEntityInOwnColor(first);
   }
   const int texts = TextCount;
   for (int k = 1; k <= texts; ++k) {
@@ -81,11 +87,9 @@ void CopySelection(float x1, float y1, float x2, float y2) {
       ShowCopyCapacityMessage();
       break;
     }
-    const i16 n = ++TextCount;
-    Texts[n] = Texts[k];
-    TextFlags[n].clear();
-    t.Text(Texts[n]);
-    DrawTextInOwnColor(n);
+    TextRecord copy = Texts[k];
+    t.Text(copy);
+    if (const i16 n = AppendText(copy)) DrawTextInOwnColor(n);
   }
 }
 

@@ -14,10 +14,10 @@ namespace {
 // The layer's entry selected as a user's choice would be, but the picking
 // alone changes nothing: the flags are as they were before.
 void ShowLayer(const FixedString<12>& name) {
-  const int i = LayerListIndexOf(name.str());
+  const int i = DrawingLayers.IndexOf(name.str());
   if (i < 0) return;
   const i16 layerChanged = Changes.LayerChanged, propChanged = Changes.PropChanged;
-  Ui().SetListIndex(PropertyList::Layer, i);
+  DrawingLayers.Activate(i);
   Changes.LayerChanged = layerChanged;
   Changes.PropChanged = propChanged;
 }

@@ -21,11 +21,6 @@ namespace {
 
 bool WhiteCanvas() { return Palette.BackColorName == "White"; }
 
-QString RightTrimmed(QString s) {
-  while (!s.isEmpty() && s.back() == ' ') s.chop(1);
-  return s;
-}
-
 // A setting's number rounded to a whole 16-bit value (halves to even),
 // held at the ends of the range.
 i16 WholeSetting(const QString& section, const QString& key) {
@@ -97,33 +92,25 @@ void SetPropertyCombosEnabled(bool enabled) {
 
 void ShowLayerButtonIcon() {
   if (!Ui().MainWindow()) return;
-  const int layer = Ui().ListIndex(PropertyList::Layer) + 1;
+  const int layer = DrawingLayers.CurrentIndex() + 1;
   const bool visible = layer < 1 || layer > MaxLayers || Layers[layer].Visible != 0;
   const QString path =
       platform::ResolvePath(QString::fromStdString(AppPath) + (visible ? "Support\\LyrOn.ico" : "Support\\LyrOff.ico"));
   Ui().ShowLayerVisibility(QFile::exists(path) ? QIcon(path) : QIcon(), visible);
 }
 
-int LayerListIndexOf(const std::string& name) {
-  CanvasUi& ui = Ui();
-  const QString wanted = RightTrimmed(QString::fromStdString(name));
-  for (int i = 0; i < ui.ListCount(PropertyList::Layer); ++i)
-    if (RightTrimmed(ui.ListItem(PropertyList::Layer, i)) == wanted) return i;
-  return -1;
-}
+int LayerListIndexOf(const std::string& name) { return DrawingLayers.IndexOf(name); }
 
 void SelectLayerByName(const std::string& name) {
-  CanvasUi& ui = Ui();
-  const int i = LayerListIndexOf(name);
-  if (i >= 0) ui.SetListIndex(PropertyList::Layer, i);
-  else if (ui.ListCount(PropertyList::Layer) > 0) ui.SetListIndex(PropertyList::Layer, 0);
+  const int i = DrawingLayers.IndexOf(name);
+  DrawingLayers.Activate(i >= 0 ? i : 0);
 }
 
 i16 FindLayer(const std::string& name) {
   const std::size_t end = name.find_last_not_of(' ');
   if (end == std::string::npos) return -1;
   const std::string wanted = name.substr(0, end + 1);
-  const int count = std::min(Ui().ListCount(PropertyList::Layer), MaxLayers);
+  const int count = std::min(DrawingLayers.Count(), MaxLayers);
   for (int i = 1; i <= count; ++i)
     if (Layers[std::size_t(i)].Name.str().starts_with(wanted)) return static_cast<i16>(i);
   return -1;

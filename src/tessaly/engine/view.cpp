@@ -60,7 +60,7 @@ void FinishPan(float dx, float dy, bool record) {
     ViewRects[5] = ViewRects[2];
   }
   RedrawAll();
-  Ui().SetChecked(MenuItem::ViewMove, false);
+  SetModeChecked(MenuItem::ViewMove, false);
   SetPrompt(View.PanSavedPrompt);
   SaveRestoreMode("RESET");
   SetCanvasCursor();
@@ -331,7 +331,7 @@ void BeginPan() {
   // scale for the view: break the first one off.
   CancelPan();
   if (Ui().MainWindow()) {
-    Ui().SetChecked(MenuItem::ViewMove, true);
+    SetModeChecked(MenuItem::ViewMove, true);
     View.PanSavedPrompt = Ui().Prompt().toStdString();
   }
   Modified = -1;

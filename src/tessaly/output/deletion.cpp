@@ -11,6 +11,7 @@
 #include "tessaly/output/canvas_state.h"
 #include "platform/message_box.h"
 #include "tessaly/output/output_primitives.h"
+#include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/output/text_output.h"
 
@@ -163,12 +164,9 @@ bool ApplyTrimResult(i16 mode, i16 index, float x1, float y1, float x2, float y2
     case EntityKind::Arc3P:
     case EntityKind::CenterArc:
       if (mode == 2) {
-        const i16 added = static_cast<i16>(EntityCount + 1);
-        Entities[added] = Entities[index];
-        EntityFlags[added].clear();
-        EntityCount = added;
-        store6(EntityGeom[added]);
-        DrawEntity(added, Entities[added].Color, 1, "");
+        EntityGeometry piece = g;
+        store6(piece);
+        if (const i16 added = AppendEntity(Entities[index], piece)) DrawEntity(added, Entities[added].Color, 1, "");
       } else {
         if (mode == 1) DrawEntity(index, Palette.ColorRoles[0], 1, "");
         store6(g);

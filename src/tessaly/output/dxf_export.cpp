@@ -10,7 +10,7 @@
 #include "tessaly/output/entity_output.h"
 #include "tessaly/store/dxf_colors.h"
 #include "tessaly/store/dxf_entity_writer.h"
-#include "tessaly/store/layer_list.h"
+#include "tessaly/store/layer_table.h"
 #include "platform/message_box.h"
 #include "tessaly/output/output_primitives.h"
 #include "common/path_util.h"
@@ -127,7 +127,7 @@ void WriteTables() {
   for (int i = 1; i <= Cad::EntityCount; ++i) used.insert(Cad::Entities[std::size_t(i)].LayerName.str());
   for (int i = 1; i <= Cad::TextCount; ++i) used.insert(Cad::Texts[std::size_t(i)].LayerName.str());
   std::vector<int> listed;
-  const int n = Cad::LayerListCount();
+  const int n = Cad::DrawingLayers.Count();
   for (int j = 1; j <= n; ++j)
     if (used.count(Cad::Layers[std::size_t(j)].Name.str())) listed.push_back(j);
 

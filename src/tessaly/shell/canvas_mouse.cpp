@@ -410,7 +410,7 @@ void frmDraw::Form_MouseMove(int button, int, float x, float y) {
     if (SnapToObject(sx, sy, "MOVE")) x = sx, y = sy;
   }
   if (MainForm) {
-    if (MainForm->mnuViewMove->isChecked()) {
+    if (Cad::Checks.Move) {
       for (QLabel* l : {MainForm->lblX, MainForm->lblY, MainForm->lblNum1, MainForm->lblNum2}) l->clear();
     } else {
       const bool tail = Cmd.DrawCmd == DrawCommand::Leader && Cmd.CmdStep == 2;

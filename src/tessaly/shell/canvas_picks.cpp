@@ -182,7 +182,7 @@ void frmDraw::EditingLeftClick(float x, float y) {
       }
       if (!Cad::SelectsItems(Cmd.EditCmd)) return;
       i16 pickedEntity = 0, pickedText = 0;
-      const bool trimOrExtend = m->mnuModifiTrim->isChecked() || m->mnuModifiExtend->isChecked();
+      const bool trimOrExtend = Cad::Checks.Trim || Cad::Checks.Extend;
       if (entity != 0) {
         std::string& mark = EntityFlags[HitEntity[0]];
         if (mark != "1" && mark != "3") {

@@ -53,7 +53,7 @@ bool frmDraw::ViewPick(float x, float y) {
       platform::MsgBox("これ以上は'拡大'できません。", platform::mb::Exclamation | platform::mb::SetForeground,
                        "範囲拡大");
     }
-    if (MainForm) MainForm->mnuViewZoom->setChecked(false);
+    if (MainForm) Cad::SetModeChecked(Cad::MenuItem::ViewZoom, false);
     SaveRestoreMode("RESET");
     SetCanvasCursor();
     return true;

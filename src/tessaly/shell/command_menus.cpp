@@ -115,6 +115,8 @@ void StartEditCommand(EditCommand editCmd) {
   Cad::ReleaseViewButton();
   if (editCmd == EditCommand::Trim || editCmd == EditCommand::PropertyChange) Cad::ClearSelection();
   (m->*c->item)->setChecked(true);
+  if (editCmd == EditCommand::Trim) Cad::SetModeChecked(Cad::MenuItem::ModifiTrim, true);
+  if (editCmd == EditCommand::Extend) Cad::SetModeChecked(Cad::MenuItem::ModifiExtend, true);
   m->ToolbarRight->SetPressed(static_cast<int>(editCmd), true);
   Cad::BeginEditCommand();
   Cad::Cmd.EditCmd = editCmd;

@@ -18,7 +18,6 @@
 #include "platform/file_dialog.h"
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/shell/frm_main.h"
-#include "tessaly/store/layer_list.h"
 #include "tessaly/store/svg_import.h"
 #include "tessaly/engine/property_combos.h"
 #include "platform/message_box.h"
@@ -153,11 +152,5 @@ void ConnectExchangeCommands(frmMain* m) {
     if (key == "ｵﾌﾞｼﾞｪｸﾄを送る") FileSendObject();
     else if (key == "読み込み") FileOpenDxf();
     else if (previous) previous(key, pos);
-  };
-  // New layers of an imported DXF join the main window's layer list.
-  Cad::LayerList.count = [m] { return m->cmbLayer->count(); };
-  Cad::LayerList.append = [m](const std::string& name) {
-    const QSignalBlocker quiet(m->cmbLayer);
-    m->cmbLayer->addItem(QString::fromStdString(name));
   };
 }

@@ -99,19 +99,6 @@ void ConnectFileCommands(frmMain* m) {
   ui.scaleCount = [m] { return m->cmbScale->ListCount(); };
   ui.setPaperIndex = [m](int i) { m->cmbPaperSize->SetListIndex(i); };
   ui.setScaleIndex = [m](int i) { m->cmbScale->SetListIndex(i); };
-  ui.fillLayers = [m](const std::vector<std::string>& names, int current) {
-    // The names go in at once, and the one position is selected once: the
-    // first, or `current` where the list has it.
-    QStringList items;
-    items.reserve(qsizetype(names.size()));
-    for (const std::string& n : names) items.push_back(QString::fromStdString(n));
-    m->cmbLayer->clear();
-    m->cmbLayer->addItems(items);
-    if (m->cmbLayer->ListCount() > 0)
-      m->cmbLayer->SetListIndex(current >= 0 && current < m->cmbLayer->ListCount() ? current : 0);
-  };
-  ui.layerCount = [m] { return m->cmbLayer->ListCount(); };
-  ui.currentLayerIndex = [m] { return m->cmbLayer->ListIndex(); };
   ui.windowState = []() -> i16 {
     if (!DrawForm || !DrawForm->subWindow()) return Cad::DrawWindowState;
     return DrawForm->subWindow()->isMaximized() ? 2 : DrawForm->subWindow()->isMinimized() ? 1 : 0;
@@ -136,8 +123,5 @@ void ConnectFileCommands(frmMain* m) {
     if (DrawForm) DrawForm->SetCaption(c);
   };
   Cad::FileUi = ui;
-  Cad::CurrentLayerSource = [m] {
-    return Cad::CurrentLayer{m->cmbLayer->Text().toStdString(), static_cast<i16>(m->cmbLayer->ListIndex())};
-  };
   m->onQueryClose = [] { return !DrawForm || DrawForm->CloseDrawing(); };
 }

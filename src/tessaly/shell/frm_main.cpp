@@ -1,4 +1,5 @@
 #include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/layer_combo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -397,6 +398,7 @@ void frmMain::BuildPropertyBar() {
   cmbLayer->setGeometry(TwipsRect(2400, 30, 1815, 300));
   cmbLayer->setToolTip("レイヤ ");
   cmbLayer->setEnabled(false);
+  cmbLayerView = std::make_unique<LayerCombo>(cmbLayer);
   ImgCmbColor = new platform::ImageCombo(bar);
   ImgCmbColor->setObjectName("ImgCmbColor");
   ImgCmbColor->setGeometry(TwipsRect(4320, 30, 1455, 315));
@@ -595,26 +597,24 @@ void frmMain::MDIForm_Load() {
 }
 
 void frmMain::LoadLayerList() {
-  cmbLayer->clear();
   for (int i = 1; i <= Cad::MaxLayers; ++i) {
     Cad::Layers[i].Visible = -1;
     Cad::Layers[i].Name = "";
   }
-  auto bytes = pathutil::ReadWholeFile(AppPath + "Templates\\Layer.txt");
-  if (!bytes) return;
-  const QStringList lines = QString::fromStdString(cp932::ToUtf8(*bytes)).split('\n');
-  int n = 0;
-  for (int i = 0; i < lines.size() && n < Cad::MaxLayers; ++i) {
-    QString line = lines[i];
-    if (line.endsWith('\r')) line.chop(1);
-    // A final line break ends the last line; it is not a layer of its own.
-    if (i == lines.size() - 1 && line.isEmpty()) break;
-    cmbLayer->AddItem(line);
-    ++n;
-    Cad::Layers[n].Visible = -1;
-    Cad::Layers[n].Name = line.toStdString();
+  std::vector<std::string> names;
+  if (auto bytes = pathutil::ReadWholeFile(AppPath + "Templates\\Layer.txt")) {
+    const QStringList lines = QString::fromStdString(cp932::ToUtf8(*bytes)).split('\n');
+    for (int i = 0; i < lines.size() && int(names.size()) < Cad::MaxLayers; ++i) {
+      QString line = lines[i];
+      if (line.endsWith('\r')) line.chop(1);
+      // A final line break ends the last line; it is not a layer of its own.
+      if (i == lines.size() - 1 && line.isEmpty()) break;
+      names.push_back(line.toStdString());
+      Cad::Layers[names.size()].Visible = -1;
+      Cad::Layers[names.size()].Name = names.back();
+    }
   }
-  if (cmbLayer->count() > 0) cmbLayer->SetListIndex(0);
+  Cad::DrawingLayers.Reset(std::move(names));
 }
 
 void frmMain::MDIForm_Unload() {

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 #include "common/records.h"
 #include "platform/list_controls.h"
@@ -19,6 +20,7 @@ class QMenu;
 class QAction;
 class QStatusBar;
 class QFrame;
+class LayerCombo;
 
 class frmMain : public QMainWindow {
   Q_OBJECT
@@ -77,6 +79,8 @@ class frmMain : public QMainWindow {
   platform::ComboBox* cmbScale;
   QToolButton* cmdLyrShow;
   platform::ComboBox* cmbLayer;
+  // cmbLayer as a view of the layer table.
+  std::unique_ptr<LayerCombo> cmbLayerView;
   platform::ImageCombo* ImgCmbColor;
   platform::ImageCombo* ImgCmbLtype;
   platform::ImageCombo* ImgCmbLwith;

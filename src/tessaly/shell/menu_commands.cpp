@@ -64,7 +64,7 @@ void RunDialog() {
   AfterSettingsDialog();
 }
 
-void StartLayerPick(Cad::EditCommand editCmd, QAction* item, const char* prompt) {
+void StartLayerPick(Cad::EditCommand editCmd, Cad::MenuItem item, const char* prompt) {
   if (!MainForm || !DrawForm) return;
   Cad::ResetViewModeUI();
   Cad::ReleaseViewButton();
@@ -72,7 +72,7 @@ void StartLayerPick(Cad::EditCommand editCmd, QAction* item, const char* prompt)
   Cad::BeginEditCommand();
   Cad::Cmd.EditCmd = editCmd;
   Cad::Cmd.PickMode = PickPhase::Lines;
-  item->setChecked(true);
+  Cad::SetModeChecked(item, true);
   Cad::SetCanvasCursor();
   Prompt(QString::fromUtf8(prompt));
 }
@@ -90,7 +90,7 @@ void mnuViewZoom_Click() {
   if (!MainForm || !DrawForm) return;
   Cad::ResetViewModeUI();
   Cad::ReleaseViewButton();
-  MainForm->mnuViewZoom->setChecked(true);
+  Cad::SetModeChecked(Cad::MenuItem::ViewZoom, true);
   Cad::SaveRestoreMode("SET");
   Cad::BeginZoomWindow();
   Cad::View.ZoomWinState = ZoomStep::FirstCorner;
@@ -101,11 +101,11 @@ void mnuViewCenter_Click() {
   frmMain* m = MainForm;
   if (!m || !DrawForm) return;
   Cad::ResetViewModeUI();
-  if (m->mnuViewCenter->isChecked()) {
-    m->mnuViewCenter->setChecked(false);
+  if (Cad::ModeChecked(Cad::MenuItem::ViewCenter)) {
+    Cad::SetModeChecked(Cad::MenuItem::ViewCenter, false);
     m->tbToolBar->SetPressed(kCentreButton, false);
   } else {
-    m->mnuViewCenter->setChecked(true);
+    Cad::SetModeChecked(Cad::MenuItem::ViewCenter, true);
     m->tbToolBar->SetPressed(kCentreButton, true);
     Cad::SetCanvasCursor();
     Prompt(QString::fromUtf8(kCentrePrompt));
@@ -135,18 +135,18 @@ void mnuViewMove_Click() {
 void mnuViewLyrOn_Click() { ShowLayers(true, 0); }
 
 void mnuViewLyrOff_Click() {
-  if (MainForm) ShowLayers(false, MainForm->cmbLayer->ListIndex() + 1);
+  if (MainForm) ShowLayers(false, Cad::DrawingLayers.CurrentIndex() + 1);
 }
 
 void mnuViewLyrOff1_Click() {
   if (MainForm)
-    StartLayerPick(EditCommand::HideOtherLayers, MainForm->mnuViewLyrOff1,
+    StartLayerPick(EditCommand::HideOtherLayers, Cad::MenuItem::ViewLyrOff1,
                    "'選択したﾃﾞｰﾀの画層以外を非表示'  データを選択して下さい。");
 }
 
 void mnuViewLyrOff2_Click() {
   if (MainForm)
-    StartLayerPick(EditCommand::HidePickedLayer, MainForm->mnuViewLyrOff2,
+    StartLayerPick(EditCommand::HidePickedLayer, Cad::MenuItem::ViewLyrOff2,
                    "'選択したﾃﾞｰﾀの画層を非表示'  データを選択して下さい。");
 }
 

@@ -2,8 +2,9 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QBuffer>
 
+#include "platform/atomic_file.h"
 #include "platform/file_dialog.h"
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/shell/frm_main.h"
@@ -30,9 +31,10 @@ bool AllowOverwrite(const QString& path, const QString& title) {
 
 // The canvas as shown, at screen resolution, through a temporary file.
 void SaveCanvasBitmap(const QString& path, const QString& title) {
-  QSaveFile out(path);
-  const bool saved =
-      DrawForm && out.open(QIODevice::WriteOnly) && DrawForm->surface().Image().save(&out, "BMP") && out.commit();
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  const bool saved = DrawForm && DrawForm->surface().Image().save(&out, "BMP") &&
+                     platform::WriteFileAtomic(path, out.data());
   if (!saved)
     platform::MsgBox(QString::fromUtf8("ファイルを保存できませんでした。\n") + path,
                      platform::mb::Exclamation | platform::mb::SetForeground, title);

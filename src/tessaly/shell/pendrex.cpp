@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "common/app_path.h"
+#include "common/path_util.h"
 #include "tessaly/store/app_globals.h"
 #include "tessaly/dialogs/edition.h"
 #include "tessaly/dialogs/frm_dekigata.h"
@@ -29,6 +30,8 @@ bool Main(const QStringList& arguments) {
   EditionName = edition.toStdString();
   QApplication::setApplicationDisplayName(edition);
 
+  // A file-size limit fails a write (the save says so) instead of ending the program.
+  pathutil::IgnoreFileSizeSignal();
   if (platform::AnotherInstanceRunning("Tessaly")) {
     platform::MsgBox("アプリケーションは現在、起動されています。",
                      platform::mb::Critical | platform::mb::OKOnly | platform::mb::SetForeground, edition);

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "tessaly/store/cad_state.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/store/geometry.h"
 #include "tessaly/shell/module1.h"
@@ -21,7 +22,7 @@ float Distance(float x1, float y1, float x2, float y2) {
 }  // namespace
 
 bool TrimOrExtendChecked() {
-  return MainForm && (MainForm->mnuModifiTrim->isChecked() || MainForm->mnuModifiExtend->isChecked());
+  return Cad::Checks.Trim || Cad::Checks.Extend;
 }
 
 int SetPoints(PointList& xs, PointList& ys, std::initializer_list<std::pair<float, float>> points) {

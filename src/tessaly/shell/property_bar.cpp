@@ -11,6 +11,7 @@
 #include "tessaly/store/drawing_file.h"
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/shell/frm_main.h"
+#include "tessaly/shell/layer_combo.h"
 #include "tessaly/shell/module1.h"
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
@@ -126,7 +127,9 @@ void cmbScale_GotFocus() {
 
 void cmbLayer_Click() {
   frmMain* m = MainForm;
-  if (!m || m->FormReady == 0) return;
+  if (!m) return;
+  m->cmbLayerView->TellChoice();
+  if (m->FormReady == 0) return;
   Cad::ShowLayerButtonIcon();
   if (!m->DrawingOpen()) return;
   if (Cad::Cmd.EditCmd == EditCommand::PropertyChange) PropertyChangeRule(Cad::Changes.LayerChanged, kRunPrompt);
@@ -136,12 +139,12 @@ void cmbLayer_Click() {
 void cmdLyrShow_Click() {
   frmMain* m = MainForm;
   if (!m) return;
-  const int layer = m->cmbLayer->ListIndex() + 1;
+  const int layer = Cad::DrawingLayers.CurrentIndex() + 1;
   if (layer < 1 || layer > Cad::MaxLayers) return;
   LayerRecord& l = Cad::Layers[std::size_t(layer)];
   l.Visible = l.Visible != 0 ? 0 : -1;
   Cad::ShowLayerButtonIcon();
-  if (LayerInUse(layer, m->cmbLayer->Text())) Cad::RedrawAll();
+  if (LayerInUse(layer, QString::fromStdString(Cad::DrawingLayers.Current().name))) Cad::RedrawAll();
 }
 
 void cmdLyrShow_MouseUp() { FocusCanvas(); }

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 
 #include "common/path_util.h"
 #include "platform/app_paths.h"
@@ -105,10 +106,13 @@ void mnuToolKozou_Click() {
   platform::Processes().StartDetached(program, {}, platform::ResolvePath(folder));
   CalSub::Wait(2.0);
   // No answer is no error: this run of Kaltrin then sends nothing back.
-  Link() = platform::CreateAutomaticLink("Kaltrin", "MDIForm1", "txtDDE", [](const QString& value) {
+  // The value read when linking is an earlier run's: only a change to
+  // "DDE Link" places a sheet.
+  Link() = platform::CreateAutomaticLink("Kaltrin", "MDIForm1", "txtDDE", [linking = true](const QString& value) mutable {
     if (!MainForm) return;
+    const bool first = std::exchange(linking, false);
     MainForm->lblDDE->setText(value);
-    lblDDE_Change(value);
+    lblDDE_Change(first && value == "DDE Link" ? QString("NO Link") : value);
   });
 }
 

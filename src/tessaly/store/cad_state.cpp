@@ -4,6 +4,7 @@ namespace Cad {
 
 CommandState Cmd;
 Modes Mode;
+ModeChecks Checks;
 BandState Bands;
 PointerState Pointer;
 ViewScale View;
@@ -23,6 +24,7 @@ DimensionStyle DimStyle;
 void ResetEngineState() {
   Cmd = CommandState{};
   Mode = Modes{};
+  Checks = ModeChecks{};
   Bands = BandState{};
   Pointer = PointerState{};
   View = ViewScale{};

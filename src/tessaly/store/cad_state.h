@@ -52,6 +52,13 @@ struct Modes {
 };
 extern Modes Mode;
 
+// The view modes and the trim and extend commands that their menu items
+// show checked: the engine holds them, the menu only shows them.
+struct ModeChecks {
+  bool Zoom = false, Center = false, Move = false, LyrOff1 = false, LyrOff2 = false, Trim = false, Extend = false;
+};
+extern ModeChecks Checks;
+
 // The rubber bands: the picked points, the XOR figures on screen and the
 // radius and aspect of the circle or ellipse band.
 struct BandState {

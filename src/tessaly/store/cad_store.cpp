@@ -11,13 +11,12 @@ std::vector<LayerRecord> Layers(MaxLayers + 1);
 i16 EntityCount = 0;
 i16 TextCount = 0;
 i16 Modified = 0;
-std::function<CurrentLayer()> CurrentLayerSource = [] { return CurrentLayer{}; };
 i16 CurColor = 1;
 i16 CurLineType = 0;
 i16 CurLineWidth = 1;
 
 ItemProperties CurrentProperties() {
-  return {CurrentLayerSource ? CurrentLayerSource() : CurrentLayer{}, CurColor, CurLineType, CurLineWidth};
+  return {DrawingLayers.Current(), CurColor, CurLineType, CurLineWidth};
 }
 
 void ResetStore() {

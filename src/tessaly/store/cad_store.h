@@ -3,11 +3,11 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/records.h"
+#include "tessaly/store/layer_table.h"
 
 namespace Cad {
 
@@ -27,15 +27,6 @@ extern i16 EntityCount;
 extern i16 TextCount;
 extern i16 Modified;  // -1 changed, 0 unchanged
 
-// The current layer for new entities and texts: the text and the 0-based
-// position of the main window's layer list, which sets this source; without
-// it the first layer (name "", position 0) is current.
-struct CurrentLayer {
-  std::string name;
-  i16 listIndex = 0;
-};
-extern std::function<CurrentLayer()> CurrentLayerSource;
-
 extern i16 CurColor;
 extern i16 CurLineType;
 extern i16 CurLineWidth;
@@ -45,7 +36,7 @@ struct ItemProperties {
   CurrentLayer layer;
   i16 color = 1, lineType = 0, lineWidth = 1;
 };
-// The current layer (from its source) and the current properties.
+// The current layer (of the layer table) and the current properties.
 ItemProperties CurrentProperties();
 
 // Back to program start (tests).

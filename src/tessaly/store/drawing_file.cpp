@@ -81,12 +81,6 @@ DrawingFileUi HeadlessDrawingFileUi(std::shared_ptr<HeadlessDrawingWindow> w) {
   ui.scaleCount = [] { return 11; };
   ui.setPaperIndex = [w](int i) { w->paperIndex = i; };
   ui.setScaleIndex = [w](int i) { w->scaleIndex = i; };
-  ui.fillLayers = [w](const std::vector<std::string>& names, int current) {
-    w->layers = names;
-    w->currentLayer = names.empty() ? -1 : current;
-  };
-  ui.layerCount = [w] { return static_cast<int>(w->layers.size()); };
-  ui.currentLayerIndex = [w] { return w->currentLayer; };
   ui.caption = [w] { return w->caption; };
   ui.setCaption = [w](const QString& c) { w->caption = c; };
   return ui;
@@ -139,6 +133,8 @@ void ApplyHeader(const kzc::DrawingFile& f) {
   for (std::size_t i = 0; i < kzc::SettingKeys.size(); ++i) {
     // A write takes the settings file's lock; most drawings carry the values already there.
     const kzc::SettingKey& k = kzc::SettingKeys[i];
+    // A damaged value is not written into the settings: the user's own stays.
+    if (!std::isfinite(f.Settings[i])) continue;
     const QString text = SettingText(f.Settings[i]);
     if (platform::GetSetting(k.section, k.key) != text) platform::SaveSetting(k.section, k.key, text);
   }
@@ -162,7 +158,9 @@ bool OpenDrawing(const std::string& path) {
   // go straight into the store's slots, into the buffers their fields have.
   kzc::DrawingFile header;
   kzc::Layout layout;
-  if (kzc::Check(bytes, StoreLimits(), header, layout) != kzc::Error::None) {
+  // The store holds no infinity and no non-number: such a file is damaged.
+  if (kzc::Check(bytes, StoreLimits(), header, layout) != kzc::Error::None ||
+      !kzc::RecordNumbersFinite(bytes, layout)) {
     Refuse();
     return false;
   }
@@ -174,10 +172,10 @@ bool OpenDrawing(const std::string& path) {
   EntityCount = static_cast<i16>(layout.entities);
   TextCount = static_cast<i16>(layout.texts);
 
-  static std::vector<std::string> names;  // kept for its buffers
-  names.resize(static_cast<std::size_t>(layout.layers));
+  // Each name with its 12 stored characters, padding included.
+  std::vector<std::string> names(static_cast<std::size_t>(layout.layers));
   for (std::size_t i = 0; i < names.size(); ++i) names[i] = Layers[i + 1].Name.str();
-  if (FileUi.fillLayers) FileUi.fillLayers(names, header.CurrentLayer);
+  DrawingLayers.Reset(std::move(names), header.CurrentLayer);
   // Whatever the lists' handlers did, an opened drawing is unchanged.
   Modified = 0;
   return true;
@@ -203,9 +201,9 @@ kzc::DrawingFile GatherDrawingFile() {
   for (std::size_t i = 0; i < kzc::SettingKeys.size(); ++i)
     f.Settings[i] = static_cast<float>(platform::GetSettingNumber(kzc::SettingKeys[i].section, kzc::SettingKeys[i].key));
 
-  const int layers = std::clamp(CallOr(FileUi.layerCount, 0), 0, static_cast<int>(Layers.size()) - 1);
+  const int layers = std::clamp(DrawingLayers.Count(), 0, static_cast<int>(Layers.size()) - 1);
   f.Layers.assign(Layers.begin() + 1, Layers.begin() + 1 + layers);
-  f.CurrentLayer = static_cast<i16>(CallOr(FileUi.currentLayerIndex, -1));
+  f.CurrentLayer = static_cast<i16>(DrawingLayers.CurrentIndex());
 
   const int entities = LiveEntities();
   f.Entities.assign(Entities.begin() + 1, Entities.begin() + 1 + entities);

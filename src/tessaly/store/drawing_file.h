@@ -1,5 +1,5 @@
 // Opening and saving the drawing file: the store, the view slots, the eleven
-// settings and the main window's paper-size, scale and layer lists.
+// settings, the main window's paper-size and scale lists and the layer table.
 #pragma once
 
 #include <QString>
@@ -21,12 +21,6 @@ struct DrawingFileUi {
   std::function<int()> paperIndex, scaleIndex;        // empty: 0
   std::function<int()> paperCount, scaleCount;        // empty: 8, 11
   std::function<void(int)> setPaperIndex, setScaleIndex;
-  // Layer list: empty it, add the names (each its 12 stored characters,
-  // padding included) and select `current` once, or the first entry when
-  // the list has no such position. Its item count and its selected position.
-  std::function<void(const std::vector<std::string>& layerNames, int current)> fillLayers;
-  std::function<int()> layerCount;         // empty: 0
-  std::function<int()> currentLayerIndex;  // empty: -1
   // Drawing window: its window state (0 normal, 1 minimised, 2 maximised),
   // its user scale (ScaleLeft, ScaleTop, ScaleWidth, ScaleHeight in X1, Y1,
   // X2, Y2) and its placement (left, top, width, height in twips). Empty:
@@ -44,8 +38,6 @@ struct DrawingFileUi {
 struct HeadlessDrawingWindow {
   int paperIndex = 0;
   int scaleIndex = 0;
-  std::vector<std::string> layers;
-  int currentLayer = -1;
   QString caption = "Draw1.kzc";
 };
 DrawingFileUi HeadlessDrawingFileUi(std::shared_ptr<HeadlessDrawingWindow> window);

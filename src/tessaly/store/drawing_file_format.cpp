@@ -1,6 +1,7 @@
 #include "tessaly/store/drawing_file_format.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <type_traits>
@@ -389,6 +390,25 @@ Error Check(std::string_view bytes, const Limits& limits, DrawingFile& header, L
   const Error e = checker.Run();
   if (offset) *offset = checker.offset();
   return e;
+}
+
+bool RecordNumbersFinite(std::string_view bytes, const Layout& layout) {
+  auto finite = [&bytes](std::size_t at, int n) {
+    RecordCursor c(bytes.data() + at);
+    for (int i = 0; i < n; ++i)
+      if (!std::isfinite(c.F32())) return false;
+    return true;
+  };
+  // The geometry after the entity's layer and its six numbers; a text's
+  // position, height and width after its layer and colour, its size after
+  // the angle and the styles.
+  for (int i = 0; i < layout.entities; ++i)
+    if (!finite(layout.entityAt + EntitySize * std::size_t(i) + 24, 6)) return false;
+  for (int i = 0; i < layout.texts; ++i) {
+    const std::size_t at = layout.textAt + TextSize * std::size_t(i) + 16;
+    if (!finite(at, 4) || !finite(at + 24, 1)) return false;
+  }
+  return true;
 }
 
 void ReadRecords(std::string_view bytes, const Layout& layout, const RecordTargets& to) {

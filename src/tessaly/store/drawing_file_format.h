@@ -98,6 +98,11 @@ struct Layout {
 Error Check(std::string_view bytes, const Limits& limits, DrawingFile& header, Layout& layout,
             std::size_t* offset = nullptr);
 
+// True when every coordinate and size of a checked file's entities and texts
+// is a finite number: what goes into the store. (The preview and the sketch
+// read what they can draw and need not refuse the rest.)
+bool RecordNumbersFinite(std::string_view bytes, const Layout& layout);
+
 // Slots for a checked file's records, each array at least the layout's count long.
 struct RecordTargets {
   LayerRecord* layers = nullptr;

@@ -11,11 +11,12 @@
 #include "tessaly/store/dxf_import_messages.h"
 #include "tessaly/store/dxf_scan_file.h"
 #include "tessaly/store/geometry.h"
-#include "tessaly/store/layer_list.h"
+#include "tessaly/store/layer_table.h"
 #include "common/module1_routines.h"
 #include "common/path_util.h"
 #include "common/plane_constants.h"
 #include "platform/settings.h"
+#include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
 
 namespace CNV {
@@ -78,14 +79,14 @@ class Loader {
       return;
     }
     const std::string name = WithoutTrailingBlanks(cp932::CutToBytes(RecordLayerName(field), 12));
-    const int count = Cad::LayerListCount();
+    const int count = Cad::DrawingLayers.Count();
     i16 n = 0;
     for (int k = 1; k <= count && n == 0; ++k)
       if (Cad::Layers[std::size_t(k)].Name.trimmed() == name) n = static_cast<i16>(k);
     FixedString<12> layerName(name);
     if (n == 0 && count < Cad::MaxLayers) {
       n = static_cast<i16>(count + 1);
-      if (Cad::LayerList.append) Cad::LayerList.append(name);
+      Cad::DrawingLayers.Append(name);
       Cad::Layers[std::size_t(n)].Name = name;
       Cad::Layers[std::size_t(n)].Visible = -1;
     } else if (n == 0) {
@@ -102,24 +103,18 @@ class Loader {
 
   bool Add(const RecordHeader& h, i16 kind, const EntityGeometry& g) {
     if (!RoomForEntity()) return false;
-    // A figure placed beyond what single precision holds (a huge block
-    // scale) is left out: infinity in the store breaks every view of it.
-    for (float v : {g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3})
-      if (!std::isfinite(v)) return true;
-    const i16 n = ++Cad::EntityCount;
-    EntityRecord& e = Cad::Entities[std::size_t(n)];
+    EntityRecord e;
     e.LayerName = h.LayerName;
     e.LayerNo = h.LayerNo;
     e.Kind = kind;
     e.Color = h.Color;
     e.LineType = h.LineType;
     e.LineWidth = Cad::CurLineWidth;
-    Cad::EntityGeom[std::size_t(n)] = g;
-    Cad::EntityFlags[std::size_t(n)].clear();
+    Cad::AppendEntity(e, g);  // a figure off the store's numbers is left out
     return true;
   }
 
-  static float F(double v) { return static_cast<float>(v); }
+  static float F(double v) { return Cad::StoreFloat(v); }
 
   // False when the store became full.
   bool Convert(const DxfScanRecord& r, const RecordHeader& h) {
@@ -233,14 +228,11 @@ class Loader {
   bool Text(const DxfScanText& t, const RecordHeader& h) {
     const std::string text = Cad::StripTextMarker(WithoutTrailingBlanks(t.Text));
     if (text.empty()) return true;
-    for (float v : {F(t.X), F(t.Y), F(t.Height), F(t.Width)})
-      if (!std::isfinite(v)) return true;
     if (Cad::TextCount > Cad::InputTextLimit) {
       Stop();
       return false;
     }
-    const i16 n = ++Cad::TextCount;
-    TextRecord& r = Cad::Texts[std::size_t(n)];
+    TextRecord r;
     r.LayerName = h.LayerName;
     r.LayerNo = h.LayerNo;
     r.Color = h.Color;
@@ -260,7 +252,7 @@ class Loader {
     std::string field = bytes.substr(0, cp932::WholeCharPrefix(bytes, width - 4)) + "null";
     field.resize(width, ' ');
     r.Text.AssignBytes(field);
-    Cad::TextFlags[std::size_t(n)].clear();
+    Cad::AppendText(r);
     return true;
   }
 

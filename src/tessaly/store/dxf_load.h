@@ -16,7 +16,7 @@ inline constexpr const char* DxfLayersFullMessage =
     "画層の数が上限を超えました、新しい画層のデータは画層1に読み込みます。";
 
 // Reads the intermediate file into the store after its current contents and
-// appends new layer names to the layer list (Cad::LayerList). Stops with the
+// appends new layer names to the layer table (Cad::DrawingLayers). Stops with the
 // capacity message before an entity while the store holds more than 20000
 // entities and before a text while it holds more than 2000 texts, keeping
 // what it added. False, with nothing added, when the file is missing or is

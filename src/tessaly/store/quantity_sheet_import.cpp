@@ -18,6 +18,7 @@
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/drawing_file.h"
 #include "tessaly/store/drawing_file_format.h"
+#include "tessaly/store/store_append.h"
 
 namespace Cad {
 namespace {
@@ -52,33 +53,15 @@ std::optional<kzc::DrawingFile> ReadTemplate(const std::string& path) {
   return std::move(r.file);
 }
 
-bool Finite(const EntityGeometry& g) {
-  for (float v : {g.X1, g.Y1, g.X2, g.Y2, g.X3, g.Y3})
-    if (!std::isfinite(v)) return false;
-  return true;
-}
-
-void AppendEntity(const EntityRecord& e, const EntityGeometry& g) {
-  ++EntityCount;
-  Entities[EntityCount] = e;
-  EntityGeom[EntityCount] = g;
-  EntityFlags[EntityCount].clear();
-}
-
-// Places a text at o + k·p with its sizes times f cut to whole units; false
-// when a value would not be finite.
-bool AppendText(TextRecord t, float k, float ox, float oy, float f) {
+// Places a text at o + k·p with its sizes times f cut to whole units; the
+// append leaves out one whose values would not be finite.
+void PlaceText(TextRecord t, float k, float ox, float oy, float f) {
   t.X = ox + k * t.X;
   t.Y = oy + k * t.Y;
   t.Height = std::floor(t.Height * f);
   t.Width = std::floor(t.Width * f);
   t.Size = std::floor(t.Size * f);
-  for (float v : {t.X, t.Y, t.Height, t.Width, t.Size})
-    if (!std::isfinite(v)) return false;
-  ++TextCount;
-  Texts[TextCount] = t;
-  TextFlags[TextCount].clear();
-  return true;
+  AppendText(t);
 }
 
 // The lines of a text file, CR LF or LF ended; a last line without its end counts.
@@ -111,8 +94,9 @@ std::optional<FigureFile> ParseFigureFile(const std::string& bytes) {
   f.MinX = r.F64(), f.MinY = r.F64(), f.MaxX = r.F64(), f.MaxY = r.F64();
   r.Skip(4);
   if (!r.ok() || n < 0 || std::size_t(n) > r.remaining() / kzc::EntitySize) return std::nullopt;
+  // Extents past what the store's floats hold are as broken as non-numbers.
   for (double v : {f.MinX, f.MinY, f.MaxX, f.MaxY})
-    if (!std::isfinite(v)) return std::nullopt;
+    if (!FitsStore(v)) return std::nullopt;
   auto inRange = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
   for (int i = 0; i < n; ++i) {
     EntityRecord e;
@@ -187,12 +171,12 @@ bool PlaceEntity(i16 kind, EntityGeometry& g, float k, float ox, float oy) {
       break;
     default: break;
   }
-  return Finite(g);
+  return FiniteGeometry(g);
 }
 
 FigureFit FitFigure(double minX, double minY, double maxX, double maxY, float s, float px, float py) {
   const float wb = FigureBoxWidth * s, yb = FigureBoxBottom * s, yt = FigureBoxTop * s, hb = yt - yb;
-  const float fw = float(maxX - minX) / 0.8f, fh = float(maxY - minY) / 0.8f;
+  const float fw = StoreFloat(maxX - minX) / 0.8f, fh = StoreFloat(maxY - minY) / 0.8f;
   FigureFit fit;
   // A side of no size does not limit the fit; a point, or the empty figure's
   // reversed extents, keeps the sheet's scale.
@@ -201,8 +185,8 @@ FigureFit FitFigure(double minX, double minY, double maxX, double maxY, float s,
   else if (!(fh > 0)) fit.k = wb / fw;
   else fit.k = std::min(wb / fw, hb / fh);
   if (!std::isfinite(fit.k)) fit.k = s;
-  fit.ox = px + wb / 2 - fit.k * float((minX + maxX) / 2);
-  fit.oy = py + (yb + yt) / 2 - fit.k * float((minY + maxY) / 2);
+  fit.ox = px + wb / 2 - fit.k * StoreFloat((minX + maxX) / 2);
+  fit.oy = py + (yb + yt) / 2 - fit.k * StoreFloat((minY + maxY) / 2);
   return fit;
 }
 
@@ -228,7 +212,7 @@ bool MergeSheetTemplate(const std::string& path, float s, float q) {
   }
   for (const TextRecord& t : file->Texts) {
     if (TextCount >= PlacementTextLimit) break;
-    AppendText(t, s, px, py, q);
+    PlaceText(t, s, px, py, q);
   }
   Modified = -1;
   return true;
@@ -254,11 +238,7 @@ bool ImportQuantityList(float s, float q) {
     t.Height = t.Size = float(std::floor(height * q));
     t.Width = float(std::floor(double(textcodec::CharCount(line)) * height * widthFactor * q));
     t.Text = line + "null";
-    for (float v : {t.X, t.Y, t.Height, t.Width})
-      if (!std::isfinite(v)) return;
-    ++TextCount;
-    Texts[TextCount] = t;
-    TextFlags[TextCount].clear();
+    AppendText(t);
   };
   const std::vector<std::string> lines = Lines(*bytes);
   if (!lines.empty()) place(lines[0], 500, 21800, 300, 0.9);
@@ -294,7 +274,7 @@ bool InsertStructureFigure(const std::string& path, float s) {
     return false;
   }
   const FigureFit fit = FitFigure(fig->MinX, fig->MinY, fig->MaxX, fig->MaxY, s, Bands.RubberBand.X1, Bands.RubberBand.Y1);
-  const CurrentLayer layer = CurrentLayerSource ? CurrentLayerSource() : CurrentLayer{};
+  const CurrentLayer layer = DrawingLayers.Current();
   for (std::size_t i = 0; i < fig->Entities.size(); ++i) {
     if (EntityCount >= PlacementEntityLimit) break;
     EntityRecord e = fig->Entities[i];
@@ -305,7 +285,7 @@ bool InsertStructureFigure(const std::string& path, float s) {
   }
   for (const TextRecord& t : fig->Texts) {
     if (TextCount >= PlacementTextLimit) break;
-    AppendText(t, fit.k, fit.ox, fit.oy, fit.k);
+    PlaceText(t, fit.k, fit.ox, fit.oy, fit.k);
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include "tessaly/store/app_globals.h"
 #include "common/cp932.h"
 #include "platform/message_box.h"
+#include "tessaly/store/store_append.h"
 
 namespace Cad {
 
@@ -81,16 +82,14 @@ void AddEntity(i16 kind, const ItemProperties& p, float x1, float y1, float x2, 
   }
   if (!keep) return;
 
-  const i16 n = ++EntityCount;
-  EntityFlags[n].clear();
-  EntityRecord& e = Entities[n];
+  EntityRecord e;
   e.Kind = kind;
   e.LayerName = p.layer.name;
   e.LayerNo = static_cast<i16>(p.layer.listIndex + 1);
   e.Color = p.color;
   e.LineType = p.lineType;
   e.LineWidth = p.lineWidth;
-  EntityGeom[n] = g;
+  AppendEntity(e, g);  // a figure off every number is dropped like a short one
 }
 
 void AddText(float x, float y, const ItemProperties& p) {
@@ -102,10 +101,7 @@ void AddText(float x, float y, const ItemProperties& p) {
   const std::string text = Texts[0].Text.trimmed();
   if (text.empty()) return;
 
-  const i16 n = ++TextCount;
-  TextFlags[n].clear();
-  TextRecord& t = Texts[n];
-  t = Texts[0];
+  TextRecord t = Texts[0];
   t.LayerName = p.layer.name;
   t.LayerNo = static_cast<i16>(p.layer.listIndex + 1);
   t.Color = p.color;
@@ -115,10 +111,11 @@ void AddText(float x, float y, const ItemProperties& p) {
   t.Width = TextWidth(text, Texts[0].Size);
   // The field counts CP932 bytes: the marker keeps what fits after the text.
   t.Text = text + "null";
+  AppendText(t);
 }
 
 float TextWidth(std::string_view text, float height) {
-  return static_cast<float>(double(cp932::ByteLength(text)) * height * 0.56);
+  return StoreFloat(double(cp932::ByteLength(text)) * height * 0.56);
 }
 
 }  // namespace Cad

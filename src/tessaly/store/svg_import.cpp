@@ -12,6 +12,7 @@
 #include "common/path_util.h"
 #include "platform/message_box.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/store/view_state.h"
 
@@ -45,12 +46,15 @@ bool StoreElement(const Element& p) {
 class Cursor {
  public:
   explicit Cursor(std::string_view text) : text_(text) {}
+  // A number the store could not hold once scaled to world units reads as
+  // a text without a number does: 0.
   double NumberUpTo(char separator) {
     const std::size_t end = text_.find(separator, pos_);
     const std::string_view part = text_.substr(pos_, end == std::string_view::npos ? std::string_view::npos : end - pos_);
     pos_ = end == std::string_view::npos ? text_.size() : end + 1;
-    return CalSub::LeadingNumber(part);
+    return Storable(CalSub::LeadingNumber(part));
   }
+  static double Storable(double v) { return FitsStore(10 * v) ? v : 0; }
   // Moves just past the next occurrence; false (and stays) when there is none.
   bool SkipPast(std::string_view what) {
     const std::size_t at = text_.find(what, pos_);
@@ -84,7 +88,7 @@ bool ReadPolyline(std::string_view line, const Placement& at) {
   const double x1 = c.NumberUpTo(','), y1 = c.NumberUpTo(' ');
   const double x2 = c.NumberUpTo(','), y2 = c.NumberUpTo(' ');
   Element p{EntityKind::Line,
-          {float(at.X(x1)), float(at.Y(y1)), float(at.X(x2)), float(at.Y(y2)), 0, 0}};
+          {StoreFloat(at.X(x1)), StoreFloat(at.Y(y1)), StoreFloat(at.X(x2)), StoreFloat(at.Y(y2)), 0, 0}};
   return StoreElement(p);
 }
 
@@ -107,7 +111,8 @@ bool ReadEllipse(std::string_view line, const Placement& at) {
     }
   }
   if (values[2] != values[3]) return true;
-  Element p{EntityKind::Circle, {float(at.X(values[0])), float(at.Y(values[1])), float(10 * values[2]), 0, 0, 0}};
+  Element p{EntityKind::Circle,
+            {StoreFloat(at.X(values[0])), StoreFloat(at.Y(values[1])), StoreFloat(10 * values[2]), 0, 0, 0}};
   return StoreElement(p);
 }
 
@@ -129,7 +134,8 @@ bool ReadPath(std::string_view line, const Placement& at) {
   double end = AngleDegDouble(x2 - cx, y2 - cy, 3);
   // The stored arc runs counter-clockwise from its start angle.
   if (sweep == 1) std::swap(start, end);
-  Element p{EntityKind::CenterArc, {float(cx), float(cy), float(r), 0, float(start), float(end)}};
+  // A centre beyond the store's floats is refused by the append.
+  Element p{EntityKind::CenterArc, {StoreFloat(cx), StoreFloat(cy), StoreFloat(r), 0, float(start), float(end)}};
   return StoreElement(p);
 }
 
@@ -165,9 +171,11 @@ bool ReadText(std::string_view line, const Placement& at) {
   Cursor c(numbers);
   double m[6];
   for (int i = 0; i < 5; ++i) m[i] = 10 * c.NumberUpTo(' ');
-  m[5] = 10 * CalSub::LeadingNumber(c.Rest());
+  m[5] = 10 * Cursor::Storable(CalSub::LeadingNumber(c.Rest()));
   const double a = m[0], b = m[1], e = m[4], f = m[5];
   double size = std::sqrt(a * a + b * b);
+  // The working record keeps only what the store can hold.
+  if (!FitsStore(size * 1.2 + 0.5) || !FitsStore(at.top - f)) return true;
   const float angle = CalSub::RoundDecimal(AngleDeg(float(a), float(-b), 3), 0);
 
   std::string_view content;
@@ -190,8 +198,8 @@ bool ReadText(std::string_view line, const Placement& at) {
   w.Align = "10";
   w.FontName = "ＭＳ Ｐゴシック";
   Element p;
-  p.g.X1 = float(e);
-  p.g.Y1 = float(at.top - f);
+  p.g.X1 = StoreFloat(e);
+  p.g.Y1 = StoreFloat(at.top - f);
   return StoreElement(p);
 }
 
@@ -231,6 +239,14 @@ bool ImportSvg(const std::string& path) {
 bool SvgArcCenter(double x1, double y1, double x2, double y2, double r, double sweep, double& cx, double& cy) {
   // Coincident points make no chord; the vertical case below would divide by zero.
   if (x1 == x2 && y1 == y2) return false;
+  // A half circle, as converters write them: its centre is the chord's
+  // middle, which the discriminant (0, or just below it in rounding) misses.
+  const double chord = std::hypot(x2 - x1, y2 - y1);
+  if (std::fabs(2 * r - chord) <= 1e-9 * chord) {
+    cx = (x1 + x2) / 2;
+    cy = (y1 + y2) / 2;
+    return true;
+  }
   double ax, ay, bx, by;
   if (x1 != x2) {
     const double m = (y2 - y1) / (x2 - x1);

@@ -56,6 +56,45 @@ TEST_F(SaveAsTest, IntoAKindFolderCopiesAndLetsTheSheetWrite) {
   EXPECT_EQ(pressed, QStringList{"cmdSaveAs"});
 }
 
+TEST_F(SaveAsTest, ATypedNameGetsDatAndOntoItselfNothingIsCopied) {
+  // "W1.5" names a structure, not a file of kind "5".
+  env.dialogs->Answer(kind(2) + "/W1.5");
+  mnuFileSaveAs_Click();
+  QFile copy(kind(2) + "/W1.5.dat");
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), "sheet");
+  EXPECT_EQ(platform::GetSetting("Dialog", "FileName"), "W1.5");
+
+  // Keeping the proposed name: the file stays, the sheet saves in place.
+  platform::SaveSetting("Dialog", "PathName", kind(0) + "\\");
+  platform::SaveSetting("Dialog", "FileName", "old");
+  const QString own = kind(0) + "/old.dat";
+  env.dialogs->Answer(own);
+  env.boxes->Expect(own + " は既に存在します。\n置き換えますか？", platform::mb::Yes, "名前を付けて保存");
+  mnuFileSaveAs_Click();
+  QFile kept(own);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "sheet");
+  EXPECT_EQ(platform::GetSetting("Dialog", "FileName"), "old");
+  EXPECT_EQ(pressed, (QStringList{"cmdSaveAs", "cmdSaveAs"}));
+}
+
+TEST_F(SaveAsTest, ACopyThatCannotBeMadeLeavesTheTargetAndTheSheet) {
+  env.writeFile("drawings/擁壁/t.dat", "target");
+  QFile::remove(kind(0) + "/old.dat");  // the open file is gone
+  const QString target = kind(1) + "/t.dat";
+  env.dialogs->Answer(target);
+  env.boxes->Expect(target + " は既に存在します。\n置き換えますか？", platform::mb::Yes, "名前を付けて保存");
+  env.boxes->Expect("ﾌｧｲﾙ[" + target + "]を保存できませんでした。", platform::mb::OK, "名前を付けて保存");
+  mnuFileSaveAs_Click();
+  QFile kept(target);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "target");
+  EXPECT_EQ(platform::GetSetting("Dialog", "FileName"), "old");
+  EXPECT_TRUE(pressed.isEmpty());
+  EXPECT_EQ(QDir(kind(1)).entryList(QDir::Files), QStringList{"t.dat"}) << "no copy left beside it";
+}
+
 TEST_F(SaveAsTest, KindIsTheLastMatchingFolder) {
   const QString root = env.file("drawings/");
   EXPECT_EQ(KindOfPath(root + "その他/x.dat", root), 5);

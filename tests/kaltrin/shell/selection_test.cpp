@@ -1,6 +1,8 @@
 // The selection window: adding a DXF drawing, opening, renaming with the
 // names that are refused, and the help chooser's tutorial wait.
 #include <QFile>
+
+#include <cstring>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +15,7 @@
 #include "kaltrin/shell/frm_add_file.h"
 #include "kaltrin/shell/frm_help.h"
 #include "kaltrin/store/figure_records.h"
+#include "kaltrin/store/structure_name.h"
 #include "kaltrin_test_fixture.h"
 #include "platform/process.h"
 
@@ -68,6 +71,56 @@ TEST_F(SelectionTest, AddedDrawingIsListedSelectedAndOpened) {
   EXPECT_EQ(platform::GetSetting("Dialog", "FileName"), "ab");
   EXPECT_EQ(platform::GetSetting("Dialog", "Kind"), "4");
   EXPECT_EQ(platform::GetSetting("Dialog", "lstIdx"), "0");
+}
+
+TEST_F(SelectionTest, ADamagedFigureIsRefusedAndTheFileLeftAlone) {
+  AddDxf("ab.dxf");
+  QFile file(kind(4) + "/ab.dat");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray bytes = file.readAll();
+  file.close();
+  const float count = 5;  // one record on disk
+  std::memcpy(bytes.data() + Kaltrin::FigureSectionPos - 1 + 32, &count, 4);
+  QByteArray cut = bytes.left(bytes.size() - 10);
+  for (const QByteArray& damaged : {bytes, cut}) {
+    env.writeFile("drawings/集水桝/ab.dat", damaged);
+    Module1::AppTitle = "構造物数量計算";
+    env.boxes->Expect("このデータは読み込むことができません。", platform::mb::OK, "構造物数量計算");
+    window->cmdOpoen_Click();
+    EXPECT_EQ(Module1::OpenFlag, "");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    file.close();
+  }
+}
+
+TEST_F(SelectionTest, NamesWithADecimalDotAreShownAndOpenedWhole) {
+  AddDxf("W1.5.dxf");
+  EXPECT_EQ(window->File1->currentItem()->text(), "W1.5.dat");
+  EXPECT_EQ(window->lblName->text(), "W1.5");
+  window->ReName_Click();
+  window->txtName->setText("側溝W0.3");
+  window->txtName_Key(true);
+  ASSERT_TRUE(QFile::exists(kind(4) + "/側溝W0.3.dat"));
+  window->File1->setCurrentRow(0);
+  EXPECT_EQ(window->lblName->text(), "側溝W0.3");
+  window->cmdOpoen_Click();
+  EXPECT_EQ(Module1::OpenFlag, "OPEN");
+  EXPECT_EQ(platform::GetSetting("Dialog", "FileName"), "側溝W0.3");
+
+  const std::pair<const char*, const char*> names[] = {
+      {"W1.5", "W1.5"}, {"H1.5.dat", "H1.5"}, {"cd.dat", "cd"}, {"a.b", "a"}, {"1.", "1"}, {".5", ""}, {"x", "x"}};
+  for (const auto& [typed, name] : names) EXPECT_EQ(Kaltrin::StructureNameOf(typed), name) << typed;
+}
+
+TEST_F(SelectionTest, ARefusedDrawingLeavesNoFileBehind) {
+  for (const char* dxf : {"not a drawing at all\n", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nx\n20\n0\n"}) {
+    env.writeFile("bad.dxf", dxf);
+    env.dialogs->Answer(env.file("bad.dxf"));
+    window->cmdAdd_Click();
+    EXPECT_TRUE(QDir(kind(4)).entryList(QDir::Files).isEmpty()) << dxf;
+    EXPECT_EQ(window->File1->count(), 0);
+  }
 }
 
 TEST_F(SelectionTest, RenameRefusesNamesThatLeaveTheFolder) {

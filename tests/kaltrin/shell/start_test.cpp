@@ -3,11 +3,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QPointer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
 #include "common/path_util.h"
+#include "kaltrin/shell/frm_help.h"
 #include "kaltrin/shell/hand_back.h"
 #include "kaltrin/shell/kaltrin_start.h"
 #include "kaltrin_test_fixture.h"
@@ -80,6 +82,23 @@ TEST_F(StartTest, ClosingWithoutHandBackSaysNoLink) {
   MainForm->mnuFileExit->trigger();
   EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 3000));
   EXPECT_EQ(heard.value(1), "NO Link");
+}
+
+TEST_F(StartTest, TheRunEndsWithTheMainWindowAndItsHelpWindowGoesWithIt) {
+  StartAndLink();
+  QPointer<frmHelp> help = new frmHelp;
+  help->show();
+  QWidget page;  // the help page's window
+  page.show();
+  MainForm->txtDDE->setText("DDE Link");
+  MainForm->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(!help || !help->isVisible());
+  EXPECT_FALSE(page.isVisible());
+  // Once the run is over the item no longer offers the sheet.
+  MainForm->EndRun();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() == 3; }, 3000));
+  EXPECT_EQ(heard, (QStringList{"txtDDE", "DDE Link", "NO Link"}));
 }
 
 TEST_F(StartTest, SecondCopyBringsTheRunningWindowForward) {

@@ -1,10 +1,17 @@
 // Figure texts written back behind the entities: appended to a figure that
-// had none, replacing more old ones, and refused on an unreadable figure.
+// had none, replacing more old ones, and refused on an unreadable figure;
+// and the whole save that writes them with the sheet section.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 
 #include "common/path_util.h"
 #include "kaltrin/store/figure_records.h"
 #include "kaltrin/store/figure_texts.h"
+#include "kaltrin/store/structure_save.h"
 #include "test_env.h"
 
 namespace {
@@ -47,6 +54,56 @@ TEST(FigureTexts, ReplaceTheOldTextsBehindTheEntitiesAndCountThem) {
   const auto bytes = pathutil::ReadWholeFile(path);
   EXPECT_FALSE(WriteFigureTexts(path, {Text(1, "ab")}));
   EXPECT_EQ(pathutil::ReadWholeFile(path), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Kaltrin;
+
+TEST(StructureSave, SheetAndTextsGoInOneWriteWithTheHeaderWhole) {
+  TestEnv env;
+  const std::string path = env.file("s.dat").toStdString();
+  ASSERT_TRUE(CreateStructureFile(path));
+  // A MinX whose lowest byte is not the top byte of any box Result written below.
+  const FigureHeader head{0.1, 0, 10, 10, 0};
+  ASSERT_TRUE(WriteInPlace(path, FigureSectionPos - 1, EncodeFigureHeader(head)));
+  StructureSheet sheet = EmptySheet();
+  sheet.Names[2].Name = "体積";
+  sheet.Boxes[29].Value = sheet.Boxes[29].Result = 12.5;
+  const std::vector<FigureText> texts = {Text(4, "ab")};
+  ASSERT_TRUE(SaveStructureFile(path, &sheet, &texts));
+  const auto back = ReadStructureFile(path);
+  const auto fig = ReadFigure(path);
+  ASSERT_TRUE(back && fig);
+  EXPECT_EQ(back->Names[2].Name, "体積");
+  EXPECT_EQ(back->Boxes[29].Result, 12.5);
+  EXPECT_EQ(fig->Head.MinX, 0.1);
+  ASSERT_EQ(fig->Records.size(), 1u);
+  EXPECT_EQ(fig->Records[0].Text.X, 4);
+}
+
+TEST(StructureSave, AFileThatCannotBeReplacedIsLeftAsItWas) {
+  TestEnv env;
+  QDir(env.root()).mkpath("ro");
+  const std::string path = env.file("ro/s.dat").toStdString();
+  ASSERT_TRUE(CreateStructureFile(path));
+  const auto before = pathutil::ReadWholeFile(path);
+  QFile::setPermissions(env.file("ro"), QFile::ReadOwner | QFile::ExeOwner);
+  StructureSheet sheet = EmptySheet();
+  sheet.Names[0].Name = "x";
+  // Not a structure file: nothing is written.
+  env.writeFile("t.dat", "abc");
+  EXPECT_FALSE(SaveStructureFile(env.file("t.dat").toStdString(), &sheet, nullptr));
+  EXPECT_EQ(pathutil::ReadWholeFile(env.file("t.dat").toStdString()), "abc");
+
+  const bool saved = SaveStructureFile(path, &sheet, nullptr);
+  QFile::setPermissions(env.file("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into a read-only folder";
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(pathutil::ReadWholeFile(path), before);
+  EXPECT_EQ(QDir(env.file("ro")).entryList(QDir::Files), QStringList{"s.dat"});
 }
 
 }  // namespace

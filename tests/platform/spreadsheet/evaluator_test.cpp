@@ -90,7 +90,7 @@ TEST_F(Evaluator, TextsTruthValuesAndErrors) {
   EXPECT_EQ(ValueText(Eval("COUNT(B1:B3)")), "1");
 }
 
-TEST_F(Evaluator, ResultsFollowChangesAndCyclesStopAtZero) {
+TEST_F(Evaluator, ResultsFollowChangesAndCyclesGiveAnError) {
   Worksheet& s = book->Sheets(1);
   s.Cells(1, 5).SetValue("=A1*10");
   s.Cells(2, 5).SetValue("=E1+1");
@@ -99,7 +99,8 @@ TEST_F(Evaluator, ResultsFollowChangesAndCyclesStopAtZero) {
   EXPECT_EQ(s.Cells(2, 5).GetValue().number, 51);
   s.Cells(3, 5).SetValue("=E4+1");
   s.Cells(4, 5).SetValue("=E3+1");
-  EXPECT_TRUE(s.Cells(3, 5).GetValue().IsNumber());
+  EXPECT_EQ(s.Cells(3, 5).GetValue(), Value::Err(ErrorValue::Value));
+  EXPECT_EQ(s.Cells(4, 5).GetValue(), Value::Err(ErrorValue::Value));
   // The rename reaches formulas on other sheets.
   book->Sheets(2).Cells(1, 1).SetValue("=Data!A1+1");
   s.SetName("入力データ");

@@ -172,6 +172,41 @@ TEST_F(DataFileTest, DamagedFileIsRefusedWholeWithNothingTaken) {
   }
 }
 
+TEST_F(DataFileTest, ValuesBeyondANumberAndEmptyFilesAreRefusedAsNoChart) {
+  const std::vector<std::string> good = LinesOf(SampleHeader(), SampleData(), ChartCounts{1, 5, 2});
+  // Sheet 1: its line, sketch mode, file, R, four lines per spec row, M, then the stations.
+  struct Case {
+    const char* what;
+    std::size_t line;
+    const char* text;
+  };
+  for (const Case& c : {Case{"a design value", 22 + 4 + 20 + 2, "3e400"},
+                        Case{"a negative measured value", 22 + 4 + 20 + 3, "-1.5E+999"},
+                        Case{"an upper limit", 22 + 4 + 1, "3e400"},
+                        Case{"the sketch mode", 23, "9e9999"},
+                        Case{"the digit format's sign line", 19, "1e309"},
+                        Case{"an empty file", 0, nullptr}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = good;
+    if (c.text) lines[c.line] = c.text;
+    else lines.clear();
+    env.boxes->Expect(QString::fromUtf8(NotAChartMessage), platform::mb::OK, QString::fromUtf8(DataFileBoxTitle));
+    ChartData d;
+    d.SpecData(0, 1, 1) = "before";
+    DecodedChart read;
+    EXPECT_NE(LoadDataFile(Fixture(lines), d, read), ReadResult::Read);
+    EXPECT_EQ(d.SpecData(0, 1, 1), "before");
+    EXPECT_EQ(platform::GetSetting("Dekigata", "HTitle"), "");
+  }
+  // Values too small to show read as they stand; the arrays keep the text.
+  std::vector<std::string> lines = good;
+  lines[22 + 4 + 20 + 2] = "3e-400";
+  ChartData d;
+  DecodedChart read;
+  EXPECT_EQ(LoadDataFile(Fixture(lines), d, read), ReadResult::Read);
+  EXPECT_EQ(d.StationData(0, 1, 2), "3e-400");
+}
+
 TEST_F(DataFileTest, FailedSaveIsTold) {
   // A folder where the copy should go cannot be replaced by a file.
   QDir(env.root()).mkpath("busy.dat");

@@ -12,6 +12,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <map>
+
 #include "workbook_readers.h"
 #include "report_fixture.h"
 #include "report_read.h"
@@ -165,4 +168,66 @@ TEST_F(Form0405Interop, LibreOfficeRecalculatesEverySheetAndDrawsEveryChart) {
     }
     EXPECT_EQ(drawn, e.sheets) << e.book.toStdString() << " " << e.title.toStdString();
   }
+}
+
+TEST_F(Form0405Interop, DecimalDifferencesFillTheirClassesAndChartsLeaveEmptyStationsOut) {
+  const QString soffice = Soffice();
+  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (libreoffice-calc-nogui) is not installed";
+  if (!HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  // Six stations whose differences have two decimals and never repeat.
+  UseForm(3);
+  input.SpecGridRows = 5;
+  input.StationGridRows = 7;
+  input.DigitFormat = "0.00";
+  std::vector<StationRow> rows;
+  int j = 0;
+  for (const char* measured : {"9.87", "10.13", "10.37", "9.5", "10.21", "10.04"})
+    rows.push_back({"No." + std::to_string(++j), {{"10", measured}}});
+  FillSheet(0, {{"幅 W", "1", "-1", "mm"}}, rows);
+  const QString book = SaveRun(dir.filePath("decimals.xlsx"));
+  ASSERT_FALSE(book.isEmpty());
+  std::string error;
+  ASSERT_TRUE(ConvertRecalculated(soffice, dir.path(), "xlsx", {book}, dir.filePath("lo"), error)) << error;
+  int compared = 0;
+  const QJsonObject theirs = CompareWithRecalculated(book, dir.filePath("lo"), compared);
+  EXPECT_GT(compared, 100);
+
+  // Every difference lands in the class it is nearest to.
+  const QJsonObject cells = theirs["cells"].toObject();
+  QString frequency;
+  for (const QString& sheet : cells.keys())
+    if (sheet.startsWith("工度数表")) frequency = sheet;
+  ASSERT_FALSE(frequency.isEmpty());
+  const QJsonObject f = cells[frequency].toObject();
+  double counted = 0;
+  std::map<double, double> classes;
+  for (const QString& cell : f.keys()) {
+    if (!cell.startsWith('W') || cell == "W") continue;
+    const double n = f[cell]["cached"].toDouble();
+    counted += n;
+    if (n > 0) classes[f["V" + cell.mid(1)]["cached"].toDouble()] = n;
+  }
+  EXPECT_EQ(counted, 6);
+  ASSERT_FALSE(classes.empty());
+  const double spacing = f["V8"]["cached"].toDouble() - f["V7"]["cached"].toDouble();
+  for (double d : {0.13, -0.13, -0.37, 0.5, -0.21, -0.04}) {
+    double nearest = 1e9;
+    for (const auto& c : classes)
+      if (std::fabs(c.first - d) < std::fabs(nearest - d)) nearest = c.first;
+    EXPECT_LE(std::fabs(nearest - d), spacing / 2 + 1e-9) << d;
+  }
+
+  // The capability chart's station copy: six points, then gaps.
+  const QJsonObject capability = cells["工程能力図"].toObject();
+  for (int row = 4; row <= 23; ++row) {
+    const QJsonValue v = capability["AB" + QString::number(row)]["cached"];
+    if (row <= 9) EXPECT_TRUE(v.isDouble()) << row;
+    else EXPECT_EQ(v.toString(), "#N/A") << row;
+  }
+  // No value repeats: the mode shows "-", the other statistics their numbers.
+  const QJsonObject summary = cells["測定結果総括表"].toObject();
+  EXPECT_EQ(summary["D13"]["cached"].toString(), "-");
+  EXPECT_NEAR(summary["D12"]["cached"].toDouble(), -0.37, 1e-9);
+  for (const QString& cell : summary.keys())
+    EXPECT_FALSE(summary[cell]["cached"].toString().startsWith('#')) << cell.toStdString();
 }

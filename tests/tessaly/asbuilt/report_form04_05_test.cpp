@@ -103,7 +103,7 @@ TEST(Form04Report, TwoSpecsAnd25Stations) {
   EXPECT_EQ(f1.GetRange("V7").GetValue().number, -1);
   EXPECT_EQ(f1.GetRange("V27").GetValue().number, 1);
   EXPECT_EQ(f1.GetRange("W19").Formula(),
-            "=COUNTIF(測定結果総括表!$V$4:$V$28,\">=0.1999\")-COUNTIF(測定結果総括表!$V$4:$V$28,\">0.2001\")");
+            "=COUNTIF(測定結果総括表!$V$4:$V$28,\">=0.1499\")-COUNTIF(測定結果総括表!$V$4:$V$28,\">=0.2499\")");
   EXPECT_EQ(f1.GetRange("W19").GetValue().number, 5) << "10.3 - 10.1 counts as 0.2";
   EXPECT_EQ(CountsOf(f1, 7, 27), 25);
   EXPECT_EQ(ValueText(f1.GetRange("A5").GetValue()), "幅 W");
@@ -132,7 +132,7 @@ TEST(Form04Report, OnePageStatisticsLeaveTheHeadingsOut) {
   EXPECT_FALSE(c.HasTitle());
   EXPECT_EQ(c.SeriesCollection(1).ValueRef(), "工程能力図!$AB$4:$AB$23");
   EXPECT_EQ(rep.Formula("工度数表(1)", "W7"),
-            "=COUNTIF('測定結果一覧表'!$D$9:$D$31,\">=-1.0001\")-COUNTIF('測定結果一覧表'!$D$9:$D$31,\">-0.9999\")");
+            "=COUNTIF('測定結果一覧表'!$D$9:$D$31,\">=-1.0501\")-COUNTIF('測定結果一覧表'!$D$9:$D$31,\">=-0.9501\")");
 }
 
 TEST(Form05Report, SheetsOfTwoSpecsAt71And41Stations) {

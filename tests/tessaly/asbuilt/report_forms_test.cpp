@@ -115,6 +115,45 @@ TEST_F(ReportRun, EachFilledSheetGetsAWorksheetInOrder) {
   }
 }
 
+TEST_F(ReportRun, StationsAfterAnEmptiedRowAreAllReportedAndNoSketchIsBorrowed) {
+  std::vector<StationRow> rows;
+  for (int i = 1; i <= 6; ++i) rows.push_back({"No." + std::to_string(i), {{"100", std::to_string(100 + i)}}});
+  FillSheet(0, {{"幅", "5", "-5", ""}}, rows);
+  FillSheet(1, {{"幅", "5", "-5", ""}}, rows);
+  // Station row 1 of sheet 1 deleted, row 3 of sheet 2.
+  for (int c = 1; c < Dekigata::StationColumns; ++c) {
+    input.Chart.StationData(0, 1, c).clear();
+    input.Chart.StationData(1, 3, c).clear();
+  }
+  // Sheet 3: its only spec stands in row 2, so the Part's count gives no column.
+  FillSheet(2, {{"", "", "", ""}, {"高さ", "5", "-5", ""}}, rows);
+  input.DrawingOpen = false;
+  input.Chart.SketchMode = {2, 1, 1, 0, 0, 0, 0, 0, 0};
+  input.Chart.SketchFile[0] = "first.kzc";
+  boxes->Expect(QString::fromUtf8("Sheet3は1行目の規格名がないため、測定値は出力されません。"), platform::mb::OK,
+                QString::fromUtf8("ｴｸｾﾙ出力"));
+  spreadsheet::Workbook* book = Run();
+  ASSERT_NE(book, nullptr);
+  EXPECT_TRUE(boxes->AllSeen());
+
+  spreadsheet::Worksheet& first = book->Sheets(1);
+  for (int i = 2; i <= 6; ++i) EXPECT_EQ(Shown(first, ("B" + std::to_string(13 + i)).c_str()), "No." + std::to_string(i));
+  EXPECT_EQ(Shown(first, "B20"), "");
+  EXPECT_EQ(Formula(first, "E29"), "=AVERAGE(E15:E19)");
+  EXPECT_EQ(Shown(first, "E29"), "-4");
+  EXPECT_EQ(first.ChartObjects("グラフ").GetChart().SeriesCollection(1).ValueRef(), "出来形管理表!$E$15:$E$19");
+  spreadsheet::Worksheet& second = book->Sheets(2);
+  const char* names[] = {"No.1", "No.2", "No.4", "No.5", "No.6"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Shown(second, ("B" + std::to_string(15 + i)).c_str()), names[i]);
+  EXPECT_EQ(Formula(second, "E29"), "=AVERAGE(E15:E19)");
+
+  // Sheet 1 pasted its file's sketch; sheets 2 and 3 want the open drawing, and there is none.
+  EXPECT_EQ(files, std::vector<std::string>{"first.kzc"});
+  EXPECT_TRUE(HasShape(first, "略図"));
+  EXPECT_FALSE(HasShape(second, "略図"));
+  EXPECT_FALSE(HasShape(book->Sheets(3), "略図"));
+}
+
 TEST_F(ReportRun, Form02RepeatsTheStationsPerSpecAndMeasuresTheOtherWay) {
   UseForm(1);
   input.DesignMinusMeasured = false;
@@ -273,6 +312,29 @@ TEST_F(ReportRun, TheButtonHandsTheWorkbookOverAndUnloadsTheWindow) {
   ExcelReport(input, window);
   EXPECT_EQ(calls, (std::vector<std::string>{"hide", "unload"}));
   EXPECT_TRUE(boxes->AllSeen());
+  platform::SetProcessService(nullptr);
+  spreadsheet::SetOutputFolder({});
+}
+
+TEST_F(ReportRun, EveryReportIsHandedOverInAFileOfItsOwn) {
+  QTemporaryDir out;
+  spreadsheet::SetOutputFolder(out.path().toStdString());
+  auto processes = std::make_shared<platform::RecordingProcesses>();
+  platform::SetProcessService(processes);
+  FillSheet(0, {{"幅", "5", "-5", ""}}, {{"No.1", {{"10", "9"}}}});
+  ExcelReport(input, ReportWindow{});
+  input.Chart.StationData(0, 1, 1) = "No.9";
+  ExcelReport(input, ReportWindow{});
+  ASSERT_EQ(processes->opened.size(), 2u);
+  EXPECT_NE(processes->opened[0], processes->opened[1]);
+  // The first report is still the one the user was shown.
+  const char* stations[] = {"No.1", "No.9"};
+  for (int i = 0; i < 2; ++i) {
+    std::string error;
+    auto book = spreadsheet::Workbook::Open(processes->opened[size_t(i)].toStdString(), error);
+    ASSERT_TRUE(book) << error;
+    EXPECT_EQ(Shown(book->Sheets(1), "B15"), stations[i]);
+  }
   platform::SetProcessService(nullptr);
   spreadsheet::SetOutputFolder({});
 }

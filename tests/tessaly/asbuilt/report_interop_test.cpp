@@ -136,3 +136,28 @@ TEST_F(ReportInterop, LibreOfficeRecalculatesTheCachedValues) {
   for (const QString& book : books) CompareWithRecalculated(book, dir.filePath("lo"), compared);
   EXPECT_GT(compared, 40);
 }
+
+TEST_F(ReportInterop, Form01HeaderFitsItsColumnAndUnusedSpecsPrintBlank) {
+  if (!HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  // A value stands under spec 2, whose name is empty: it is not in use.
+  UseForm(0);
+  FillSheet(0, {{"幅 W", "5", "-5", "mm"}, {"", "", "", ""}}, {{"No.1", {{"100", "98"}, {"7", "8"}}}});
+  const QString book = Save("form01_blank");
+  // Widths in the template's units: a double-byte character counts two
+  // digits of the default font, and one more for the cell's margins.
+  QProcess py;
+  py.start("/usr/bin/python3",
+           {"-c",
+            "import openpyxl, sys, unicodedata\n"
+            "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+            "text = ws['C13'].value\n"
+            "need = sum(2 if unicodedata.east_asian_width(c) in 'WF' else 1 for c in text) + 1\n"
+            "print(text, ws.column_dimensions['C'].width >= need)\n"
+            "print(sorted(c.coordinate for row in ws['F12:Q17'] for c in row if c.value not in (None, '')))\n",
+            book});
+  ASSERT_TRUE(py.waitForFinished(60000));
+  const QStringList lines = QString::fromUtf8(py.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2) << py.readAllStandardError().toStdString();
+  EXPECT_EQ(lines[0].toStdString(), "測定値(mm) True");
+  EXPECT_EQ(lines[1].toStdString(), "[]");
+}

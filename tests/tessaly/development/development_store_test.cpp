@@ -100,6 +100,20 @@ TEST_F(DevelopmentStoreTest, BadFigureStopsWithItsMessageAndKeepsEarlierOutlines
   EXPECT_TRUE(env.boxes->AllSeen());
 }
 
+TEST_F(DevelopmentStoreTest, AFigureBeyondTheStoresRangeIsRefusedBeforeAnythingIsStored) {
+  // Typed or read from a workbook, 1E+300 cannot be laid out to single-precision corners.
+  session.Grids = GridsOf({Anchored("1E+300", "1E+300", "1E+300")});
+  for (int run = 0; run < 2; ++run)
+    env.boxes->Expect(QString::fromUtf8(" 1番のデータに誤りがあり、実行できません。"), platform::mb::OK,
+                      QString::fromUtf8(DataErrorTitle));
+  EXPECT_FALSE(DrawButton(session, false, 0));
+  EXPECT_EQ(DrawOneFigure(session, false, 1), 0);
+  EXPECT_EQ(Cad::EntityCount, 0);
+  EXPECT_EQ(Cad::TextCount, 0);
+  EXPECT_EQ(session.Grids.PlannedCell(1, 8), "") << "no area of a figure that was not laid out";
+  EXPECT_TRUE(env.boxes->AllSeen());
+}
+
 TEST_F(DevelopmentStoreTest, UndoRestoresTheCountsOnlyWhileTheStoreIsAsTheRunLeftIt) {
   AddTestEntity(EntityKind::Line, 0, 0, 100, 100);
   ASSERT_TRUE(DrawButton(session, false, 0));

@@ -91,6 +91,12 @@ TEST(LayoutEngine, RefusedFiguresStopTheRunAndKeepEarlierOutlines) {
       {"empty side 1", {"1", "1", "", "", "2", "2"}},
       {"trapezoid without a zero side", {"1", "1", "", "3", "3", "3", "3"}},
       {"right triangle with both legs zero", {"1", "1", "", "3", "0", "0"}},
+      // Nothing beyond the store's single precision, nor an overflow, reaches the sink.
+      {"sides beyond single precision", {"1", "1", "", "1E+300", "1E+300", "1E+300"}},
+      {"a side that overflows in millimetres", {"1", "1", "", "3", "0", "1E+308", "4"}},
+      {"a move beyond single precision", {"1", "1", "1E+40", "3", "4", "5"}},
+      {"a known point beyond single precision",
+       {KnownPointLabel, KnownPointLabel, "", "3", "4", "5", "", "1E+39", "0", "0", "0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -422,6 +422,57 @@ TEST_F(DekigataWindowTest, StationRowTypedWithItsRefusalsAndDifference) {
   EXPECT_TRUE(env.boxes->AllSeen());
 }
 
+TEST_F(DekigataWindowTest, APickedStationKeepsItsStoredValuesAndTheBoxesTakeASign) {
+  platform::SaveSetting("Dekigata", "NumDigit", "0");
+  frmDekigata w(MainForm);
+  Activate(&w);
+  NameSpecOne(w, "");
+  w.Data.StationData(0, 1, 1) = "No.1";
+  w.Data.StationData(0, 1, 2) = "12.34";
+  w.Data.StationData(0, 1, 3) = "12.3";
+  w.Data.StationData(0, 1, 4) = "0.04";
+  w.Data.StationData(0, 2, 1) = "No.2";
+  w.SSTab1->setCurrentIndex(2);
+  ASSERT_EQ(w.lblRowD->text(), "1");
+  EXPECT_EQ(w.StationCell(1, 2), "12");
+
+  // The click loads what is stored; leaving the box stores it unrounded.
+  w.StationGridMouseDown(1, 2);
+  ASSERT_EQ(w.focusWidget(), w.txtPlan);
+  EXPECT_EQ(w.txtPlan->text(), "12.34");
+  EXPECT_EQ(w.txtSurvey->text(), "12.3");
+  EXPECT_EQ(w.lblGap->text(), "0");  // the label shows the digit format
+  w.txtSurvey->setFocus();
+  w.txtSokuten->setFocus();
+  EXPECT_EQ(w.Data.StationData(0, 1, 2), "12.34");
+  EXPECT_EQ(w.Data.StationData(0, 1, 3), "12.3");
+  EXPECT_EQ(w.Data.StationData(0, 1, 4), "0.04");
+
+  // Row 2's design box offers row 1's value; a "-" typed over it starts a number.
+  w.Data.StationData(0, 1, 2) = "40";
+  w.StationGridMouseDown(2, 2);
+  ASSERT_EQ(w.focusWidget(), w.txtPlan);
+  EXPECT_EQ(w.txtPlan->text(), "40");
+  w.txtPlan->selectAll();
+  QTest::keyClicks(w.txtPlan, "-40");
+  EXPECT_EQ(w.txtPlan->text(), "-40");
+  QTest::keyClick(w.txtPlan, Qt::Key_Return);
+  EXPECT_EQ(w.Data.StationData(0, 2, 2), "-40");
+  Type(w, "-39.5");
+  EXPECT_EQ(w.Data.StationData(0, 2, 4), "-0.5");
+
+  // The other method shows its sign in the label at once.
+  w.StationGridMouseDown(2, 3);
+  EXPECT_EQ(w.lblGap->text(), "0");  // -0.5 rounds to even
+  w.optCal[1]->setChecked(true);
+  EXPECT_EQ(w.Data.StationData(0, 2, 4), "0.5");
+  EXPECT_EQ(w.Data.StationData(0, 1, 4), "-27.7");
+  EXPECT_EQ(w.StationCell(1, 4), "-28");
+  w.DigitFormat = "0.0";
+  w.optCal[0]->setChecked(true);
+  EXPECT_EQ(w.lblGap->text(), "-0.5");
+}
+
 TEST_F(DekigataWindowTest, LetterShortcutsActByTabWhereControlsPassThem) {
   frmDekigata w(MainForm);
   Activate(&w);

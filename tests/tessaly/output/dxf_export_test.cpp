@@ -21,7 +21,7 @@
 #include "tessaly/store/dxf_load.h"
 #include "tessaly/store/dxf_scan.h"
 #include "tessaly/store/geometry.h"
-#include "tessaly/store/layer_list.h"
+#include "tessaly/store/layer_table.h"
 #include "output_fixture.h"
 #include "common/path_util.h"
 #include "platform/settings.h"
@@ -103,7 +103,7 @@ class DxfExport : public OutputTest {
       items.push_back(Cad::Layers[std::size_t(k + 1)].Name.str());
     }
     Cad::Layers[5].Visible = 0;
-    Cad::UseStandInLayerList(items);
+    Cad::DrawingLayers.Reset(items);
     Cad::ViewRects[1] = {0, 0, 1189000, 841000};
     Cad::DimStyle.DimAddline = 2;
     Cad::DimStyle.DimArrowSize = 3;
@@ -114,7 +114,7 @@ class DxfExport : public OutputTest {
   void TearDown() override {
     for (const QString& f : env.boxes->failures) ADD_FAILURE() << f.toStdString();
     EXPECT_TRUE(env.boxes->AllSeen());
-    Cad::UseStandInLayerList();
+    Cad::DrawingLayers.Reset({});
     EditionName = savedEdition_;
     OutputTest::TearDown();
   }

@@ -131,9 +131,9 @@ TEST_F(SnapTest, NothingSnapsWithoutACommandWhileOffOrWhileTrimOrExtendIsChecked
   Cad::Mode.SnapMode = 0;
   EXPECT_FALSE(snaps());
   Cad::Mode.SnapMode = -1;
-  MainForm->mnuModifiExtend->setChecked(true);
+  Cad::SetModeChecked(Cad::MenuItem::ModifiExtend, true);
   EXPECT_FALSE(snaps());
-  MainForm->mnuModifiExtend->setChecked(false);
+  Cad::SetModeChecked(Cad::MenuItem::ModifiExtend, false);
   Cad::EndDrawCommand();
   EXPECT_FALSE(snaps());
   StartEditCommand(Cad::EditCommand::Copy);  // picking objects: no snap
@@ -345,7 +345,7 @@ TEST_F(HitTest, TrimAndExtendPassOverArrowsDimensionsAndTexts) {
   AddTestEntity(EntityKind::Arrow, 10, 10, 80, 10, 0, 2);
   AddTestEntity(EntityKind::Dimension, 100, 100, 140, 100, 120, 130);
   AddTestText(200, 200, 10, 60, 0, "10");
-  MainForm->mnuModifiTrim->setChecked(true);
+  Cad::SetModeChecked(Cad::MenuItem::ModifiTrim, true);
   EntityAt(40, 10);
   EXPECT_EQ(Hit(), 0);
   EntityAt(120, 130);
@@ -353,7 +353,7 @@ TEST_F(HitTest, TrimAndExtendPassOverArrowsDimensionsAndTexts) {
   F().HitText[0] = 5;
   EXPECT_FALSE(TextAt(230, 205));
   EXPECT_EQ(HitText(), 5);  // left as it was
-  MainForm->mnuModifiTrim->setChecked(false);
+  Cad::SetModeChecked(Cad::MenuItem::ModifiTrim, false);
   EntityAt(120, 130);
   EXPECT_EQ(Hit(), 2);
   TextAt(230, 205);
@@ -518,12 +518,12 @@ TEST_F(WindowTest, ChainCountsOnceAndALongOneIsTestedWhole) {
 TEST_F(WindowTest, TrimAndExtendMarkEdgesThreeAndTextsStillOne) {
   const int a = AddTestEntity(EntityKind::Line, 10, 10, 50, 30);
   AddTestText(20, 20, 5, 20, 0, "10");
-  MainForm->mnuModifiTrim->setChecked(true);
+  Cad::SetModeChecked(Cad::MenuItem::ModifiTrim, true);
   EXPECT_EQ(Select(0, 0, 100, 100), "2");
   EXPECT_EQ(Mark(a), "3");
   EXPECT_EQ(Cad::TextFlags[1], "1");
   // Selected items stay as they are, whatever the mode now.
-  MainForm->mnuModifiTrim->setChecked(false);
+  Cad::SetModeChecked(Cad::MenuItem::ModifiTrim, false);
   EXPECT_EQ(Select(0, 0, 100, 100), "2");
   EXPECT_EQ(Mark(a), "3");
 }

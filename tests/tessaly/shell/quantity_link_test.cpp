@@ -68,6 +68,22 @@ TEST_F(QuantityLinkTest, StartHandsTheDrawingOverWaitsAndLinks) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return MainForm->lblDDE->text().isEmpty(); }, 3000));
 }
 
+TEST_F(QuantityLinkTest, AHandBackLeftOnTheItemWhenLinkingPlacesNothing) {
+  InstallKaltrin();
+  auto kaltrin = platform::CreateLinkServer("Kaltrin", "MDIForm1");
+  ASSERT_TRUE(kaltrin);
+  kaltrin->SetItem("txtDDE", "DDE Link");  // a run that has handed back already
+  MainForm->lblDDE->setText("before");
+  bool asked = false;
+  dialogs_test::WhenShown(*env.clock, "frmSize", [&asked](QWidget* w) {
+    asked = true;
+    w->close();
+  });
+  MainForm->mnuToolKozou->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return MainForm->lblDDE->text().isEmpty(); }, 3000));
+  EXPECT_FALSE(asked) << "no output size is asked for";
+}
+
 TEST_F(QuantityLinkTest, WithoutKaltrinNothingHappensAndAFailedLinkIsIgnored) {
   env.writeFile("Dxf/AddData.dxf", "old");
   MainForm->mnuToolKozou->trigger();

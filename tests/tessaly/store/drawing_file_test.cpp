@@ -3,6 +3,8 @@
 // as it was, and Save and Save As keep their promises when writing fails.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <limits>
 
 #include <QDir>
@@ -140,12 +142,14 @@ class DrawingFileTest : public ::testing::Test {
     EditionName = "Tessaly";
     window = std::make_shared<Cad::HeadlessDrawingWindow>();
     Cad::FileUi = Cad::HeadlessDrawingFileUi(window);
+    Cad::DrawingLayers.Reset({});
   }
   void TearDown() override {
     for (const QString& f : env.boxes->failures) ADD_FAILURE() << f.toStdString();
     for (const QString& f : env.dialogs->failures) ADD_FAILURE() << f.toStdString();
     EXPECT_TRUE(env.boxes->AllSeen());
     Cad::FileUi = Cad::HeadlessDrawingFileUi(std::make_shared<Cad::HeadlessDrawingWindow>());
+    Cad::DrawingLayers.Reset({});
     EditionName = savedEdition_;
     Cad::ResetStore();
   }
@@ -195,8 +199,8 @@ TEST_F(DrawingFileTest, OpensEveryFieldOfTheFile) {
   EXPECT_EQ(Cad::Layers[2].Name.str(), "寸法        ");
   EXPECT_EQ(Cad::Layers[3].Name.str(), "CENTER      ");
   EXPECT_EQ(Cad::Layers[4].Name.trimmed(), "OLD") << "entries above the file's layers keep their contents";
-  EXPECT_EQ(window->layers, (std::vector<std::string>{"外形線      ", "寸法        ", "CENTER      "}));
-  EXPECT_EQ(window->currentLayer, 1);
+  EXPECT_EQ(Cad::DrawingLayers.Names(), (std::vector<std::string>{"外形線      ", "寸法        ", "CENTER      "}));
+  EXPECT_EQ(Cad::DrawingLayers.CurrentIndex(), 1);
 
   ASSERT_EQ(Cad::EntityCount, 3);
   const EntityRecord& e1 = Cad::Entities[1];
@@ -269,6 +273,20 @@ TEST_F(DrawingFileTest, AWindowPlacementNoScreenHoldsIsNotUsed) {
   }
 }
 
+TEST_F(DrawingFileTest, ASettingThatIsNoNumberLeavesTheUsersOwn) {
+  platform::SaveSetting("Scale", "GridX", "7");
+  platform::SaveSetting("Font", "FontSize", "3.5");
+  kzc::ParseResult parsed = kzc::Parse(Fixture());
+  ASSERT_TRUE(parsed);
+  parsed.file->Settings[0] = std::numeric_limits<float>::infinity();   // Font/FontSize
+  parsed.file->Settings[9] = std::numeric_limits<float>::quiet_NaN();  // Scale/GridX
+  parsed.file->Settings[10] = 25;
+  ASSERT_TRUE(Cad::OpenDrawing(Write("a.kzc", kzc::Serialize(*parsed.file))));
+  EXPECT_EQ(platform::GetSetting("Font", "FontSize"), "3.5");
+  EXPECT_EQ(platform::GetSetting("Scale", "GridX"), "7");
+  EXPECT_EQ(platform::GetSetting("Scale", "GridY"), "25");
+}
+
 TEST_F(DrawingFileTest, BytesAfterTheLastTextAreNotRead) {
   ASSERT_TRUE(Cad::OpenDrawing(Write("a.kzc", Fixture() + "trailing")));
   EXPECT_EQ(Cad::TextCount, 2);
@@ -313,10 +331,10 @@ TEST_F(DrawingFileTest, ADrawingWithoutLayersOpens) {
   for (int i = 0; i < 4; ++i) f.Rect(0, 0, 0, 0);
   for (int i = 0; i < 11; ++i) f.F32(0);
   f.I16(0).I16(-1).I16(0).I16(0);  // no layers, no selected layer, no entities, no texts
-  window->layers = {"x"};
+  Cad::DrawingLayers.Reset({"x"});
   ASSERT_TRUE(Cad::OpenDrawing(Write("a.kzc", f.str())));
-  EXPECT_TRUE(window->layers.empty());
-  EXPECT_EQ(window->currentLayer, -1);
+  EXPECT_TRUE(Cad::DrawingLayers.Names().empty());
+  EXPECT_EQ(Cad::DrawingLayers.CurrentIndex(), -1);
 }
 
 TEST_F(DrawingFileTest, TheListsAreSetWhileTheOpenIsMarkedAndBeforeTheStoreChanges) {
@@ -376,7 +394,7 @@ TEST_F(DrawingFileTest, DamagedFilesAreRefusedAndTheDrawingStaysAsItWas) {
   window->paperIndex = 1;
   platform::SaveSetting("Scale", "GridX", "7");
   const std::string before = kzc::Serialize(Cad::GatherDrawingFile());
-  const auto layersBefore = window->layers;
+  const auto layersBefore = Cad::DrawingLayers.Names();
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -387,12 +405,36 @@ TEST_F(DrawingFileTest, DamagedFilesAreRefusedAndTheDrawingStaysAsItWas) {
     EXPECT_FALSE(Cad::OpenDrawing(Write("bad.kzc", bad)));
     EXPECT_EQ(Cad::Modified, -1);
     EXPECT_EQ(window->paperIndex, 1);
-    EXPECT_EQ(window->layers, layersBefore);
+    EXPECT_EQ(Cad::DrawingLayers.Names(), layersBefore);
     EXPECT_EQ(platform::GetSetting("Scale", "GridX"), "7");
     EXPECT_EQ(kzc::Serialize(Cad::GatherDrawingFile()), before);
   }
   ASSERT_EQ(env.boxes->shown.size(), std::size(cases));
   EXPECT_EQ(env.boxes->shown[0].style, platform::mb::Exclamation | platform::mb::SetForeground);
+}
+
+TEST_F(DrawingFileTest, NumbersTheStoreCannotHoldAreRefusedAtOpen) {
+  const std::string good = Fixture();
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const std::pair<std::size_t, float> damages[] = {
+      {EntityAt(0) + 24, inf},       // the first x
+      {EntityAt(2) + 24 + 20, nan},  // the last number of the geometry
+      {TextAt(0) + 16, -inf},        // a text's x
+      {TextAt(1) + 40, nan},         // its size
+  };
+  ASSERT_TRUE(Cad::OpenDrawing(Write("open.kzc", good)));
+  Cad::Modified = -1;
+  const std::string before = kzc::Serialize(Cad::GatherDrawingFile());
+  for (const auto& [at, value] : damages) {
+    SCOPED_TRACE(at);
+    std::string bad = good;
+    PutF32(bad, at, value);
+    EXPECT_TRUE(kzc::Parse(bad)) << "the preview still reads what it can draw";
+    env.boxes->Expect(kRefused, platform::mb::OK, kReadTitle);
+    EXPECT_FALSE(Cad::OpenDrawing(Write("bad.kzc", bad)));
+    EXPECT_EQ(Cad::Modified, -1);
+    EXPECT_EQ(kzc::Serialize(Cad::GatherDrawingFile()), before);
+  }
 }
 
 TEST_F(DrawingFileTest, AMissingFileIsReportedAndChangesNothing) {
@@ -410,8 +452,7 @@ class SaveTest : public DrawingFileTest {
     DrawingFileTest::SetUp();
     Cad::Layers[1] = Layer(-1, "外形線");
     Cad::Layers[2] = Layer(0, "B");
-    window->layers = {"外形線      ", "B           "};
-    window->currentLayer = 1;
+    Cad::DrawingLayers.Reset({"外形線      ", "B           "}, 1);
     Cad::EntityCount = 1;
     Cad::Entities[1] = {FixedString<12>("外形線"), 1, 1, 8, 0, 1, 0};
     Cad::EntityGeom[1] = {0, 0, 10, 10, 0, 0};
@@ -484,6 +525,23 @@ TEST_F(SaveTest, AFailedSaveIsReportedAndTheDrawingStaysModified) {
   EXPECT_TRUE(QDir(env.file("taken.kzc/inside")).exists());
   const QStringList left = QDir(env.root()).entryList(QDir::Files);
   EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+}
+
+TEST_F(SaveTest, AFileSizeLimitGivesTheSaveMessageAndKeepsTheOldFile) {
+  const std::string target = Path("limit.kzc");
+  ASSERT_TRUE(pathutil::WriteFileAtomic(target, "old"));
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 100;  // far below the drawing's header and layers
+  setrlimit(RLIMIT_FSIZE, &small);
+  env.boxes->Expect("ファイルを保存できませんでした。\n" + QString::fromStdString(target), platform::mb::OK, kSaveTitle);
+  Cad::Modified = -1;
+  const bool saved = Cad::SaveDrawing(target);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Cad::Modified, -1);
+  EXPECT_EQ(pathutil::ReadWholeFile(target).value(), "old");
 }
 
 TEST_F(SaveTest, SaveAsWritesANewFileAndRemembersItsFolder) {

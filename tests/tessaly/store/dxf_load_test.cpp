@@ -12,7 +12,7 @@
 #include "tessaly/store/dxf_load.h"
 #include "tessaly/store/dxf_scan.h"
 #include "dxf_text.h"
-#include "tessaly/store/layer_list.h"
+#include "tessaly/store/layer_table.h"
 #include "common/path_util.h"
 #include "common/plane_constants.h"
 #include "platform/settings.h"
@@ -33,14 +33,14 @@ class DxfLoad : public ::testing::Test {
     EditionName = "Tessaly Test";
     Cad::Layers[1].Name = "0";
     Cad::Layers[2].Name = "外形線";
-    Cad::UseStandInLayerList({"0", "外形線"});
+    Cad::DrawingLayers.Reset({"0", "外形線"});
     platform::SaveSetting("Font", "FontName", QString::fromUtf8("ＭＳ ゴシック"));
     Cad::CurLineWidth = 2;
   }
   void TearDown() override {
     for (const QString& f : env.boxes->failures) ADD_FAILURE() << f.toStdString();
     EXPECT_TRUE(env.boxes->AllSeen());
-    Cad::UseStandInLayerList();
+    Cad::DrawingLayers.Reset({});
     AppPath = savedAppPath_;
     EditionName = savedEdition_;
     Cad::ResetStore();
@@ -93,7 +93,7 @@ TEST_F(DxfLoad, NewLayerNamesAreAppendedToTheListOnce) {
   Import(DxfWithEntities(LineOn("8 0") + LineOn("8 新規画層") + LineOn("8 新規画層") + LineOn("8 ABCDEFGHIJKLmn") +
                          LineOn("8 ABCDEFGHIJKLxy") + LineOn("8 あいうえおかきく")));
   const std::vector<std::string> items = {"0", "外形線", "新規画層", "ABCDEFGHIJKL", "あいうえおか"};
-  EXPECT_EQ(Cad::StandInLayerItems(), items);
+  EXPECT_EQ(Cad::DrawingLayers.Names(), items);
   EXPECT_EQ(Cad::Layers[3].Name.trimmed(), "新規画層");
   EXPECT_EQ(Cad::Layers[3].Visible, -1);
   const int layerNos[] = {1, 3, 3, 4, 4, 5};
@@ -108,7 +108,7 @@ TEST_F(DxfLoad, AFullLayerTablePutsNewNamesOnTheFirstLayerAndSaysSoOnce) {
     names.push_back("L" + std::to_string(k));
     Cad::Layers[std::size_t(k)].Name = names.back();
   }
-  Cad::UseStandInLayerList(names);
+  Cad::DrawingLayers.Reset(names);
   env.boxes->Expect(QString::fromUtf8(CNV::DxfLayersFullMessage));
   Import(
       DxfWithEntities(LineOn("8 NEW1") + LineOn("8 L7") + LineOn("8 NEW2") + "0 TEXT\n8 NEW3\n1 T\n10 0\n20 0\n40 1"));
@@ -118,7 +118,7 @@ TEST_F(DxfLoad, AFullLayerTablePutsNewNamesOnTheFirstLayerAndSaysSoOnce) {
   EXPECT_EQ(E(2).LayerNo, 7);
   EXPECT_EQ(E(3).LayerNo, 1);
   EXPECT_EQ(Cad::Texts[1].LayerNo, 1);
-  EXPECT_EQ(Cad::StandInLayerItems().size(), std::size_t(Cad::MaxLayers));
+  EXPECT_EQ(Cad::DrawingLayers.Names().size(), std::size_t(Cad::MaxLayers));
   EXPECT_EQ(env.boxes->shown.size(), 1u);
 }
 
@@ -404,7 +404,7 @@ TEST_F(DxfLoad, AnR2007FileBringsItsJapaneseLayersAndTexts) {
   Import(DxfBytes("0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1021\n0 ENDSEC\n0 SECTION\n2 ENTITIES\n"
                   "0 LINE\n8 新規画層\n10 0\n20 0\n11 1\n21 0\n"
                   "0 MTEXT\n8 注記\n1 日本語\n10 0\n20 0\n40 1\n0 ENDSEC\n0 EOF\n"));
-  EXPECT_EQ(Cad::StandInLayerItems(), (std::vector<std::string>{"0", "外形線", "新規画層", "注記"}));
+  EXPECT_EQ(Cad::DrawingLayers.Names(), (std::vector<std::string>{"0", "外形線", "新規画層", "注記"}));
   ASSERT_EQ(Cad::TextCount, 1);
   EXPECT_EQ(Cad::Texts[1].Text.trimmed(), "日本語null");
   EXPECT_EQ(Cad::Texts[1].Text.bytes().substr(0, 10), cp932::FromUtf8("日本語null"));
@@ -431,7 +431,7 @@ TEST_F(DxfLoad, AMissingOrDamagedIntermediateFileAddsNothing) {
     EXPECT_FALSE(CNV::LoadDxfData(scanPath()));
   }
   EXPECT_EQ(Cad::EntityCount, 0);
-  EXPECT_EQ(Cad::StandInLayerItems().size(), 2u) << "no layer added either";
+  EXPECT_EQ(Cad::DrawingLayers.Names().size(), 2u) << "no layer added either";
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "common/dxf_shared.h"
 #include "dxf_text.h"
 #include "dxf_value_cases.h"
-#include "tessaly/store/layer_list.h"
+#include "tessaly/store/layer_table.h"
 #include "common/path_util.h"
 #include "common/plane_constants.h"
 #include "tessaly/store/store_ops.h"
@@ -780,7 +780,7 @@ TEST_F(DxfScan, DamagedFilesEndInAnAnswer) {
     }
     if (ScanBytes(bytes)) {
       Cad::EntityCount = Cad::TextCount = 0;
-      Cad::UseStandInLayerList();
+      Cad::DrawingLayers.Reset({});
       CNV::LoadDxfData(scanPath());
     }
   }
@@ -789,7 +789,7 @@ TEST_F(DxfScan, DamagedFilesEndInAnAnswer) {
   for (const QString& f : env.boxes->failures)
     EXPECT_TRUE(f.endsWith(kUnreadable) || f.endsWith(kBlocksSkipped)) << f.toStdString();
   env.boxes->failures.clear();
-  Cad::UseStandInLayerList();
+  Cad::DrawingLayers.Reset({});
   Cad::ResetStore();
 }
 

@@ -27,7 +27,7 @@ class QuantitySheetImportTest : public ::testing::Test {
     platform::SaveSetting("Font", "FontName", "ＭＳ ゴシック");
   }
   void TearDown() override {
-    Cad::CurrentLayerSource = nullptr;
+    Cad::DrawingLayers.Reset({});
     for (const QString& f : env.boxes->failures) ADD_FAILURE() << f.toStdString();
     EXPECT_TRUE(env.boxes->AllSeen());
   }
@@ -214,7 +214,7 @@ std::string FigureFile(double minX, double minY, double maxX, double maxY, int k
 
 TEST_F(QuantitySheetImportTest, FigureFillsEightyPercentOfItsBoxAboutItsCentre) {
   const std::string path = env.file("Temp/構造物図形.kzc").toStdString();
-  Cad::CurrentLayerSource = [] { return Cad::CurrentLayer{"構造物", 2}; };
+  Cad::DrawingLayers.Reset({"0", "外形線", "構造物"}, 2);
   env.writeFile("Temp/構造物図形.kzc", QByteArray::fromStdString(FigureFile(0, 0, 800, 800, EntityKind::CenterArc)));
   At(10, 20);
   ASSERT_TRUE(Cad::InsertStructureFigure(path, 1));
@@ -260,9 +260,10 @@ TEST_F(QuantitySheetImportTest, FlatAndPointFiguresStayFinite) {
     for (float v : {Cad::EntityGeom[i].X1, Cad::EntityGeom[i].Y1, Cad::EntityGeom[i].X2, Cad::EntityGeom[i].Y2})
       EXPECT_TRUE(std::isfinite(v));
 
-  // Extents that are not numbers, a kind no drawing holds and a short file are refused whole.
+  // Extents that are not numbers (or past what the store's floats hold), a
+  // kind no drawing holds and a short file are refused whole.
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const std::string& bad : {FigureFile(0, 0, nan, 10), FigureFile(0, 0, 10, 10, 44),
+  for (const std::string& bad : {FigureFile(0, 0, nan, 10), FigureFile(-1e308, 0, 10, 10), FigureFile(0, 0, 10, 10, 44),
                                  FigureFile(0, 0, 10, 10).substr(0, 100)}) {
     Cad::ResetStore();
     env.writeFile("Temp/構造物図形.kzc", QByteArray::fromStdString(bad));

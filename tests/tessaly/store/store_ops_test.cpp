@@ -2,8 +2,13 @@
 // the polyline close, byte-counted fields and the width rule.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
 #include "tessaly/store/app_globals.h"
 #include "common/cp932.h"
+#include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
 #include "test_env.h"
 
@@ -17,7 +22,7 @@ class StoreOps : public ::testing::Test {
     Cad::ResetStore();
     savedEdition_ = EditionName;
     EditionName = "Tessaly Test";
-    Cad::CurrentLayerSource = [this] { return layer; };
+    UseLayer("外形線", 4);
     Cad::CurColor = 3;
     Cad::CurLineType = 2;
     Cad::CurLineWidth = 2;
@@ -25,7 +30,7 @@ class StoreOps : public ::testing::Test {
   void TearDown() override {
     EXPECT_TRUE(env.boxes->failures.empty()) << env.boxes->failures.front().toStdString();
     EXPECT_TRUE(env.boxes->AllSeen());
-    Cad::CurrentLayerSource = [] { return Cad::CurrentLayer{}; };
+    Cad::DrawingLayers.Reset({});
     EditionName = savedEdition_;
     Cad::ResetStore();
   }
@@ -36,7 +41,12 @@ class StoreOps : public ::testing::Test {
   }
 
   TestEnv env;
-  Cad::CurrentLayer layer{"外形線", 4};
+  // The layer table with `name` current at `index`.
+  static void UseLayer(const std::string& name, int index) {
+    std::vector<std::string> names(std::size_t(index + 1), "x");
+    names.back() = name;
+    Cad::DrawingLayers.Reset(names, index);
+  }
 
  private:
   std::string savedEdition_;
@@ -77,14 +87,14 @@ TEST_F(StoreOps, AddingTakesThePropertiesGivenNotTheCurrentOnes) {
 }
 
 TEST_F(StoreOps, LongLayerNamesAreCutBetweenCharactersAt12Bytes) {
-  layer.name = "ABCDEFGHIJK図";  // 11 bytes, then a double-byte character that does not fit
+  UseLayer("ABCDEFGHIJK図", 4);  // 11 bytes, then a double-byte character that does not fit
   Cad::AddEntity(EntityKind::Line, Cad::CurrentProperties(), 0, 0, 10, 0, 0, 0);
   EXPECT_EQ(Cad::Entities[1].LayerName.bytes(), "ABCDEFGHIJK ");
   EXPECT_EQ(Cad::Entities[1].LayerName.str(), "ABCDEFGHIJK ");
 }
 
 TEST_F(StoreOps, WithoutALayerSourceTheFirstLayerIsCurrent) {
-  Cad::CurrentLayerSource = nullptr;
+  Cad::DrawingLayers.Reset({});
   Cad::AddEntity(EntityKind::Line, Cad::CurrentProperties(), 0, 0, 10, 0, 0, 0);
   EXPECT_EQ(Cad::Entities[1].LayerNo, 1);
   EXPECT_EQ(Cad::Entities[1].LayerName.str(), std::string(12, ' '));
@@ -288,6 +298,44 @@ TEST_F(StoreOps, TextCapacityAllowsThe2001stAndRefusesMore) {
   Cad::AddText(1, 1, Cad::CurrentProperties());
   EXPECT_EQ(Cad::TextCount, 2001);
   EXPECT_EQ(Cad::Modified, 0);
+}
+
+TEST_F(StoreOps, TheAppendTakesOnlyWhatTheStoresFloatsHold) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  // Past the largest float a value becomes the NaN no append takes.
+  for (const auto& [v, fits] : {std::pair{1e308, false}, std::pair{-3.5e38, false}, std::pair{3.4e38, true},
+                                std::pair{-1e30, true}, std::pair{double(inf), false}})
+    EXPECT_EQ(std::isfinite(Cad::StoreFloat(v)), fits) << v;
+
+  EntityRecord e;
+  e.Kind = EntityKind::Line;
+  Cad::EntityFlags[1] = "1";  // a mark left in the slot by an earlier drawing
+  EXPECT_EQ(Cad::AppendEntity(e, {0, 0, 10, 0, 0, 0}), 1);
+  EXPECT_EQ(Cad::EntityFlags[1], "");
+  for (const EntityGeometry& g : {EntityGeometry{inf, 0, 10, 0, 0, 0}, EntityGeometry{0, 0, 10, 0, 0, nan},
+                                  EntityGeometry{0, Cad::StoreFloat(1e308), 10, 0, 0, 0}})
+    EXPECT_EQ(Cad::AppendEntity(e, g), 0);
+  // The commands' add drops such a figure like a short one: no slot, no box.
+  Cad::AddEntity(EntityKind::Circle, Cad::CurrentProperties(), 0, 0, inf, 0, 0, 0);
+  Cad::AddEntity(EntityKind::Line, Cad::CurrentProperties(), nan, 0, 10, 0, 0, 0);
+  EXPECT_EQ(Cad::EntityCount, 1);
+  TextRecord t;
+  t.Text = "A";
+  t.X = inf;
+  EXPECT_EQ(Cad::AppendText(t), 0);
+  Cad::Texts[0].Text = "A";
+  Cad::Texts[0].Size = nan;
+  Cad::AddText(0, 0, Cad::CurrentProperties());
+  EXPECT_EQ(Cad::TextCount, 0);
+
+  // Every slot taken: nothing more goes in, whatever the caller's own limit.
+  FillEntities(Cad::MaxEntitySlots);
+  EXPECT_EQ(Cad::AppendEntity(e, {0, 0, 10, 0, 0, 0}), 0);
+  EXPECT_EQ(Cad::EntityCount, Cad::MaxEntitySlots);
+  Cad::TextCount = Cad::MaxTextSlots;
+  t.X = 0;
+  EXPECT_EQ(Cad::AppendText(t), 0);
+  EXPECT_EQ(Cad::TextCount, Cad::MaxTextSlots);
 }
 
 TEST(StoreTextWidth, CountsDoubleByteCharactersTwice) {

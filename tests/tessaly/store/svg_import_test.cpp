@@ -64,7 +64,17 @@ TEST_F(SvgImport, ElementsBecomeEntitiesAtTenUnitsBelowThePaperTop) {
       {"unequal radii", R"s(<ellipse cx="5" cy="5" rx="2" ry="3"/>)s", 0, {}},
       {"a transform places the centre", R"s(<ellipse cx="5" cy="5" rx="2" ry="2" transform="translate(1 2)"/>)s",
        EntityKind::Circle, {10, 29680, 20, 0, 0, 0}},
-      {"half circle: discriminant 0", R"s(<path d="M0,0 A5,5 0 0,1 10,0 " fill="none"/>)s", 0, {}},
+      {"half circle: centred on the chord's middle", R"s(<path d="M0,0 A5,5 0 0,1 10,0 " fill="none"/>)s",
+       EntityKind::CenterArc, {50, float(kTop), 50, 0, 0, 180}},
+      {"half circle, sweep 0: the lower half", R"s(<path d="M0,0 A5,5 0 0,0 10,0 " fill="none"/>)s",
+       EntityKind::CenterArc, {50, float(kTop), 50, 0, 180, 0}},
+      {"half circle on an upright chord", R"s(<path d="M0,0 A5,5 0 0,1 0,10 " fill="none"/>)s",
+       EntityKind::CenterArc, {0, float(kTop - 50), 50, 0, 270, 90}},
+      {"a number past the store's floats reads 0", R"s(<polyline points="1e308,20 30,4e38 "/>)s", EntityKind::Line,
+       {0, 29500, 300, float(kTop), 0, 0}},
+      {"a centre past the store's floats reads 0", R"s(<ellipse cx="1e308" cy="5" rx="2" ry="2"/>)s",
+       EntityKind::Circle, {0, 29650, 20, 0, 0, 0}},
+      {"an arc whose centre the store cannot hold", R"s(<path d="M3e37,0 A3e37,3e37 0 0,0 3e37,1 "/>)s", 0, {}},
       {"sweep 1: centre below the chord", R"s(<path d="M0,0 A6,6 0 0,1 10,0 " fill="none"/>)s",
        EntityKind::CenterArc, {50, float(kTop - h), 60, 0, float(wide), float(180 - wide)}},
       {"sweep 0: centre above the chord", R"s(<path d="M0,0 A6,6 0 0,0 10,0 " fill="none"/>)s",
@@ -194,7 +204,10 @@ TEST(SvgArcCentre, ChoosesTheSideBySweepAndRefusesWhatMakesNoCircle) {
   ASSERT_TRUE(Cad::SvgArcCenter(0, 0, 0, 60, 26, 1, cx, cy));
   EXPECT_NEAR(cx, std::sqrt(900.0 - 676.0), 1e-9);
   EXPECT_DOUBLE_EQ(cy, 30);
-  EXPECT_FALSE(Cad::SvgArcCenter(0, 0, 0, 60, 30, 1, cx, cy)) << "exactly half: no offset";
+  // Exactly half: the half circle's centre is the chord's middle.
+  ASSERT_TRUE(Cad::SvgArcCenter(0, 0, 0, 60, 30, 1, cx, cy));
+  EXPECT_DOUBLE_EQ(cx, 0);
+  EXPECT_DOUBLE_EQ(cy, 30);
 }
 
 TEST(SvgArcCentre, AnglesAndChordSides) {
