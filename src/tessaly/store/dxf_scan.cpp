@@ -924,7 +924,8 @@ bool ScanDxf(std::string_view dxfPath, std::string_view scanPath) {
   if (!complete) return refuse();
   if (scanner.skippedBlocks()) ShowDxfImportMessage(DxfBlocksSkippedMessage);
   scanner.out().Header(XMin, YMin, XMax, YMax, ScanRecordCount);
-  if (!pathutil::WriteFileAtomic(scanPath, scanner.out().bytes())) return refuse();
+  // The work file is read back by the second pass at once: no flush to disk.
+  if (!pathutil::WriteWorkFileAtomic(scanPath, scanner.out().bytes())) return refuse();
   return true;
 }
 
