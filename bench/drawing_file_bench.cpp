@@ -1,7 +1,11 @@
 // Opening and saving a full drawing file (21000 entities, 2100 texts, 300
 // layers) beside reading and writing (and flushing to disk) the same bytes in
-// one call, the floor that no reader or writer can beat; the in-memory parse and serialize beside
-// one copy of the bytes. "x_floor" is the ratio to the floor.
+// one call, the floor that no reader or writer can beat; the in-memory parse
+// and serialize beside one copy of the bytes. "x_floor" is the ratio to the
+// floor. The opens alternate between two copies whose settings differ, so
+// that each open writes its settings into the store, as a user's drawings
+// do; the first open of a fresh process is timed beside the first read of
+// its bytes.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,8 +18,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "against_floor.h"
+#include "first_in_process.h"
+#include "platform/settings.h"
+#include "tessaly/store/drawing_file_format.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/drawing_file.h"
 #include "common/path_util.h"
@@ -80,12 +88,28 @@ void FillFullDrawing() {
   Cad::TextCount = Cad::MaxTextSlots;
 }
 
-const std::string& FullBytes() {
-  static const std::string bytes = [] {
-    FillFullDrawing();
-    return kzc::Serialize(Cad::GatherDrawingFile());
-  }();
-  return bytes;
+// The settings store as one of two offices keeps it: every key a drawing carries differs between the two.
+void UseSettingsOf(int office) {
+  Ws();  // the store in the bench's own folder
+  std::vector<platform::SettingWrite> writes;
+  for (std::size_t i = 0; i < kzc::SettingKeys.size(); ++i)
+    writes.push_back({kzc::SettingKeys[i].section, kzc::SettingKeys[i].key, QString::number(int(i) + 1 + office * 10)});
+  platform::SaveSettings(writes);
+}
+
+// The full drawing as saved with the settings of office 0 or 1.
+const std::string& FullBytes(int office = 0) {
+  static const std::string bytes[2] = {[] {
+                                         UseSettingsOf(0);
+                                         FillFullDrawing();
+                                         return kzc::Serialize(Cad::GatherDrawingFile());
+                                       }(),
+                                       [] {
+                                         UseSettingsOf(1);
+                                         FillFullDrawing();
+                                         return kzc::Serialize(Cad::GatherDrawingFile());
+                                       }()};
+  return bytes[office];
 }
 
 void ReadInOneCall(const std::string& path, std::string& buf) {
@@ -117,20 +141,51 @@ void AgainstFloor(benchmark::State& state, Floor floor, Op op) {
 }
 
 void BM_OpenDrawing(benchmark::State& state) {
-  const std::string& bytes = FullBytes();
-  const std::string path = Ws().file("full.kzc");
-  pathutil::WriteFileAtomic(path, bytes);
-  std::string buf(bytes.size(), '\0');
+  const std::string paths[2] = {Ws().file("full0.kzc"), Ws().file("full1.kzc")};
+  for (int office : {0, 1}) pathutil::WriteFileAtomic(paths[office], FullBytes(office));
+  std::string buf(FullBytes().size(), '\0');
   bool ok = true;
+  int turn = 0;
   AgainstFloor(
-      state, [&] { ReadInOneCall(path, buf); }, [&] { ok = Cad::OpenDrawing(path) && ok; });
+      state, [&] { ReadInOneCall(paths[turn], buf); },
+      [&] {
+        ok = Cad::OpenDrawing(paths[turn]) && ok;
+        turn ^= 1;
+      });
   if (!ok || Cad::EntityCount != Cad::MaxEntitySlots) state.SkipWithError("the drawing did not open");
 }
 BENCHMARK(BM_OpenDrawing)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The first open after a start, the store holding the other office's settings.
+std::string& FirstBuffer() {
+  static std::string buf;
+  return buf;
+}
+const bench::NameFirstAction kFirstRead(
+    "read",
+    [] {
+      pathutil::WriteFileAtomic(Ws().file("first.kzc"), FullBytes(0));
+      FirstBuffer().assign(FullBytes(0).size(), '\0');
+      UseSettingsOf(1);
+    },
+    [] { ReadInOneCall(Ws().file("first.kzc"), FirstBuffer()); });
+const bench::NameFirstAction kFirstOpen(
+    "open",
+    [] {
+      pathutil::WriteFileAtomic(Ws().file("first.kzc"), FullBytes(0));
+      UseSettingsOf(1);
+    },
+    [] {
+      if (!Cad::OpenDrawing(Ws().file("first.kzc"))) std::exit(3);
+    });
+
+void BM_FirstOpenDrawing(benchmark::State& state) { bench::FirstAgainstFloor(state, "read", "open"); }
+BENCHMARK(BM_FirstOpenDrawing)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void BM_SaveDrawing(benchmark::State& state) {
-  FillFullDrawing();
   const std::string& bytes = FullBytes();
+  UseSettingsOf(0);
+  FillFullDrawing();
   const std::string path = Ws().file("saved.kzc");
   const std::string floorPath = Ws().file("floor.kzc");
   bool ok = true;

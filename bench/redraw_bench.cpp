@@ -1,18 +1,23 @@
-// The redraw of a full canvas: 20000 mixed figures and 2000 rotated texts on
-// a 1920 x 1080 image, through the output primitives and, as the floor, the
-// same figures with bare QPainter calls on the same kind of image, in turns
-// ("x_floor" is the ratio). Each runs whole, figures only and texts only.
+// The redraw of a full canvas: 20000 mixed figures and 2000 texts of their
+// own (station names and numbers, most level, some along turned alignments)
+// on a 1920 x 1080 image, through the output primitives and, as the floor,
+// the same figures and strings with bare QPainter calls on the same kind of
+// image, in turns ("x_floor" is the ratio). Each runs whole, figures only
+// and texts only, repeated and as the first redraw of a fresh process.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
 
 #include <array>
+#include <memory>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "against_floor.h"
+#include "first_in_process.h"
 #include "tessaly/store/cad_state.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/shell/frm_draw.h"
@@ -54,7 +59,23 @@ struct Scene {
   std::vector<Figure> figures;
   std::vector<BareFigure> bare;
   std::vector<TextRecord> texts;
+  std::vector<QString> strings;  // each text's string, for the floor
 };
+
+// The words of a site plan: stations with their pluses, points of the
+// alignment, structures with their sizes, bench marks and widths.
+std::string StationText(int i) {
+  const std::string n = std::to_string(i / 7), plus = std::to_string(i % 20) + "." + std::to_string(i % 10);
+  switch (i % 7) {
+    case 0: return "No." + n + " +" + plus;
+    case 1: return "測点No." + n;
+    case 2: return "IP." + n + " R=" + std::to_string(150 + i % 450) + ".000";
+    case 3: return "側溝 U-300 L=" + plus + "m";
+    case 4: return "KBM-" + n + " H=" + std::to_string(10 + i % 40) + "." + std::to_string(100 + i % 900);
+    case 5: return "擁壁工 H=" + std::to_string(1 + i % 5) + "." + std::to_string(i % 10) + "m";
+    default: return "幅員 W=" + std::to_string(3 + i % 9) + "." + std::to_string(i % 100) + " (No." + n + ")";
+  }
+}
 
 double Px(double x) { return std::floor(x / kUnitsPerPixel + 0.5); }
 double Py(double y) { return std::floor(kHeight - y / kUnitsPerPixel + 0.5); }
@@ -124,18 +145,23 @@ const Scene& TheScene() {
       s.figures.push_back(f);
       s.bare.push_back(ToBare(f));
     }
+    // Most texts level; the rest along a dozen alignments and upright.
+    const i16 alignments[] = {90, 270, 12, 27, 41, 63, 118, 152, 205, 238, 311, 346};
+    std::uniform_int_distribution<int> pick(0, 99);
     for (int i = 0; i < kTexts; ++i) {
       TextRecord r;
       r.LayerNo = 1;
       r.X = x(rng);
       r.Y = y(rng);
       r.Size = r.Height = 150;
-      r.Width = 150 * 0.56f * 12;
-      r.Angle = static_cast<i16>(i * 37 % 360);
+      r.Angle = pick(rng) < 80 ? 0 : alignments[i % 12];
       r.FontName = "ＭＳ ゴシック/";
       r.Align = "10";
-      r.Text = "測点No.12 +35.0null";
+      const std::string text = StationText(i);
+      r.Width = 150 * 0.56f * float(text.size());
+      r.Text = text + "null";
       s.texts.push_back(r);
+      s.strings.push_back(QString::fromStdString(text));
     }
     return s;
   }();
@@ -184,7 +210,6 @@ void DrawBare(const Scene& scene, QImage& image, bool figures, bool texts) {
     f.setStyleStrategy(QFont::NoAntialias);
     return f;
   }();
-  const QString text = QStringLiteral("測点No.12 +35.0");
   image.fill(Qt::black);
   QPainter p(&image);
   QPen pen;
@@ -209,11 +234,12 @@ void DrawBare(const Scene& scene, QImage& image, bool figures, bool texts) {
   if (texts) {
     p.setFont(font);
     p.setPen(Qt::white);
-    for (const TextRecord& t : scene.texts) {
+    for (std::size_t i = 0; i < scene.texts.size(); ++i) {
+      const TextRecord& t = scene.texts[i];
       p.save();
       p.translate(Px(t.X), Py(t.Y));
       p.rotate(-t.Angle);
-      p.drawText(QPointF(0, 14), text);
+      p.drawText(QPointF(0, 14), scene.strings[i]);
       p.restore();
     }
   }
@@ -230,6 +256,14 @@ void BM_BareQPainter(benchmark::State& state) {
 }
 BENCHMARK(BM_BareQPainter)->Arg(kAll)->Arg(kFiguresOnly)->Arg(kTextsOnly)->Unit(benchmark::kMillisecond);
 
+// The output primitives' canvas: the scene's world on the whole image, black behind.
+void UseCanvas(platform::Surface& canvas) {
+  canvas.Scale(0, kHeight * kUnitsPerPixel, kWidth * kUnitsPerPixel, 0);
+  canvas.BackColor = 0;
+  Cad::SetTargetSurface(1, &canvas);
+  Cad::View.UnitsPerPixel = kUnitsPerPixel;
+}
+
 // Each round draws the floor and then the same scene through the output
 // primitives; "x_floor" is the ratio of the two.
 void BM_PrimitivesOnSurface(benchmark::State& state) {
@@ -237,10 +271,7 @@ void BM_PrimitivesOnSurface(benchmark::State& state) {
   SetPalette();
   const Scene& scene = TheScene();
   platform::Surface canvas(kWidth, kHeight);
-  canvas.Scale(0, kHeight * kUnitsPerPixel, kWidth * kUnitsPerPixel, 0);
-  canvas.BackColor = 0;
-  Cad::SetTargetSurface(1, &canvas);
-  Cad::View.UnitsPerPixel = kUnitsPerPixel;
+  UseCanvas(canvas);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   bench::AgainstFloor(
       state, [&] { DrawBare(scene, image, Figures(state), Texts(state)); },
@@ -252,6 +283,8 @@ void BM_PrimitivesOnSurface(benchmark::State& state) {
           for (const TextRecord& t : scene.texts) Cad::OutText(t, 0xFFFFFF, 1);
         benchmark::DoNotOptimize(canvas.Screen().constBits());
       });
+  // What the kept glyphs of the whole drawing take.
+  state.counters["glyph_kb"] = double(canvas.TextCache().bytes) / 1024;
   Cad::ResetOutputTargets();
   Label(state);
 }
@@ -298,13 +331,9 @@ void FillStore(const Scene& scene) {
   Cad::TextCount = static_cast<i16>(t);
 }
 
-// The whole canvas redraw of the editor: paper outline, every entity of the
-// store (the chains as stored segments) and every text, on the drawing
-// window's 1920 x 1080 surface, in turns with the floor of the whole scene.
-void BM_RedrawAll(benchmark::State& state) {
-  const Scene& scene = TheScene();
-  FillStore(scene);
-  frmDraw canvas;
+// The drawing window as the redraw finds it: its canvas at the bench's size
+// with the scene's world in view.
+void ShowOn(frmDraw& canvas) {
   DrawForm = &canvas;
   // The editor's own seam, so that the redraw finds the drawing window's canvas.
   InstallShellCanvasUi();
@@ -312,6 +341,16 @@ void BM_RedrawAll(benchmark::State& state) {
   Cad::SetTargetSurface(1, &canvas.surface());
   Cad::ViewRects[1] = {0, 0, kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel};
   Cad::SetView(0, 0, kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel);
+}
+
+// The whole canvas redraw of the editor: paper outline, every entity of the
+// store (the chains as stored segments) and every text, on the drawing
+// window's 1920 x 1080 surface, in turns with the floor of the whole scene.
+void BM_RedrawAll(benchmark::State& state) {
+  const Scene& scene = TheScene();
+  FillStore(scene);
+  frmDraw canvas;
+  ShowOn(canvas);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   bench::AgainstFloor(
       state, [&] { DrawBare(scene, image, true, true); },
@@ -325,5 +364,84 @@ void BM_RedrawAll(benchmark::State& state) {
   DrawForm = nullptr;
 }
 BENCHMARK(BM_RedrawAll)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A drawing whose stored view is broken (a rectangle of a unit or far less,
+// as damaged or half-written files carry) redraws beside the same drawing in a
+// good view, in turns ("x_floor" is broken against good): its curves pass
+// the view millions of pixels wide and must not cost more than the good view.
+void BM_RedrawBrokenView(benchmark::State& state) {
+  FillStore(TheScene());
+  frmDraw canvas;
+  ShowOn(canvas);
+  // A side of 10^-n units about a point of the drawing.
+  const float side = float(std::pow(10.0, -double(state.range(0))));
+  bench::AgainstFloor(
+      state,
+      [&] {
+        Cad::SetView(0, 0, kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel);
+        Cad::RedrawAll();
+      },
+      [&] {
+        Cad::SetView(1, 1, 1 + side, 1 + side);
+        Cad::RedrawAll();
+        benchmark::DoNotOptimize(canvas.surface().Image().constBits());
+      });
+  Cad::ResetOutputTargets();
+  DrawForm = nullptr;
+}
+BENCHMARK(BM_RedrawBrokenView)->Arg(0)->Arg(3)->Arg(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first redraw after a start, each side in a process of its own: the
+// floor's strings and figures, and the editor's whole redraw of the store.
+struct FirstRedraw {
+  QImage image{kWidth, kHeight, QImage::Format_RGB32};
+  std::unique_ptr<frmDraw> canvas;
+};
+FirstRedraw& First() {
+  static FirstRedraw f;
+  return f;
+}
+const bench::NameFirstAction kFirstBare(
+    "bare", [] { SetPalette(), TheScene(); }, [] { DrawBare(TheScene(), First().image, true, true); });
+const bench::NameFirstAction kFirstRedraw(
+    "redraw",
+    [] {
+      SetPalette();
+      FillStore(TheScene());
+      First().canvas = std::make_unique<frmDraw>();
+      ShowOn(*First().canvas);
+    },
+    [] {
+      Cad::RedrawAll();
+      benchmark::DoNotOptimize(First().canvas->surface().Image().constBits());
+    });
+
+void BM_FirstRedrawAll(benchmark::State& state) { bench::FirstAgainstFloor(state, "bare", "redraw"); }
+BENCHMARK(BM_FirstRedrawAll)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The texts alone, first written in a fresh process: the strings by the
+// painter, and the records through the text output.
+std::unique_ptr<platform::Surface>& FirstSurface() {
+  static std::unique_ptr<platform::Surface> s;
+  return s;
+}
+const bench::NameFirstAction kFirstBareTexts(
+    "bare_texts", [] { SetPalette(), TheScene(); }, [] { DrawBare(TheScene(), First().image, false, true); });
+const bench::NameFirstAction kFirstTexts(
+    "texts",
+    [] {
+      SetPalette();
+      TheScene();
+      FirstSurface() = std::make_unique<platform::Surface>(kWidth, kHeight);
+      UseCanvas(*FirstSurface());
+    },
+    [] {
+      FirstSurface()->Cls();
+      for (const TextRecord& t : TheScene().texts) Cad::OutText(t, 0xFFFFFF, 1);
+      benchmark::DoNotOptimize(FirstSurface()->Screen().constBits());
+    });
+
+void BM_FirstTexts(benchmark::State& state) { bench::FirstAgainstFloor(state, "bare_texts", "texts"); }
+BENCHMARK(BM_FirstTexts)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

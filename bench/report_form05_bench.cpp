@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   const double theirs = python.readAllStandardOutput().trimmed().toDouble();
   std::printf("form 05, %d stations, %d sheets: built and saved in %.0f ms\n", kStations, sheets, ours);
   std::printf("openpyxl writing the same cells: %.0f ms\n", theirs);
-  std::printf("ratio (ours / openpyxl): %.2f\n", ours / theirs);
+  std::printf("ratio (ours / openpyxl): %.2f  x_openpyxl=%.2f\n", ours / theirs, ours / theirs);
   std::filesystem::remove(saved);
   std::filesystem::remove(cells);
   return 0;

@@ -3,6 +3,7 @@ styled cells with formulas written, read back and summed. openpyxl
 computes no formulas, so it reads back the formula texts where the layer
 reads computed values. Prints the mean time of a run in milliseconds."""
 import os
+import sys
 import tempfile
 import time
 
@@ -37,7 +38,29 @@ def run(path):
     return total
 
 
+def cells(rows):
+    """The 100,000 cells of BM_Write100000Cells written; milliseconds a run."""
+    path = os.path.join(tempfile.gettempdir(), "quendra_openpyxl_cells.xlsx")
+    runs = 3
+    start = time.perf_counter()
+    for _ in range(runs):
+        wb = openpyxl.Workbook()
+        ws = wb.active
+        for r in range(1, rows + 1):
+            ws.cell(r, 1, "No.%d+%d" % (r // 5, r % 5 * 4))
+            ws.cell(r, 2, r * 0.25).number_format = "0.00"
+            ws.cell(r, 3, r % 97 - 48).number_format = "0"
+            ws.cell(r, 4, r * 1.5)
+        wb.save(path)
+    elapsed = (time.perf_counter() - start) / runs
+    os.remove(path)
+    print("%.1f" % (elapsed * 1000))
+
+
 def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "cells":
+        cells(int(sys.argv[2]))
+        return
     path = os.path.join(tempfile.gettempdir(), "quendra_openpyxl_bench.xlsx")
     runs = 3
     start = time.perf_counter()

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "platform/app_paths.h"
 #include "platform/service_slot.h"
 
 namespace platform {
@@ -13,8 +14,10 @@ namespace {
 class QtFileDialogs : public FileDialogService {
  public:
   QString Run(const FileDialogRequest& r) override {
-    QString start = r.fileName;
-    if (!r.initialDir.isEmpty() && !start.contains('/')) start = r.initialDir + "/" + start;
+    // The system's paths use "\\": as a name it would stand whole in the name box.
+    QString start = QString(r.fileName).replace('\\', '/');
+    if (!r.initialDir.isEmpty() && !start.contains('/')) start = QString(r.initialDir).replace('\\', '/') + "/" + start;
+    if (const int slash = start.lastIndexOf('/'); slash > 0) start = ResolvePath(start.left(slash)) + start.mid(slash);
     const QString filter = ToQtFilter(r.filter);
     QWidget* parent = QApplication::activeWindow();
     return r.save ? QFileDialog::getSaveFileName(parent, r.title, start, filter, nullptr,

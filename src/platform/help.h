@@ -17,6 +17,8 @@ class HelpService {
   virtual bool ShowContents(const QString& helpFile, QString* error) = 0;
   // Shows the topic of that number (the page's anchor "topic<n>").
   virtual bool ShowTopic(const QString& helpFile, int topic, QString* error) = 0;
+  // Shows the help file's index (the page's anchor "index").
+  virtual bool ShowIndex(const QString& helpFile, QString* error) = 0;
 };
 
 HelpService& Help();
@@ -33,7 +35,8 @@ class RecordingHelp : public HelpService {
  public:
   bool ShowContents(const QString& helpFile, QString* error) override;
   bool ShowTopic(const QString& helpFile, int topic, QString* error) override;
-  std::vector<QString> contents;
+  bool ShowIndex(const QString& helpFile, QString* error) override;
+  std::vector<QString> contents, indexes;
   std::vector<std::pair<QString, int>> topics;
   // When set, every request fails with it.
   QString failure;

@@ -31,6 +31,7 @@ class QtHelp : public HelpService {
   bool ShowTopic(const QString& helpFile, int topic, QString* error) override {
     return Show(helpFile, "topic" + QString::number(topic), error);
   }
+  bool ShowIndex(const QString& helpFile, QString* error) override { return Show(helpFile, "index", error); }
 
  private:
   bool Show(const QString& helpFile, const QString& anchor, QString* error) {

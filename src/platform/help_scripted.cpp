@@ -17,4 +17,11 @@ bool RecordingHelp::ShowTopic(const QString& helpFile, int topic, QString* error
   return false;
 }
 
+bool RecordingHelp::ShowIndex(const QString& helpFile, QString* error) {
+  indexes.push_back(helpFile);
+  if (failure.isEmpty()) return true;
+  if (error) *error = failure;
+  return false;
+}
+
 }  // namespace platform

@@ -40,4 +40,14 @@ MessageBoxService& MessageBoxes() { return CurrentService<MessageBoxService>(Cre
 
 void SetMessageBoxService(std::shared_ptr<MessageBoxService> service) { InstallService(std::move(service)); }
 
+namespace {
+QString& MessageTitle() {
+  static QString title;
+  return title;
+}
+}  // namespace
+
+void SetDefaultMessageTitle(const QString& title) { MessageTitle() = title; }
+const QString& DefaultMessageTitle() { return MessageTitle(); }
+
 }  // namespace platform

@@ -36,6 +36,11 @@ MessageBoxService& MessageBoxes();
 void SetMessageBoxService(std::shared_ptr<MessageBoxService> service);
 std::shared_ptr<MessageBoxService> CreateQtMessageBoxService();
 
+// The title of a box shown without one (the program's or edition's name).
+// Not the application display name: Qt would append that to every caption.
+void SetDefaultMessageTitle(const QString& title);
+const QString& DefaultMessageTitle();
+
 inline int MsgBox(const QString& text, int style = mb::OKOnly, const QString& title = QString()) {
   return MessageBoxes().Show(text, style, title);
 }

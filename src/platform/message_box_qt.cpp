@@ -24,7 +24,8 @@ class QtMessageBoxes : public MessageBoxService {
   int Show(const QString& text, int style, const QString& title) override {
     QMessageBox box(QApplication::activeWindow());
     box.setText(text);
-    box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    const QString shown = title.isEmpty() ? DefaultMessageTitle() : title;
+    box.setWindowTitle(shown.isEmpty() ? QApplication::applicationName() : shown);
     switch (style & 0x70) {
       case mb::Critical: box.setIcon(QMessageBox::Critical); break;
       case mb::Question: box.setIcon(QMessageBox::Question); break;

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -227,20 +228,39 @@ bool GetSettingBool(const QString& section, const QString& key) {
   return TextToBool(GetSetting(section, key));
 }
 
+namespace {
+
+// Puts one value into the store; false when it holds that value already.
+bool Put(Store& store, const SettingWrite& w) {
+  Section* s = FindSection(store, w.section);
+  if (!s) {
+    store.push_back({w.section, {}});
+    s = &store.back();
+  }
+  if (Entry* e = FindEntry(*s, w.key)) {
+    if (e->value == w.value) return false;
+    e->value = w.value;
+  } else {
+    s->entries.push_back({w.key, w.value});
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SaveSetting(const QString& section, const QString& key, const QString& value) {
+  return Modify([&](Store& store) { return Put(store, {section, key, value}); });
+}
+
+bool SaveSettings(const std::vector<SettingWrite>& writes) {
+  // Values already in the file take no lock.
+  const bool same = std::all_of(writes.begin(), writes.end(),
+                                [](const SettingWrite& w) { return GetSetting(w.section, w.key) == w.value; });
+  if (same) return true;
   return Modify([&](Store& store) {
-    Section* s = FindSection(store, section);
-    if (!s) {
-      store.push_back({section, {}});
-      s = &store.back();
-    }
-    if (Entry* e = FindEntry(*s, key)) {
-      if (e->value == value) return false;
-      e->value = value;
-    } else {
-      s->entries.push_back({key, value});
-    }
-    return true;
+    bool changed = false;
+    for (const SettingWrite& w : writes) changed |= Put(store, w);
+    return changed;
   });
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace platform {
 
 // Path of the INI file: $XDG_CONFIG_HOME/QuendraCAD/QuendraCAD.ini
@@ -22,6 +24,15 @@ bool GetSettingBool(const QString& section, const QString& key);
 // Writes one key under a lock; other programs see it on their next read.
 bool SaveSetting(const QString& section, const QString& key, const QString& value);
 bool DeleteSetting(const QString& section, const QString& key);
+
+// Several keys written at once: one lock and one rewrite of the file (none
+// when every value is already there).
+struct SettingWrite {
+  QString section;
+  QString key;
+  QString value;
+};
+bool SaveSettings(const std::vector<SettingWrite>& writes);
 
 // The numeric value of a text the way the programs convert settings.
 double TextToNumber(const QString& text);

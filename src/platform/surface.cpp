@@ -2,8 +2,12 @@
 // screen image, XOR by a figure mask) and on a paint device (printer, PDF).
 #include "platform/surface.h"
 
+#include "platform/glyph_cache.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -91,6 +95,15 @@ struct FontEntry {
   QFont font;
   QFontMetricsF metrics{QFont()};
   int serial = 0;
+  // The faces of the font's list at its size, and each plain character's
+  // glyph among them (face 0xFF: none has it).
+  std::vector<QRawFont> faces;
+  struct Char {
+    std::uint8_t face;
+    std::uint32_t glyph;
+    float advance;
+  };
+  std::unordered_map<char16_t, Char> chars;
 };
 
 // One drawing target with its painter kept open while nothing else needs it.
@@ -151,9 +164,16 @@ struct Surface::Impl {
   QPainterPath path;
   // Texts shaped once per font (its serial) and text: a redraw writes the
   // same texts again and again, and only the turn differs between them.
+  // Each glyph is placed along the line from the text's origin, by the face
+  // of the font's list it comes from.
+  struct Placed {
+    std::uint8_t face;
+    std::uint32_t glyph;
+    float x, y;  // y from the baseline
+  };
   struct Shaped {
-    std::unique_ptr<QTextLayout> layout;
-    QTextLine line;
+    std::vector<Placed> glyphs;
+    double advance = 0;
   };
   struct ShapedKey {
     int serial;
@@ -164,73 +184,83 @@ struct Surface::Impl {
     std::size_t operator()(const ShapedKey& k) const { return qHash(k.text, std::size_t(k.serial)); }
   };
   std::unordered_map<ShapedKey, Shaped, ShapedHash> shaped;
-  // A written text's ink as a picture, per font, text, turn and colour. An
-  // aliased glyph falls on the same pixels at any whole-pixel offset, so the
-  // picture copied there is the text written there.
-  struct Picture {
-    QImage image;
-    QPoint at;  // its top left from the text's origin
-  };
-  struct PictureKey {
-    ShapedKey text;
-    double angle;
-    QRgb color;
-    bool operator==(const PictureKey&) const = default;
-  };
-  struct PictureHash {
-    std::size_t operator()(const PictureKey& k) const {
-      return ShapedHash()(k.text) ^ (std::hash<double>()(k.angle) * 31) ^ (std::size_t(k.color) * 131);
-    }
-  };
-  std::unordered_map<PictureKey, Picture, PictureHash> pictures;
-  std::size_t picturePixels = 0;
+  GlyphCache glyphs;
 
-  const Picture& TextPicture(const PictureKey& key, const FontEntry& f, const QTextLine& line, const QRectF& cell,
-                             const QTransform& turn, double baseline) {
-    if (auto it = pictures.find(key); it != pictures.end()) return it->second;
-    // Kept within bounds (32 MB): a full drawing's texts at one scale take a
-    // few million pixels.
-    constexpr std::size_t kPicturePixels = std::size_t(8) << 20;
-    if (picturePixels > kPicturePixels) {
-      pictures.clear();
-      picturePixels = 0;
+  // Characters that need no shaping take their glyph from the first face of
+  // the font's list that has it; anything else is laid out by Qt.
+  static bool Plain(QChar c) {
+    if (c.isSurrogate()) return false;
+    switch (c.category()) {
+      case QChar::Mark_NonSpacing:
+      case QChar::Mark_SpacingCombining:
+      case QChar::Mark_Enclosing:
+      case QChar::Other_Control:
+      case QChar::Other_Format:
+      case QChar::Other_NotAssigned: return false;
+      default: return c.script() != QChar::Script_Arabic && c.script() != QChar::Script_Hebrew;
     }
-    Picture pic;
-    const QRect area = turn.mapRect(cell).toAlignedRect();
-    pic.at = area.topLeft();
-    pic.image = QImage(area.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    pic.image.fill(Qt::transparent);
-    {
-      QPainter p(&pic.image);
-      p.setRenderHint(QPainter::Antialiasing, false);
-      p.setPen(QColor::fromRgba(key.color));
-      p.setFont(f.font);
-      p.setTransform(turn * QTransform::fromTranslate(-area.left(), -area.top()));
-      line.draw(&p, QPointF(0, baseline));
-    }
-    // Only the ink's bounds are kept.
-    int top = pic.image.height(), bottom = -1, left = pic.image.width(), right = -1;
-    for (int y = 0; y < pic.image.height(); ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(pic.image.constScanLine(y));
-      for (int x = 0; x < pic.image.width(); ++x)
-        if (qAlpha(row[x]) != 0) {
-          top = std::min(top, y), bottom = std::max(bottom, y);
-          left = std::min(left, x), right = std::max(right, x);
-        }
-    }
-    if (bottom < 0) {
-      pic.image = QImage();
-    } else {
-      pic.image = pic.image.copy(left, top, right - left + 1, bottom - top + 1);
-      pic.at += QPoint(left, top);
-    }
-    picturePixels += std::size_t(pic.image.width()) * std::size_t(pic.image.height()) + 64;
-    return pictures.emplace(key, std::move(pic)).first->second;
   }
+
+  const FontEntry::Char* PlainChar(FontEntry& f, QChar c) {
+    auto it = f.chars.find(c.unicode());
+    if (it == f.chars.end()) {
+      FontEntry::Char out{0xFF, 0, 0};
+      const QString one(c);
+      for (std::size_t i = 0; i < f.faces.size(); ++i) {
+        const QList<quint32> g = f.faces[i].glyphIndexesForString(one);
+        if (g.size() != 1 || g[0] == 0) continue;
+        const QList<QPointF> a = f.faces[i].advancesForGlyphIndexes(g);
+        out = {std::uint8_t(i), g[0], a.isEmpty() ? 0.0f : float(a[0].x())};
+        break;
+      }
+      it = f.chars.emplace(c.unicode(), out).first;
+    }
+    return it->second.face == 0xFF ? nullptr : &it->second;
+  }
+
+  std::uint8_t FaceIndex(FontEntry& f, const QRawFont& raw) {
+    for (std::size_t i = 0; i < f.faces.size(); ++i)
+      if (f.faces[i] == raw) return std::uint8_t(i);
+    if (f.faces.size() >= 32) return 0xFF;
+    f.faces.push_back(raw);
+    return std::uint8_t(f.faces.size() - 1);
+  }
+
+  Shaped Shape(FontEntry& f, const QString& text) {
+    Shaped s;
+    bool plain = true;
+    for (QChar c : text) {
+      const FontEntry::Char* g = Plain(c) ? PlainChar(f, c) : nullptr;
+      if (!g) {
+        plain = false;
+        break;
+      }
+      s.glyphs.push_back({g->face, g->glyph, float(s.advance), 0});
+      s.advance += g->advance;
+    }
+    if (plain) return s;
+    s = Shaped{};
+    QTextLayout layout(text, f.font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return s;
+    s.advance = line.horizontalAdvance();
+    const double ascent = line.ascent();
+    for (const QGlyphRun& run : line.glyphRuns()) {
+      const std::uint8_t face = FaceIndex(f, run.rawFont());
+      const QList<quint32> ids = run.glyphIndexes();
+      const QList<QPointF> at = run.positions();
+      for (qsizetype i = 0; i < ids.size() && i < at.size(); ++i)
+        if (face != 0xFF) s.glyphs.push_back({face, ids[i], float(at[i].x()), float(at[i].y() - ascent)});
+    }
+    return s;
+  }
+
   std::vector<std::unique_ptr<FontEntry>> fonts;
+  std::map<QString, QStringList> families;
   int nextFontSerial = 1;
   std::size_t nextFontSlot = 0;
-  std::map<QString, QStringList> families;
 
   int Width() const { return isDevice ? dev.device->width() : persistent.image.width(); }
   int Height() const { return isDevice ? dev.device->height() : persistent.image.height(); }
@@ -287,6 +317,15 @@ struct Surface::Impl {
 
   enum class Ink { Pen, Fill, Text };
 
+  // A figure's bounds with room for its pen, and the pixels of the image it may touch.
+  QRectF Padded(const Surface& s, const QRectF& bounds) const {
+    const double pad = std::max(1, s.DrawWidth) + 2;
+    return bounds.normalized().adjusted(-pad, -pad, pad, pad);
+  }
+  QRect Area(const Surface& s, const QRectF& bounds) const {
+    return Padded(s, bounds).toAlignedRect().intersected(QRect(0, 0, Width(), Height()));
+  }
+
   // Draws one figure: straight onto the layer with the copy pen, or through
   // the scratch mask with the XOR pen so that no pixel of the figure is
   // inverted twice and a second drawing restores the image exactly.
@@ -294,14 +333,13 @@ struct Surface::Impl {
   bool Figure(const Surface& s, const QRectF& bounds, RgbColor color, Ink ink, F&& draw) {
     const int width = std::max(1, s.DrawWidth);
     const int style = width > 1 ? 0 : s.DrawStyle;
-    const double pad = width + 2;
-    const QRectF padded = bounds.normalized().adjusted(-pad, -pad, pad, pad);
+    const QRectF padded = Padded(s, bounds);
     if (!padded.intersects(View(0))) return false;
     Layer* l = DrawLayer(s.AutoRedraw);
     if (!l) return false;
     const QRgb q = ToQRgb(color);
     const bool xorPen = s.DrawMode == PenMode::Xor && !isDevice;
-    const QRect area = padded.toAlignedRect().intersected(QRect(0, 0, Width(), Height()));
+    const QRect area = Area(s, bounds);
     Layer& paintOn = xorPen ? Scratch() : *l;
     // Nothing of the figure may stay in the scratch outside the area cleared after it.
     if (xorPen) paintOn.painter.setClipRect(area);
@@ -322,21 +360,63 @@ struct Surface::Impl {
     return true;
   }
 
-  // Flattened ellipse arc in device pixels into `points` (for geometry too
-  // large for the painter); sweep in radians counter-clockwise on screen.
-  // Chords stay within a quarter pixel of the curve.
-  void FlattenArc(double cx, double cy, double rx, double ry, double a1, double sweep) {
+  // An ellipse arc too large for the painter, flattened in device pixels
+  // (sweep in radians counter-clockwise on screen) with chords within a
+  // quarter pixel of the curve, and drawn clipped to the view. Only the
+  // chords near the view are made: the curve's visible spans come from its
+  // crossings with the view's sides, and the chords keep the places they
+  // have on the whole curve, so the pixels are those of drawing them all.
+  void DrawFarArc(QPainter& p, double cx, double cy, double rx, double ry, double a1, double sweep, bool pieStart,
+                  bool pieEnd) {
     const double r = std::max(rx, ry);
     const double step = r < 1 ? 1.0 : 2 * std::acos(1 - 0.25 / r);
     // Clamped before the conversion: a huge radius gives a step of 0.
     const double steps = std::ceil(sweep / step);
     const int n = !(steps >= 8) ? 8 : steps > 200000 ? 200000 : int(steps);
-    points.clear();
-    for (int i = 0; i <= n; ++i) {
+    auto at = [&](int i) {
       const double a = a1 + sweep * i / n;
-      const double x = cx + rx * std::cos(a), y = cy - ry * std::sin(a);
-      points.emplace_back(x, y);
+      return QPointF(cx + rx * std::cos(a), cy - ry * std::sin(a));
+    };
+    auto run = [&](std::initializer_list<QPointF> ends) {
+      points.assign(ends);
+      DrawClippedRun(p);
+    };
+    if (pieStart) run({QPointF(cx, cy), at(0)});
+    // A chord strays from its arc by at most its sagitta.
+    const double sagitta = r * (1 - std::cos(sweep / n / 2));
+    const QRectF near = View(64 + sagitta + 2);
+    std::vector<double> cuts{0, sweep};
+    auto cut = [&](double t) {
+      double u = std::fmod(t - a1, kTwoPi);
+      if (u < 0) u += kTwoPi;
+      if (u > 0 && u < sweep) cuts.push_back(u);
+    };
+    const bool flat = !(rx > 0 && ry > 0 && std::isfinite(near.width()));
+    if (!flat) {
+      for (double side : {near.left(), near.right()})
+        if (const double c = (side - cx) / rx; std::fabs(c) <= 1) cut(std::acos(c)), cut(-std::acos(c));
+      for (double side : {near.top(), near.bottom()})
+        if (const double sn = (cy - side) / ry; std::fabs(sn) <= 1) cut(std::asin(sn)), cut(kPi - std::asin(sn));
     }
+    std::sort(cuts.begin(), cuts.end());
+    // The chords of each visible span, a chord more on either side.
+    std::vector<std::pair<int, int>> spans;
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+      const double u0 = cuts[k], u1 = cuts[k + 1];
+      if (!(u1 > u0)) continue;
+      const double m = a1 + (u0 + u1) / 2;
+      if (!flat && !near.contains(QPointF(cx + rx * std::cos(m), cy - ry * std::sin(m)))) continue;
+      const int i0 = std::max(0, int(std::floor(u0 / sweep * n)) - 1);
+      const int i1 = std::min(n, int(std::ceil(u1 / sweep * n)) + 1);
+      if (!spans.empty() && i0 <= spans.back().second) spans.back().second = std::max(spans.back().second, i1);
+      else spans.emplace_back(i0, i1);
+    }
+    for (const auto& [i0, i1] : spans) {
+      points.clear();
+      for (int i = i0; i <= i1; ++i) points.push_back(at(i));
+      DrawClippedRun(p);
+    }
+    if (pieEnd) run({at(n), QPointF(cx, cy)});
   }
 
   // The segments of `points` clipped to the view, one by one.
@@ -348,7 +428,7 @@ struct Surface::Impl {
     }
   }
 
-  const FontEntry& FontFor(const SurfaceFont& f) {
+  FontEntry& FontFor(const SurfaceFont& f) {
     const double dpi = isDevice ? dev.device->logicalDpiY() : kImageDpi;
     const double px = f.pixelHeight > 0 ? f.pixelHeight : f.size * dpi / 72;
     FontKey key{f.name.trimmed(), int(std::clamp(Round(std::isfinite(px) ? px : 1), 1.0, 20000.0)), f.bold, f.italic,
@@ -366,6 +446,11 @@ struct Surface::Impl {
     // which only leaves no trace when glyphs are not blended.
     if (!isDevice) e->font.setStyleStrategy(QFont::NoAntialias);
     e->metrics = QFontMetricsF(e->font);
+    for (const QString& family : e->font.families()) {
+      QFont one(e->font);
+      one.setFamilies({family});
+      e->faces.push_back(QRawFont::fromFont(one));
+    }
     e->serial = nextFontSerial++;
     constexpr std::size_t kCached = 16;
     if (fonts.size() < kCached) {
@@ -373,7 +458,7 @@ struct Surface::Impl {
       return *fonts.back();
     }
     fonts[nextFontSlot] = std::move(e);
-    const FontEntry& out = *fonts[nextFontSlot];
+    FontEntry& out = *fonts[nextFontSlot];
     nextFontSlot = (nextFontSlot + 1) % kCached;
     return out;
   }
@@ -582,8 +667,7 @@ void Surface::Circle(double x, double y, double radius, RgbColor color, double s
       drawn |= d.Figure(*this, bounds, color, Impl::Ink::Pen, [&](Layer& l) {
         QPainter& p = l.painter;
         if (far) {
-          d.FlattenArc(c.x(), c.y(), rx, ry, 0, kTwoPi);
-          d.DrawClippedRun(p);
+          d.DrawFarArc(p, c.x(), c.y(), rx, ry, 0, kTwoPi, false, false);
         } else if (rx < 1 && ry < 1) {
           p.drawPoint(c);
         } else {
@@ -601,10 +685,7 @@ void Surface::Circle(double x, double y, double radius, RgbColor color, double s
     sweep = std::min(sweep, kTwoPi);
     drawn = d.Figure(*this, bounds, color, Impl::Ink::Pen, [&](Layer& l) {
       if (far) {
-        d.FlattenArc(c.x(), c.y(), rx, ry, a1, sweep);
-        if (pieStart) d.points.insert(d.points.begin(), c);
-        if (pieEnd) d.points.push_back(c);
-        d.DrawClippedRun(l.painter);
+        d.DrawFarArc(l.painter, c.x(), c.y(), rx, ry, a1, sweep, pieStart, pieEnd);
         return;
       }
       const QRectF box(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
@@ -668,57 +749,81 @@ void Surface::TextOut(double x, double y, const QString& text, RgbColor color) {
   CurrentY = y;
   if (text.isEmpty()) return;
   Impl& d = *d_;
-  const FontEntry& f = d.FontFor(Font);
+  FontEntry& f = d.FontFor(Font);
   // Shaped once, for the width and for the drawing, and kept for the next
   // time the same text is written in the same font.
   auto found = d.shaped.find({f.serial, text});
   if (found == d.shaped.end()) {
     constexpr std::size_t kShapedKept = 8192;
     if (d.shaped.size() >= kShapedKept) d.shaped.clear();
-    Impl::Shaped s;
-    s.layout = std::make_unique<QTextLayout>(text, f.font);
-    s.layout->beginLayout();
-    s.line = s.layout->createLine();
-    s.layout->endLayout();
-    found = d.shaped.emplace(Impl::ShapedKey{f.serial, text}, std::move(s)).first;
+    found = d.shaped.emplace(Impl::ShapedKey{f.serial, text}, d.Shape(f, text)).first;
   }
-  const QTextLine& line = found->second.line;
-  if (!line.isValid()) return;
-  const double advance = line.horizontalAdvance();
+  const Impl::Shaped& shaped = found->second;
+  if (shaped.glyphs.empty() && shaped.advance <= 0) return;
+  const double advance = shaped.advance;
   CurrentX = x + advance * ScaleWidth / PixelWidth();
   const double px = ToPixelX(x), py = ToPixelY(y);
   if (!Finite(px, py) || std::fabs(px) > kCoordLimit || std::fabs(py) > kCoordLimit) return;
   const double em = f.key.pixels;
-  const double angle = std::isfinite(Font.escapement) ? Font.escapement : 0;
-  QTransform t;
-  t.translate(Round(px), Round(py));
-  t.rotate(-angle);
+  // Turns in hundredths of a degree, so that a glyph's ink is kept per turn.
+  const double escapement = std::isfinite(Font.escapement) ? Font.escapement : 0;
+  int centi = int(std::lround(std::fmod(escapement, 360.0) * 100));
+  if (centi < 0) centi += 36000;
+  if (centi >= 36000) centi -= 36000;
+  const double angle = centi / 100.0;
+  const QPointF origin(Round(px), Round(py));
+  QTransform turn;
+  turn.rotate(-angle);
+  const QTransform t = turn * QTransform::fromTranslate(origin.x(), origin.y());
   // The cell, widened by half an em for italic overhangs and underlines.
   const QRectF cell(-em / 2, -em / 2, advance + em, em * 2);
   const QRectF bounds = t.mapRect(cell);
   const bool opaque = !FontTransparent;
   const QColor back = QColor::fromRgb(ToQRgb(BackColor));
-  const double baseline = em * kCellAscent - line.ascent();
-  // On the images, a transparent text is copied from the picture of its ink
-  // (the ink is white on the scratch layer of an exclusive-or pen).
-  const bool picture = KeepTextPictures && !d.isDevice && !opaque;
-  const QRgb ink = DrawMode == PenMode::Xor ? 0xFFFFFFFFu : ToQRgb(color);
+  const double baseline = em * kCellAscent;
+  // On the images, glyphs are written from their kept ink (white on the
+  // scratch layer of an exclusive-or pen); the device and very large
+  // letters are drawn by the painter.
+  constexpr double kLargestKept = 160;
+  const bool fromInk = !d.isDevice && em <= kLargestKept;
+  const QRgb ink = (DrawMode == PenMode::Xor ? 0xFFFFFFFFu : ToQRgb(color)) | 0xFF000000u;
+  const QRect area = d.Area(*this, bounds);
   if (d.Figure(*this, bounds, color, Impl::Ink::Text,
                [&](Layer& l) {
                  QPainter& p = l.painter;
-                 if (picture) {
-                   QTransform turn;
-                   turn.rotate(-angle);
-                   const Impl::Picture& pic =
-                       d.TextPicture({{f.serial, text}, angle, ink}, f, line, cell, turn, baseline);
-                   if (!pic.image.isNull())
-                     p.drawImage(QPoint(int(Round(px)) + pic.at.x(), int(Round(py)) + pic.at.y()), pic.image);
+                 if (opaque || f.key.underline) {
+                   p.setTransform(t);
+                   if (opaque) p.fillRect(QRectF(0, 0, advance, em), back);
+                   if (f.key.underline) {
+                     const double thick = std::max(1.0, f.metrics.lineWidth());
+                     p.fillRect(QRectF(0, baseline + f.metrics.underlinePos(), advance, thick), QColor::fromRgb(ink));
+                   }
+                   p.resetTransform();
+                 }
+                 if (fromInk) {
+                   for (const Impl::Placed& g : shaped.glyphs) {
+                     const QPointF at = t.map(QPointF(g.x, baseline + g.y));
+                     const GlyphInk& mask = d.glyphs.Ink(std::uint32_t(f.serial) * 32 + g.face, f.faces[g.face],
+                                                         g.glyph, centi, KeepTextPictures);
+                     GlyphCache::Write(mask, l.image, QPoint(int(Round(at.x())), int(Round(at.y()))), area, ink);
+                   }
                    return;
                  }
+                 // Each face's glyphs in one run, placed as on the images.
                  p.setTransform(t);
                  d.UseFont(l, f);
-                 if (opaque) p.fillRect(QRectF(0, 0, advance, em), back);
-                 line.draw(&p, QPointF(0, baseline));
+                 for (std::size_t face = 0; face < f.faces.size(); ++face) {
+                   QList<quint32> ids;
+                   QList<QPointF> at;
+                   for (const Impl::Placed& g : shaped.glyphs)
+                     if (g.face == face) ids.push_back(g.glyph), at.push_back(QPointF(g.x, baseline + g.y));
+                   if (ids.isEmpty()) continue;
+                   QGlyphRun run;
+                   run.setRawFont(f.faces[face]);
+                   run.setGlyphIndexes(ids);
+                   run.setPositions(at);
+                   p.drawGlyphRun(QPointF(0, 0), run);
+                 }
                  p.resetTransform();
                }) &&
       !d.isDevice && onChanged)
@@ -774,6 +879,13 @@ const QImage& Surface::Screen() const {
   d.screen.End();
   return d.screen.image;
 }
+
+TextCacheUse Surface::TextCache() const {
+  const GlyphCache& g = d_->glyphs;
+  return {g.Bytes(), g.Kept(), g.Rendered()};
+}
+
+void Surface::SetTextCacheBound(std::size_t bytes) { d_->glyphs.bound = bytes; }
 
 RgbColor Surface::Point(double x, double y) const {
   const Impl& d = *d_;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,10 +41,15 @@ struct SurfaceFont {
   double pixelHeight = 0;  // when above 0, the character height in device pixels (overrides size)
 };
 
-// The image-backed surfaces keep what each transparent text wrote as a
-// picture and copy it when the text is written again; false writes every
-// text afresh (to compare the two).
+// The image-backed surfaces keep each glyph's ink per face, size and turn
+// and copy it wherever the glyph is written again; false renders every
+// glyph afresh (to compare the two).
 extern bool KeepTextPictures;
+
+// What the kept glyphs of a surface take (for tests).
+struct TextCacheUse {
+  std::size_t bytes = 0, glyphs = 0, rendered = 0;
+};
 
 class Surface {
  public:
@@ -123,6 +129,9 @@ class Surface {
   const QImage& Screen() const;
   // RGB at a user point of the screen image (for tests), red in the low byte.
   RgbColor Point(double x, double y) const;
+  // The kept glyphs, and the bound of bytes they may take.
+  TextCacheUse TextCache() const;
+  void SetTextCacheBound(std::size_t bytes);
 
   // Called after anything changed what the window shows.
   std::function<void()> onChanged;

@@ -129,4 +129,22 @@ TEST_F(HandBackTest, TheSentSheetIsPlacedAtThePickedPoint) {
   EXPECT_EQ(MainForm->lblDDE->text(), "");
 }
 
+// The frame's column lines clear the list texts the editor places: values
+// right-aligned from 14250 to 16070, units of one to three characters from
+// 16220, formulas from 7100 up to the values, materials from 3600.
+TEST_F(HandBackTest, TheFramesColumnLinesClearTheListTexts) {
+  std::vector<float> columns;
+  for (std::size_t i = 0; i < templateFile.Geometry.size(); ++i) {
+    const EntityGeometry& g = templateFile.Geometry[i];
+    if (templateFile.Entities[i].Kind == EntityKind::Line && g.X1 == g.X2 && g.X1 > 0 && g.X1 < 17000)
+      columns.push_back(g.X1);
+  }
+  ASSERT_EQ(columns.size(), 4u);
+  for (float x : columns) {
+    EXPECT_FALSE(x >= 14250 && x <= 16070) << x << " crosses the values";
+    EXPECT_FALSE(x >= 16220 && x <= 16460 + 3 * 240) << x << " crosses the units";
+    EXPECT_FALSE(x > 7100 && x < 14200) << x << " crosses the formulas";
+  }
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QProcess>
 
+#include <vector>
+
+#include "file_rewrites.h"
 #include "platform/settings.h"
 
 class SettingsTest : public ::testing::Test {
@@ -42,6 +45,28 @@ TEST_F(SettingsTest, AWriteByAnotherProgramIsSeen) {
   f.write("[Settings]\nAppRun=y\n\n");
   f.close();
   EXPECT_EQ(platform::GetSetting("Settings", "AppRun"), "y");
+}
+
+// Several keys in one write: one lock and one rewrite of the file, none at
+// all when every value is there already, and each key as it was written.
+TEST_F(SettingsTest, SeveralKeysGoInOneWrite) {
+  ASSERT_TRUE(platform::SaveSetting("Scale", "GridX", "5"));
+  FileRewrites watch(platform::SettingsFilePath());
+  ASSERT_TRUE(watch.Watching());
+  const std::vector<platform::SettingWrite> writes{
+      {"Scale", "GridX", "7"}, {"scale", "GRIDY", "8"}, {"Font", "FontSize", "2.5"}, {"Dialog", "Tab", "line\nbreak"}};
+  ASSERT_TRUE(platform::SaveSettings(writes));
+  EXPECT_EQ(watch.Rewrites(), 1);
+  EXPECT_EQ(watch.Locks(), 1);
+  for (const auto& w : writes) EXPECT_EQ(platform::GetSetting(w.section, w.key), w.value) << w.key.toStdString();
+  QFile f(platform::SettingsFilePath());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().count("GridX="), 1);
+
+  ASSERT_TRUE(platform::SaveSettings(writes));
+  ASSERT_TRUE(platform::SaveSettings({}));
+  EXPECT_EQ(watch.Rewrites(), 1) << "values already there are not written again";
+  EXPECT_EQ(watch.Locks(), 1);
 }
 
 TEST(SettingsConversion, NumbersAndBooleans) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -416,4 +418,73 @@ TEST_F(YUp, ResizeKeepsTheImageAtTheTopLeft) {
   EXPECT_EQ(s.Image().pixel(100, 0), qRgb(255, 0, 0));
   EXPECT_EQ(s.Image().pixel(250, 0), qRgb(255, 255, 255));
   EXPECT_EQ(s.Image().pixel(100, 149), qRgb(255, 255, 255));
+}
+
+// Curves far larger than the view are flattened only where they pass it, and
+// give the pixels of the whole curve's chords drawn one by one.
+TEST(SurfaceFarCurveTest, HugeCurvesThroughTheViewDrawTheirWholeChordsPixels) {
+  struct Case {
+    const char* what;
+    double cx, cy, r, aspect, start, end;
+    bool arc;
+  };
+  const Case cases[] = {
+      {"circle of radius 1e9 through the middle", 128 + 1e9, 64, 1e9, 1, 0, 0, false},
+      {"circle of radius 1e9 across a corner", 707106781 + 200, 707106781 + 100, 1e9, 1, 0, 0, false},
+      {"flat ellipse through the view", 100, 64 + 5e8, 1e9, 0.5, 0, 0, false},
+      {"arc with both radii drawn", 128, 64 + 4e7, 4e7, 1, -1.0, -2.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Pixels as user units on a power-of-two image, so that no unit changes in conversion.
+    Surface fast(256, 128), whole(256, 128);
+    fast.ScalePixels();
+    whole.ScalePixels();
+    fast.Circle(c.cx, c.cy, c.r, kBlack, c.start, c.end, c.aspect, c.arc);
+    const double rx = c.r, ry = c.r * c.aspect;
+    const double a1 = std::fabs(c.start), sweep = c.arc ? std::fabs(c.end) - a1 : 2 * kPi;
+    const double step = 2 * std::acos(1 - 0.25 / rx);
+    const int n = std::min(200000, int(std::ceil(sweep / step)));
+    std::vector<std::pair<double, double>> chords;
+    if (c.arc) chords.emplace_back(c.cx, c.cy);
+    for (int i = 0; i <= n; ++i) {
+      const double a = a1 + sweep * i / n;
+      chords.emplace_back(c.cx + rx * std::cos(a), c.cy - ry * std::sin(a));
+    }
+    if (c.arc) chords.emplace_back(c.cx, c.cy);
+    whole.Polyline(chords, kBlack);
+    EXPECT_EQ(fast.Screen(), whole.Screen());
+    EXPECT_NE(InkBounds(fast.Screen(), 0xFFFFFFFF), QRect());
+  }
+}
+
+// The glyphs' ink is kept per face, size and turn: a drawing's texts fill the
+// cache once and a redraw renders nothing anew; past the bound the kept ink
+// is dropped and the texts still come out the same.
+TEST(SurfaceGlyphCacheTest, KeepsAFullDrawingsGlyphsWithinItsBound) {
+  auto draw = [](Surface& s) {
+    s.Cls();
+    for (int i = 0; i < 2000; ++i) {
+      s.Font.escapement = i % 5 == 0 ? (i * 7) % 360 : 0;
+      s.TextOut(20 + (i * 37) % 300, 20 + (i * 53) % 180, QString::fromUtf8("測点No.%1 +%2.5").arg(i).arg(i % 20),
+                kBlack);
+    }
+    return s.Screen().copy();
+  };
+  Surface s(400, 240);
+  s.Font.name = QStringLiteral("ＭＳ ゴシック");
+  s.Font.pixelHeight = 16;
+  const QImage first = draw(s);
+  const platform::TextCacheUse filled = s.TextCache();
+  EXPECT_GT(filled.glyphs, 100u);
+  EXPECT_LT(filled.bytes, std::size_t(32) << 20);
+  EXPECT_EQ(draw(s), first);
+  EXPECT_EQ(s.TextCache().rendered, filled.rendered) << "a redraw renders no glyph again";
+
+  Surface tight(400, 240);
+  tight.Font = s.Font;
+  tight.SetTextCacheBound(filled.bytes / 4);
+  EXPECT_EQ(draw(tight), first);
+  EXPECT_LE(tight.TextCache().bytes, filled.bytes / 4);
+  EXPECT_GT(tight.TextCache().rendered, filled.rendered);
 }

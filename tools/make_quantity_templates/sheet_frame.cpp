@@ -12,6 +12,7 @@ namespace make_quantity_templates {
 namespace {
 
 constexpr float kWidth = 17000, kTop = 23000, kBoxBottom = 12000, kBoxTop = 22500;
+constexpr float kUnitColumn = 16140;
 constexpr float kTableTop = 10500, kRowHeight = 500, kTableBottom = kTableTop - 18 * kRowHeight;
 
 struct Frame {
@@ -81,14 +82,15 @@ std::optional<std::string> SheetFrameDrawing(const std::vector<std::string>& lay
   f.Line(0, kBoxBottom, kWidth, kBoxBottom);
   for (int r = 0; r <= 18; ++r) f.Line(0, kTableTop - r * kRowHeight, kWidth, kTableTop - r * kRowHeight);
   // The quantity column spans the values as the list right-aligns them
-  // (from x 14250, ending near 16070) and stops where the units begin.
-  for (float x : {3500.0f, 7000.0f, 14200.0f, 16060.0f}) f.Line(x, kTableBottom, x, kBoxBottom);
+  // (from x 14250 to 16070) and stops before the units of up to three
+  // characters begin (16220 and on).
+  for (float x : {3500.0f, 7000.0f, 14200.0f, kUnitColumn}) f.Line(x, kTableBottom, x, kBoxBottom);
 
   f.Text(6000, 22620, 300, "数　量　計　算　書");
   const struct {
     float x;
     const char* text;
-  } headings[] = {{900, "名　　称"}, {4400, "規　　格"}, {9800, "計　　算　　式"}, {14500, "数　量"}, {16200, "単位"}};
+  } headings[] = {{900, "名　　称"}, {4400, "規　　格"}, {9800, "計　　算　　式"}, {14500, "数　量"}, {kUnitColumn + 60, "単位"}};
   for (const auto& h : headings) f.Text(h.x, 11100, 260, h.text);
   f.Text(100, 600, 240, "備考");
   return kzc::Serialize(f.file);

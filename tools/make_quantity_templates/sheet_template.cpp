@@ -46,6 +46,11 @@ bool SheetWorkbookTemplate(const std::string& path, std::string* error) {
     Shape mark = sheet.Paste(PlaceholderEmf());
     mark.SetName("図形位置");
     mark.Place(20, 60, 420, 330);
+    // Printed and exported on one upright A4 page, the figure whole.
+    PageSetup setup;
+    setup.paperSize = 9;
+    setup.fitToPagesWide = setup.fitToPagesTall = 1;
+    sheet.SetPageSetup(setup);
   });
   if (!made) {
     *error = made.error;

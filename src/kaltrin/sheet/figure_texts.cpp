@@ -18,6 +18,7 @@
 #include "kaltrin/sheet/sheet_controls.h"
 #include "kaltrin/sheet/sheet_values.h"
 #include "kaltrin/store/structure_file.h"
+#include "platform/message_box.h"
 #include "platform/twips.h"
 
 std::function<bool(platform::SurfaceFont&)> frmCalculate::ChooseFont = [](platform::SurfaceFont& font) {
@@ -38,6 +39,8 @@ std::function<bool(platform::SurfaceFont&)> frmCalculate::ChooseFont = [](platfo
 };
 
 namespace {
+
+const char* const UnsavableTextMessage = "図面に保存できない文字が含まれています。";
 
 constexpr unsigned MarkerColor = 0x00C0C0C0;
 
@@ -349,6 +352,13 @@ void frmCalculate::txtIns_KeyDown(int key) {
     return;
   }
   if (key != 13) return;
+  // The file holds Shift-JIS: a character it lacks would be saved as "?".
+  const std::string typed = txtIns->text().toStdString();
+  if (cp932::ToUtf8(cp932::FromUtf8(typed)) != typed) {
+    platform::MsgBox(UnsavableTextMessage, platform::mb::Exclamation, "文字入力");
+    txtIns->setFocus();
+    return;
+  }
   if (!txtIns->text().isEmpty()) {
     Picture4->surface().AutoRedraw = true;
     const auto& font = Picture4->surface().Font;

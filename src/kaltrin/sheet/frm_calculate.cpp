@@ -285,25 +285,27 @@ void frmCalculate::closeEvent(QCloseEvent* e) {
 
 void frmCalculate::Unload() {
   unloaded_ = true;
-  platform::SaveSetting("Dialog", "Tab", QString::number(SSTab1->currentIndex()));
-  platform::SaveSetting("Dialog", "Digit", QString::number(cmbDigit->currentIndex()));
-  platform::SaveSetting("Dialog", "Alignment", QString::number(Alignment));
   const auto& font = Picture4->surface().Font;
-  platform::SaveSetting("Dialog", "FontBold", BoolText(font.bold));
-  platform::SaveSetting("Dialog", "FontItalic", BoolText(font.italic));
-  platform::SaveSetting("Dialog", "FontName", font.name);
-  platform::SaveSetting("Dialog", "FontSize", QString::fromStdString(CalSub::GeneralText(font.size)));
-  platform::SaveSetting("Dialog", "AppCaption", Module1::AppTitle);
+  std::vector<platform::SettingWrite> settings{
+      {"Dialog", "Tab", QString::number(SSTab1->currentIndex())},
+      {"Dialog", "Digit", QString::number(cmbDigit->currentIndex())},
+      {"Dialog", "Alignment", QString::number(Alignment)},
+      {"Dialog", "FontBold", BoolText(font.bold)},
+      {"Dialog", "FontItalic", BoolText(font.italic)},
+      {"Dialog", "FontName", font.name},
+      {"Dialog", "FontSize", QString::fromStdString(CalSub::GeneralText(font.size))},
+      {"Dialog", "AppCaption", Module1::AppTitle}};
   QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
   if (frame->isMaximized() || frame->isMinimized()) {
-    platform::SaveSetting("Dialog", "WindowState", "2");
+    settings.push_back({"Dialog", "WindowState", "2"});
   } else {
-    platform::SaveSetting("Dialog", "WindowState", "0");
-    platform::SaveSetting("Dialog", "CfrmLeft", QString::number(platform::PxToTwips(frame->x())));
-    platform::SaveSetting("Dialog", "CfrmTop", QString::number(platform::PxToTwips(frame->y())));
-    platform::SaveSetting("Dialog", "CfrmHeight", QString::number(platform::PxToTwips(frame->height())));
-    platform::SaveSetting("Dialog", "CfrmWidth", QString::number(platform::PxToTwips(frame->width())));
+    settings.insert(settings.end(), {{"Dialog", "WindowState", "0"},
+                                     {"Dialog", "CfrmLeft", QString::number(platform::PxToTwips(frame->x()))},
+                                     {"Dialog", "CfrmTop", QString::number(platform::PxToTwips(frame->y()))},
+                                     {"Dialog", "CfrmHeight", QString::number(platform::PxToTwips(frame->height()))},
+                                     {"Dialog", "CfrmWidth", QString::number(platform::PxToTwips(frame->width()))}});
   }
+  platform::SaveSettings(settings);
   if (MainForm) MainForm->SetSheetControls(false);
   Painted = false;
   Module1::ActiveFormName.clear();
@@ -331,6 +333,7 @@ void InstallSheetWindow() {
   frmMain::ShowSheetWindow = [] {
     if (!MainForm || SheetForm) return;
     auto* form = new frmCalculate;
+    const QSize own = form->size();
     QMdiSubWindow* frame = MainForm->mdiArea->addSubWindow(form);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     const int state = static_cast<int>(platform::GetSettingNumber("Dialog", "WindowState"));
@@ -342,7 +345,10 @@ void InstallSheetWindow() {
                          platform::TwipsToPx(width), platform::TwipsToPx(height));
       frame->show();
     } else if (state == 0) {
-      frame->show();  // no size remembered yet: the window's own
+      // No size remembered yet: the sheet's own, with the frame and title around it.
+      frame->show();
+      const QMargins m = frame->contentsMargins();
+      frame->resize(own.width() + m.left() + m.right(), own.height() + m.top() + m.bottom());
     } else {
       frame->showMaximized();
     }

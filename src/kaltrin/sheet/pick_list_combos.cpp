@@ -29,7 +29,10 @@ class ComboEvents : public QObject {
         enter_();
         return true;
       }
-    } else if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+    } else if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason &&
+               qobject_cast<QComboBox*>(watched)) {
+      // A combo being destroyed with the focus on it (the sheet closing)
+      // is no combo any more: nothing is taken from it.
       leave_();
     }
     return QObject::eventFilter(watched, e);
@@ -67,7 +70,14 @@ int frmCalculate::FindMaterial(int k, const QString& text) const { return FindEx
 int frmCalculate::FindName(int k, const QString& text) const { return FindExact(cmbName[k], text); }
 int frmCalculate::FindUnit(const QString& text) const { return FindExact(cmbUnit, text); }
 void frmCalculate::SelectMaterial(int k, const QString& text) { SelectOrAdd(cmbAmass[k], text); }
-void frmCalculate::SelectName(int k, const QString& text) { SelectOrAdd(cmbName[k], text); }
+void frmCalculate::SelectName(int k, const QString& text) {
+  // A row without a name shows none, not the list's first entry.
+  if (text.isEmpty()) {
+    cmbName[k]->setCurrentIndex(-1);
+    cmbName[k]->setEditText(QString());
+  }
+  SelectOrAdd(cmbName[k], text);
+}
 
 void frmCalculate::ConnectCombos() {
   struct Combo {

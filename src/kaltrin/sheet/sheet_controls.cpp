@@ -1,9 +1,11 @@
-// The sheet window's text box and drag button.
+// The sheet window's text box, drag button and wrapping label.
 #include "kaltrin/sheet/sheet_controls.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QTextOption>
 
 namespace sheet {
 
@@ -114,5 +116,13 @@ void SetBackColor(QWidget* w, unsigned rgb) {
 }
 
 unsigned BackColor(const QWidget* w) { return w->property("BackColor").toUInt(); }
+
+void WrappingLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  QTextOption option(alignment());
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  p.drawText(QRectF(contentsRect()), text(), option);
+}
 
 }  // namespace sheet

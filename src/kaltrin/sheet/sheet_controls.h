@@ -2,6 +2,7 @@
 // focus and mouse events the sheet's handlers are written against.
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -65,6 +66,16 @@ class SheetPicture : public platform::PictureBox {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+};
+
+// A label whose text breaks anywhere it must to stay inside its width:
+// formulas hold no blanks to break at.
+class WrappingLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
 };
 
 // Background colour of a button or box, RGB with red in the low byte.

@@ -83,12 +83,14 @@ void frmCalculate::BuildQuantityTab(QWidget* page) {
   lblLunit = Label(page, QString(), 12200, 6000, 800);
   fraCalculate[0] = Place(new QGroupBox(page), 120, 7080, 12360, 2040);
   Label(fraCalculate[0], "計算式：", 120, 240, 900);
-  lblCalculate = Label(fraCalculate[0], QString(), 1080, 240, 11000);
-  Label(fraCalculate[0], "数量：", 120, 600, 900);
-  lblAns = Label(fraCalculate[0], QString(), 1080, 600, 2400);
-  lblUnitT0 = Label(fraCalculate[0], QString(), 3600, 600, 1000);
-  Label(fraCalculate[0], "小数点桁数：", 120, 1000, 1400);
-  cmbDigit = Place(new platform::ComboBox(fraCalculate[0]), 1560, 960, 1000, 300);
+  // Two lines for a long formula, wrapped inside the frame.
+  lblCalculate = Place(new sheet::WrappingLabel(fraCalculate[0]), 1080, 240, 11000, 480);
+  lblCalculate->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label(fraCalculate[0], "数量：", 120, 760, 900);
+  lblAns = Label(fraCalculate[0], QString(), 1080, 760, 2400);
+  lblUnitT0 = Label(fraCalculate[0], QString(), 3600, 760, 1000);
+  Label(fraCalculate[0], "小数点桁数：", 120, 1120, 1400);
+  cmbDigit = Place(new platform::ComboBox(fraCalculate[0]), 1560, 1080, 1000, 300);
   cmbDigit->setObjectName("cmbDigit");
   cmdCad = Place(new QPushButton("図面へ出力", fraCalculate[0]), 8000, 1440, 1800, 420);
   cmdExcel = Place(new QPushButton("ｴｸｾﾙ出力", fraCalculate[0]), 10000, 1440, 1800, 420);

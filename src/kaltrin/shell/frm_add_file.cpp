@@ -12,6 +12,7 @@
 
 #include "common/app_path.h"
 #include "common/path_util.h"
+#include "kaltrin/shell/dialog_window.h"
 #include "kaltrin/shell/frm_select.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -46,12 +47,14 @@ frmAddFile::frmAddFile(frmSelect* owner) : owner_(owner) {
   connect(optAdd, &QRadioButton::toggled, this, [this](bool on) { ChooseAdd(on); });
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
   connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+  Module1::EnterPressesButtons(this, OKButton);
 }
 
 void frmAddFile::Run(frmSelect* owner) { platform::ShowModal(new frmAddFile(owner)); }
 
 void frmAddFile::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  Module1::CentreOnScreen(this);
   OKButton->setFocus();
   if (pathutil::FileExists(AppPath + "Dxf\\AddData.dxf")) {
     optAdd->setEnabled(true);

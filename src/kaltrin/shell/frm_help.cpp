@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/app_path.h"
+#include "kaltrin/shell/dialog_window.h"
 #include "kaltrin/shell/frm_select.h"
 #include "kaltrin/shell/sheet_helpers.h"
 #include "platform/app_paths.h"
@@ -41,6 +42,12 @@ frmHelp::frmHelp() {
   connect(cmdScm, &QPushButton::clicked, this, [this] { cmdScm_Click(); });
   connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
+  Module1::EnterPressesButtons(this);
+}
+
+void frmHelp::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  Module1::CentreOnScreen(this);
 }
 
 void frmHelp::Run() { platform::ShowModal(new frmHelp); }

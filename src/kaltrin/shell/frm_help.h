@@ -21,6 +21,9 @@ class frmHelp : public QWidget {
 
   // The sheet window, hidden while a tutorial of its help runs (the sheet sets it).
   static std::function<QWidget*()> SheetWindow;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
 };
 
 // The tutorial player of a topic ("GU_koz01.exe" ...); empty for none.

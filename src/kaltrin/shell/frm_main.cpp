@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -14,10 +15,12 @@
 #include <QTime>
 #include <QTimer>
 
+#include "common/app_path.h"
 #include "kaltrin/shell/frm_select.h"
 #include "kaltrin/shell/save_as.h"
 #include "kaltrin/shell/splash_window.h"
 #include "kaltrin/shell/sheet_helpers.h"
+#include "platform/app_paths.h"
 #include "platform/help.h"
 #include "platform/link.h"
 #include "platform/message_box.h"
@@ -34,6 +37,12 @@ namespace {
 const QString Caption = "構造物数量計算";
 
 bool SheetActive() { return Module1::ActiveFormName == "frmCalculate"; }
+
+// The picture an image key names in the program folder, as the editor's toolbar has them.
+QIcon ToolbarPicture(const QString& image) {
+  const QString path = platform::ResolvePath(QString::fromStdString(AppPath) + "Support\\Toolbar\\" + image + ".png");
+  return QFileInfo(path).isFile() ? QIcon(path) : QIcon();
+}
 
 void Press(const QString& button) {
   if (SheetActive() && frmMain::PressSheetButton) frmMain::PressSheetButton(button);
@@ -108,7 +117,7 @@ void frmMain::BuildMenus() {
   connect(mnuViewToolbar, &QAction::toggled, this, [this](bool on) { tbToolBar->setVisible(on); });
   connect(mnuViewStatusBar, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
   connect(mnuHelpContents, &QAction::triggered, this, [this] { ShowHelp(); });
-  connect(mnuHelpSearchForHelpOn, &QAction::triggered, this, [this] { ShowHelp(); });
+  connect(mnuHelpSearchForHelpOn, &QAction::triggered, this, [this] { ShowHelp(true); });
   connect(mnuHelpAbout, &QAction::triggered, this, [] { frmSplash::Run(); });
 }
 
@@ -117,16 +126,19 @@ void frmMain::BuildToolbar() {
   tbToolBar = new platform::Toolbar("tbToolBar", this);
   const struct {
     const char* key;
+    const char* image;
     Style style;
-  } buttons[] = {{"開く", Style::Plain},     {"上書き保存", Style::Plain}, {nullptr, Style::Separator},
-                 {"印刷", Style::Plain},     {nullptr, Style::Separator},  {"切り取り", Style::Plain},
-                 {"ｺﾋﾟｰ", Style::Plain},     {"貼り付け", Style::Plain},   {nullptr, Style::Separator},
-                 {"太字", Style::Group},     {"斜体", Style::Group},       {"下線", Style::Group},
-                 {nullptr, Style::Separator}, {"左揃え", Style::Group},    {"中央揃え", Style::Group},
-                 {"右揃え", Style::Group}};
+  } buttons[] = {{"開く", "Open", Style::Plain},         {"上書き保存", "Save", Style::Plain},
+                 {nullptr, nullptr, Style::Separator},   {"印刷", "Print", Style::Plain},
+                 {nullptr, nullptr, Style::Separator},   {"切り取り", "Cut", Style::Plain},
+                 {"ｺﾋﾟｰ", "Copy", Style::Plain},         {"貼り付け", "Paste", Style::Plain},
+                 {nullptr, nullptr, Style::Separator},   {"太字", "Bold", Style::Group},
+                 {"斜体", "Italic", Style::Group},       {"下線", "Underline", Style::Group},
+                 {nullptr, nullptr, Style::Separator},   {"左揃え", "Align Left", Style::Group},
+                 {"中央揃え", "Center", Style::Group},   {"右揃え", "Align Right", Style::Group}};
   for (const auto& b : buttons) {
     if (!b.key) tbToolBar->AddSeparator();
-    else tbToolBar->AddButton(b.key, b.key, QIcon(), b.style);
+    else tbToolBar->AddButton(b.key, b.key, ToolbarPicture(b.image), b.style);
   }
   for (int pos : {10, 11, 12}) tbToolBar->Action(pos)->setVisible(false);
   for (int pos : {2, 4, 6, 7, 8, 14, 15, 16}) tbToolBar->SetButtonEnabled(pos, false);
@@ -214,10 +226,13 @@ void frmMain::ToolbarClick(const QString& key) {
   else if (key == "右揃え") Module1::AlignRight();
 }
 
-// 0 copy, 1 cut, 2 paste on the sheet's active text box.
+// 0 copy, 1 cut, 2 paste on the sheet's active text box or combo.
 void frmMain::EditCommand(int which) {
   if (!SheetActive()) return;
-  auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QWidget* focused = QApplication::focusWidget();
+  auto* box = qobject_cast<QLineEdit*>(focused);
+  // A name, material or unit combo edits the text of its own box.
+  if (auto* combo = qobject_cast<QComboBox*>(focused); combo && combo->isEditable()) box = combo->lineEdit();
   if (!box) return;
   if (which == 2) {
     box->insert(QApplication::clipboard()->text());
@@ -228,10 +243,12 @@ void frmMain::EditCommand(int which) {
   if (which == 1) box->insert(QString());
 }
 
-// Contents and search alike: the help page's contents are its index.
-void frmMain::ShowHelp() {
+// The contents, or for the topic search the page's index.
+void frmMain::ShowHelp(bool index) {
   QString error;
-  if (!platform::Help().ShowContents(Module1::HelpFile, &error)) platform::MsgBox(error);
+  const bool shown = index ? platform::Help().ShowIndex(Module1::HelpFile, &error)
+                           : platform::Help().ShowContents(Module1::HelpFile, &error);
+  if (!shown) platform::MsgBox(error);
 }
 
 void frmMain::Activate(const QString& caption) {

@@ -62,7 +62,7 @@ class frmMain : public QMainWindow {
   void BuildStatusBar();
   void ToolbarClick(const QString& key);
   void EditCommand(int which);
-  void ShowHelp();
+  void ShowHelp(bool index = false);
   void Activate(const QString& caption);
   std::unique_ptr<platform::LinkServer> link_;
 };

@@ -18,6 +18,7 @@
 #include "common/app_path.h"
 #include "common/path_util.h"
 #include "kaltrin/shell/figure_render.h"
+#include "kaltrin/shell/dialog_window.h"
 #include "kaltrin/shell/frm_add_file.h"
 #include "kaltrin/shell/frm_help.h"
 #include "kaltrin/shell/sheet_helpers.h"
@@ -122,7 +123,13 @@ frmSelect::frmSelect() {
   connect(mnuPopFileDelete, &QAction::triggered, this, [this] { Delete_Click(); });
   connect(mnuPopFileReName, &QAction::triggered, this, [this] { ReName_Click(); });
   SelectForm = this;
+  Module1::EnterPressesButtons(this);
   Form_Load();
+}
+
+void frmSelect::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  Module1::CentreOnScreen(this);
 }
 
 frmSelect::~frmSelect() {
@@ -200,10 +207,10 @@ void frmSelect::cmdOpoen_Click() {
     return;
   }
   const QString root = platform::GetSetting("Settings", "DrawingPath");
-  platform::SaveSetting("Dialog", "PathName", root + KindFolderNames[kind] + "\\");
-  platform::SaveSetting("Dialog", "Kind", QString::number(kind));
-  platform::SaveSetting("Dialog", "lstIdx", QString::number(File1->currentRow()));
-  platform::SaveSetting("Dialog", "FileName", lblName->text());
+  platform::SaveSettings({{"Dialog", "PathName", root + KindFolderNames[kind] + "\\"},
+                          {"Dialog", "Kind", QString::number(kind)},
+                          {"Dialog", "lstIdx", QString::number(File1->currentRow())},
+                          {"Dialog", "FileName", lblName->text()}});
   pathutil::KillFile(S(root) + "Font.tmp");
   Module1::OpenFlag = "OPEN";
   close();

@@ -50,6 +50,7 @@ class frmSelect : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void Form_Load();

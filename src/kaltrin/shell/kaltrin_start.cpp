@@ -7,6 +7,8 @@
 #include "kaltrin/shell/frm_select.h"
 #include "kaltrin/shell/sheet_helpers.h"
 #include "platform/link.h"
+#include "platform/message_box.h"
+#include "platform/spreadsheet/application.h"
 #include "platform/settings.h"
 #include "platform/single_instance.h"
 
@@ -14,6 +16,7 @@ namespace Module1 {
 
 bool Main() {
   AppTitle = "構造物数量計算";
+  platform::SetDefaultMessageTitle(AppTitle);
   const QString run = platform::GetSetting("Settings", "AppRun");
   platform::SaveSetting("Settings", "AppRun", QString());
   if (run != "Kaltrin") return false;
@@ -26,6 +29,8 @@ bool Main() {
     return false;
   }
   HelpFile = QString::fromStdString(AppPath) + "Kaltrin.hlp";
+  // Workbooks for the user and for printing go under the program folder's Temp.
+  spreadsheet::SetOutputFolder(AppPath + "Temp");
   MainForm = new frmMain;
   MainForm->showMaximized();
   RunSelection();

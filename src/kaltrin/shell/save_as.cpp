@@ -82,9 +82,9 @@ void mnuFileSaveAs_Click() {
     }
     QString name = target.mid(LastSeparator(target) + 1);
     if (name.contains('.')) name = name.left(name.lastIndexOf('.'));
-    platform::SaveSetting("Dialog", "PathName", target.left(LastSeparator(target) + 1));
-    platform::SaveSetting("Dialog", "Kind", QString::number(kind));
-    platform::SaveSetting("Dialog", "FileName", name);
+    platform::SaveSettings({{"Dialog", "PathName", target.left(LastSeparator(target) + 1)},
+                            {"Dialog", "Kind", QString::number(kind)},
+                            {"Dialog", "FileName", name}});
     if (frmMain::PressSheetButton) frmMain::PressSheetButton("cmdSaveAs");
     return;
   }

@@ -1,4 +1,5 @@
-// Kaltrin's about box: the product name and the program's version.
+// Kaltrin's about box: the product logo, the product name and the
+// program's version.
 #pragma once
 
 #include <QWidget>
@@ -11,8 +12,11 @@ class frmSplash : public QWidget {
  public:
   frmSplash();
   static void Run();
-  QLabel *lblProductName, *lblVersion;
+  QLabel *picLogo, *lblProductName, *lblVersion;
   QPushButton* cmdOK;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
 };
 
 // "Version major.minor.revision".

@@ -165,7 +165,7 @@ bool Workbook::LoadParts(std::string& error) {
       return false;
     }
     auto sheet = std::make_unique<Worksheet>(*this, part);
-    sheet->name_ = s.attribute("name").value();
+    sheet->SetSheetName(s.attribute("name").value());
     sheet->sheetId_ = s.attribute("sheetId").as_int();
     sheet->relId_ = r->id;
     sheet->state_ = s.attribute("state").value();
@@ -229,7 +229,7 @@ Worksheet& Workbook::Worksheets(int position) {
 Worksheet* Workbook::FindSheet(std::string_view name) {
   const std::string fold = FoldName(name);
   for (auto& s : sheets_)
-    if (FoldName(s->name_) == fold) return s.get();
+    if (s->fold_ == fold) return s.get();
   return nullptr;
 }
 
@@ -251,7 +251,7 @@ Worksheet& Workbook::InsertNewSheet(size_t position, const std::string& name) {
   auto& doc = package_->NewXml(part, ct::Worksheet);
   AppendParsed(doc, kNewSheet);
   auto sheet = std::make_unique<Worksheet>(*this, part);
-  sheet->name_ = name;
+  sheet->SetSheetName(name);
   sheet->relId_ = package_->AddRel(workbookPart_, rel::Worksheet, part);
   int id = 0;
   for (auto& s : sheets_) id = std::max(id, s->sheetId_);
@@ -265,7 +265,7 @@ Worksheet& Workbook::InsertNewSheet(size_t position, const std::string& name) {
 Worksheet& Workbook::AddSheet(Worksheet* after) {
   int n = 0;
   for (auto& s : sheets_) {
-    const std::string f = FoldName(s->name_);
+    const std::string& f = s->fold_;
     if (f.size() > 5 && f.rfind("sheet", 0) == 0 && f.find_first_not_of("0123456789", 5) == std::string::npos &&
         f.size() < 12)
       n = std::max(n, std::stoi(f.substr(5)));
@@ -310,14 +310,14 @@ void Workbook::Rename(Worksheet& sheet, const std::string& name) {
   if (!IsValidSheetName(name)) throw Refused("no valid sheet name: " + name);
   if (Worksheet* other = FindSheet(name); other && other != &sheet) throw Refused("another sheet is named " + name);
   if (sheet.name_ == name) return;
-  const std::string old = FoldName(sheet.name_);
+  const std::string old = sheet.fold_;
   RewriteAll([&](Token& t, const Worksheet*) { return t.hasSheet && FoldName(t.sheet) == old && RenameEdit(t, name); });
-  sheet.name_ = name;
+  sheet.SetSheetName(name);
 }
 
 void Workbook::Remove(Worksheet& sheet) {
   if (SheetCount() <= 1) throw Refused("a workbook keeps at least one sheet");
-  const std::string gone = FoldName(sheet.name_);
+  const std::string gone = sheet.fold_;
   const int position = Position(sheet);
   RewriteAll([&](Token& t, const Worksheet* owner) {
     return owner != &sheet && t.hasSheet && FoldName(t.sheet) == gone && DeleteEdit(t);
@@ -347,10 +347,10 @@ std::string Workbook::UnusedSheetName(const std::string& name) const {
       while (!base.empty() && (static_cast<unsigned char>(base.back()) & 0xC0) == 0x80) base.pop_back();
       if (!base.empty() && (static_cast<unsigned char>(base.back()) & 0xC0) == 0xC0) base.pop_back();
     }
-    const std::string candidate = base + suffix;
+    const std::string candidate = base + suffix, fold = FoldName(candidate);
     bool used = false;
     for (const auto& s : sheets_)
-      if (FoldName(s->name_) == FoldName(candidate)) used = true;
+      if (s->fold_ == fold) used = true;
     if (!used) return candidate;
   }
 }
@@ -359,14 +359,14 @@ Worksheet& Workbook::CopySheet(Worksheet& source, Worksheet* after) {
   std::map<std::string, std::string> copies;
   const std::string part = package_->CopyTree(source.part_, "xl/worksheets/sheet%d.xml", copies);
   auto sheet = std::make_unique<Worksheet>(*this, part);
-  sheet->name_ = UnusedSheetName(source.name_);
+  sheet->SetSheetName(UnusedSheetName(source.name_));
   sheet->relId_ = package_->AddRel(workbookPart_, rel::Worksheet, part);
   int id = 0;
   for (auto& s : sheets_) id = std::max(id, s->sheetId_);
   sheet->sheetId_ = id + 1;
   sheet->CopyModelFrom(source);
   // The copy's own references to the sheet it came from name the copy.
-  const std::string from = FoldName(source.name_);
+  const std::string from = source.fold_;
   const std::string to = sheet->name_;
   auto repoint = [&](Token& t) { return t.hasSheet && FoldName(t.sheet) == from && RenameEdit(t, to); };
   for (auto& [r, info] : sheet->rows_)
@@ -436,7 +436,7 @@ void Workbook::InsertRows(Worksheet& sheet, int row, int count) {
       m.row2 += count;
     }
   }
-  const std::string fold = FoldName(sheet.name_);
+  const std::string fold = sheet.fold_;
   RewriteAll([&](Token& t, const Worksheet* owner) { return RefersTo(t, fold, owner == &sheet) && ShiftRowsEdit(t, row, count); },
              &sheet);
   drawing::ShiftAnchors(sheet, row, count);

@@ -114,6 +114,11 @@ void TakeOutModel(pugi::xml_node root) {
 
 Worksheet::Worksheet(Workbook& book, std::string part) : book_(book), part_(std::move(part)) {}
 
+void Worksheet::SetSheetName(std::string name) {
+  fold_ = FoldName(name);
+  name_ = std::move(name);
+}
+
 int Worksheet::Index() const { return book_.Position(*this) + 1; }
 
 void Worksheet::SetName(const std::string& name) { book_.Rename(*this, name); }

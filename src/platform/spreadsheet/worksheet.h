@@ -160,9 +160,12 @@ class Worksheet {
   void RequireCells() const;
   Range WholeLines(std::string_view lines, bool rows);
 
+  // The name and, for the workbook's look-ups by name, its folded form.
+  void SetSheetName(std::string name);
   Workbook& book_;
   std::string part_;
   std::string name_;
+  std::string fold_;
   std::string relId_;
   int sheetId_ = 0;
   std::string state_;  // "", "hidden", "veryHidden"

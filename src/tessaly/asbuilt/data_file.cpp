@@ -161,13 +161,12 @@ ReadResult LoadDataFile(const std::string& path, ChartData& data, DecodedChart& 
   const ReadResult result = DecodeDataFile(*bytes, data, out);
   switch (result) {
     case ReadResult::Read: {
-      platform::SaveSetting("Dekigata", "HTitle", QString::fromStdString(out.Header.Heading));
+      std::vector<platform::SettingWrite> titles{{"Dekigata", "HTitle", QString::fromStdString(out.Header.Heading)}};
       for (int n = 0; n < TitleRows; ++n) {
-        platform::SaveSetting("Dekigata", QString("Title1_%1").arg(n + 1),
-                              QString::fromStdString(out.Header.TitleLabels[n]));
-        platform::SaveSetting("Dekigata", QString("Title2_%1").arg(n + 1),
-                              QString::fromStdString(out.Header.TitleValues[n]));
+        titles.push_back({"Dekigata", QString("Title1_%1").arg(n + 1), QString::fromStdString(out.Header.TitleLabels[n])});
+        titles.push_back({"Dekigata", QString("Title2_%1").arg(n + 1), QString::fromStdString(out.Header.TitleValues[n])});
       }
+      platform::SaveSettings(titles);
       break;
     }
     case ReadResult::WrongVersion:

@@ -62,6 +62,12 @@ enum class ChartKind { Capability04, Capability05, Control04, Control05 };
 // A remembered scale value as the axis takes it: the single-precision
 // number's own decimal (0.05, not 0.0500000007).
 double AxisValue(float remembered);
+
+// A chart sheet's own copy of the stations (names in AA, values from AB on,
+// stations from row 4): the value cells after the n filled stations up to
+// lastRow emptied, so that every spreadsheet program leaves them out of
+// the chart (LibreOffice draws the template's #N/A as zero).
+void EmptyStationCopyPast(spreadsheet::Worksheet& sheet, int n, int lastRow, int valueColumns);
 // Left offset of the plot area by the length of the axis maximum's text.
 double PlotLeftOffset(ChartKind kind, float axisMax, const std::string& digitFormat);
 // Chart object over its layout range, the plot area sized by the widest

@@ -59,6 +59,12 @@ void ScaleAndPlace(ChartKind kind, ChartObject& object, Worksheet& sheet, int k,
 
 double AxisValue(float remembered) { return std::stod(CalSub::GeneralText(remembered)); }
 
+void EmptyStationCopyPast(Worksheet& sheet, int n, int lastRow, int valueColumns) {
+  constexpr int ColAB = 66 + 26;  // AB in CellName's codes
+  if (n < 0 || 4 + n > lastRow || valueColumns < 1) return;
+  sheet.GetRange(CellName(ColAB, 4 + n) + ":" + CellName(ColAB + valueColumns - 1, lastRow)).ClearContents();
+}
+
 double PlotLeftOffset(ChartKind kind, float axisMax, const std::string& digitFormat) {
   std::string text;
   if (digitFormat == "0") text = CalSub::GeneralText(axisMax);
@@ -115,6 +121,7 @@ void WriteCapabilityCharts(Workbook& book, int stationCount, Form0405Report& r) 
     }
     for (int k = 1; k <= 4; ++k)
       if (!r.Named(k)) sheet.ChartObjects(names[size_t(k)]).Delete();
+    if (n <= 20) EmptyStationCopyPast(sheet, n, 23, 4);
     sheet.GetRange("A1").Select();
     return;
   }
@@ -149,6 +156,7 @@ void WriteCapabilityCharts(Workbook& book, int stationCount, Form0405Report& r) 
     }
     for (int k = 1; k <= 5; ++k)
       if (!r.Named(k)) sheet.ChartObjects(names[size_t(k)]).Delete();
+    if (n <= 20) EmptyStationCopyPast(sheet, n, 23, 5);
     sheet.GetRange("A1").Select();
   }
   if (pages < 2) return;

@@ -55,6 +55,7 @@ void WriteControlChart04(Workbook& book, int s, int n, Form0405Report& r) {
   const float axisMax = float(object.GetChart().Axes(xl::Value).MaximumScale());
   PlaceChart(ChartKind::Control04, object, sheet.GetRange("B6:R16"), h,
              PlotLeftOffset(ChartKind::Control04, axisMax, r.In.DigitFormat), width);
+  if (n <= 20) EmptyStationCopyPast(sheet, n, 23, 4);
   sheet.GetRange("A1").Select();
 }
 
@@ -154,6 +155,7 @@ void WriteControlChartPages05(Workbook& book, int s, int n, Form0405Report& r) {
       axis.SetMajorUnit(AxisValue(r.Scales.ChartMajorUnit[size_t(k)]));
       PlaceChart(ChartKind::Control05, object, sheet.GetRange("B6:R16"), h,
                  PlotLeftOffset(ChartKind::Control05, r.Scales.ChartMax[size_t(k)], r.In.DigitFormat), width);
+      if (g == 1 && n <= 20) EmptyStationCopyPast(sheet, n, 33, 1);
       sheet.GetRange("A1").Select();
     }
   }

@@ -1,6 +1,7 @@
 #include "tessaly/asbuilt/station_editing.h"
 
 #include "tessaly/asbuilt/number_rules.h"
+#include "tessaly/asbuilt/station_moves.h"
 
 namespace Dekigata {
 
@@ -43,6 +44,30 @@ StationEditor::Commit StationEditor::LeaveValue(int row, int spec, bool measured
   Data->StationData(Sheet, row, measured ? MeasuredColumn(spec) : DesignColumn(spec)) = c.Stored;
   Data->StationData(Sheet, row, DifferenceColumn(spec)) = c.Difference;
   return c;
+}
+
+bool StationEditor::LeaveStation(int row, std::string_view name, bool enter) {
+  if (!Data || row <= 0 || row > MaxStationRows || (!enter && !name.empty())) return false;
+  Data->StationData(Sheet, row, 1) = std::string(name);
+  return true;
+}
+
+StationEditor::Move StationEditor::AfterMeasured(int row, int spec, int lastSpec, int lastRow,
+                                                 const std::array<std::string, SpecRowSlots>& headerNames) const {
+  Move m;
+  if (spec >= lastSpec) {
+    // After the last spec the grid goes back to spec 1 and on to the next row.
+    m.ScrollBack = true;
+    if (row >= lastRow) {
+      m.To = Next::TabStrip;
+      return m;
+    }
+    m = {Next::StationBox, row + 1, 1, true};
+    return m;
+  }
+  if (const int next = NextNamedSpec(spec, lastSpec, headerNames); next > 0) return {Next::NextSpec, row, next, false};
+  if (row >= lastRow) return m;
+  return {Next::StationBox, row + 1, 1, false};
 }
 
 std::string StationEditor::GapText(int row, int spec) const {

@@ -1,8 +1,10 @@
 // The station editor's rules on the chart: what the boxes hold when a row
 // is picked, the key filter, the limit test and commit of a value with its
-// difference, and what the grid and the difference label show.
+// difference, the move after Enter, and what the grid and the difference
+// label show.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,20 @@ struct StationEditor {
   // the value and the difference of the two boxes are stored.
   Commit LeaveValue(int row, int spec, bool measured, std::string_view designBox, std::string_view measuredBox,
                     std::string_view lowerLimit);
+  // The station box left with Enter stores its name; without Enter only an
+  // emptied one is. True when something was stored.
+  bool LeaveStation(int row, std::string_view name, bool enter);
+
+  // Where Enter in the measured box of row r, spec k (1 to lastSpec) goes.
+  enum class Next { TabStrip, StationBox, NextSpec, Stay };
+  struct Move {
+    Next To = Next::Stay;
+    int Row = 0, Spec = 0;  // the row and spec that become current
+    bool ScrollBack = false;  // the grid shows spec 1 again
+  };
+  Move AfterMeasured(int row, int spec, int lastSpec, int lastRow,
+                     const std::array<std::string, SpecRowSlots>& headerNames) const;
+
   // The difference label's text of row r, spec k.
   std::string GapText(int row, int spec) const;
   // A changed calculation method over stationRows rows and specRows specs of

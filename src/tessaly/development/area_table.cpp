@@ -102,15 +102,14 @@ AreaTableContents ComputeAreaTable(const FigureGrids& grids, double unitFactor, 
   out.AreaDecimals = ad;
   const int figures = grids.FigureCount();
   for (int k = 1; k <= figures; ++k) {
-    std::array<std::string, 5> planned{}, measured{};
-    for (int s = 1; s <= 4; ++s) {
-      planned[s] = grids.PlannedCell(k, s + 3);
-      measured[s] = grids.MeasuredCell(2 * k - 1, s);
-      if (measured[s].empty()) measured[s] = planned[s];
-    }
+    // The lists' numbers; a measured side not given stands as planned.
     std::array<double, 5> pv{}, mv{};
-    for (int s = 1; s <= 4; ++s) pv[s] = CellNumber(planned[s]), mv[s] = CellNumber(measured[s]);
-    const int kind = !planned[4].empty() ? Trapezoid : (pv[2] == 0 || pv[3] == 0) ? RightTriangle : Triangle;
+    for (int s = 1; s <= 4; ++s) {
+      const FigureValue planned = grids.PlannedValue(k, s + 3), measured = grids.MeasuredValue(2 * k - 1, s);
+      pv[s] = planned.Number;
+      mv[s] = measured.Given ? measured.Number : planned.Number;
+    }
+    const int kind = grids.PlannedValue(k, 7).Given ? Trapezoid : (pv[2] == 0 || pv[3] == 0) ? RightTriangle : Triangle;
     out.Measured.push_back(ComputeRow(kind, mv, unitFactor, dd, ad).Row);
     const RowResult p = ComputeRow(kind, pv, unitFactor, dd, ad);
     out.Planned.push_back(p.Row);

@@ -79,6 +79,22 @@ int DrawOne(DevelopmentSession& s, bool measuredTab, int figure, StoreWriter& wr
 
 DevelopmentSession* KnownPointSession = nullptr;
 
+// The window hidden for the length of one wait on the canvas.
+class HiddenWhileWaiting {
+ public:
+  explicit HiddenWhileWaiting(DevelopmentSession& s) : s_(s) {
+    s_.Waiting = true;
+    if (s_.ShowWindow) s_.ShowWindow(false);
+  }
+  ~HiddenWhileWaiting() {
+    if (s_.ShowWindow) s_.ShowWindow(true);
+    s_.Waiting = false;
+  }
+
+ private:
+  DevelopmentSession& s_;
+};
+
 }  // namespace
 
 void DevelopmentSession::LoadSettings() {
@@ -146,7 +162,9 @@ bool UndoLastRun(DevelopmentSession& s) {
   return s.LastRun.Undo();
 }
 
-bool PickKnownPointsFor(DevelopmentSession& s, bool byBearing) {
+bool PickKnownPointsFor(DevelopmentSession& s, bool byBearing, bool* waited) {
+  if (waited) *waited = false;
+  if (s.Waiting) return false;
   s.Message.clear();
   const double uf = s.Units.UnitFactor;
   const i16 dec = s.Units.DimDecimals;
@@ -159,14 +177,18 @@ bool PickKnownPointsFor(DevelopmentSession& s, bool byBearing) {
   } else {
     ShowKnownPointBearing(s.Boxes, uf, dec);
   }
-  const bool picked = PickKnownPoints([&](const PickedLine& l) {
-    StorePickedPoints(s.Boxes, l.X1, l.Y1, l.X2, l.Y2, dec);
-  });
-  ShowKnownPointBearing(s.Boxes, uf, dec);
+  bool picked = false;
+  if (waited) *waited = true;
+  {
+    HiddenWhileWaiting hidden(s);
+    picked = PickKnownPoints([&](const PickedLine& l) { StorePickedPoints(s.Boxes, l.X1, l.Y1, l.X2, l.Y2, dec); });
+    ShowKnownPointBearing(s.Boxes, uf, dec);
+  }
   return picked;
 }
 
 bool PlaceAreaTable(DevelopmentSession& s, bool measuredTab) {
+  if (s.Waiting) return false;
   Cad::Modified = -1;
   s.Message.clear();
   const DevelopmentStyle style = ReadDrawSettings();
@@ -174,7 +196,11 @@ bool PlaceAreaTable(DevelopmentSession& s, bool measuredTab) {
   const float h = style.AreaTextSize;
   const AreaTableContents c = ComputeAreaTable(s.Grids, s.Units.UnitFactor, s.Units.DimDecimals,
                                                s.Units.AreaDecimals, h, s.Titles, Cad::TextWidth);
-  const auto placed = WaitForPlacement(c.TotalWidth(), PreviewHeight(measuredTab, h, n));
+  std::optional<PlacePoint> placed;
+  {
+    HiddenWhileWaiting hidden(s);
+    placed = WaitForPlacement(c.TotalWidth(), PreviewHeight(measuredTab, h, n));
+  }
   if (!placed) return false;
   WriteAreaTable(s, measuredTab, placed->X, placed->Y);
   return true;

@@ -23,6 +23,10 @@ struct DevelopmentSession {
   bool Metres() const { return Units.UnitFactor != 1.0; }
   RunUndo LastRun;
   std::string Message;  // the window's Message label
+  // The tool window hides while the canvas waits for the user's clicks, so
+  // the whole canvas can be reached, and shows again when the wait ends.
+  std::function<void(bool shown)> ShowWindow;
+  bool Waiting = false;  // a pick or placement waits: no second one starts
 
   // The unit, the decimals and the text bar's font as the window's load reads them.
   void LoadSettings();
@@ -47,8 +51,9 @@ bool DrawButton(DevelopmentSession& s, bool single, int figure);
 // 元に戻す: false when the store no longer holds the run as it left it.
 bool UndoLastRun(DevelopmentSession& s);
 
-// The known-point pick; false when cancelled or refused.
-bool PickKnownPointsFor(DevelopmentSession& s, bool byBearing);
+// The known-point pick; false when cancelled or refused. waited tells
+// whether the canvas was waited on (a refusal or a second pick does not).
+bool PickKnownPointsFor(DevelopmentSession& s, bool byBearing, bool* waited = nullptr);
 
 // The area table of the shown list, placed where the user clicks; false when cancelled.
 bool PlaceAreaTable(DevelopmentSession& s, bool measuredTab);

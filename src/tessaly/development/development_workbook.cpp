@@ -109,6 +109,13 @@ void WriteMeasuredAreaSheet(spreadsheet::Worksheet& sheet, WorkbookTables& t, co
   for (int k = 1; k <= n + 1; ++k) FrameBlock(sheet, "A" + std::to_string(2 * k) + ":C" + std::to_string(2 * k + 1));
 }
 
+void PrintOnePageWide(spreadsheet::Worksheet& sheet) {
+  spreadsheet::PageSetup setup = sheet.GetPageSetup();
+  setup.fitToPagesWide = 1;
+  setup.fitToPagesTall = 0;
+  sheet.SetPageSetup(setup);
+}
+
 void WriteWorkbook(spreadsheet::Workbook& book, WorkbookTables& t, WorkbookKind kind, const UnitAndDecimals& u) {
   const bool planned = kind == WorkbookKind::Planned;
   for (int position = 1; position <= 3; ++position) {
@@ -119,6 +126,7 @@ void WriteWorkbook(spreadsheet::Workbook& book, WorkbookTables& t, WorkbookKind 
       if (position == 1) WriteInputSheet(sheet, t);
       else if (position == 2) planned ? WritePlannedFormulaSheet(sheet, t, u) : WriteMeasuredFormulaSheet(sheet, t, u);
       else planned ? WritePlannedAreaSheet(sheet, t, u) : WriteMeasuredAreaSheet(sheet, t, u);
+      PrintOnePageWide(sheet);
     });
   }
 }

@@ -20,6 +20,9 @@ void WriteMeasuredAreaSheet(spreadsheet::Worksheet& sheet, WorkbookTables& t, co
 
 // The three sheets into `book`'s positions 1 to 3, missing ones added after
 // the last; a refused call ends only the sheet it was made for.
+// A sheet the tool writes prints one page wide, as many pages tall as it takes.
+void PrintOnePageWide(spreadsheet::Worksheet& sheet);
+
 void WriteWorkbook(spreadsheet::Workbook& book, WorkbookTables& t, WorkbookKind kind, const UnitAndDecimals& u);
 
 // Workbooks handed to the user go to the program folder's Temp.

@@ -1,5 +1,6 @@
-// The development tool's planned and measured figure lists as their grids
-// hold them, the figure kinds and the numeric tables a drawing run reads.
+// The development tool's planned and measured figure lists: the numbers the
+// runs lay out from, each read once from the text its grid shows, the figure
+// kinds and the numeric tables a drawing run reads.
 #pragma once
 
 #include <array>
@@ -21,9 +22,22 @@ enum FigureKind { NoFigure = 0, RightTriangle = 2, Triangle = 3, Trapezoid = 4 }
 enum RunKind { PlannedOne = 1, PlannedAll = 2, PlannedWorkbook = 3, MeasuredOne = 11, MeasuredAll = 12,
                MeasuredWorkbook = 13 };
 
+// A cell as the runs read it: its number, read once when the cell is
+// written, and whether the cell holds any text at all.
+struct FigureValue {
+  double Number = 0;
+  bool Given = false;
+  bool operator==(const FigureValue&) const = default;
+};
+// The one reading of a cell text, and the one way a number becomes the text
+// a grid shows (plain, up to 15 significant digits).
+FigureValue ReadFigureValue(const std::string& text);
+std::string FigureValueText(double value);
+
 // The two grids: planned rows 0 (titles) to N, measured rows 0 to 2N, figure
 // f owning measured row 2f - 1 (its measured sides, red) and 2f (a copy of
-// its planned sides). Every cell holds text.
+// its planned sides). Every cell holds the text shown and the value read
+// from it; the writers below keep the two together.
 struct FigureGrids {
   std::vector<std::array<std::string, 13>> Planned;
   std::vector<std::array<std::string, 5>> Measured;
@@ -39,6 +53,18 @@ struct FigureGrids {
   // Nothing outside the grid.
   void SetPlannedCell(int row, int column, const std::string& text);
   void SetMeasuredCell(int row, int column, const std::string& text, bool red = false);
+  // A number into a planned cell, shown in its plain text.
+  void SetPlannedNumber(int row, int column, double value);
+  // The values; none (0, not given) outside the grid.
+  FigureValue PlannedValue(int row, int column) const;
+  FigureValue MeasuredValue(int row, int column) const;
+  // n figure rows, keeping the rows that remain; new rows are numbered and empty.
+  void ResizePlanned(int n);
+  void ResizeMeasured(int n);
+
+ private:
+  std::vector<std::array<FigureValue, 13>> plannedValues_;
+  std::vector<std::array<FigureValue, 5>> measuredValues_;
 };
 
 FigureKind PlannedFigureKind(const FigureGrids& grids, int row);
@@ -56,8 +82,8 @@ struct FigureTables {
   std::vector<std::array<double, 6>> Measured;
 };
 
-// The tables from the grids; the measured part only when asked, and a
-// single measured run takes the measured grid's row count.
+// The tables from the lists' values; the measured part only when asked,
+// and a single measured run takes the measured grid's row count.
 FigureTables FillTables(const FigureGrids& grids, bool measured, bool singleMeasured);
 
 }  // namespace Helon

@@ -49,7 +49,10 @@ void StorePickedPoints(KnownPointBoxes& b, float x1, float y1, float x2, float y
 
 void StoreKnownPointsInRow(FigureGrids& grids, int row, const KnownPointBoxes& b, bool connected) {
   const std::string* boxes[] = {&b.X1, &b.Y1, &b.X2, &b.Y2};
-  for (int i = 0; i < 4; ++i) grids.SetPlannedCell(row, 9 + i, connected ? "" : Text(CellNumber(*boxes[i])));
+  for (int i = 0; i < 4; ++i) {
+    if (connected) grids.SetPlannedCell(row, 9 + i, "");
+    else grids.SetPlannedNumber(row, 9 + i, ReadFigureValue(*boxes[i]).Number);
+  }
 }
 
 bool KnownPointsOf(const KnownPointBoxes& b, float& x1, float& y1, float& x2, float& y2) {

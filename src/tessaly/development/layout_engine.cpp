@@ -247,7 +247,7 @@ LayoutResult BuildDevelopment(int runKind, int chosenRow, const FigureTables& t,
       sink.EmitOutline(c);
     if (runKind == PlannedOne || runKind == PlannedAll) {
       const double area = CalSub::RoundDecimal(FigureArea(kind, s1, s2, s3, s4), o.AreaDecimals);
-      grids.SetPlannedCell(f, 8, CalSub::GeneralText(area));
+      grids.SetPlannedNumber(f, 8, area);
     }
   }
   if (result.Error != 0) {

@@ -105,7 +105,7 @@ bool ImportWorkbook(const std::string& path, FigureGrids& grids) {
     const bool connected = Reads(r[2]) != 0;
     g.SetPlannedCell(k, 1, connected ? Text(r[2]) : KnownPointLabel);
     g.SetPlannedCell(k, 2, connected ? Text(r[3]) : KnownPointLabel);
-    g.SetPlannedCell(k, 3, CalSub::GeneralText(Reads(r[4])));
+    g.SetPlannedNumber(k, 3, Reads(r[4]));
     for (int c = 4; c <= 7; ++c) g.SetPlannedCell(k, c, Text(r[c + 1]));
     if (!connected) {
       // An anchored row without any known point stands on "0" for each.
@@ -178,12 +178,14 @@ std::string WriteBackWorkbook(const std::string& path, WorkbookTables& t, int ru
     formulas.Activate();
     ExcelBas::ClearUsedRange(book, formulas);
     planned ? WritePlannedFormulaSheet(formulas, t, u) : WriteMeasuredFormulaSheet(formulas, t, u);
+    PrintOnePageWide(formulas);
   });
   spreadsheet::Worksheet& areas = sheetNamed("求積表");
   spreadsheet::Attempt([&] {
     areas.Activate();
     ExcelBas::ClearUsedRange(book, areas);
     planned ? WritePlannedAreaSheet(areas, t, u) : WriteMeasuredAreaSheet(areas, t, u);
+    PrintOnePageWide(areas);
   });
   app.SetVisible(true);
   const auto written = app.Release(error);

@@ -177,6 +177,9 @@ void DialogForm::Refuse(const QString& text, const QString& title, QWidget* back
   checking_ = true;
   Warn(text, title);
   refused_ = true;
+  // The closed box hands the keyboard back to this window; without that the
+  // boxes typed into next get no focus events, so no checks and no cells.
+  if (isVisible() && !isActiveWindow()) activateWindow();
   if (back) back->setFocus();
   checking_ = was;
 }

@@ -67,7 +67,6 @@ bool ConvertDwg(const QString& dwgPath) {
     platform::SaveSetting("Settings", "SavePath", "");
   }
   if (InWorkFolder(platform::ResolvePath(svg))) QFile::remove(platform::ResolvePath(svg));
-  platform::SaveSetting("Dwg", "FileName", "");
-  platform::SaveSetting("Dwg", "SvgFileName", "");
+  platform::SaveSettings({{"Dwg", "FileName", ""}, {"Dwg", "SvgFileName", ""}});
   return imported;
 }

@@ -31,9 +31,9 @@ void FontStyleFrame::LoadFont(const QString& section) {
 }
 
 void FontStyleFrame::SaveFont(const QString& section) const {
-  platform::SaveSetting(section, "FontName", cmbFontName->currentText());
   const int style = cmbFontStyle->currentIndex();
-  platform::SaveSetting(section, "FontBold", dlg::StyleBoldText(style));
-  platform::SaveSetting(section, "FontItalic", dlg::StyleItalicText(style));
-  platform::SaveSetting(section, "FontSize", txtSize->text());
+  platform::SaveSettings({{section, "FontName", cmbFontName->currentText()},
+                          {section, "FontBold", dlg::StyleBoldText(style)},
+                          {section, "FontItalic", dlg::StyleItalicText(style)},
+                          {section, "FontSize", txtSize->text()}});
 }

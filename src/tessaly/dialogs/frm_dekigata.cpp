@@ -285,9 +285,10 @@ void frmDekigata::BuildSpecTab(QWidget* page) {
   lblPicFileName = new QLabel("ﾌｧｲﾙ名:", fraPic);
   txtPicFileName = dlg::ToolBox("txtPicFileName", dlg::Keys::Any, fraPic);
   cmdFileBib = dlg::ToolButton("cmdFileBib", "参照(&B)...", fraPic);
+  // The file name has a row of its own, as wide as the picture, for a whole path.
   pic->addWidget(lblPicFileName, 2, 0);
-  pic->addWidget(txtPicFileName, 2, 1);
   pic->addWidget(cmdFileBib, 2, 2);
+  pic->addWidget(txtPicFileName, 3, 0, 1, 3);
   fraPic->hide();
   Cad::SetTargetSurface(Cad::OutputTarget::Sketch, &picRyakuzu->surface());
 

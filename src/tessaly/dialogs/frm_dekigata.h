@@ -21,6 +21,7 @@
 #include "tessaly/asbuilt/chart_data.h"
 #include "tessaly/asbuilt/data_file.h"
 #include "tessaly/asbuilt/report_input.h"
+#include "tessaly/asbuilt/spec_editing.h"
 #include "tessaly/asbuilt/station_editing.h"
 #include "tessaly/dialogs/dialog_form.h"
 
@@ -192,6 +193,8 @@ class frmDekigata : public dlg::DialogForm {
   void LeavePlan();
   void SurveyGotFocus();
   void LeaveSurvey();
+  // The spec rules on the current sheet.
+  Dekigata::SpecEditor SpecRules();
   // The station rules on the current sheet, digit format and method.
   Dekigata::StationEditor StationRules();
   void ShowBoxes(int row, int spec);

@@ -196,7 +196,8 @@ void frmDekigata::SetupStationGrid(int maxRow) {
   txtMaxNoD->setText(QString::number(maxRow));
   for (int r = 1; r <= maxRow; ++r) {
     deki::PutFixed(MSFlexGrid2, r, 0, QString::number(r));
-    Align(MSFlexGrid2, r, 1, Qt::AlignLeft | Qt::AlignTop);
+    // Names stand at the middle of their rows, as the numbers beside them do.
+    Align(MSFlexGrid2, r, 1, Qt::AlignLeft | Qt::AlignVCenter);
   }
   deki::FitHeaderToStations(MSFlexGrid2, MSFlexGrid3);
   ShowSketchChoice();

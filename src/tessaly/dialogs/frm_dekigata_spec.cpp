@@ -8,6 +8,7 @@
 
 #include "tessaly/asbuilt/list_files.h"
 #include "tessaly/asbuilt/number_rules.h"
+#include "tessaly/asbuilt/spec_editing.h"
 #include "tessaly/asbuilt/station_editing.h"
 #include "tessaly/dialogs/frm_dekigata.h"
 #include "tessaly/dialogs/frm_dekigata_parts.h"
@@ -144,11 +145,10 @@ void frmDekigata::LeaveName() {
     return;
   }
   const QString t = txtName->text();
-  if (EnterCommit || t.isEmpty()) {
-    SetSpecCell(r, 1, 0, t, false);
-    Data.SpecData(Sheet(), r, 1) = Std(t);
-  }
+  if (SpecRules().LeaveText(r, 1, Std(t), EnterCommit)) SetSpecCell(r, 1, 0, t, false);
 }
+
+Dekigata::SpecEditor frmDekigata::SpecRules() { return Dekigata::SpecEditor{&Data, Sheet()}; }
 
 void frmDekigata::LeaveLimit(dlg::TextBox* box, int column) {
   const int r = CurrentSpecRow();
@@ -156,27 +156,20 @@ void frmDekigata::LeaveLimit(dlg::TextBox* box, int column) {
     box->clear();
     return;
   }
-  if (box == txtDn && Dekigata::LowerAboveUpper(Std(txtDn->text()), Std(txtUp->text()))) {
+  const Dekigata::SpecEditor::Limit l = SpecRules().LeaveLimit(r, column, Std(txtUp->text()), Std(txtDn->text()), EnterCommit);
+  if (l.Refused) {
     EnterCommit = false;
-    Refuse(Utf(Dekigata::UpperLimitMessage(Std(txtUp->text()))), "下限値", txtDn);
+    Refuse(Utf(l.Message), "下限値", txtDn);
     txtDn->selectAll();
     return;
   }
-  const int s = Sheet();
-  if (box->text().isEmpty()) {
-    SetSpecCell(r, column, 0, QString(), false);
-    Data.SpecData(s, r, column).clear();
-    return;
-  }
-  if (EnterCommit) box->setText(dlg::DoubleText(box->Value()));
-  SetSpecCell(r, column, box->Value(), QString(), true);
-  Data.SpecData(s, r, column) = Std(box->text());
+  if (box->text() != Utf(l.Box)) box->setText(Utf(l.Box));
+  SetSpecCell(r, column, 0, Utf(l.Shown), false);
 }
 
 void frmDekigata::LeaveUnit() {
   const int r = CurrentSpecRow();
   if (r == 0) return;
-  const int s = Sheet();
   const QString t = cmbUnit->currentText();
   auto backToFocusItem = [this] {
     if (cmbUnit->findText(cmbUnit->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
@@ -185,8 +178,8 @@ void frmDekigata::LeaveUnit() {
     }
   };
   if (EnterCommit) {
+    SpecRules().LeaveText(r, 4, Std(t), true);
     SetSpecCell(r, 4, 0, t, false);
-    Data.SpecData(s, r, 4) = Std(t);
     backToFocusItem();
     EnterCommit = false;
     if (r >= SpecRows()) {
@@ -197,9 +190,8 @@ void frmDekigata::LeaveUnit() {
     }
     return;
   }
-  if (t.isEmpty()) {
+  if (SpecRules().LeaveText(r, 4, Std(t), false)) {
     SetSpecCell(r, 4, 0, QString(), false);
-    Data.SpecData(s, r, 4).clear();
     return;
   }
   backToFocusItem();

@@ -138,10 +138,7 @@ void frmDekigata::LeaveStation() {
     return;
   }
   const QString t = txtSokuten->text();
-  if (EnterCommit || t.isEmpty()) {
-    SetStationCell(r, 1, 0, t, false);
-    Data.StationData(SSTab3->currentIndex(), r, 1) = Std(t);
-  }
+  if (StationRules().LeaveStation(r, Std(t), EnterCommit)) SetStationCell(r, 1, 0, t, false);
 }
 
 void frmDekigata::PlanGotFocus() {
@@ -217,33 +214,35 @@ void frmDekigata::LeaveSurvey() {
   EnterCommit = false;
 
   const int last = MSFlexGrid3->columnCount() - 1;
-  if (k >= last) {
-    MSFlexGrid2->horizontalScrollBar()->setValue(0);
-    if (r >= StationRows()) {
-      SSTab1->tabBar()->setFocus();
-      return;
-    }
-    SetStationRowLabel(QString::number(r + 1));
-    CurrentSpec = 1;
-    HighlightCurrentSpec();
-    SkipStationCheck = true;
-    txtSokuten->setFocus();
-    return;
-  }
   std::array<std::string, Dekigata::SpecRowSlots> names;
   for (int j = 1; j <= last && j < Dekigata::SpecRowSlots; ++j) names[j] = Std(HeaderCell(j));
-  const int next = Dekigata::NextNamedSpec(k, last, names);
-  if (next > 0) {
-    CurrentSpec = next;
-    HighlightCurrentSpec();
-    PickStationCell(r, Dekigata::DesignColumn(next), next - 1);
-    return;
+  const Dekigata::StationEditor::Move m = StationRules().AfterMeasured(r, k, last, StationRows(), names);
+  if (m.ScrollBack) MSFlexGrid2->horizontalScrollBar()->setValue(0);
+  switch (m.To) {
+    case Dekigata::StationEditor::Next::TabStrip:
+      SSTab1->tabBar()->setFocus();
+      return;
+    case Dekigata::StationEditor::Next::NextSpec:
+      CurrentSpec = m.Spec;
+      HighlightCurrentSpec();
+      PickStationCell(r, Dekigata::DesignColumn(m.Spec), m.Spec - 1);
+      return;
+    case Dekigata::StationEditor::Next::StationBox:
+      // After the last spec the label moves first; after a gap the spec does.
+      if (m.ScrollBack) {
+        SetStationRowLabel(QString::number(m.Row));
+        CurrentSpec = 1;
+      } else {
+        CurrentSpec = 1;
+        SetStationRowLabel(QString::number(m.Row));
+      }
+      HighlightCurrentSpec();
+      if (m.ScrollBack) SkipStationCheck = true;
+      txtSokuten->setFocus();
+      return;
+    case Dekigata::StationEditor::Next::Stay:
+      return;
   }
-  if (r >= StationRows()) return;
-  CurrentSpec = 1;
-  SetStationRowLabel(QString::number(r + 1));
-  HighlightCurrentSpec();
-  txtSokuten->setFocus();
 }
 
 void frmDekigata::CalTypeChanged() {

@@ -100,9 +100,8 @@ void frmDlgArrow::optType_Click(int index) { sketch->SetHeads(index == 1 || inde
 void frmDlgArrow::cmdPut_Click() { txtArrow->setText(platform::GetSetting("Dimension", "ArrowSize")); }
 
 void frmDlgArrow::OKButton_Click() {
-  platform::SaveSetting("Dialog", "ArrowSize", txtArrow->text());
   const i16 type = optType[3]->isChecked() ? 3 : optType[2]->isChecked() ? 2 : 1;
-  platform::SaveSetting("Dialog", "ArrowType", QString::number(type));
+  platform::SaveSettings({{"Dialog", "ArrowSize", txtArrow->text()}, {"Dialog", "ArrowType", QString::number(type)}});
   Cad::DimStyle.ArrowType = type;
   Cad::DimStyle.ArrowSize = dlg::ToSingle(txtArrow->Value());
   if (Cad::Ui().DrawingOpen()) {

@@ -50,9 +50,9 @@ void frmDlgDim::Form_Load() {
 
 void frmDlgDim::OKButton_Click() {
   SaveFont("Dimension");
-  platform::SaveSetting("Dimension", "ArrowSize", txtArrow->text());
-  platform::SaveSetting("Dimension", "Addline", txtAddline->text());
-  platform::SaveSetting("Dimension", "Digit", QString::number(cmbDigit->currentIndex()));
+  platform::SaveSettings({{"Dimension", "ArrowSize", txtArrow->text()},
+                          {"Dimension", "Addline", txtAddline->text()},
+                          {"Dimension", "Digit", QString::number(cmbDigit->currentIndex())}});
   // The engine reads the dimension keys anew; the arrow values stay the engine's own.
   const float arrowSize = Cad::DimStyle.ArrowSize;
   const i16 arrowType = Cad::DimStyle.ArrowType;

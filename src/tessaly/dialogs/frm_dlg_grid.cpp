@@ -105,9 +105,9 @@ void frmDlgGrid::OKButton_Click() {
   Cad::Mode.GridX = gridX;
   Cad::Mode.GridY = gridY;
   if (shown) Cad::DrawGrid(Cad::Palette.ColorRoles[1]);
-  platform::SaveSetting("Scale", "SnapX", dlg::SingleText(Cad::Mode.SnapX));
-  platform::SaveSetting("Scale", "SnapY", dlg::SingleText(Cad::Mode.SnapY));
-  platform::SaveSetting("Scale", "GridX", dlg::SingleText(Cad::Mode.GridX));
-  platform::SaveSetting("Scale", "GridY", dlg::SingleText(Cad::Mode.GridY));
+  platform::SaveSettings({{"Scale", "SnapX", dlg::SingleText(Cad::Mode.SnapX)},
+                          {"Scale", "SnapY", dlg::SingleText(Cad::Mode.SnapY)},
+                          {"Scale", "GridX", dlg::SingleText(Cad::Mode.GridX)},
+                          {"Scale", "GridY", dlg::SingleText(Cad::Mode.GridY)}});
   Unload();
 }

@@ -219,14 +219,16 @@ void frmFileOpen::cmdOpen_Click() {
     return;
   }
   const QString path = JoinPath(Dir1->Path(), name);
-  platform::SaveSetting("Dialog", "FpoenList", QString::number(cmbFileType->currentIndex()));
+  std::vector<platform::SettingWrite> settings{
+      {"Dialog", "FpoenList", QString::number(cmbFileType->currentIndex())}};
   const QString mode = Tag;
   if (mode == kModeOpen || mode == kModeAsBuilt || mode == kModeAsBuiltReference) {
     const QString section = FolderSection(mode);
-    platform::SaveSetting(section, "FpoenDrv", Drive1->Drive());
-    platform::SaveSetting(section, "FpoenPath", Dir1->Path());
-    if (mode == kModeOpen) platform::SaveSetting("Settings", "SavePath", JoinPath(Dir1->Path(), ""));
+    settings.push_back({section, "FpoenDrv", Drive1->Drive()});
+    settings.push_back({section, "FpoenPath", Dir1->Path()});
+    if (mode == kModeOpen) settings.push_back({"Settings", "SavePath", JoinPath(Dir1->Path(), "")});
   }
+  platform::SaveSettings(settings);
   if (mode == kModeAsBuiltReference) {
     if (onReferenceChosen) onReferenceChosen(path);
     Unload();

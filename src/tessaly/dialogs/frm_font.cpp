@@ -357,8 +357,9 @@ void frmFont::CloseBox() {
 }
 
 void frmFont::Form_Unload() {
-  platform::SaveSetting("Position", "FontTop", QString::fromStdString(CalSub::GeneralText(platform::PxToTwips(y()))));
-  platform::SaveSetting("Position", "FontLeft", QString::fromStdString(CalSub::GeneralText(platform::PxToTwips(x()))));
+  platform::SaveSettings(
+      {{"Position", "FontTop", QString::fromStdString(CalSub::GeneralText(platform::PxToTwips(y())))},
+       {"Position", "FontLeft", QString::fromStdString(CalSub::GeneralText(platform::PxToTwips(x())))}});
   std::vector<std::string> sizes;
   for (int i = 0; i < cmbFontSize->count(); ++i) sizes.push_back(cmbFontSize->itemText(i).toStdString());
   WriteFontSizeFile(FontSizeFilePath(), sizes);

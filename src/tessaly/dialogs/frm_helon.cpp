@@ -30,7 +30,6 @@ const char* const kSaveTitle = "ﾃﾞｰﾀの保存";
 
 QString Setting(const char* key) { return platform::GetSetting("Helon", key); }
 int WholeSetting(const char* key) { return dlg::WholeValue(Setting(key)); }
-void Save(const char* key, const QString& value) { platform::SaveSetting("Helon", key, value); }
 int Whole(const QString& text) { return dlg::WholeValue(text); }
 
 
@@ -49,7 +48,10 @@ QRadioButton* Option(const char* name, const char* caption, QWidget* parent) {
 QTableWidget* Grid(const char* name, int columns, QWidget* parent) {
   auto* g = new QTableWidget(0, columns, parent);
   g->setObjectName(name);
-  g->horizontalHeader()->hide();
+  // Row 0 holds the titles as the list has them; the header shows them, so
+  // they stay in view while the rows scroll.
+  g->horizontalHeader()->setSectionsClickable(false);
+  g->horizontalHeader()->setHighlightSections(false);
   g->verticalHeader()->hide();
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -96,6 +98,7 @@ frmHelon::frmHelon(QWidget* parent) : DialogForm(parent, "frmHelon", "ﾍﾛﾝ�
   WireMeasuredBoxes();
   WireWorkbookButtons();
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { TabChanged(); });
+  session.ShowWindow = [this](bool shown) { shown ? show() : hide(); };
   Form_Load();
 }
 
@@ -113,19 +116,50 @@ void frmHelon::BuildBasicTab(QWidget* page) {
   txtY2 = dlg::ToolBox("txtY2", dlg::Keys::Coordinate, fraKititen);
   txtAngle = dlg::ToolBox("txtAngle", dlg::Keys::Coordinate, fraKititen);
   txtLeng = dlg::ToolBox("txtLeng", dlg::Keys::Decimal, fraKititen);
-  const char* const labels[6] = {"X1:", "Y1:", "X2:", "Y2:", "角度:", "距離:"};
-  dlg::TextBox* boxes[6] = {txtX1, txtY1, txtX2, txtY2, txtAngle, txtLeng};
-  for (int i = 0; i < 6; ++i) {
-    // Display fields: only the pick and the bearing write them.
-    boxes[i]->setEnabled(false);
-    kp->addWidget(new QLabel(QString::fromUtf8(labels[i]), fraKititen), i, 0);
-    kp->addWidget(boxes[i], i, 1);
-  }
-  txtLeng->hide();
+  auto label = [this](const char* name, const char* caption) {
+    auto* l = new QLabel(QString::fromUtf8(caption), fraKititen);
+    l->setObjectName(name);
+    return l;
+  };
+  lblKititen1 = label("lblKititen1", "１点:");
+  lblKx1 = label("lblKx1", "X:");
+  lblKy1 = label("lblKy1", "Y:");
+  lblKititen2 = label("lblKititen2", "２点:");
+  Label6 = label("Label6", "X:");
+  Label7 = label("Label7", "Y:");
+  lblAngle = label("lblAngle", "角度:");
+  lblLeng = label("lblLeng", "距離:");
+  lblUnit = label("lblUnit", "/mm");
+  txtX1->setToolTip("既知点の１点目のX座標を入力");
+  txtY1->setToolTip("既知点の１点目のY座標を入力");
+  txtX2->setToolTip("既知点の２点目のX座標を入力");
+  txtY2->setToolTip("既知点の２点目のY座標を入力");
+  txtAngle->setToolTip("既知点の２点目の座標を角度で入力(１点から左の方向が０度゜)");
+  txtLeng->setToolTip("既知点の１点目と２点目の距離をを入力");
+  // Display fields: only the pick and the bearing write them.
+  for (dlg::TextBox* box : {txtX1, txtY1, txtX2, txtY2, txtAngle, txtLeng}) box->setEnabled(false);
+  kp->addWidget(lblKititen1, 0, 0);
+  kp->addWidget(lblKx1, 0, 1);
+  kp->addWidget(txtX1, 0, 2);
+  kp->addWidget(lblKy1, 0, 3);
+  kp->addWidget(txtY1, 0, 4);
+  kp->addWidget(lblKititen2, 1, 0);
+  kp->addWidget(Label6, 1, 1);
+  kp->addWidget(txtX2, 1, 2);
+  kp->addWidget(Label7, 1, 3);
+  kp->addWidget(txtY2, 1, 4);
+  kp->addWidget(lblAngle, 2, 0);
+  kp->addWidget(txtAngle, 2, 2);
+  kp->addWidget(lblLeng, 3, 0);
+  kp->addWidget(txtLeng, 3, 2);
+  kp->addWidget(lblUnit, 3, 3);
+  for (QWidget* hidden : {static_cast<QWidget*>(lblLeng), static_cast<QWidget*>(txtLeng), static_cast<QWidget*>(lblUnit)})
+    hidden->hide();
   cmdLine = dlg::ToolButton("cmdLine", "既知点", fraKititen);
   cmdLine->setToolTip("既知点の位置をを指定");
-  kp->addWidget(cmdLine, 6, 1);
+  kp->addWidget(cmdLine, 4, 2);
   chkAL = Check("chkAL", "角度、距離で入力(&A)", fraKititen);
+  chkAL->setToolTip("ﾁｪｯｸを入れると２点目の座標が角度と距離で計算されます");
   chkAL->hide();
 
   fraShow = new QGroupBox("表示", page);
@@ -135,6 +169,7 @@ void frmHelon::BuildBasicTab(QWidget* page) {
   chkMenNo = Check("chkMenNo", "面番号(&N)", fraShow);
   chkMenNo->setToolTip("ﾁｪｯｸを入れると面番号が表示されます");
   chkKititen = Check("chkKititen", "既知点(&K)", fraShow);
+  chkKititen->setToolTip("ﾁｪｯｸを入れると既知点が表示されます");
   chkKititen->hide();
   show->addWidget(chkDim);
   show->addWidget(chkMenNo);
@@ -169,10 +204,13 @@ void frmHelon::BuildBasicTab(QWidget* page) {
     connect(c, &QAbstractButton::clicked, this, [this] { Message->clear(); });
   connect(cmdLine, &QPushButton::clicked, this, [this] {
     TakeKnownPoints();
-    const bool picked = Helon::PickKnownPointsFor(session, chkAL->isChecked());
+    bool waited = false;
+    const bool picked = Helon::PickKnownPointsFor(session, chkAL->isChecked(), &waited);
     ShowKnownPoints();
     Message->setText(QString::fromStdString(session.Message));
-    if (picked) {
+    // A pick goes on to the planned tab; so does a cancelled one while a row
+    // waits for the points, which then takes the boxes as they are.
+    if (waited && (picked || KnownPointRow != 0)) {
       ConfirmKnownPoints = false;
       SSTab1->setCurrentIndex(1);
     }
@@ -189,9 +227,7 @@ void frmHelon::BuildBasicTab(QWidget* page) {
     if (FirstPaintDone) ListModified = true;
     txtMaxNo->setText(QString::number(v));
     // Only the planned grid follows at once; the measured one when the number is applied.
-    const int kept = static_cast<int>(session.Grids.Planned.size());
-    session.Grids.Planned.resize(v + 1);
-    for (int r = kept; r <= v; ++r) session.Grids.Planned[r][0] = std::to_string(r);
+    session.Grids.ResizePlanned(v);
     ShowGrids();
   });
 }
@@ -253,6 +289,7 @@ void frmHelon::BuildPlannedTab(QWidget* page) {
     const bool undo = Helon::DrawButton(session, single, CurrentRow());
     cmdUndo->setEnabled(undo);
     LastDrawnRow = undo && single ? CurrentRow() : 0;
+    ShowAreas();
     Message->setText(QString::fromStdString(session.Message));
   });
   connect(cmdUndo, &QPushButton::clicked, this, [this] {
@@ -366,17 +403,48 @@ void frmHelon::BuildOtherTabs(QWidget* file, QWidget* titles) {
   auto* titleColumn = new QVBoxLayout(titles);
   fraMensekiTxt = new QGroupBox("文字の設定", titles);
   auto* t = new QGridLayout(fraMensekiTxt);
+  t->setSpacing(0);
   TxtNo = dlg::ToolBox("TxtNo", dlg::Keys::Any, fraMensekiTxt);
   for (int i = 0; i < 3; ++i) txtABC[i] = dlg::ToolBox("txtABC", dlg::Keys::Any, fraMensekiTxt);
   txtCal = dlg::ToolBox("txtCal", dlg::Keys::Any, fraMensekiTxt);
   txtArea = dlg::ToolBox("txtArea", dlg::Keys::Any, fraMensekiTxt);
   txtTotal = dlg::ToolBox("txtTotal", dlg::Keys::Any, fraMensekiTxt);
-  QWidget* const row[7] = {TxtNo, txtABC[0], txtABC[1], txtABC[2], txtCal, txtArea, txtTotal};
-  for (int i = 0; i < 7; ++i) t->addWidget(row[i], 0, i);
+  QWidget* const row[6] = {TxtNo, txtABC[0], txtABC[1], txtABC[2], txtCal, txtArea};
+  for (int i = 0; i < 6; ++i) t->addWidget(row[i], 0, i);
+  for (dlg::TextBox* box : {TxtNo, txtABC[0], txtABC[1], txtABC[2], txtCal, txtArea, txtTotal}) {
+    box->setAlignment(Qt::AlignCenter);
+    box->setToolTip("ｸﾘｯｸして文字の変更ができます");
+  }
+  // Under the titles, a small picture of the table: three rows and the total.
+  auto preview = [this](const QString& name, const QString& text) {
+    auto* l = new QLabel(text, fraMensekiTxt);
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::Box);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    return l;
+  };
+  for (int r = 0; r < 3; ++r) {
+    lblBango[r] = preview("lblBango", QString::number(r + 1));
+    t->addWidget(lblBango[r], r + 1, 0);
+    for (int c = 0; c < 3; ++c) {
+      lblHen[3 * c + r] = preview("lblHen", "");
+      t->addWidget(lblHen[3 * c + r], r + 1, c + 1);
+    }
+    lblSiki[r] = preview("lblSiki", "");
+    t->addWidget(lblSiki[r], r + 1, 4);
+  }
+  for (int r = 0; r < 4; ++r) {
+    lblMenseki[r] = preview("lblMenseki", "");
+    t->addWidget(lblMenseki[r], r + 1, 5);
+  }
+  t->addWidget(txtTotal, 4, 0, 1, 5);
   fraMensekiOut = new QGroupBox("出力設定 ", titles);
   auto* out = new QHBoxLayout(fraMensekiOut);
-  chkSunpo = Check("chkSunpo", "寸法", fraMensekiOut);
-  chkSansiki = Check("chkSansiki", "算式", fraMensekiOut);
+  chkSunpo = Check("chkSunpo", "寸　法", fraMensekiOut);
+  chkSunpo->setToolTip("ﾁｪｯｸを入れると寸法が出力されます");
+  chkSansiki = Check("chkSansiki", "算 式", fraMensekiOut);
+  chkSansiki->setToolTip("ﾁｪｯｸを入れると算式が出力されます");
   out->addWidget(chkSunpo);
   out->addWidget(chkSansiki);
   for (QCheckBox* c : {chkSunpo, chkSansiki}) connect(c, &QCheckBox::clicked, this, [this] { ShowTitleBoxLook(); });
@@ -390,6 +458,7 @@ void frmHelon::Form_Load() {
   if (!stored.isEmpty()) CalSub::SplitPair(stored.toStdString(), restoredLeft_, restoredTop_);
   PlaceFromSetting("Position", "Helon");
   session.LoadSettings();
+  ShowUnit();
   const int tab = WholeSetting("tab");
   SSTab1->setCurrentIndex(tab >= 0 && tab <= 4 ? tab : 0);
 
@@ -448,15 +517,38 @@ void frmHelon::Form_FirstPaint() {
   FirstPaintDone = true;
 }
 
+void frmHelon::ShowUnit() {
+  const bool metres = session.Metres();
+  fraDatain->setTitle(QString::fromUtf8(metres ? "入力 / ﾒｰﾄﾙ" : "入力 / ﾐﾘﾒｰﾄﾙ"));
+  lblUnit->setText(metres ? "/M" : "/mm");
+}
+
+void frmHelon::ShowAreas() {
+  for (int r = 1; r < MSFlexGrid1->rowCount(); ++r)
+    ItemAt(MSFlexGrid1, r, 8)->setText(QString::fromStdString(session.Grids.PlannedCell(r, 8)));
+}
+
 void frmHelon::ShowTitleBoxLook() {
-  auto look = [](dlg::TextBox* box, bool on) {
+  const QPalette& app = QApplication::palette();
+  auto paint = [&](QWidget* w, QPalette::ColorRole role, QPalette::ColorRole colour) {
+    QPalette p = w->palette();
+    p.setColor(role, app.color(colour));
+    w->setPalette(p);
+  };
+  auto look = [&](dlg::TextBox* box, bool on) {
     box->setEnabled(on);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(on ? QPalette::Base : QPalette::Button));
-    box->setPalette(p);
+    paint(box, QPalette::Base, on ? QPalette::Base : QPalette::Button);
+  };
+  auto cell = [&](QLabel* l, bool on) {
+    paint(l, QPalette::Window, on ? QPalette::ToolTipBase : QPalette::Button);
+    paint(l, QPalette::WindowText, QPalette::ToolTipText);
   };
   for (dlg::TextBox* box : txtABC) look(box, chkSunpo->isChecked());
   look(txtCal, chkSansiki->isChecked());
+  for (QLabel* l : lblHen) cell(l, chkSunpo->isChecked());
+  for (QLabel* l : lblSiki) cell(l, chkSansiki->isChecked());
+  for (QLabel* l : lblBango) cell(l, true);
+  for (QLabel* l : lblMenseki) cell(l, true);
 }
 
 // --- cells ---
@@ -500,21 +592,21 @@ void frmHelon::ShowGrids() {
       item->setText(QString::fromStdString(g.Measured[r][c]));
       item->setForeground(r < static_cast<int>(g.MeasuredRed.size()) && g.MeasuredRed[r][c] ? QBrush(Qt::red) : QBrush());
     }
-  for (QTableWidget* grid : {MSFlexGrid1, MSFlexGrid2})
-    for (int c = 0; c < grid->columnCount(); ++c) grid->item(0, c)->setTextAlignment(Qt::AlignCenter);
+  for (QTableWidget* grid : {MSFlexGrid1, MSFlexGrid2}) {
+    QStringList titles;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+      grid->item(0, c)->setTextAlignment(Qt::AlignCenter);
+      titles << grid->item(0, c)->text();
+    }
+    grid->setHorizontalHeaderLabels(titles);
+    grid->setRowHidden(0, true);
+  }
 }
 
 void frmHelon::ResizeGrids(int n, bool measuredToo) {
   auto& g = session.Grids;
-  const int kept = static_cast<int>(g.Planned.size());
-  g.Planned.resize(n + 1);
-  for (int r = std::max(kept, 1); r <= n; ++r) g.Planned[r][0] = std::to_string(r);
-  if (measuredToo) {
-    const int keptS = static_cast<int>(g.Measured.size());
-    g.Measured.resize(2 * n + 1);
-    g.MeasuredRed.resize(2 * n + 1);
-    for (int r = std::max(keptS, 1); r <= 2 * n; ++r) g.Measured[r][0] = r % 2 ? std::to_string((r + 1) / 2) : "";
-  }
+  g.ResizePlanned(n);
+  if (measuredToo) g.ResizeMeasured(n);
   g.MaxNoText = std::to_string(n);
   ShowGrids();
 }
@@ -663,6 +755,7 @@ void frmHelon::OpenSettings(const char* tab) {
     dialog.exec();
   }
   session.LoadSettings();
+  ShowUnit();
   TakeKnownPoints();
   Helon::ShowKnownPointBearing(session.Boxes, session.Units.UnitFactor, session.Units.DimDecimals);
   ShowKnownPoints();
@@ -699,7 +792,13 @@ void frmHelon::ClearList(bool measured) {
 
 void frmHelon::SaveList() {
   Message->clear();
-  if (Ask("一覧表のデータを保存しますか。", kSaveTitle)) Helon::SaveFigureListOrReport(session.Grids);
+  if (Ask("一覧表のデータを保存しますか。", kSaveTitle)) SaveFigureList();
+}
+
+void frmHelon::SaveFigureList() {
+  // The count is the one the box shows, also when the arrows changed it a moment ago.
+  session.Grids.MaxNoText = txtMaxNo->text().toStdString();
+  Helon::SaveFigureListOrReport(session.Grids);
 }
 
 void frmHelon::CancelButton_Click() { close(); }
@@ -707,8 +806,7 @@ void frmHelon::CancelButton_Click() { close(); }
 void frmHelon::closeEvent(QCloseEvent* e) {
   if (!closing_) {
     closing_ = true;
-    if (ListModified && Ask("一覧表のデータが変更されています、保存しますか。", kSaveTitle))
-      Helon::SaveFigureListOrReport(session.Grids);
+    if (ListModified && Ask("一覧表のデータが変更されています、保存しますか。", kSaveTitle)) SaveFigureList();
   }
   DialogForm::closeEvent(e);
 }
@@ -716,26 +814,30 @@ void frmHelon::closeEvent(QCloseEvent* e) {
 void frmHelon::Form_Unload() {
   const float left = static_cast<float>(platform::PxToTwips(x())), top = static_cast<float>(platform::PxToTwips(y()));
   if (!isMinimized() && (left != restoredLeft_ || top != restoredTop_)) StorePosition("Position", "Helon");
-  Save("tab", QString::number(SSTab1->currentIndex()));
+  // The window's keys in one write of the settings file.
+  std::vector<platform::SettingWrite> settings;
+  auto save = [&](const QString& key, const QString& value) { settings.push_back({"Helon", key, value}); };
+  save("tab", QString::number(SSTab1->currentIndex()));
   for (int c = 0; c < 13; ++c)
-    Save(QString("ColWidth%1").arg(c).toUtf8().constData(), QString::number(std::lround(platform::PxToTwips(MSFlexGrid1->columnWidth(c)))));
+    save(QString("ColWidth%1").arg(c), QString::number(std::lround(platform::PxToTwips(MSFlexGrid1->columnWidth(c)))));
   for (int c = 0; c < 5; ++c)
-    Save(QString("ColWidthS%1").arg(c).toUtf8().constData(), QString::number(std::lround(platform::PxToTwips(MSFlexGrid2->columnWidth(c)))));
+    save(QString("ColWidthS%1").arg(c), QString::number(std::lround(platform::PxToTwips(MSFlexGrid2->columnWidth(c)))));
   dlg::TextBox* const points[6] = {txtX1, txtY1, txtX2, txtY2, txtAngle, txtLeng};
   const char* const pointKeys[6] = {"x1", "y1", "x2", "y2", "Angle", "Leng"};
-  for (int i = 0; i < 6; ++i) Save(pointKeys[i], points[i]->text());
+  for (int i = 0; i < 6; ++i) save(pointKeys[i], points[i]->text());
   auto bit = [](QCheckBox* c) { return QString(c->isChecked() ? "1" : "0"); };
-  Save("chkAL", bit(chkAL));
-  Save("DimOut", bit(chkDim));
-  Save("FaceNoOut", bit(chkMenNo));
-  Save("Kititen", bit(chkKititen));
-  Save("Explode", bit(chkExplode));
-  Save("Draw", optSingle->isChecked() ? "0" : "1");
-  Save("ChkDimOut", bit(chkSunpo));
-  Save("ChkCalOut", bit(chkSansiki));
+  save("chkAL", bit(chkAL));
+  save("DimOut", bit(chkDim));
+  save("FaceNoOut", bit(chkMenNo));
+  save("Kititen", bit(chkKititen));
+  save("Explode", bit(chkExplode));
+  save("Draw", optSingle->isChecked() ? "0" : "1");
+  save("ChkDimOut", bit(chkSunpo));
+  save("ChkCalOut", bit(chkSansiki));
   dlg::TextBox* const titles[7] = {TxtNo, txtABC[0], txtABC[1], txtABC[2], txtCal, txtArea, txtTotal};
   const char* const titleKeys[7] = {"TxtNo", "TxtA", "TxtB", "TxtC", "TxtCal", "TxtArea", "TxtTotal"};
-  for (int i = 0; i < 7; ++i) Save(titleKeys[i], titles[i]->text());
+  for (int i = 0; i < 7; ++i) save(titleKeys[i], titles[i]->text());
+  platform::SaveSettings(settings);
   Helon::InstallKnownPointSource(nullptr);
   Cad::Cmd.ActiveToolName.clear();
 }

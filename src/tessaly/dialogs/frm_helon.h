@@ -58,6 +58,7 @@ class frmHelon : public dlg::DialogForm {
   // Tab 0.
   QGroupBox *fraKititen, *fraShow, *fraRows, *fraSupport;
   dlg::TextBox *txtX1, *txtY1, *txtX2, *txtY2, *txtAngle, *txtLeng;
+  QLabel *lblKititen1, *lblKx1, *lblKy1, *lblKititen2, *Label6, *Label7, *lblAngle, *lblLeng, *lblUnit;
   QPushButton* cmdLine;
   QCheckBox *chkDim, *chkMenNo, *chkKititen, *chkAL, *chkExplode;
   dlg::TextBox* txtMaxNo;
@@ -85,6 +86,10 @@ class frmHelon : public dlg::DialogForm {
   QGroupBox *fraMensekiTxt, *fraMensekiOut;
   dlg::TextBox *TxtNo, *txtCal, *txtArea, *txtTotal;
   std::array<dlg::TextBox*, 3> txtABC{};
+  // The preview of the table under the title boxes.
+  std::array<QLabel*, 3> lblBango{}, lblSiki{};
+  std::array<QLabel*, 9> lblHen{};
+  std::array<QLabel*, 4> lblMenseki{};
   QCheckBox *chkSunpo, *chkSansiki;
 
   bool FirstPaintDone = false;
@@ -122,6 +127,10 @@ class frmHelon : public dlg::DialogForm {
   // The area-table title boxes follow chkSunpo and chkSansiki: enabled, or
   // disabled in the button-face colour.
   void ShowTitleBoxLook();
+  // The entry unit in the planned frame's caption and in lblUnit.
+  void ShowUnit();
+  // The areas a run wrote into the list, shown in the planned grid.
+  void ShowAreas();
   void TabChanged();
   void ResizeGrids(int n, bool measuredToo);
   void ShowGrids();
@@ -139,6 +148,7 @@ class frmHelon : public dlg::DialogForm {
   void OpenSettings(const char* tab);
   void ClearList(bool measured);
   void SaveList();
+  void SaveFigureList();
   void EnableBox(QWidget* box, bool on);
   bool Ask(const QString& text, const QString& title);
   int MaxRowNumber() const;

@@ -90,9 +90,8 @@ void frmHelon::WirePlannedBoxes() {
       txtL2->setFocus();
       return;
     }
-    Warn("0 以上の数値を入力してください。", "数値入力エラー");
+    Refuse("0 以上の数値を入力してください。", "数値入力エラー", txtL1);
     txtL1->clear();
-    txtL1->setFocus();
   };
   common(txtL2, nullptr, [this] { LeaveSideBox(txtL2, 5); });
   txtL2->onEnter = [this] {
@@ -230,7 +229,7 @@ bool frmHelon::CheckPlannedRow() {
   // A trapezoid is entered with one of its sides at 0.
   else if (positive == 4) item = "辺１～４";
   if (item.isEmpty()) return false;
-  Warn("「" + item + "」に誤りがあります、正しい数値を入力してください。", kEntryError);
+  Refuse("「" + item + "」に誤りがあります、正しい数値を入力してください。", kEntryError, nullptr);
   return true;
 }
 
@@ -247,6 +246,7 @@ void frmHelon::CommitPlannedRow() {
     drawn = Helon::DrawButton(session, true, a);
     LastDrawnRow = drawn ? a : 0;
     cmdUndo->setEnabled(drawn);
+    ShowAreas();
     Message->setText(QString::fromStdString(session.Message));
   }
   if (!optSingle->isChecked() || drawn) SetRowLabel(QString::number(a < b ? a + 1 : 0));

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -33,7 +34,7 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
   for (int k = 0; k < 5; ++k) {
     optType[k] = new QRadioButton(QString::fromUtf8(captions[k]), fraLayer);
     optType[k]->setObjectName(QString("optType%1").arg(k));
-    layerGrid->addWidget(optType[k], k, 0);
+    layerGrid->addWidget(optType[k], k, 0, Qt::AlignLeft);
     connect(optType[k], &QRadioButton::clicked, this, [this, k] { ChooseKind(k); });
   }
   auto* choice = new QGroupBox("選択", fraLayer);
@@ -43,9 +44,14 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
   ImgCmbColor = new platform::ImageCombo(choice);
   ImgCmbColor->setObjectName("ImgCmbColor");
   ImgCmbColor->setToolTip("色");
-  choiceGrid->addWidget(new QLabel("ﾚｲﾔ名(&L)：", choice), 0, 0);
+  // A label shows its access key underlined only with a buddy to take it.
+  auto* layerLabel = new QLabel("ﾚｲﾔ名(&L)：", choice);
+  layerLabel->setBuddy(cmbLayer);
+  auto* colorLabel = new QLabel("色(&C)：", choice);
+  colorLabel->setBuddy(ImgCmbColor);
+  choiceGrid->addWidget(layerLabel, 0, 0);
   choiceGrid->addWidget(cmbLayer, 0, 1);
-  choiceGrid->addWidget(new QLabel("色(&C)：", choice), 1, 0);
+  choiceGrid->addWidget(colorLabel, 1, 0);
   choiceGrid->addWidget(ImgCmbColor, 1, 1);
   layerGrid->addWidget(choice, 0, 1, 5, 1);
   layerColumn->addWidget(fraLayer);
@@ -63,6 +69,7 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
     box->escClears = true;
     auto* caption = new QLabel(QString::fromUtf8(label), fraDecimal);
     caption->setToolTip(QString::fromUtf8(tip));
+    caption->setBuddy(box);
     bar = new QScrollBar(Qt::Vertical, fraDecimal);
     bar->setRange(0, 4);
     bar->setSingleStep(1);
@@ -82,6 +89,7 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
   lblFormat->setObjectName("lblFormat");
   cmbNumPrp = new QComboBox(fraDecimal);
   cmbNumPrp->setObjectName("cmbNumPrp");
+  lblFormat->setBuddy(cmbNumPrp);
   decimalGrid->addWidget(chkColumn, 2, 0, 1, 3);
   decimalGrid->addWidget(lblFormat, 3, 0);
   decimalGrid->addWidget(cmbNumPrp, 3, 1, 1, 2);
@@ -109,6 +117,7 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
     box->escClears = true;
     auto* caption = new QLabel(QString::fromUtf8(label), fraFontSize);
     caption->setToolTip(QString::fromUtf8(tip));
+    caption->setBuddy(box);
     sizeGrid->addWidget(caption, row, 0);
     sizeGrid->addWidget(box, row, 1);
     // A size of 0 would write texts nobody sees.
@@ -137,7 +146,12 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
   cmdHelp = new QPushButton("ﾍﾙﾌﾟ(&H)", this);
   cmdHelp->setObjectName("cmdHelp");
   cmdHelp->setEnabled(false);
-  StackWithButtons({SSTab1, cmdHelp});
+  cmdHelp->setAutoDefault(false);
+  StackWithButtons({SSTab1});
+  // Help sits with OK and Cancel, a button like them.
+  for (auto* buttons : findChildren<QHBoxLayout*>())
+    if (buttons->indexOf(CancelButton) >= 0) buttons->addWidget(cmdHelp);
+
 
   OnEnter(txtDimDecimal, txtAreaDecimal);
   OnEnter(txtAreaDecimal, txtDimSize);
@@ -157,6 +171,9 @@ frmHelonSet::frmHelonSet(QWidget* parent) : DialogForm(parent, "frmHelonSet", "�
   };
   cmbLayer->installEventFilter(this);
   ImgCmbColor->installEventFilter(this);
+  // The tabs take the design width, wider than either page, so the dialog
+  // keeps one width whichever tab is shown.
+  SSTab1->setMinimumWidth(platform::TwipsToPx(7410 - 2 * 120));
   Form_Load();
 }
 
@@ -289,16 +306,18 @@ void frmHelonSet::Form_FirstPaint() {
 }
 
 void frmHelonSet::OKButton_Click() {
-  for (int k = 0; k < 5; ++k) platform::SaveSetting("Layer", kKindKeys[k], ItemLayers[k]);
-  for (int k = 0; k < 5; ++k) platform::SaveSetting("Color", kKindKeys[k], QString::number(ItemColors[k]));
-  platform::SaveSetting("Param", "DimDecimal", txtDimDecimal->text());
-  platform::SaveSetting("Param", "AreaDecimal", txtAreaDecimal->text());
-  platform::SaveSetting("Param", "DimLink", chkColumn->isChecked() ? "1" : "0");
-  platform::SaveSetting("Dialog", "DimText", txtDimSize->text());
-  platform::SaveSetting("Dialog", "AreaText", txtAreaSize->text());
-  platform::SaveSetting("Param", "NumProp", QString::number(cmbNumPrp->currentIndex()));
-  platform::SaveSetting("Dialog", "Unit", optMM->isChecked() ? "0" : "1");
-  platform::SaveSetting("Dialog", "Option", QString::number(SSTab1->currentIndex()));
+  std::vector<platform::SettingWrite> settings;
+  for (int k = 0; k < 5; ++k) settings.push_back({"Layer", kKindKeys[k], ItemLayers[k]});
+  for (int k = 0; k < 5; ++k) settings.push_back({"Color", kKindKeys[k], QString::number(ItemColors[k])});
+  settings.insert(settings.end(), {{"Param", "DimDecimal", txtDimDecimal->text()},
+                                   {"Param", "AreaDecimal", txtAreaDecimal->text()},
+                                   {"Param", "DimLink", chkColumn->isChecked() ? "1" : "0"},
+                                   {"Dialog", "DimText", txtDimSize->text()},
+                                   {"Dialog", "AreaText", txtAreaSize->text()},
+                                   {"Param", "NumProp", QString::number(cmbNumPrp->currentIndex())},
+                                   {"Dialog", "Unit", optMM->isChecked() ? "0" : "1"},
+                                   {"Dialog", "Option", QString::number(SSTab1->currentIndex())}});
+  platform::SaveSettings(settings);
   Unload();
 }
 

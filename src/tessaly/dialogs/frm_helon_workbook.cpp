@@ -70,7 +70,7 @@ void frmHelon::cmdDrawTab3_Click() {
   if (ListModified && platform::MsgBox(QString::fromUtf8("一覧表のデータが変更されています、保存しますか。"),
                                        platform::mb::YesNo | platform::mb::Question | platform::mb::SetForeground,
                                        QString::fromUtf8("ﾃﾞｰﾀの保存")) == platform::mb::Yes)
-    Helon::SaveFigureListOrReport(session.Grids);
+    SaveFigureList();
   ListModified = false;
   platform::SaveSetting("Helon", "xlsFilename", txtFname->text());
   TakeKnownPoints();

@@ -161,9 +161,9 @@ void frmOption::OKButton_Click() {
   if (ChosenBack != LoadedBack) {
     Cad::ChooseBackColor(optWhite->isChecked() ? "White" : "Black");
   }
-  platform::SaveSetting("Dialog", "DxfAppName", txtAppName->text());
-  platform::SaveSetting("Dialog", "DxfRunFile", txtAppFile->text());
-  platform::SaveSetting("Dialog", "DxfRunOpt", optApp[0]->isChecked() ? "0" : "1");
+  platform::SaveSettings({{"Dialog", "DxfAppName", txtAppName->text()},
+                          {"Dialog", "DxfRunFile", txtAppFile->text()},
+                          {"Dialog", "DxfRunOpt", optApp[0]->isChecked() ? "0" : "1"}});
   Unload();
 }
 

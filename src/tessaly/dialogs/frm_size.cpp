@@ -52,8 +52,7 @@ bool frmSize::CheckRange(dlg::TextBox* box) {
 }
 
 void frmSize::OKButton_Click() {
-  platform::SaveSetting("Param", "KtRatio", txtZumen->text());
-  platform::SaveSetting("Param", "FontRatio", txtFont->text());
+  platform::SaveSettings({{"Param", "KtRatio", txtZumen->text()}, {"Param", "FontRatio", txtFont->text()}});
   if (tag_) *tag_ = "OK";
   Unload();
 }

@@ -2,6 +2,7 @@
 #include "tessaly/shell/layer_combo.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -72,6 +73,16 @@ QAction* Item(QMenu* menu, const char* name, const QString& caption, bool enable
 const char* const kPaperSizes[] = {"A0", "A1", "A2", "A3", "A4 横", "A4 縦", "A5 横", "A5 縦"};
 const char* const kScales[] = {"1/10",  "1/20",  "1/30",  "1/40",  "1/50", "1/100",
                                "1/200", "1/250", "1/300", "1/400", "1/500"};
+
+// A combo on the property bar made as wide as its longest entry needs
+// ("1/100" showed as "1/10("), the controls right of it moved along.
+void WidenToContents(QComboBox* combo) {
+  const int extra = combo->sizeHint().width() - combo->width();
+  if (extra <= 0 || !combo->parentWidget()) return;
+  for (QWidget* w : combo->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != combo && w->x() > combo->x()) w->move(w->x() + extra, w->y());
+  combo->resize(combo->width() + extra, combo->height());
+}
 
 // A stored list position, rounded; out of range gives the first entry.
 int StoredListIndex(const QString& section, const QString& key, int count) {
@@ -568,6 +579,7 @@ void frmMain::MDIForm_Load() {
   cmbScale->clear();
   for (const char* s : kScales) cmbScale->AddItem(s);
   cmbScale->SetListIndex(StoredListIndex("Scale", "Scale", cmbScale->count()));
+  WidenToContents(cmbScale);
 
   LoadLayerList();
   Cad::ShowLayerButtonIcon();
@@ -620,11 +632,11 @@ void frmMain::LoadLayerList() {
 void frmMain::MDIForm_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  platform::SaveSetting("Scale", "PaperSize", QString::number(cmbPaperSize->ListIndex()));
-  platform::SaveSetting("Scale", "Scale", QString::number(cmbScale->ListIndex()));
-  platform::SaveSetting("Drawing", "GridMode", Cad::Mode.GridMode ? "True" : "False");
-  platform::SaveSetting("Drawing", "SnapMode", Cad::Mode.SnapMode ? "True" : "False");
-  platform::SaveSetting("Drawing", "CrossMode", Cad::Mode.CrossMode ? "True" : "False");
+  platform::SaveSettings({{"Scale", "PaperSize", QString::number(cmbPaperSize->ListIndex())},
+                          {"Scale", "Scale", QString::number(cmbScale->ListIndex())},
+                          {"Drawing", "GridMode", Cad::Mode.GridMode ? "True" : "False"},
+                          {"Drawing", "SnapMode", Cad::Mode.SnapMode ? "True" : "False"},
+                          {"Drawing", "CrossMode", Cad::Mode.CrossMode ? "True" : "False"}});
   platform::RequestQuit();
   QCoreApplication::quit();
 }

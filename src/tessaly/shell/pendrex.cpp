@@ -28,7 +28,8 @@ bool Main(const QStringList& arguments) {
   AppPath = platform::GetSetting("Settings", "AppPath").toStdString();
   const QString edition = ChooseEdition(QString::fromStdString(AppPath));
   EditionName = edition.toStdString();
-  QApplication::setApplicationDisplayName(edition);
+  // Not the application display name: Qt would append it to every caption.
+  platform::SetDefaultMessageTitle(edition);
 
   // A file-size limit fails a write (the save says so) instead of ending the program.
   pathutil::IgnoreFileSizeSignal();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tessaly/store/app_globals.h"
 #include "tessaly/store/cad_store.h"
@@ -130,14 +131,14 @@ void ApplyHeader(const kzc::DrawingFile& f) {
   ViewRects[2] = f.Extents;
   ViewRects[5] = f.View;
   ViewRects[6] = PlacementThatFits(f.Placement);
+  // All in one write: the settings file is rewritten whole under its lock.
+  std::vector<platform::SettingWrite> settings;
   for (std::size_t i = 0; i < kzc::SettingKeys.size(); ++i) {
-    // A write takes the settings file's lock; most drawings carry the values already there.
-    const kzc::SettingKey& k = kzc::SettingKeys[i];
     // A damaged value is not written into the settings: the user's own stays.
     if (!std::isfinite(f.Settings[i])) continue;
-    const QString text = SettingText(f.Settings[i]);
-    if (platform::GetSetting(k.section, k.key) != text) platform::SaveSetting(k.section, k.key, text);
+    settings.push_back({kzc::SettingKeys[i].section, kzc::SettingKeys[i].key, SettingText(f.Settings[i])});
   }
+  platform::SaveSettings(settings);
 }
 
 }  // namespace

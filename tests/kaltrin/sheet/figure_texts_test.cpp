@@ -70,6 +70,25 @@ TEST_F(TextTest, InsertedTextTakesTheClickedPointAndItsBoxAndIsSaved) {
   EXPECT_EQ(Kaltrin::ReadFigure(path())->Records.size(), 3u);
 }
 
+TEST_F(TextTest, ATextTheFileCannotHoldIsRefusedAtTyping) {
+  WriteFile();
+  w = Open();
+  Click(w->cmdFontIns);
+  const QPoint at(120, 90);
+  MoveTo(w->Picture4, at);
+  QTest::mousePress(w->Picture4, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(w->Picture4, Qt::LeftButton, {}, at);
+  ASSERT_FALSE(w->txtIns->isHidden());
+  w->txtIns->setText("側壁\u00e9");  // é has no Shift-JIS code
+  env.boxes->Expect("図面に保存できない文字が含まれています。", platform::mb::OK, "文字入力");
+  Enter(w->txtIns);
+  EXPECT_FALSE(w->txtIns->isHidden()) << "the text stays to be mended";
+  EXPECT_EQ(w->FigureTexts[1].State, TextSlotState::End);
+  w->txtIns->setText("側壁");
+  Enter(w->txtIns);
+  EXPECT_EQ(w->FigureTexts[1].Text, Kaltrin::MarkedField("側壁", 64));
+}
+
 TEST_F(TextTest, HitBoxTurnsWithTheAngleAboutTheAnchor) {
   WriteFile();
   w = Open();

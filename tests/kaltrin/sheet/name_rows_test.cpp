@@ -1,6 +1,9 @@
 // Name rows on the three tabs: a hidden row leaves the quantity and formula
 // tabs, and the name and material combos add a typed entry only by Enter,
 // take the first entry when left, and drop an emptied one.
+#include <QClipboard>
+#include <QLineEdit>
+
 #include "common/cp932.h"
 #include "sheet_fixture.h"
 
@@ -40,6 +43,28 @@ TEST_F(NameRowsTest, HiddenRowLeavesTheOtherTabsAndKeepsItsRecordUntilSaved) {
   MainForm->mnuFileSave->trigger();
   EXPECT_EQ(Reread().Names[1].Name, "");  // a hidden row is written empty
   EXPECT_EQ(Reread().Names[0].Formula, "a1*2");
+}
+
+TEST_F(NameRowsTest, ARowWithoutANameShowsNoneOfItsList) {
+  w->cmbName[2]->addItems({"型枠", "砕石"});
+  w->cmbName[2]->setCurrentIndex(0);
+  w->ShowNameSetupTab();
+  EXPECT_EQ(w->cmbName[2]->currentIndex(), -1);
+  EXPECT_EQ(w->cmbName[2]->currentText(), "");
+  EXPECT_EQ(w->cmbName[0]->currentText(), "体積");
+  EXPECT_EQ(w->NameRows[2].Name, "");
+}
+
+TEST_F(NameRowsTest, EditMenuCopiesAndPastesTheFocusedCombosText) {
+  dialogs_test::Activate(MainForm);
+  w->cmbName[0]->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), w->cmbName[0]);
+  w->cmbName[0]->lineEdit()->selectAll();
+  MainForm->mnuEditCopy->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "体積");
+  w->cmbName[2]->setFocus();
+  MainForm->mnuEditPaste->trigger();
+  EXPECT_EQ(w->cmbName[2]->currentText(), "体積");
 }
 
 TEST_F(NameRowsTest, CombosAddByEnterTakeTheFirstWhenLeftAndDropAnEmptiedEntry) {

@@ -15,6 +15,7 @@
 #include "recorded_spreadsheet.h"
 #include "platform/spreadsheet/workbook.h"
 #include "platform/twips.h"
+#include "platform/spreadsheet/print_out.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -192,6 +193,13 @@ TEST_F(SheetWorkbookOutputTest, ExcelOpensAndPrintPrintsTheFilledSheet) {
   ExpectFilled(processes->started[0].arguments.back());
   // Outputs work on the copy: the open file keeps its unsaved state.
   EXPECT_EQ(Reread().Boxes[0].Value, 0);
+}
+
+TEST_F(SheetWorkbookOutputTest, PrintingWithoutASpreadsheetProgramSaysSo) {
+  spreadsheet::SetSpreadsheetProgram(std::string());
+  env.boxes->Expect(QString::fromUtf8(spreadsheet::kNoSpreadsheetProgram), platform::mb::OK, "ｴｸｾﾙ出力");
+  MainForm->PressSheetButton("cmdPrint");
+  EXPECT_TRUE(processes->started.empty());
 }
 
 TEST_F(SheetWorkbookOutputTest, AMissingWorkbookTemplateIsReportedAndNothingIsMade) {

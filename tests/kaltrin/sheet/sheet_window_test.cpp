@@ -143,6 +143,39 @@ TEST_F(SheetTest, PlacementAndAlignmentAreRememberedAcrossOpenings) {
   EXPECT_TRUE(w->txtNum[5]->alignment() & Qt::AlignRight);
 }
 
+TEST_F(SheetTest, TheFirstOpeningShowsTheWholeSheet) {
+  sheet.Names[0].Name = "型枠";
+  WriteFile();
+  platform::SaveSetting("Dialog", "WindowState", "0");  // nothing else remembered
+  frmCalculate* w = Open();
+  QWidget* frame = w->parentWidget();
+  // The bottom row of the tab, its Close among it, lies inside the frame.
+  EXPECT_TRUE(w->cmdCancel[0]->isVisible());
+  const QRect button(w->cmdCancel[0]->mapTo(frame, QPoint()), w->cmdCancel[0]->size());
+  EXPECT_TRUE(frame->contentsRect().contains(button));
+  EXPECT_GE(w->height(), w->cmdCancel[0]->mapTo(w, QPoint(0, w->cmdCancel[0]->height())).y());
+}
+
+TEST_F(SheetTest, ALongFormulaWrapsInsideItsFrame) {
+  sheet.Names[0].Name = "型枠";
+  WriteFile();
+  frmCalculate* w = Open();
+  const QString formula = " " + QString("1.5×0.3×").repeated(20) + "2=";
+  w->lblCalculate->setText(formula);
+  EXPECT_EQ(w->lblCalculate->text(), formula);
+  EXPECT_LE(w->lblCalculate->geometry().right(), w->fraCalculate[0]->contentsRect().right());
+  const QImage shown = w->lblCalculate->grab().toImage();
+  auto inked = [&](int top, int bottom) {
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (qGray(shown.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(0, shown.height() / 2));
+  EXPECT_TRUE(inked(shown.height() / 2, shown.height())) << "the rest goes on a second line";
+  EXPECT_LT(w->lblCalculate->geometry().bottom(), w->lblAns->geometry().top());
+}
+
 TEST_F(SheetTest, HelpButtonOfEachTabOpensTheChooserOnItsTopic) {
   sheet.Names[0].Name = "型枠";
   WriteFile();

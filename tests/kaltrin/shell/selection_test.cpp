@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTest>
 
 #include "common/path_util.h"
 #include "dialog_driver.h"
@@ -170,6 +172,23 @@ TEST_F(SelectionTest, HandedOverDrawingIsAddedUnderATypedNameOnlyWhenItIsAFileNa
   answer("U型側溝");
   EXPECT_TRUE(QFile::exists(kind(4) + "/U型側溝.dat"));
   EXPECT_EQ(window->File1->currentItem()->text(), "U型側溝.dat");
+}
+
+TEST_F(SelectionTest, DialogsOpenCentredAndEnterPressesTheirButton) {
+  window->show();
+  const QPoint middle = window->screen()->availableGeometry().center();
+  EXPECT_LE((window->frameGeometry().center() - middle).manhattanLength(), 2);
+  // The dialog deletes itself when closed: one for each key.
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* add = new frmAddFile(window);
+    add->show();
+    EXPECT_LE((add->frameGeometry().center() - middle).manhattanLength(), 2);
+    window->Tag.clear();
+    // On OK itself, or elsewhere in the dialog for its default button.
+    QTest::keyClick(key == Qt::Key_Return ? static_cast<QWidget*>(add->OKButton) : add->optDxf, key);
+    EXPECT_EQ(window->Tag, "DXF_AddData");
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(SelectionTest, TutorialPlayerWaitsWithTheSelectionHidden) {

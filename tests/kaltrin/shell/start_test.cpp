@@ -1,6 +1,8 @@
 // Kaltrin's start gate, its main window and the item the editor links to,
 // and the hand-back that sets it.
+#include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPointer>
@@ -13,7 +15,9 @@
 #include "kaltrin/shell/hand_back.h"
 #include "kaltrin/shell/kaltrin_start.h"
 #include "kaltrin_test_fixture.h"
+#include "platform/help.h"
 #include "platform/link.h"
+#include "platform/spreadsheet/application.h"
 #include "platform/toolbar_control.h"
 
 namespace {
@@ -65,6 +69,37 @@ TEST_F(StartTest, StartShowsTheMainWindowThenTheSelection) {
   QApplication::processEvents();
   EXPECT_EQ(Module1::ActiveFormName, "");
   EXPECT_EQ(Module1::OpenFlag, "CANCEL");
+}
+
+TEST_F(StartTest, WorkbooksGoUnderTheProgramFoldersTempAndBoxesHaveItsTitle) {
+  platform::SaveSetting("Settings", "AppRun", "Kaltrin");
+  ASSERT_TRUE(Module1::Main());
+  SelectForm->cmdCancel->click();
+  EXPECT_EQ(spreadsheet::OutputFolder(), env.appPath().toStdString() + "Temp");
+  EXPECT_EQ(platform::DefaultMessageTitle(), "構造物数量計算");
+  spreadsheet::SetOutputFolder("");
+}
+
+TEST_F(StartTest, TheToolbarShowsThePicturesItsImageKeysName) {
+  QDir(env.root()).mkpath("Support/Toolbar");
+  QImage picture(24, 24, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(env.file("Support/Toolbar/Align Left.png")));
+  MainForm = new frmMain;
+  EXPECT_FALSE(MainForm->tbToolBar->Action(14)->icon().isNull());
+  EXPECT_TRUE(MainForm->tbToolBar->Action(1)->icon().isNull()) << "no Open.png installed";
+}
+
+TEST_F(StartTest, TopicSearchOpensTheHelpIndexAndContentsItsContents) {
+  auto help = std::make_shared<platform::RecordingHelp>();
+  platform::SetHelpService(help);
+  Module1::HelpFile = env.appPath() + "Kaltrin.hlp";
+  MainForm = new frmMain;
+  MainForm->mnuHelpSearchForHelpOn->trigger();
+  MainForm->mnuHelpContents->trigger();
+  platform::SetHelpService(nullptr);
+  EXPECT_EQ(help->indexes, std::vector<QString>{env.appPath() + "Kaltrin.hlp"});
+  EXPECT_EQ(help->contents, std::vector<QString>{env.appPath() + "Kaltrin.hlp"});
 }
 
 TEST_F(StartTest, EditorSeesTheItemOnLinkingAndNoLinkOnClosing) {

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -133,6 +134,40 @@ TEST(SheetWorkbook, FilledTemplateReadsBackInOtherPrograms) {
   EXPECT_EQ(first.value(4), "m3");
   EXPECT_EQ(last.mid(0, 3), QStringList({" =1+1", " +5", " 2="}));
   EXPECT_DOUBLE_EQ(last.value(3).toDouble(), 7);
+}
+
+TEST(SheetWorkbook, TheFilledSheetPrintsOnOneA4PageWithTheWholeFigure) {
+  if (!HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  QProcess py;
+  py.start("/usr/bin/python3", {"-c", R"py(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+ps = ws.page_setup
+print(ps.paperSize, ps.orientation or 'default', ps.fitToWidth, ps.fitToHeight, ws.sheet_properties.pageSetUpPr.fitToPage)
+)py", QString::fromStdString(kTemplate)});
+  ASSERT_TRUE(py.waitForFinished(60000));
+  const QString setup = py.readAllStandardOutput().trimmed();
+  EXPECT_TRUE(setup == "9 portrait 1 1 True" || setup == "9 default 1 1 True") << setup.toStdString();
+
+  const QString soffice = Soffice();
+  const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+  if (soffice.isEmpty() || pdfinfo.isEmpty()) GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
+  QTemporaryDir dir;
+  spreadsheet::Application app;
+  ASSERT_TRUE(spreadsheet::Attempt([&] { app.WorkbooksOpen(kTemplate); }));
+  ASSERT_TRUE(FillQuantitySheet(app.ActiveWorkbook()->Sheets(1), FixtureSheet(), FigureEmf()));
+  const std::string out = dir.filePath("sheet.xlsx").toStdString();
+  std::string error;
+  ASSERT_TRUE(app.ActiveWorkbook()->Save(out, error)) << error;
+  ASSERT_TRUE(ConvertRecalculated(soffice, dir.path(), "pdf", {QString::fromStdString(out)}, dir.path(), error)) << error;
+  QProcess info;
+  info.start(pdfinfo, {dir.filePath("sheet.pdf")});
+  ASSERT_TRUE(info.waitForFinished(60000));
+  const QString text = info.readAllStandardOutput();
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(Pages:\s+1\n)"))) << text.toStdString();
+  // A4 upright: 595 × 842 points.
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(Page size:\s+595\.\d+ x 841\.\d+|Page size:\s+595 x 842)")))
+      << text.toStdString();
 }
 
 // The sessions' hand-over recorded in place of a spreadsheet program.

@@ -217,12 +217,15 @@ TEST_F(Form0405Interop, DecimalDifferencesFillTheirClassesAndChartsLeaveEmptySta
     EXPECT_LE(std::fabs(nearest - d), spacing / 2 + 1e-9) << d;
   }
 
-  // The capability chart's station copy: six points, then gaps.
-  const QJsonObject capability = cells["工程能力図"].toObject();
-  for (int row = 4; row <= 23; ++row) {
-    const QJsonValue v = capability["AB" + QString::number(row)]["cached"];
-    if (row <= 9) EXPECT_TRUE(v.isDouble()) << row;
-    else EXPECT_EQ(v.toString(), "#N/A") << row;
+  // The charts' station copies: six points, then nothing to draw, where
+  // LibreOffice would draw the template's #N/A as zero.
+  for (const QString sheet : {"工程能力図", "管理図表"}) {
+    const QJsonObject copy = cells[sheet].toObject();
+    for (int row = 4; row <= 23; ++row) {
+      const QJsonValue v = copy["AB" + QString::number(row)]["cached"];
+      if (row <= 9) EXPECT_TRUE(v.isDouble()) << sheet.toStdString() << row;
+      else EXPECT_TRUE(v.isNull() || v.toString().isEmpty()) << sheet.toStdString() << row;
+    }
   }
   // No value repeats: the mode shows "-", the other statistics their numbers.
   const QJsonObject summary = cells["測定結果総括表"].toObject();

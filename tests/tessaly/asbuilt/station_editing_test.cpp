@@ -1,9 +1,11 @@
-// The station editor's rules without a window: a row edited under each
-// digit format keeps what was typed, the grid and the label show it
-// rounded, refusals store nothing, and a sign typed over a selection passes.
+// The spec and station editors' rules without a window: a row edited under
+// each digit format keeps what was typed, the grid and the label show it
+// rounded, refusals store nothing, a sign typed over a selection passes,
+// names store on Enter and Enter moves on by spec and row.
 #include <gtest/gtest.h>
 
 #include "tessaly/asbuilt/number_rules.h"
+#include "tessaly/asbuilt/spec_editing.h"
 #include "tessaly/asbuilt/station_editing.h"
 
 using namespace Dekigata;
@@ -92,4 +94,69 @@ TEST(AsBuiltStationEditing, ATypedCharacterMeetsTheTextOutsideTheSelection) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(NumericKeyPasses(TextOutsideSelection(c.text, c.start, c.length), c.typed), c.passes);
   }
+}
+
+TEST(AsBuiltStationEditing, NamesStoreOnEnterAndEnterMovesOnBySpecAndRow) {
+  ChartData data;
+  StationEditor e{&data, 1, "0", false};
+  EXPECT_FALSE(e.LeaveStation(2, "No.2", false));  // typed, not entered
+  EXPECT_EQ(data.StationData(1, 2, 1), "");
+  EXPECT_TRUE(e.LeaveStation(2, "No.2", true));
+  EXPECT_EQ(data.StationData(1, 2, 1), "No.2");
+  EXPECT_TRUE(e.LeaveStation(2, "", false));  // emptied
+  EXPECT_EQ(data.StationData(1, 2, 1), "");
+
+  using N = StationEditor::Next;
+  const std::array<std::string, SpecRowSlots> names = {"", "W", "H", "", "L", ""};
+  struct Case {
+    int row, spec, lastSpec, lastRow;
+    N to;
+    int nextRow, nextSpec;
+    bool scroll;
+  };
+  for (const Case& c : {Case{3, 1, 5, 9, N::NextSpec, 3, 2, false},    // the next named spec
+                        Case{3, 2, 5, 9, N::NextSpec, 3, 4, false},    // spec 3 has no name
+                        Case{3, 4, 5, 9, N::StationBox, 4, 1, false},  // none named after it
+                        Case{9, 4, 5, 9, N::Stay, 0, 0, false},        // ... on the last row
+                        Case{3, 5, 5, 9, N::StationBox, 4, 1, true},   // after the last spec
+                        Case{9, 5, 5, 9, N::TabStrip, 0, 0, true}}) {
+    SCOPED_TRACE(c.row * 10 + c.spec);
+    const StationEditor::Move m = e.AfterMeasured(c.row, c.spec, c.lastSpec, c.lastRow, names);
+    EXPECT_EQ(m.To, c.to);
+    if (c.to == N::NextSpec || c.to == N::StationBox) {
+      EXPECT_EQ(m.Row, c.nextRow);
+      EXPECT_EQ(m.Spec, c.nextSpec);
+    }
+    EXPECT_EQ(m.ScrollBack, c.scroll);
+  }
+}
+
+TEST(AsBuiltSpecEditing, LimitsAndNamesAsTheBoxesLeaveThem) {
+  ChartData data;
+  SpecEditor e{&data, 3};
+  EXPECT_FALSE(e.LeaveText(1, 1, "幅 W", false));
+  EXPECT_TRUE(e.LeaveText(1, 1, "幅 W", true));
+  EXPECT_EQ(data.SpecData(3, 1, 1), "幅 W");
+
+  // Left without Enter a limit keeps its text and the grid shows its number.
+  SpecEditor::Limit l = e.LeaveLimit(1, 2, "1.50", "", false);
+  EXPECT_FALSE(l.Refused);
+  EXPECT_EQ(l.Box, "1.50");
+  EXPECT_EQ(l.Shown, "1.5");
+  EXPECT_EQ(data.SpecData(3, 1, 2), "1.50");
+  // With Enter the box takes the number's text.
+  l = e.LeaveLimit(1, 2, "1.50", "", true);
+  EXPECT_EQ(l.Box, "1.5");
+  EXPECT_EQ(data.SpecData(3, 1, 2), "1.5");
+  // A lower limit above the upper one is refused and stores nothing.
+  l = e.LeaveLimit(1, 3, "1.5", "2", true);
+  EXPECT_TRUE(l.Refused);
+  EXPECT_EQ(l.Message, "1.5以下の数値を入力してください。");
+  EXPECT_EQ(data.SpecData(3, 1, 3), "");
+  l = e.LeaveLimit(1, 3, "1.5", "-3", true);
+  EXPECT_EQ(data.SpecData(3, 1, 3), "-3");
+  // An emptied box empties the value.
+  l = e.LeaveLimit(1, 3, "1.5", "", false);
+  EXPECT_EQ(l.Shown, "");
+  EXPECT_EQ(data.SpecData(3, 1, 3), "");
 }

@@ -159,6 +159,18 @@ TEST_F(WorkbookTest, PlannedExportAsOpenpyxlReadsIt) {
   EXPECT_EQ(At(a, "C4")["format"].toString(), "0.00");
 }
 
+TEST_F(WorkbookTest, EverySheetOfTheExportPrintsOnePageWide) {
+  if (!HasOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  const QJsonObject doc = ReadWithOpenpyxl(Export(Chain(), WorkbookKind::Planned, mm));
+  ASSERT_EQ(doc["sheets"].toArray().size(), 3);
+  for (const auto& s : doc["sheets"].toArray()) {
+    const QJsonObject sheet = s.toObject();
+    EXPECT_TRUE(sheet["fit"].toBool()) << sheet["name"].toString().toStdString();
+    EXPECT_EQ(sheet["wide"].toInt(), 1);
+    EXPECT_EQ(sheet["tall"].toInt(), 0) << "as many pages down as it takes";
+  }
+}
+
 TEST_F(WorkbookTest, MeasuredExportRecalculatesInLibreOfficeToTheToolsAreas) {
   FigureGrids g = Chain();
   Measure(g);
@@ -368,5 +380,32 @@ TEST_F(WorkbookDrawTest, RefusedRunsAreToldAndNothingIsWrittenBack) {
     EXPECT_TRUE(processes->opened.empty()) << c.name << ": no write-back after a refused run";
     EXPECT_EQ(session.Grids.Planned, before.Planned) << c.name;
   }
+  platform::SetProcessService(nullptr);
+}
+
+TEST_F(WorkbookDrawTest, ANumberBeyondTheStoresRangeReadsAsAWord) {
+  auto processes = std::make_shared<platform::RecordingProcesses>();
+  platform::SetProcessService(processes);
+  auto book = spreadsheet::Workbook::New();
+  spreadsheet::Worksheet& sheet = book->Sheets(1);
+  const double row[] = {1, 0, 0, 1e300, 1e300, 1e300, 1e300};
+  for (int col = 1; col <= 7; ++col) sheet.Cells(2, col).SetValue(row[col - 1]);
+  sheet.Cells(2, 11).SetValue(10000.0);
+  const std::string path = env.file("beyond.xlsx").toStdString();
+  std::string error;
+  ASSERT_TRUE(book->Save(path, error)) << error;
+
+  // Drawn from the workbook: side 1 reads 0 and the figure is refused, nothing stored.
+  DevelopmentSession session;
+  session.LoadSettings();
+  const int entities = Cad::EntityCount;
+  env.boxes->Expect(QString::fromUtf8("1番のデータに誤りがあり、実行できません。"), platform::mb::OK, DataErrorTitle);
+  EXPECT_EQ(DrawFromWorkbook(session, path), 1);
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_EQ(Cad::EntityCount, entities);
+  // Imported into the lists: the move reads 0 as a word would.
+  FigureGrids g;
+  ASSERT_TRUE(ImportWorkbook(path, g));
+  EXPECT_EQ(g.PlannedCell(1, 3), "0");
   platform::SetProcessService(nullptr);
 }

@@ -18,7 +18,10 @@
 #include "drawing_canvas_fixture.h"
 #include "store_entities.h"
 #include "editor_fixture.h"
+#include "platform/spreadsheet/application.h"
+#include "platform/spreadsheet/workbook.h"
 #include "tessaly/asbuilt/line_text.h"
+#include "tessaly/asbuilt/report_driver.h"
 #include "tessaly/dialogs/frm_deki_del.h"
 #include "tessaly/dialogs/frm_dekigata.h"
 #include "tessaly/dialogs/frm_file_open.h"
@@ -471,6 +474,72 @@ TEST_F(DekigataWindowTest, APickedStationKeepsItsStoredValuesAndTheBoxesTakeASig
   w.DigitFormat = "0.0";
   w.optCal[0]->setChecked(true);
   EXPECT_EQ(w.lblGap->text(), "-0.5");
+}
+
+TEST_F(DekigataWindowTest, AReportAfterStationRowOneIsDeletedHoldsTheOthers) {
+  QDir(env.root()).mkpath("Templates");
+  ASSERT_TRUE(QFile::copy(QString::fromUtf8(QUENDRA_DIST "/Templates/ﾌｫｰﾑ01.xltx"), env.file("Templates/ﾌｫｰﾑ01.xltx")));
+  frmDekigata w(MainForm);
+  Activate(&w);
+  NameSpecOne(w, "");
+  for (int i = 1; i <= 6; ++i) {
+    w.Data.StationData(0, i, 1) = "No." + std::to_string(i);
+    w.Data.StationData(0, i, 2) = "100";
+    w.Data.StationData(0, i, 3) = std::to_string(100 + i);
+    w.Data.StationData(0, i, 4) = std::to_string(-i);
+  }
+  w.SSTab1->setCurrentIndex(2);
+  ASSERT_EQ(w.lblRowD->text(), "1");
+  WhenShown(*env.clock, "frmDekiDel", [](QWidget* d) {
+    auto* dialog = static_cast<frmDekiDel*>(d);
+    dialog->optDel[0]->setChecked(true);  // 一部削除
+    dialog->OKButton->click();
+  });
+  w.cmdDel[2]->click();
+  ASSERT_EQ(w.Data.StationData(0, 1, 1), "");
+
+  spreadsheet::Application excel;
+  spreadsheet::Workbook* book = Dekigata::ExportToExcel(w.ReportSnapshot(), excel, {});
+  ASSERT_NE(book, nullptr);
+  spreadsheet::Worksheet& sheet = book->Sheets(1);
+  for (int i = 2; i <= 6; ++i)
+    EXPECT_EQ(spreadsheet::ValueText(sheet.GetRange("B" + std::to_string(13 + i)).GetValue()), "No." + std::to_string(i));
+  EXPECT_EQ(sheet.GetRange("E29").Formula(), "=AVERAGE(E15:E19)");
+  EXPECT_EQ(spreadsheet::ValueText(sheet.GetRange("E29").GetValue()), "-4");
+  EXPECT_TRUE(env.boxes->AllSeen());
+}
+
+TEST_F(DekigataWindowTest, ReopeningShowsTheCurrentSpecRowInItsBoxes) {
+  ConnectMenuCommands(MainForm);
+  WhenShown(*env.clock, "frmDekigata", [&](QWidget* d) {
+    auto* w = static_cast<frmDekigata*>(d);
+    QApplication::processEvents();
+    w->Data.SpecData(0, 1, 1) = "幅 w";
+    w->Data.SpecData(0, 1, 2) = "5";
+    w->Data.SpecData(0, 1, 3) = "-5";
+    // Name lists that the window loads before the chart.
+    w->cmbSymbol->addItem("W");
+    w->cmbSpecName->addItem("高さ");
+    w->SSTab1->setCurrentIndex(1);
+    w->CancelButton->click();
+  });
+  MainForm->mnuToolDekigata->trigger();
+  std::array<QString, 4> shown;
+  WhenShown(*env.clock, "frmDekigata", [&](QWidget* d) {
+    auto* w = static_cast<frmDekigata*>(d);
+    QApplication::processEvents();
+    shown = {w->lblRowS->text(), w->txtName->text(), w->txtUp->text(), w->txtDn->text()};
+    w->CancelButton->click();
+  });
+  MainForm->mnuToolDekigata->trigger();
+  EXPECT_EQ(shown, (std::array<QString, 4>{"1", "幅 w", "5", "-5"}));
+
+  // Also when a name list holds the focus as the window comes up.
+  frmDekigata again(MainForm);
+  again.cmbSymbol->setFocus();
+  Activate(&again);
+  QApplication::processEvents();
+  EXPECT_EQ(again.txtName->text(), "幅 w");
 }
 
 TEST_F(DekigataWindowTest, LetterShortcutsActByTabWhereControlsPassThem) {

@@ -3,7 +3,10 @@
 // known-point pick through the canvas, and the keys its closing writes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QApplication>
+#include <QFile>
 #include <QTabBar>
 #include <QTest>
 
@@ -289,6 +292,67 @@ TEST_F(HelonWindowTest, TheMaximumRowNumberIsAppliedWhenLeftAndClosingAsksToSave
   delete w;
 }
 
+// A warning box that takes the keyboard as a real one does: while it is up
+// another window is the active one.
+class FocusTakingBoxes : public platform::MessageBoxService {
+ public:
+  int Show(const QString& text, int, const QString&) override {
+    shown.push_back(text);
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    other.hide();
+    QApplication::processEvents();
+    return platform::mb::OK;
+  }
+  QWidget other;
+  std::vector<QString> shown;
+};
+
+TEST_F(HelonWindowTest, AfterARefusedConnectionTheRowTypedOnIsCheckedAndKeptWhole) {
+  platform::SaveSetting("Helon", "Draw", "1");
+  frmHelon w(MainForm);
+  Activate(&w);
+  FirstRow(w, {"10", "8", "6"});
+  ASSERT_EQ(w.lblRow->text(), "2");
+  auto boxes = std::make_shared<FocusTakingBoxes>();
+  platform::SetMessageBoxService(boxes);
+  auto typeOn = [&](const char* text) {
+    Type(w, text);
+    QApplication::processEvents();
+  };
+  typeOn("5");
+  ASSERT_EQ(boxes->shown.size(), 1u);
+  EXPECT_EQ(boxes->shown[0], "0 ～ 1の数値を入力してください。");
+  EXPECT_TRUE(w.isActiveWindow()) << "the window has the keyboard again";
+  EXPECT_EQ(w.focusWidget(), w.txtCon);
+  typeOn("1");
+  typeOn("7");
+  ASSERT_EQ(boxes->shown.size(), 2u) << "the side is checked as before the refusal";
+  EXPECT_EQ(boxes->shown[1], "「接続辺」は1～4の数値を入力してください。");
+  for (const char* text : {"2", "", "", "5", "4"}) typeOn(text);
+  EXPECT_EQ(Row(w, 2), (std::vector<QString>{"1", "2", "0", "8", "5", "4", ""}));
+  EXPECT_EQ(w.lblRow->text(), "3");
+  platform::SetMessageBoxService(env.boxes);
+}
+
+TEST_F(HelonWindowTest, ClosingRightAfterTheArrowsSavesTheCountShown) {
+  frmHelon* w = new frmHelon(MainForm);
+  Activate(w);
+  for (int i = 0; i < 3; ++i) w->UpDown1->stepUp();
+  EXPECT_EQ(w->txtMaxNo->text(), "13");
+  EXPECT_EQ(w->MSFlexGrid1->rowCount(), 14);
+  env.boxes->Expect("一覧表のデータが変更されています、保存しますか。", platform::mb::Yes, "ﾃﾞｰﾀの保存");
+  w->CancelButton->click();
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_EQ(AllSettings().at("Helon/maxRow"), "13");
+  QFile list(env.file("Temp/helon.tmp"));
+  ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+  EXPECT_EQ(list.readLine(), " 13 \r\n");
+  EXPECT_EQ(list.readAll().count('\n'), 13 * 16);
+  delete w;
+}
+
 }  // namespace
 
 namespace {
@@ -321,6 +385,74 @@ TEST_F(HelonWindowDrawingTest, ASingleModeRowDrawsAndUndoTakesItBack) {
   EXPECT_EQ(Cad::EntityCount, before);
   EXPECT_EQ(w.lblRow->text(), "1");
   EXPECT_FALSE(w.cmdUndo->isEnabled());
+}
+
+// A run shows the areas it wrote at once; both waits on the canvas hide the
+// window, so the whole canvas can be clicked, and show it again.
+TEST_F(HelonWindowDrawingTest, RunsShowTheirAreasAndTheWaitsOnTheCanvasHideTheWindow) {
+  frmHelon w(MainForm);
+  Activate(&w);
+  w.txtMaxNo->setText("1");
+  w.ApplyMaxRow();
+  w.SSTab1->setCurrentIndex(1);
+  EXPECT_EQ(w.fraDatain->title(), "入力 / ﾐﾘﾒｰﾄﾙ");
+  const char* row[12] = {"既知点", "既知点", "", "3000", "4000", "5000", "", "", "0", "0", "20000", "0"};
+  for (int c = 1; c <= 12; ++c) w.SetPlannedCell(1, c, row[c - 1]);
+  w.optAll->setChecked(true);
+  w.cmdDrawTab2->click();
+  EXPECT_EQ(w.MSFlexGrid1->item(1, 8)->text(), "6") << "the area cell as the run wrote it";
+
+  bool hidden = false;
+  AtNextPump(*env.clock, [&] {
+    hidden = !w.isVisible();
+    Cad::Cmd.SheetPlaceState = Cad::PlaceState::None;  // cancelled
+  });
+  w.cmdKyuseku->click();
+  EXPECT_TRUE(hidden) << "hidden while the table waits for its place";
+  EXPECT_TRUE(w.isVisible());
+
+  w.SSTab1->setCurrentIndex(0);
+  hidden = false;
+  bool second = true;
+  AtNextPump(*env.clock, [&] {
+    hidden = !w.isVisible();
+    // The window's button cannot start another wait inside this one.
+    second = Helon::PickKnownPointsFor(w.session, false);
+    Cad::Cmd.DrawCmd = Cad::DrawCommand::None;  // cancelled
+  });
+  w.cmdLine->click();
+  EXPECT_TRUE(hidden) << "hidden while the canvas takes the known points";
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.SSTab1->currentIndex(), 0) << "a cancelled pick with no row waiting stays";
+}
+
+// Each export hands over a new workbook; the first stays as it was written.
+TEST_F(HelonWindowDrawingTest, TwoExportsGiveTwoWorkbooks) {
+  auto processes = std::make_shared<platform::RecordingProcesses>();
+  platform::SetProcessService(processes);
+  frmHelon w(MainForm);
+  Activate(&w);
+  w.SSTab1->setCurrentIndex(1);
+  w.SetPlannedCell(1, 4, "3000");
+  // A lock left behind by a spreadsheet program that ended long ago holds nothing.
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  env.writeFile("Temp/.~lock.Book0.xlsx#", QByteArray(",nobody,") + host + ",27.12.2026 10:45,file:///nowhere;");
+  w.cmdExcel->click();
+  ASSERT_EQ(processes->opened.size(), 1u);
+  EXPECT_EQ(processes->opened[0], env.file("Temp/Book1.xlsx"));
+  QFile first(env.file("Temp/Book1.xlsx"));
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+  const QByteArray written = first.readAll();
+  first.close();
+  w.SetPlannedCell(1, 4, "4000");
+  w.cmdExcel->click();
+  ASSERT_EQ(processes->opened.size(), 2u);
+  EXPECT_EQ(processes->opened[1], env.file("Temp/Book2.xlsx"));
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+  EXPECT_EQ(first.readAll(), written);
+  platform::SetProcessService(nullptr);
 }
 
 // The workbook buttons: the export opens the written workbook, the import

@@ -2,6 +2,7 @@
 // load and unload.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QStatusBar>
@@ -81,6 +82,18 @@ TEST_F(StartupTest, SecondCopyIsRefusedWithABoxAndNoWindow) {
   EXPECT_EQ(MainForm, nullptr);
   ASSERT_EQ(env.boxes->shown.size(), 1u);
   EXPECT_EQ(env.boxes->shown[0].style & 0xFF, platform::mb::Critical | platform::mb::OKOnly);
+}
+
+TEST_F(StartupTest, CaptionsAreLeftAsTheyStandAndTheScalesShowWhole) {
+  env.writeFile("Support/TitlePravik.jpg", "x");
+  Start();
+  // A display name set would be appended to every caption.
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+  EXPECT_EQ(platform::DefaultMessageTitle(), "Pravik");
+  const int widest = MainForm->cmbScale->fontMetrics().horizontalAdvance("1/100");
+  EXPECT_GE(MainForm->cmbScale->width(), MainForm->cmbScale->sizeHint().width());
+  EXPECT_GT(MainForm->cmbScale->width(), widest);
+  EXPECT_GT(MainForm->cmdLyrShow->x(), MainForm->cmbScale->geometry().right());
 }
 
 TEST_F(StartupTest, TitleScreenClosesItselfAfter2000ms) {

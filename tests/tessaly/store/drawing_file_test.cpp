@@ -18,6 +18,7 @@
 #include "tessaly/store/drawing_file.h"
 #include "common/cp932.h"
 #include "common/path_util.h"
+#include "file_rewrites.h"
 #include "platform/settings.h"
 #include "test_env.h"
 #include "tessaly/store/view_state.h"
@@ -167,6 +168,22 @@ class DrawingFileTest : public ::testing::Test {
  private:
   std::string savedEdition_;
 };
+
+// The eleven settings a drawing carries reach the settings file in one
+// write: one lock, one rewrite; a second open of the same drawing writes nothing.
+TEST_F(DrawingFileTest, TheSettingsADrawingCarriesGoInOneWrite) {
+  const std::string path = Write("a.kzc", Fixture());
+  ASSERT_TRUE(platform::SaveSetting("Scale", "GridX", "99"));
+  FileRewrites watch(platform::SettingsFilePath());
+  ASSERT_TRUE(watch.Watching());
+  ASSERT_TRUE(Cad::OpenDrawing(path));
+  EXPECT_EQ(watch.Rewrites(), 1);
+  EXPECT_EQ(watch.Locks(), 1);
+  EXPECT_EQ(platform::GetSetting("Scale", "GridX"), "5");
+  ASSERT_TRUE(Cad::OpenDrawing(path));
+  EXPECT_EQ(watch.Rewrites(), 1);
+  EXPECT_EQ(watch.Locks(), 1);
+}
 
 TEST_F(DrawingFileTest, OpensEveryFieldOfTheFile) {
   Cad::Modified = -1;
