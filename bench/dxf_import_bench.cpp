@@ -1,5 +1,7 @@
 // The DXF import (both passes) of a generated drawing of about 20000
-// entities, and of a DXF file named on the command line besides it, each
+// entities, of the bench set (drawings shaped as other programs write them,
+// R12 to R2018, written by python3-ezdxf at start: dxf_bench_set.py), and of
+// a DXF file named on the command line besides them, each
 // round timed side by side with the floor (reading the file's bytes in one
 // call, "x_floor"), with Debian's libdxflib reading the same file through
 // callbacks that only count ("x_dxflib": our time over its time) and, in its
@@ -154,9 +156,26 @@ std::string GeneratedDxf() {
   return s;
 }
 
+// The bench set's files, written by ezdxf into `folder`; none when
+// python3-ezdxf is missing (the bench then says so and goes on without).
+std::vector<std::string> WriteBenchSet(const std::string& folder) {
+  for (const char* python : {"/usr/bin/python3", "python3"}) {
+    QProcess p;
+    p.start(python, {QUENDRA_DXF_SET_SCRIPT, QString::fromStdString(folder)});
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) continue;
+    std::vector<std::string> files;
+    for (const QString& line : QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+      files.push_back(line.trimmed().toStdString());
+    return files;
+  }
+  std::fprintf(stderr, "dxf_import_bench: python3-ezdxf could not write the bench set\n");
+  return {};
+}
+
 struct Workspace {
   QTemporaryDir dir;
   std::string generated, scan;
+  std::vector<std::string> set;
   Workspace() {
     ::setenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit().constData(), 1);
     AppPath = dir.path().toStdString() + "/";
@@ -164,6 +183,7 @@ struct Workspace {
     generated = AppPath + "Big.dxf";
     scan = AppPath + "Temp\\Dxf.dat";
     pathutil::WriteFileAtomic(generated, GeneratedDxf());
+    set = WriteBenchSet(AppPath + "Set");
   }
 };
 
@@ -365,6 +385,7 @@ int main(int argc, char** argv) {
     files.push_back(std::filesystem::absolute(argv[k]).string());
   }
   Register("generated", Ws().generated, true);
+  for (const std::string& f : Ws().set) Register(std::filesystem::path(f).filename().string(), f, false);
   for (const std::string& f : files) Register(std::filesystem::path(f).filename().string(), f, false);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

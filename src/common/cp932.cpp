@@ -167,9 +167,7 @@ bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0
 
 std::size_t ByteLength(std::string_view utf8) { return FromUtf8(utf8).size(); }
 
-namespace {
-// Cut CP932 bytes to at most maxBytes without splitting a double-byte character.
-std::size_t SafeCut(const std::string& bytes, std::size_t maxBytes) {
+std::size_t WholeCharPrefix(std::string_view bytes, std::size_t maxBytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     std::size_t n = IsLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
@@ -178,6 +176,9 @@ std::size_t SafeCut(const std::string& bytes, std::size_t maxBytes) {
   }
   return i;
 }
+
+namespace {
+std::size_t SafeCut(const std::string& bytes, std::size_t maxBytes) { return WholeCharPrefix(bytes, maxBytes); }
 }  // namespace
 
 std::string FixedField(std::string_view utf8, std::size_t width) {

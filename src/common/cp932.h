@@ -60,6 +60,10 @@ std::size_t ByteLength(std::string_view utf8);
 // cut before a character that would not fit whole.
 std::string FixedField(std::string_view utf8, std::size_t width);
 
+// The number of leading bytes of CP932 text that fit in maxBytes without
+// cutting a double-byte character.
+std::size_t WholeCharPrefix(std::string_view bytes, std::size_t maxBytes);
+
 // A CP932 field read from a file: decoded to UTF-8 with trailing blanks
 // (and NULs) removed.
 std::string ReadField(std::string_view bytes);

@@ -1,6 +1,8 @@
 #include "common/dxf_shared.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 
 #include "common/cp932.h"
 #include "common/dxf_values.h"
@@ -149,27 +151,48 @@ bool DxfInput::DecodeAsCodePage(std::string_view dxfName) {
   return true;
 }
 
-void DxfInput::Decode(std::string_view line, std::string& value) {
-  // Plain ASCII without escapes, the bulk of any file, is copied into the
-  // caller's buffer as it stands.
-  bool plain = true, ascii = true;
-  for (char c : line) {
-    ascii &= static_cast<unsigned char>(c) < 0x80;
-    plain &= c != '\\';
+namespace {
+
+// No byte above 0x7F and no backslash (which starts an escape), eight bytes
+// at a time: the bulk of any file is such lines, and they need no decoding.
+bool PlainAscii(std::string_view s) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  constexpr std::uint64_t kSlashes = kOnes * '\\';
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  std::uint64_t high = 0, slash = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    high |= w;
+    const std::uint64_t x = w ^ kSlashes;
+    slash |= (x - kOnes) & ~x & kHigh;
   }
-  if (ascii && plain) {
-    value.assign(line);
-    return;
+  unsigned char tail = 0;
+  for (; i < n; ++i) {
+    tail |= static_cast<unsigned char>(p[i]);
+    if (p[i] == '\\') return false;
   }
+  return ((high & kHigh) | slash) == 0 && tail < 0x80;
+}
+
+}  // namespace
+
+std::string_view DxfInput::Decode(std::string_view line) {
+  if (PlainAscii(line)) return line;
+  bool ascii = true;
+  for (char c : line) ascii &= static_cast<unsigned char>(c) < 0x80;
   if (ascii)
-    value.assign(line);
+    decoded_.assign(line);
   else if (utf8_)
-    value = textcodec::ValidUtf8(line);
+    decoded_ = textcodec::ValidUtf8(line);
   else if (codePage_)
-    value = codePage_->Decode(line);
+    decoded_ = codePage_->Decode(line);
   else
-    value = cp932::ToUtf8(line);
-  if (value.find('\\') != std::string::npos) value = ExpandCharacterEscapes(value);
+    decoded_ = cp932::ToUtf8(line);
+  if (decoded_.find('\\') != std::string::npos) decoded_ = ExpandCharacterEscapes(decoded_);
+  return decoded_;
 }
 
 std::optional<DxfInput> DxfInput::Open(std::string_view path) {
@@ -182,9 +205,13 @@ bool DxfInput::NextLine(std::string_view& line) {
   if (pos_ >= bytes_.size()) return false;
   const char* begin = bytes_.data() + pos_;
   const std::size_t left = bytes_.size() - pos_;
-  // DXF lines are a few bytes long: a plain loop beats a library search here.
+  // Most lines are short: a few bytes looked at before the library search.
   std::size_t end = 0;
-  while (end < left && begin[end] != '\n') ++end;
+  while (end < left && end < 16 && begin[end] != '\n') ++end;
+  if (end == 16) {
+    const void* nl = std::memchr(begin + 16, '\n', left - 16);
+    end = nl ? std::size_t(static_cast<const char*>(nl) - begin) : left;
+  }
   pos_ += end < left ? end + 1 : left;
   if (end > 0 && begin[end - 1] == '\r') --end;
   line = std::string_view(begin, end);
@@ -199,28 +226,54 @@ bool DxfInput::ReadLine(std::string& line) {
 }
 
 DxfInput::Read DxfInput::ReadPair(std::int16_t& code, std::string& value) {
+  std::string_view v;
+  const Read r = ReadPair(code, v);
+  if (r == Read::Pair) value.assign(v);
+  return r;
+}
+
+DxfInput::Read DxfInput::ReadPair(std::int16_t& code, std::string_view& value) {
+  // Most code lines are a few digits, perhaps after blanks: read in one
+  // sweep, with the value line after them; anything else the long way.
+  const char* const data = bytes_.data();
+  const char* const end = data + bytes_.size();
+  const char* q = data + pos_;
+  while (q < end && *q == ' ') ++q;
+  const char* const digits = q;
+  int quick = 0;
+  while (q < end && q - digits < 4 && *q >= '0' && *q <= '9') quick = quick * 10 + (*q++ - '0');
+  if (q > digits && q < end) {
+    const char* r = *q == '\r' ? q + 1 : q;
+    if (r < end && *r == '\n') {
+      pos_ = std::size_t(r + 1 - data);
+      std::string_view valueLine;
+      if (!NextLine(valueLine)) return Read::End;
+      code = static_cast<std::int16_t>(quick);
+      value = Decode(valueLine);
+      return Read::Pair;
+    }
+  }
   std::string_view codeLine;
   if (!NextLine(codeLine)) return Read::End;
-  std::string_view c = TrimDxfBlanks(codeLine);
-  if (c.empty()) {
+  std::int16_t n = 0;
+  if (!ParseDxfGroupCode(codeLine, n)) {
+    if (!TrimDxfBlanks(codeLine).empty()) return Read::Error;
     // Blank lines after the last pair are no error; a blank code line inside the file is.
     std::string_view rest;
     while (NextLine(rest))
       if (!TrimDxfBlanks(rest).empty()) return Read::Error;
     return Read::End;
   }
-  std::int16_t n = 0;
-  if (!ParseDxfGroupCode(c, n)) return Read::Error;
   std::string_view valueLine;
   if (!NextLine(valueLine)) return Read::End;
   code = n;
-  Decode(valueLine, value);
+  value = Decode(valueLine);
   return Read::Pair;
 }
 
 std::int16_t SkipToEndsec(DxfInput& in) {
   std::int16_t code = 0;
-  std::string value;
+  std::string_view value;
   for (;;) {
     switch (in.ReadPair(code, value)) {
       case DxfInput::Read::End:

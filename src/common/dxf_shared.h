@@ -35,6 +35,10 @@ class DxfInput {
   // characters. End when the input runs out (also after a code line without
   // its value); Error when the code line is not a 16-bit whole number.
   Read ReadPair(std::int16_t& code, std::string& value);
+  // The same with the value as a view: into the file when its line is plain
+  // ASCII (most are), else into the input's own buffer, which the next read
+  // reuses.
+  Read ReadPair(std::int16_t& code, std::string_view& value);
 
   // Value lines from here on are UTF-8 (files of version AC1021 and later).
   void DecodeAsUtf8();
@@ -51,12 +55,13 @@ class DxfInput {
  private:
   // The next line as a view into the file, without its line end.
   bool NextLine(std::string_view& line);
-  void Decode(std::string_view line, std::string& value);
+  std::string_view Decode(std::string_view line);
 
   std::string bytes_;
   std::size_t pos_ = 0;
   bool utf8_ = false;
   std::shared_ptr<textcodec::Decoder> codePage_;  // another code page than CP932
+  std::string decoded_;                           // the last value that was not plain ASCII
 };
 
 // The iconv name of a $DWGCODEPAGE value ("CP1252" for ANSI_1252), empty

@@ -45,13 +45,23 @@ std::string_view TrimDxfBlanks(std::string_view s) {
 }
 
 bool ParseDxfGroupCode(std::string_view line, std::int16_t& code) {
-  std::string_view c = TrimDxfBlanks(line);
-  if (!c.empty() && c.front() == '+') c.remove_prefix(1);
-  if (c.empty()) return false;
-  std::int16_t n = 0;
-  const auto res = std::from_chars(c.data(), c.data() + c.size(), n);
-  if (res.ec != std::errc() || res.ptr != c.data() + c.size()) return false;
-  code = n;
+  // Read by hand: every pair has a code line, and most are a few digits.
+  const char* p = line.data();
+  const char* end = p + line.size();
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  while (end > p && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  if (p == end) return false;
+  std::int32_t n = 0;
+  for (; p < end; ++p) {
+    if (!IsDigit(*p)) return false;
+    n = n * 10 + (*p - '0');
+    if (n > 99999) return false;
+  }
+  if (negative) n = -n;
+  if (n < std::numeric_limits<std::int16_t>::min() || n > std::numeric_limits<std::int16_t>::max()) return false;
+  code = static_cast<std::int16_t>(n);
   return true;
 }
 

@@ -173,7 +173,9 @@ void IgnoreFileSizeSignal() {
   (void)ignored;
 }
 
-bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
+namespace {
+
+bool WriteAndRename(std::string_view path, std::string_view bytes, bool durable) {
   IgnoreFileSizeSignal();
   const std::string target = Resolve(path);
   RemoveLeftovers(target);
@@ -181,7 +183,7 @@ bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   // On disk before the rename, so a crash after it never leaves an empty file.
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes) && (!durable || ::fsync(fd) == 0);
   ok = ::close(fd) == 0 && ok;
   std::error_code ec;
   if (ok) {
@@ -193,8 +195,14 @@ bool WriteFileAtomic(std::string_view path, std::string_view bytes) {
     return false;
   }
   // The rename itself on disk too.
-  return SyncFolder(target);
+  return !durable || SyncFolder(target);
 }
+
+}  // namespace
+
+bool WriteFileAtomic(std::string_view path, std::string_view bytes) { return WriteAndRename(path, bytes, true); }
+
+bool WriteWorkFileAtomic(std::string_view path, std::string_view bytes) { return WriteAndRename(path, bytes, false); }
 
 void KillFile(std::string_view path) {
   std::error_code ec;

@@ -29,6 +29,11 @@ bool ReadWholeFile(std::string_view path, std::string& data);
 // files of this target left by saves that were killed are removed first.
 // False (and the old file as it was) when any step fails.
 bool WriteFileAtomic(std::string_view path, std::string_view bytes);
+// The same without the flushes to disk: for a private work file that the
+// same call reads back at once and the next run rewrites (a power cut then
+// loses nothing that was kept), where two flushes would cost more than the
+// work itself. A kill still leaves the old file or the new one.
+bool WriteWorkFileAtomic(std::string_view path, std::string_view bytes);
 
 // A file-size limit fails the write instead of ending the program
 // (SIGXFSZ ignored); the atomic write does it, programs do it at start.

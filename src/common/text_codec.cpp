@@ -49,6 +49,14 @@ std::size_t CharCount(std::string_view utf8) {
 }
 
 std::string ValidUtf8(std::string_view bytes) {
+  // Most texts are valid as they stand: checked first, copied whole.
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t n = SequenceAt(bytes, i);
+    if (n == 0) break;
+    i += n;
+  }
+  if (i == bytes.size()) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {

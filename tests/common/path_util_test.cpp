@@ -47,6 +47,14 @@ TEST_F(PathUtilTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   EXPECT_FALSE(pathutil::ReadWholeFile(target).has_value());
   // No temporary file is left behind.
   EXPECT_TRUE(fs::is_empty(root / "Temp"));
+
+  // A work file is replaced the same way, only not flushed to disk.
+  ASSERT_TRUE(pathutil::WriteWorkFileAtomic(target, "work"));
+  ASSERT_TRUE(pathutil::WriteWorkFileAtomic(target, "again"));
+  EXPECT_EQ(pathutil::ReadWholeFile(target).value(), "again");
+  EXPECT_FALSE(pathutil::WriteWorkFileAtomic(app() + "NoSuchFolder\\x.bin", "x"));
+  pathutil::KillFile(target);
+  EXPECT_TRUE(fs::is_empty(root / "Temp"));
 }
 
 // A file-size limit for the life of a scope.

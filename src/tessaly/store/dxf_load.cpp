@@ -228,8 +228,6 @@ class Loader {
   bool Text(const DxfScanText& t, const RecordHeader& h) {
     const std::string text = Cad::StripTextMarker(WithoutTrailingBlanks(t.Text));
     if (text.empty()) return true;
-    for (float v : {F(t.X), F(t.Y), F(t.Height), F(t.Width)})
-      if (!std::isfinite(v)) return true;
     if (Cad::TextCount > Cad::InputTextLimit) {
       Stop();
       return false;
@@ -245,15 +243,20 @@ class Loader {
     r.Angle = NormalTextAngle(t.Rotation);
     r.Bold = r.Italic = r.Underline = 0;
     r.Size = F(t.Height);
-    r.FontName = fontName_;
+    r.FontName = fontName_;  // converted once, copied as it stands
     r.Align = TextAlignOfAttachment(t.Align);
-    // Cut at a whole character, so that the end marker fits in the field whole.
-    r.Text = cp932::CutToBytes(text, decltype(r.Text)::Width - 4) + "null";
+    // Cut at a whole character, so that the end marker fits in the field
+    // whole; the field is made from one conversion to CP932.
+    constexpr std::size_t width = decltype(r.Text)::Width;
+    const std::string bytes = cp932::FromUtf8(text);
+    std::string field = bytes.substr(0, cp932::WholeCharPrefix(bytes, width - 4)) + "null";
+    field.resize(width, ' ');
+    r.Text.AssignBytes(field);
     Cad::AppendText(r);
     return true;
   }
 
-  std::string fontName_;
+  decltype(TextRecord::FontName) fontName_;
   std::unordered_map<std::string, std::pair<i16, FixedString<12>>> known_;
   bool toldLayersFull_ = false;
   bool stopped_ = false;

@@ -189,8 +189,6 @@ void GrowAround(double cx, double cy, double rx, double ry) {
   GrowExtent(cx, cy + ry);
 }
 
-double TextWidthOf(double height, std::string_view text) { return height * 0.56 * double(HalfWidthUnits(text)); }
-
 // Layer, colour and line type of an entity, from groups 8, 62 and 6, and
 // whether group 67 puts it in paper space.
 struct Props {
@@ -688,12 +686,17 @@ class Scanner {
   }
 
   void WriteText(i16 kind, const Props& props, DxfScanText& t, const std::string& text) {
-    t.Width = TextWidthOf(t.Height, text);
+    // The text's CP932 form, made once: its width and its field come from it.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string converted = ascii ? std::string() : cp932::FromUtf8(text);
+    const std::string_view bytes = ascii ? std::string_view(text) : std::string_view(converted);
+    t.Width = t.Height * 0.56 * double(bytes.size());
     // Cut at a whole character, so that the end marker always fits in the field whole.
-    t.Text = cp932::CutToBytes(text, ScanTextBytes - 4) + "null";
+    std::string field(bytes.substr(0, cp932::WholeCharPrefix(bytes, ScanTextBytes - 4)));
+    field += "null";
     GrowExtent(t.X, t.Y);
     Begin(kind, props);
-    out_.Text(t);
+    out_.TextBytes(t, field);
     // An empty text, or one that starts with the end marker, makes no text.
     const bool makesText = !text.empty() && text[0] != '\0' && text.compare(0, 4, "null") != 0;
     Counted(0, makesText ? 1 : 0);
@@ -840,7 +843,7 @@ class Scanner {
           inBlock = false;
           continue;
         }
-        current = &blocks_[value_];
+        current = &blocks_[std::string(value_)];
         current->push_back({in_.Tell(), 0, 0});
       } else if (current && (code_ == 10 || code_ == 20)) {
         double v = 0;
@@ -872,7 +875,7 @@ class Scanner {
   std::int64_t entityRoom_, textRoom_;
   std::int64_t certainEntities_ = 0, certainTexts_ = 0;
   std::int16_t code_ = 0;
-  std::string value_;
+  std::string_view value_;  // valid until the next read
   std::size_t before_ = 0;
   bool haveBlocks_ = false;
   bool full_ = false;
@@ -921,7 +924,8 @@ bool ScanDxf(std::string_view dxfPath, std::string_view scanPath) {
   if (!complete) return refuse();
   if (scanner.skippedBlocks()) ShowDxfImportMessage(DxfBlocksSkippedMessage);
   scanner.out().Header(XMin, YMin, XMax, YMax, ScanRecordCount);
-  if (!pathutil::WriteFileAtomic(scanPath, scanner.out().bytes())) return refuse();
+  // The work file is read back by the second pass at once: no flush to disk.
+  if (!pathutil::WriteWorkFileAtomic(scanPath, scanner.out().bytes())) return refuse();
   return true;
 }
 

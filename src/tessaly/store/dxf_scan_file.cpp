@@ -184,9 +184,17 @@ void DxfScanWriter::RewritePolylineHead(std::size_t at, std::int32_t count, i16 
 void DxfScanWriter::Vertex(double x, double y, double bulge) { Doubles({x, y, bulge}); }
 
 void DxfScanWriter::Text(const DxfScanText& t) {
+  std::string field;
+  PutField(field, t.Text, ScanTextBytes);
+  TextBytes(t, field);
+}
+
+void DxfScanWriter::TextBytes(const DxfScanText& t, std::string_view cp932) {
   PutI16(bytes_, t.Align);
   for (double v : {t.X, t.Y, t.Height, t.DirX, t.DirY, t.Rotation, t.Width}) PutF64(bytes_, v);
-  PutField(bytes_, t.Text, ScanTextBytes);
+  const std::string_view cut = cp932.substr(0, ScanTextBytes);
+  bytes_ += cut;
+  bytes_.append(ScanTextBytes - cut.size(), ' ');
 }
 
 void DxfScanWriter::Header(double xMin, double yMin, double xMax, double yMax, std::int32_t count) {

@@ -70,6 +70,8 @@ class DxfScanWriter {
   void RewritePolylineHead(std::size_t at, std::int32_t count, i16 flags);
   void Vertex(double x, double y, double bulge);
   void Text(const DxfScanText& text);
+  // The same with the text field given as its CP932 bytes (cut to fit).
+  void TextBytes(const DxfScanText& text, std::string_view cp932);
   // Drops everything from `at` on (a record begun and then left out).
   void Truncate(std::size_t at) { bytes_.resize(at); }
   void Header(double xMin, double yMin, double xMax, double yMax, std::int32_t count);
