@@ -128,14 +128,14 @@ TEST_F(DataFileTest, VersionLineAndFirstLineDecideWhetherAFileIsRead) {
     SCOPED_TRACE(c.version);
     lines[2] = c.version;
     if (c.result != ReadResult::Read)
-      env.boxes->Expect(QString::fromUtf8(WrongVersionMessage), platform::mb::OK, QString::fromUtf8(DataFileBoxTitle));
+      env.boxes->Expect(QString::fromUtf8("このデータはバージョンが違います、読み込むことができません。"), platform::mb::OK, QString::fromUtf8("出来形管理"));
     ChartData d;
     DecodedChart read;
     EXPECT_EQ(LoadDataFile(Fixture(lines), d, read), c.result);
     EXPECT_EQ(d.SpecData(0, 1, 1), c.result == ReadResult::Read ? "幅 W" : "");
   }
   lines[0] = "出来形";
-  env.boxes->Expect(QString::fromUtf8(NotAChartMessage), platform::mb::OK, QString::fromUtf8(DataFileBoxTitle));
+  env.boxes->Expect(QString::fromUtf8("このデータは読み込むことができません。"), platform::mb::OK, QString::fromUtf8("出来形管理"));
   ChartData d;
   DecodedChart read;
   EXPECT_EQ(LoadDataFile(Fixture(lines), d, read), ReadResult::NotAChart);
@@ -162,7 +162,7 @@ TEST_F(DataFileTest, DamagedFileIsRefusedWholeWithNothingTaken) {
     std::vector<std::string> lines = good;
     if (c.text) lines[c.line] = c.text;
     else lines.resize(c.line);
-    env.boxes->Expect(QString::fromUtf8(NotAChartMessage), platform::mb::OK, QString::fromUtf8(DataFileBoxTitle));
+    env.boxes->Expect(QString::fromUtf8("このデータは読み込むことができません。"), platform::mb::OK, QString::fromUtf8("出来形管理"));
     ChartData d;
     d.SpecData(0, 1, 1) = "before";
     DecodedChart read;
@@ -190,7 +190,7 @@ TEST_F(DataFileTest, ValuesBeyondANumberAndEmptyFilesAreRefusedAsNoChart) {
     std::vector<std::string> lines = good;
     if (c.text) lines[c.line] = c.text;
     else lines.clear();
-    env.boxes->Expect(QString::fromUtf8(NotAChartMessage), platform::mb::OK, QString::fromUtf8(DataFileBoxTitle));
+    env.boxes->Expect(QString::fromUtf8("このデータは読み込むことができません。"), platform::mb::OK, QString::fromUtf8("出来形管理"));
     ChartData d;
     d.SpecData(0, 1, 1) = "before";
     DecodedChart read;
@@ -212,7 +212,7 @@ TEST_F(DataFileTest, FailedSaveIsTold) {
   QDir(env.root()).mkpath("busy.dat");
   const std::string target = env.file("busy.dat").toStdString();
   env.boxes->Expect("ﾌｧｲﾙ[" + QString::fromStdString(target) + "]を保存できませんでした。", platform::mb::OK,
-                    QString::fromUtf8(DataFileBoxTitle));
+                    QString::fromUtf8("出来形管理"));
   EXPECT_FALSE(SaveDataFile(target, ChartHeader{}, ChartData{}, ChartCounts{}));
   EXPECT_TRUE(QFile::exists(env.file("Temp/Dekigata.dat")));
 }

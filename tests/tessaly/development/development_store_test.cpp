@@ -87,7 +87,7 @@ TEST_F(DevelopmentStoreTest, ChainWritesOutlinesMarkersNumbersAndDimensions) {
 TEST_F(DevelopmentStoreTest, BadFigureStopsWithItsMessageAndKeepsEarlierOutlines) {
   session.Grids = GridsOf({Anchored("3", "4", "5"), {"1", "1", "", "1", "2", "10"}});
   env.boxes->Expect(QString::fromUtf8(" 2番のデータに誤りがあり、実行できません。"), platform::mb::OK,
-                    QString::fromUtf8(DataErrorTitle));
+                    QString::fromUtf8("データエラー"));
   EXPECT_FALSE(DrawButton(session, false, 0));
   EXPECT_EQ(Cad::EntityCount, 3);
   EXPECT_EQ(Cad::TextCount, 0);
@@ -105,7 +105,7 @@ TEST_F(DevelopmentStoreTest, AFigureBeyondTheStoresRangeIsRefusedBeforeAnythingI
   session.Grids = GridsOf({Anchored("1E+300", "1E+300", "1E+300")});
   for (int run = 0; run < 2; ++run)
     env.boxes->Expect(QString::fromUtf8(" 1番のデータに誤りがあり、実行できません。"), platform::mb::OK,
-                      QString::fromUtf8(DataErrorTitle));
+                      QString::fromUtf8("データエラー"));
   EXPECT_FALSE(DrawButton(session, false, 0));
   EXPECT_EQ(DrawOneFigure(session, false, 1), 0);
   EXPECT_EQ(Cad::EntityCount, 0);

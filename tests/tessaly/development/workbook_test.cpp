@@ -322,7 +322,7 @@ TEST_F(WorkbookTest, AUsersWorkbookImportsFromItsFirstWorksheetOrIsRefusedWithTh
   for (int i = 0; i < 200000; ++i) deep += "</x>";
   ASSERT_TRUE(hand_made::Of({{"入力データ", figures + "<extLst>" + deep + "</extLst>"}}).Save(Temp("deep.xlsx"), error)) << error;
   const FigureGrids before = g;
-  env.boxes->Expect(QString::fromUtf8(WorkbookFileErrorText), platform::mb::OK, QString::fromUtf8(WorkbookFileErrorTitle));
+  env.boxes->Expect(QString::fromUtf8(WorkbookFileErrorText), platform::mb::OK, QString::fromUtf8("Excelﾌｧｲﾙｴﾗｰ"));
   EXPECT_FALSE(ImportWorkbook(Temp("deep.xlsx"), g));
   EXPECT_TRUE(env.boxes->AllSeen());
   EXPECT_EQ(g.Planned, before.Planned);

@@ -217,7 +217,7 @@ TEST_F(MoveCopyRotateTest, CopyStopsAtTheCapacityWithItsMessageAndCopiesTextsSti
   AddTestText(10, 50, 0);
   SelectText(1);
   Cad::EntityCount = 20000;
-  env.boxes->Expect(QString::fromUtf8(Cad::CopyCapacityMessage), platform::mb::OK,
+  env.boxes->Expect(QString::fromUtf8("データの容量が範囲を超えました、これ以上複写できません。"), platform::mb::OK,
                     QString::fromStdString(EditionName));
   Cad::CopySelection(0, 0, 0, 5);
   EXPECT_EQ(Cad::EntityCount, 20001);
@@ -234,7 +234,7 @@ TEST_F(MoveCopyRotateTest, CopyStopsAtTheCapacityWithItsMessageAndCopiesTextsSti
   AddTestText(10, 60, 0);
   SelectText(3);
   Cad::TextCount = 2000;
-  env.boxes->Expect(QString::fromUtf8(Cad::CopyCapacityMessage));
+  env.boxes->Expect(QString::fromUtf8("データの容量が範囲を超えました、これ以上複写できません。"));
   Cad::CopySelection(0, 0, 0, 5);
   EXPECT_EQ(Cad::TextCount, 2001);
   EXPECT_FLOAT_EQ(Cad::Texts[2001].Y, 55);
@@ -251,7 +251,7 @@ TEST_F(MoveCopyRotateTest, AChainThatWouldPassTheCapacityIsNotCopiedAtAll) {
     Select(1);
     Cad::EntityCount = static_cast<i16>(start);
     const bool fits = start + 2 <= 20000;
-    if (!fits) env.boxes->Expect(QString::fromUtf8(Cad::CopyCapacityMessage));
+    if (!fits) env.boxes->Expect(QString::fromUtf8("データの容量が範囲を超えました、これ以上複写できません。"));
     Cad::CopySelection(0, 0, 0, 5);
     EXPECT_EQ(Cad::EntityCount, fits ? start + 3 : start);
     if (fits) ExpectGeometry(Cad::EntityGeom[std::size_t(start + 3)], {30, 35, 10, 35, 3, 0});

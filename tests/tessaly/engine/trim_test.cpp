@@ -349,7 +349,7 @@ TEST_F(TrimEntityTest, FullStoreRefusesACutThatWouldAddAndChangesNothing) {
     // Fill the store to one above the interactive limit with distant lines.
     while (Cad::EntityCount <= Cad::InputEntityLimit) Add({kLine, {0, 1000, 10, 1000}});
     Cad::Modified = 0;
-    env.boxes->Expect(QString::fromUtf8(Cad::CapacityMessage), platform::mb::OK, QString::fromStdString(EditionName));
+    env.boxes->Expect(QString::fromUtf8("入力できる容量を超えました、これ以上入力できません。"), platform::mb::OK, QString::fromStdString(EditionName));
     Trim(i, c.px, c.py);
     EXPECT_TRUE(env.boxes->AllSeen());
     ASSERT_FALSE(env.boxes->shown.empty());

@@ -267,8 +267,8 @@ TEST_F(DxfExport, ColourNumbersDimensionsAndTextSizes) {
 }
 
 TEST_F(DxfExport, AFailedExportSaysSoAndLeavesTheFileAsItWas) {
-  const QString pathNotFound = QString::fromUtf8(CNV::DxfPathNotFoundMessage);
-  const QString title = QString::fromUtf8(CNV::DxfSaveTitle);
+  const QString pathNotFound = QString::fromUtf8("パスが見つかりません。  ");
+  const QString title = QString::fromUtf8("DXFファイルを保存");
   Entity(EntityKind::Line, 2, 2, {0, 0, 10, 0, 0, 0});
 
   env.boxes->Expect(pathNotFound, platform::mb::OK, title);

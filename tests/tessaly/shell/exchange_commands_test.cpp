@@ -78,7 +78,7 @@ TEST_F(ExchangeTest, DxfOpenOfHugeValuesKeepsTheStoreFiniteAndTheFitWorking) {
   env.writeFile("huge-line.dxf", QByteArray::fromStdString(DxfWithEntities("0 LINE\n10 0\n20 1e308\n11 1\n21 1")));
   env.dialogs->Answer(env.file("huge-line.dxf"));
   env.boxes->Expect("huge.kzc が変更されています、保存しますか．", platform::mb::No);
-  env.boxes->Expect(QString::fromUtf8(CNV::DxfUnreadableMessage));
+  env.boxes->Expect(QString::fromUtf8("このデータは読み込むことができません。"));
   FileOpenDxf();
   EXPECT_EQ(Cad::EntityCount, 0);
 }

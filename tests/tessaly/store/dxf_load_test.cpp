@@ -20,8 +20,8 @@
 
 namespace {
 
-const QString kCapacity = QString::fromUtf8(CNV::DxfCapacityMessage);
-const QString kUnreadable = QString::fromUtf8(CNV::DxfUnreadableMessage);
+const QString kCapacity = QString::fromUtf8("データの容量が範囲を超えました、読み込みを中断します。");
+const QString kUnreadable = QString::fromUtf8("このデータは読み込むことができません。");
 
 class DxfLoad : public ::testing::Test {
  protected:
@@ -109,7 +109,7 @@ TEST_F(DxfLoad, AFullLayerTablePutsNewNamesOnTheFirstLayerAndSaysSoOnce) {
     Cad::Layers[std::size_t(k)].Name = names.back();
   }
   Cad::DrawingLayers.Reset(names);
-  env.boxes->Expect(QString::fromUtf8(CNV::DxfLayersFullMessage));
+  env.boxes->Expect(QString::fromUtf8("画層の数が上限を超えました、新しい画層のデータは画層1に読み込みます。"));
   Import(
       DxfWithEntities(LineOn("8 NEW1") + LineOn("8 L7") + LineOn("8 NEW2") + "0 TEXT\n8 NEW3\n1 T\n10 0\n20 0\n40 1"));
   ASSERT_EQ(Cad::EntityCount, 3);

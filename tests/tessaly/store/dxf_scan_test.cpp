@@ -36,8 +36,8 @@ using CNV::DxfScanKind::Solid;
 using CNV::DxfScanKind::Text;
 using Records = std::vector<CNV::DxfScanRecord>;
 
-const QString kUnreadable = QString::fromUtf8(CNV::DxfUnreadableMessage);
-const QString kBlocksSkipped = QString::fromUtf8(CNV::DxfBlocksSkippedMessage);
+const QString kUnreadable = QString::fromUtf8("このデータは読み込むことができません。");
+const QString kBlocksSkipped = QString::fromUtf8("ブロックの参照が循環しているか深すぎるため、その参照を読み込みませんでした。");
 
 class DxfScan : public ::testing::Test {
  protected:
