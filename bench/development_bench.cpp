@@ -9,6 +9,7 @@
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/store_ops.h"
 
+namespace Tessaly {
 namespace {
 
 // A strip of equilateral triangles along +X: each stands on side 2 of the
@@ -67,3 +68,4 @@ BENCHMARK(BM_AddEntityFill)->Arg(625)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(9999
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace Tessaly

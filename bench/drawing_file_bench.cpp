@@ -28,6 +28,7 @@
 #include "tessaly/store/drawing_file.h"
 #include "common/path_util.h"
 
+namespace Tessaly {
 namespace {
 
 // A temporary folder for the files and the settings store.
@@ -220,3 +221,4 @@ void BM_SerializeOnly(benchmark::State& state) {
 BENCHMARK(BM_SerializeOnly)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace Tessaly

@@ -38,6 +38,7 @@
 #include "tessaly/store/layer_table.h"
 #include "common/path_util.h"
 
+namespace Tessaly {
 namespace {
 
 using bench::Clock;
@@ -371,8 +372,10 @@ void Register(const std::string& name, const std::string& path, bool generated) 
 }
 
 }  // namespace
+}  // namespace Tessaly
 
 int main(int argc, char** argv) {
+  using namespace Tessaly;
   // QProcess wants an application object.
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -15,6 +15,7 @@
 #include "tessaly/store/layer_table.h"
 
 int main(int argc, char** argv) {
+  using namespace Tessaly;
   if (argc != 2) {
     std::fprintf(stderr, "usage: dxf_import_once FILE.dxf\n");
     return 2;
@@ -25,8 +26,8 @@ int main(int argc, char** argv) {
   AppPath = dir.path().toStdString() + "/";
   std::filesystem::create_directories(AppPath + "Temp");
   const std::string scan = AppPath + "Temp\\Dxf.dat";
-  Cad::EntityCount = Cad::TextCount = 0;
-  Cad::DrawingLayers.Reset({"0"});
-  Cad::Layers[1].Name = "0";
-  return CNV::ScanDxf(argv[1], scan) && CNV::LoadDxfData(scan) ? 0 : 1;
+  Tessaly::Cad::EntityCount = Tessaly::Cad::TextCount = 0;
+  Tessaly::Cad::DrawingLayers.Reset({"0"});
+  Tessaly::Cad::Layers[1].Name = "0";
+  return Tessaly::CNV::ScanDxf(argv[1], scan) && Tessaly::CNV::LoadDxfData(scan) ? 0 : 1;
 }

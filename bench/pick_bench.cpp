@@ -18,6 +18,7 @@
 #include "tessaly/shell/shell_canvas_ui.h"
 #include "tessaly/output/output_targets.h"
 
+namespace Tessaly {
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
@@ -190,3 +191,4 @@ void BM_SelectInWindow(benchmark::State& state) {
 BENCHMARK(BM_SelectInWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace Tessaly

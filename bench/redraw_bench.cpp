@@ -30,6 +30,7 @@
 #include "platform/surface.h"
 #include "tessaly/output/text_output.h"
 
+namespace Tessaly {
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
@@ -445,3 +446,4 @@ void BM_FirstTexts(benchmark::State& state) { bench::FirstAgainstFloor(state, "b
 BENCHMARK(BM_FirstTexts)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace Tessaly

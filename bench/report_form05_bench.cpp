@@ -15,6 +15,7 @@
 #include "platform/spreadsheet/workbook.h"
 #include "tessaly/asbuilt/report_form04_05.h"
 
+namespace Tessaly {
 using namespace Dekigata;
 
 namespace {
@@ -68,8 +69,10 @@ void DumpCells(spreadsheet::Workbook& book, const std::string& path) {
 }
 
 }  // namespace
+}  // namespace Tessaly
 
 int main(int argc, char** argv) {
+  using namespace Tessaly;
   QCoreApplication app(argc, argv);
   const std::string templatePath = argc > 1 ? argv[1] : QUENDRA_FORM05_TEMPLATE;
   const auto folder = std::filesystem::temp_directory_path();

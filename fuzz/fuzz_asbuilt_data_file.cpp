@@ -3,6 +3,7 @@
 #include "fuzz_support.h"
 #include "tessaly/asbuilt/data_file.h"
 
+namespace Tessaly {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::ProgramFolder();
   Dekigata::ChartData chart;
@@ -12,3 +13,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Dekigata::EncodeDataFile(decoded.Header, chart, decoded.Counts);
   return 0;
 }
+}  // namespace Tessaly

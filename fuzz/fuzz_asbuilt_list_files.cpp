@@ -3,6 +3,7 @@
 #include "fuzz_support.h"
 #include "tessaly/asbuilt/list_files.h"
 
+namespace Tessaly {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   for (const std::string& name : {std::string(Dekigata::SymbolListFile), std::string(Dekigata::SpecNameListFile),
@@ -14,3 +15,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Dekigata::ReadListFile(Dekigata::TitleValueListFile(2));
   return 0;
 }
+}  // namespace Tessaly

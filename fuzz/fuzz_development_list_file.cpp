@@ -3,6 +3,7 @@
 #include "fuzz_support.h"
 #include "tessaly/development/list_file.h"
 
+namespace Tessaly {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::ProgramFolder();
   Helon::FigureGrids grids;
@@ -13,3 +14,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Helon::FillTables(grids, false, true);
   return 0;
 }
+}  // namespace Tessaly

@@ -12,6 +12,7 @@
 #include "tessaly/shell/module1.h"
 #include "tessaly/store/cad_store.h"
 
+namespace Tessaly {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::StartEditor();
   const std::string path = fuzz::WriteFile("Dxf/In.kzc", {reinterpret_cast<const char*>(data), size});
@@ -23,3 +24,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   preview->DrawPreview(qpath);
   return 0;
 }
+}  // namespace Tessaly

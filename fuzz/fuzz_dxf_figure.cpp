@@ -6,6 +6,7 @@
 #include "fuzz_support.h"
 #include "kaltrin/store/dxf_figure.h"
 
+namespace Kaltrin {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   CNV::DxfInput in(bytes);
@@ -18,3 +19,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CNV::ConvertDxfToFigure(dxf, figure);
   return 0;
 }
+}  // namespace Kaltrin

@@ -4,6 +4,7 @@
 #include "tessaly/store/dxf_load.h"
 #include "tessaly/store/layer_table.h"
 
+namespace Tessaly {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string scan = fuzz::WriteFile("Temp/Dxf.dat", {reinterpret_cast<const char*>(data), size});
   Cad::ResetStore();
@@ -11,3 +12,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CNV::LoadDxfData(scan);
   return 0;
 }
+}  // namespace Tessaly

@@ -6,6 +6,7 @@
 #include "tessaly/store/dxf_scan.h"
 #include "tessaly/store/layer_table.h"
 
+namespace Tessaly {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string dxf = fuzz::WriteFile("Dxf/In.dxf", {reinterpret_cast<const char*>(data), size});
   const std::string scan = fuzz::ProgramFolder() + "Temp/Dxf.dat";
@@ -14,3 +15,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (CNV::ScanDxf(dxf, scan)) CNV::LoadDxfData(scan);
   return 0;
 }
+}  // namespace Tessaly

@@ -11,6 +11,7 @@
 #include "kaltrin/formula/formula_checks.h"
 #include "kaltrin/formula/number_text.h"
 
+namespace Kaltrin {
 using namespace Kaltrin::Formula;
 
 namespace {
@@ -54,3 +55,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& box : in.BoxTexts) ExpectNumberText(box);
   return 0;
 }
+}  // namespace Kaltrin

@@ -6,6 +6,7 @@
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/quantity_sheet_import.h"
 
+namespace Tessaly {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string sheet = fuzz::WriteFile("Templates/Sheet.kzc", bytes);
@@ -21,3 +22,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Cad::InsertStructureFigure(figure, 0.5f);
   return 0;
 }
+}  // namespace Tessaly

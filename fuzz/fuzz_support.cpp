@@ -23,6 +23,7 @@
 #include "tessaly/store/app_globals.h"
 #include "tessaly/store/cad_store.h"
 
+namespace Tessaly {
 namespace fuzz {
 namespace {
 
@@ -121,3 +122,4 @@ void CloseDrawing() {
 }
 
 }  // namespace fuzz
+}  // namespace Tessaly

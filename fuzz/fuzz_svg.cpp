@@ -7,6 +7,7 @@
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/store/svg_import.h"
 
+namespace Tessaly {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::StartEditor();
   const std::string path = fuzz::WriteFile("Temp/In.svg", {reinterpret_cast<const char*>(data), size});
@@ -16,3 +17,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::CloseDrawing();
   return 0;
 }
+}  // namespace Tessaly

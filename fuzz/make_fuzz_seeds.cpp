@@ -22,6 +22,7 @@
 #include "tessaly/store/drawing_file_format.h"
 #include "tessaly/store/dxf_scan.h"
 
+namespace Tessaly {
 namespace {
 
 void Put(const QString& folder, const QString& name, const QByteArray& bytes) {
@@ -223,8 +224,10 @@ QByteArray FigureExchange() {
 }
 
 }  // namespace
+}  // namespace Tessaly
 
 int main(int argc, char** argv) {
+  using namespace Tessaly;
   if (argc < 3) return 2;
   const QString out = QString::fromLocal8Bit(argv[1]), dxfSeed = QString::fromLocal8Bit(argv[2]);
   fuzz::ProgramFolder();

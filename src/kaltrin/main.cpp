@@ -8,6 +8,7 @@
 #include "platform/qt_translations.h"
 
 int main(int argc, char** argv) {
+  using namespace Kaltrin;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Kaltrin");
   QApplication::setOrganizationName("QuendraCAD");
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
   platform::KeepCNumberFormats();
   platform::SetMessageBoxService(platform::CreateQtMessageBoxService());
   InstallSheetWindow();
-  if (!Module1::Main()) return 0;
+  if (!Kaltrin::Module1::Main()) return 0;
   const int code = QApplication::exec();
   if (MainForm) MainForm->EndRun();
   return code;

@@ -2,9 +2,8 @@
 
 #include "platform/app_paths.h"
 
-std::string EditionName = "QuendraCAD";
-
 namespace Vazara {
+std::string EditionName = "QuendraCAD";
 
 EditionChoice ChooseEdition(const QString& appPath) {
   static const struct {
@@ -25,5 +24,4 @@ EditionChoice ChooseEdition(const QString& appPath) {
       choice = {QString::fromUtf8(step.name), QString::fromUtf8(step.picture), QString::fromUtf8(step.icon)};
   return choice;
 }
-
 }  // namespace Vazara

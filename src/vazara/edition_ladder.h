@@ -6,10 +6,9 @@
 
 #include <string>
 
+namespace Vazara {
 // The program-wide edition name (caption and message titles).
 extern std::string EditionName;
-
-namespace Vazara {
 
 struct EditionChoice {
   QString name;
@@ -22,5 +21,4 @@ struct EditionChoice {
 // Each title picture present, tested in the ladder's order, replaces the
 // choice before it; "QuendraCAD" with its logo when none is present.
 EditionChoice ChooseEdition(const QString& appPath);
-
 }  // namespace Vazara

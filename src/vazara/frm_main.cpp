@@ -22,6 +22,7 @@
 #include "platform/twips.h"
 #include "vazara/edition_ladder.h"
 
+namespace Vazara {
 using platform::TwipsRect;
 using platform::TwipsToPx;
 using Style = platform::Toolbar::Style;
@@ -452,3 +453,4 @@ void frmMain::closeEvent(QCloseEvent* event) {
   ready_ = false;
   event->accept();
 }
+}  // namespace Vazara

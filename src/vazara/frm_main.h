@@ -17,6 +17,7 @@
 #include "platform/toolbar_control.h"
 #include "vazara/mirror_captions.h"
 
+namespace Vazara {
 class frmMain : public QMainWindow {
   Q_OBJECT
  public:
@@ -79,3 +80,4 @@ class frmMain : public QMainWindow {
   // The tutorial a control starts when it gets the focus.
   std::map<QObject*, Vazara::Tutorial> focusTutorials_;
 };
+}  // namespace Vazara

@@ -10,6 +10,7 @@
 #include "vazara/frm_main.h"
 
 int main(int argc, char** argv) {
+  using namespace Vazara;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Vazara");
   QApplication::setOrganizationName("QuendraCAD");

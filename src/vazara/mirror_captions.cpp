@@ -171,5 +171,4 @@ const std::vector<ButtonEntry>& RightToolbarButtons() {
   };
   return buttons;
 }
-
 }  // namespace Vazara

@@ -7,7 +7,6 @@
 #include "vazara/tutorial_players.h"
 
 namespace Vazara {
-
 // A null name is a separator.
 struct MenuItemEntry {
   const char* name;
@@ -37,5 +36,4 @@ const std::vector<MenuEntry>& MirrorMenus();
 const std::vector<ButtonEntry>& TopToolbarButtons();
 const std::vector<ButtonEntry>& LeftToolbarButtons();
 const std::vector<ButtonEntry>& RightToolbarButtons();
-
 }  // namespace Vazara

@@ -3,7 +3,6 @@
 #include <QStringList>
 
 namespace Vazara {
-
 QString PlayerFileName(const QString& code, int number) {
   static const QStringList menuCodes = {"F", "E", "V", "I", "T", "S", "D", "M", "H"};
   // At least so many digits: a larger number keeps all of its own.
@@ -13,5 +12,4 @@ QString PlayerFileName(const QString& code, int number) {
   if (code == "MUS") return "GU_MUS.exe";
   return QString();
 }
-
 }  // namespace Vazara

@@ -5,7 +5,6 @@
 #include <QString>
 
 namespace Vazara {
-
 // A control's tutorial; a null code starts nothing.
 struct Tutorial {
   const char* code = nullptr;
@@ -15,5 +14,4 @@ struct Tutorial {
 // "GU_" + code + number with at least three digits (two for "TB", none for
 // "MUS") + ".exe"; empty for a code no player has.
 QString PlayerFileName(const QString& code, int number);
-
 }  // namespace Vazara

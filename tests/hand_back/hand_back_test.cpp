@@ -25,6 +25,7 @@
 #include "tessaly/shell/quantity_link.h"
 #include "tessaly/store/drawing_file_format.h"
 
+namespace Tessaly {
 namespace {
 
 class HandBackTest : public EditorTest {
@@ -148,3 +149,4 @@ TEST_F(HandBackTest, TheFramesColumnLinesClearTheListTexts) {
 }
 
 }  // namespace
+}  // namespace Tessaly

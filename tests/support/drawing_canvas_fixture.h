@@ -9,6 +9,7 @@
 #include "tessaly/shell/file_commands.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 class DrawingCanvasTest : public EditorTest {
  protected:
   void SetUp() override {
@@ -29,3 +30,4 @@ class DrawingCanvasTest : public EditorTest {
     DrawForm->Form_MouseUp(1, 0, x, y);
   }
 };
+}  // namespace Tessaly

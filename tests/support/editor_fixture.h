@@ -15,6 +15,7 @@
 #include "platform/single_instance.h"
 #include "test_env.h"
 
+namespace Tessaly {
 class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,3 +43,4 @@ class EditorTest : public ::testing::Test {
   }
   TestEnv env;
 };
+}  // namespace Tessaly

@@ -4,6 +4,7 @@
 
 #include "tessaly/store/cad_store.h"
 
+namespace Tessaly {
 inline int AddTestEntity(i16 kind, float x1, float y1, float x2, float y2, float x3 = 0, float y3 = 0) {
   const int i = ++Cad::EntityCount;
   Cad::Entities[i] = EntityRecord{};
@@ -15,3 +16,4 @@ inline int AddTestEntity(i16 kind, float x1, float y1, float x2, float y2, float
   Cad::EntityFlags[i].clear();
   return i;
 }
+}  // namespace Tessaly

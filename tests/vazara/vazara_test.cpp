@@ -19,6 +19,7 @@
 #include "vazara/frm_main.h"
 #include "vazara/tutorial_players.h"
 
+namespace Vazara {
 namespace {
 
 class Launcher : public ::testing::Test {
@@ -264,3 +265,4 @@ TEST(SingleCopy, ASecondStartEndsAtOnce) {
 }
 
 }  // namespace
+}  // namespace Vazara

@@ -9,6 +9,7 @@
 #include "tessaly/store/store_ops.h"
 
 namespace make_quantity_templates {
+namespace kzc = Tessaly::kzc;
 namespace {
 
 constexpr float kWidth = 17000, kTop = 23000, kBoxBottom = 12000, kBoxTop = 22500;
@@ -37,7 +38,7 @@ struct Frame {
     t.Color = 1;
     t.X = x, t.Y = y;
     t.Height = t.Size = height;
-    t.Width = Cad::TextWidth(text, height);
+    t.Width = Tessaly::Cad::TextWidth(text, height);
     t.FontName = "ＭＳ ゴシック/";
     t.Align = "10";
     t.Text = text + "null";

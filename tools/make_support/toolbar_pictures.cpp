@@ -7,8 +7,8 @@
 namespace make_support {
 
 void AddToolbarPictures(SupportFiles& out) {
-  for (const QString& key : ToolbarPictureKeys()) {
-    const QImage image = ToolbarIcon(key).pixmap(QSize(24, 24), 1.0).toImage();
+  for (const QString& key : Tessaly::ToolbarPictureKeys()) {
+    const QImage image = Tessaly::ToolbarIcon(key).pixmap(QSize(24, 24), 1.0).toImage();
     out.push_back({"Support/Toolbar/" + key + ".png", EncodePng(image)});
   }
 }

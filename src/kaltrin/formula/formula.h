@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace Kaltrin::Formula {
+namespace Kaltrin {
+namespace Formula {
 
 constexpr int BoxCount = 30, RowCount = 18, LengthCount = 2;
 
@@ -65,4 +66,5 @@ struct BoxFormula {
 std::array<std::optional<double>, BoxCount> EvaluateBoxFormulas(const std::array<BoxFormula, BoxCount>& boxes,
                                                                 FormulaInputs& inputs);
 
-}  // namespace Kaltrin::Formula
+}  // namespace Formula
+}  // namespace Kaltrin

@@ -6,7 +6,8 @@
 #include "kaltrin/formula/formula_text.h"
 #include "kaltrin/formula/reference.h"
 
-namespace Kaltrin::Formula {
+namespace Kaltrin {
+namespace Formula {
 namespace {
 
 const std::string FaultText = "算式の中に誤りがあります.　　";
@@ -98,4 +99,5 @@ std::string CheckBoxReferences(std::string_view formula, const SheetShape& sheet
   return std::string();
 }
 
-}  // namespace Kaltrin::Formula
+}  // namespace Formula
+}  // namespace Kaltrin

@@ -8,7 +8,8 @@
 
 #include "kaltrin/formula/formula.h"
 
-namespace Kaltrin::Formula {
+namespace Kaltrin {
+namespace Formula {
 
 inline constexpr const char* FormulaErrorTitle = "計算式エラー";
 
@@ -29,4 +30,5 @@ std::string CheckBoxFormula(std::string_view formula);
 // another placed calculation box reads. Runs before CheckBoxFormula.
 std::string CheckBoxReferences(std::string_view formula, const SheetShape& sheet);
 
-}  // namespace Kaltrin::Formula
+}  // namespace Formula
+}  // namespace Kaltrin

@@ -7,7 +7,8 @@
 #include "kaltrin/formula/number_text.h"
 #include "kaltrin/formula/reference.h"
 
-namespace Kaltrin::Formula {
+namespace Kaltrin {
+namespace Formula {
 namespace {
 
 std::string_view RightSide(std::string_view formula) {
@@ -79,4 +80,5 @@ std::array<std::optional<double>, BoxCount> EvaluateBoxFormulas(const std::array
   return results;
 }
 
-}  // namespace Kaltrin::Formula
+}  // namespace Formula
+}  // namespace Kaltrin

@@ -13,7 +13,8 @@
 #include "kaltrin/formula/number_text.h"
 #include "kaltrin/formula/reference.h"
 
-namespace Kaltrin::Formula {
+namespace Kaltrin {
+namespace Formula {
 namespace {
 
 enum class Tok { Number, Box, Row, Length, Pi, Plus, Minus, Times, Divide, Power, Root, Open, Close, Bad };
@@ -298,4 +299,5 @@ bool FormulaNamesBox(std::string_view expression, int box) {
   return false;
 }
 
-}  // namespace Kaltrin::Formula
+}  // namespace Formula
+}  // namespace Kaltrin

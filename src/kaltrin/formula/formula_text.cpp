@@ -1,6 +1,7 @@
 #include "kaltrin/formula/formula_text.h"
 
-namespace Kaltrin::Formula {
+namespace Kaltrin {
+namespace Formula {
 namespace {
 
 bool Continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -41,4 +42,5 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-}  // namespace Kaltrin::Formula
+}  // namespace Formula
+}  // namespace Kaltrin

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace Kaltrin::Formula {
+namespace Kaltrin {
+namespace Formula {
 
 // The bytes of the character that starts at byte i ("" past the end).
 std::string_view CharacterAt(std::string_view text, std::size_t i);
@@ -17,4 +18,5 @@ std::size_t CharacterCount(std::string_view text);
 std::string WithoutBlanks(std::string_view text);
 std::string_view TrimBlanks(std::string_view text);
 
-}  // namespace Kaltrin::Formula
+}  // namespace Formula
+}  // namespace Kaltrin

@@ -5,7 +5,8 @@
 
 #include "common/calsub.h"
 
-namespace Kaltrin::Formula {
+namespace Kaltrin {
+namespace Formula {
 
 double ReadNumber(std::string_view text) { return CalSub::LeadingNumber(text); }
 
@@ -27,4 +28,5 @@ std::string FormatQuantity(std::string_view text, int decimals) {
   return CalSub::FormatFixed(ReadNumber(text), static_cast<std::int16_t>(decimals));
 }
 
-}  // namespace Kaltrin::Formula
+}  // namespace Formula
+}  // namespace Kaltrin

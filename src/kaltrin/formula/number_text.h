@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace Kaltrin::Formula {
+namespace Kaltrin {
+namespace Formula {
 
 // The number at the start of the text (blanks skipped, a sign, digits with
 // one ".", an exponent); 0 when the text does not start with one.
@@ -24,4 +25,5 @@ std::optional<double> RoundSignificant(double value);
 // that many decimals ("0" to "0.000"); "" for other decimals.
 std::string FormatQuantity(std::string_view text, int decimals);
 
-}  // namespace Kaltrin::Formula
+}  // namespace Formula
+}  // namespace Kaltrin

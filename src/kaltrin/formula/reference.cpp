@@ -2,7 +2,8 @@
 
 #include "kaltrin/formula/formula.h"
 
-namespace Kaltrin::Formula {
+namespace Kaltrin {
+namespace Formula {
 
 bool Reference::Valid() const {
   const int last = Letter == 'a' ? BoxCount : Letter == 'n' ? RowCount : LengthCount;
@@ -26,4 +27,5 @@ std::optional<Reference> ReferenceAt(std::string_view text, std::size_t i) {
   return r;
 }
 
-}  // namespace Kaltrin::Formula
+}  // namespace Formula
+}  // namespace Kaltrin

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string_view>
 
-namespace Kaltrin::Formula {
+namespace Kaltrin {
+namespace Formula {
 
 struct Reference {
   char Letter = 0;         // 'a', 'n' or 'L'
@@ -18,4 +19,5 @@ struct Reference {
 // The reference starting at byte i, or nullopt when no reference letter stands there.
 std::optional<Reference> ReferenceAt(std::string_view text, std::size_t i);
 
-}  // namespace Kaltrin::Formula
+}  // namespace Formula
+}  // namespace Kaltrin

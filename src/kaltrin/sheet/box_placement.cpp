@@ -12,6 +12,7 @@
 #include "kaltrin/sheet/sheet_controls.h"
 #include "platform/twips.h"
 
+namespace Kaltrin {
 namespace {
 
 // Picture3 and the palette in twips of the frame, as the frame lays them out.
@@ -137,3 +138,4 @@ void frmCalculate::cmdGrid_Click() {
   }
   Sheet.MarkSheetChanged();
 }
+}  // namespace Kaltrin

@@ -13,6 +13,7 @@
 #include "kaltrin/sheet/sheet_controls.h"
 #include "platform/app_paths.h"
 
+namespace Kaltrin {
 namespace {
 
 QString FieldText(const std::string& field) { return QString::fromStdString(Cad::StripTextMarker(cp932::ToUtf8(field))); }
@@ -130,3 +131,4 @@ void frmCalculate::cmdZoom_Click() {
 
 // The normal view is the zoom 1: the inputs stand where the buttons do.
 void frmCalculate::PlaceZoomedBoxes() { LayBoxInputs(Module1::ZoomFactor); }
+}  // namespace Kaltrin

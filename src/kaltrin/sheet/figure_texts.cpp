@@ -21,6 +21,7 @@
 #include "platform/message_box.h"
 #include "platform/twips.h"
 
+namespace Kaltrin {
 std::function<bool(platform::SurfaceFont&)> frmCalculate::ChooseFont = [](platform::SurfaceFont& font) {
   QFont f(font.name);
   f.setPointSizeF(font.size);
@@ -407,3 +408,4 @@ void frmCalculate::RotateSelectedTexts() {
   const auto angle = static_cast<std::int16_t>(std::lround(sheet::TextValue(lblAngle->text())));
   for (int slot : Sheet.RotateSelectedTexts(angle)) DrawFigureText(slot, SheetColor::ButtonText);
 }
+}  // namespace Kaltrin

@@ -11,6 +11,7 @@
 #include "kaltrin/sheet/sheet_values.h"
 #include "platform/message_box.h"
 
+namespace Kaltrin {
 namespace F = Kaltrin::Formula;
 
 namespace {
@@ -92,3 +93,4 @@ bool frmCalculate::CheckBoxFormula(const QString& text) { return Passes(F::Check
 bool frmCalculate::CheckBoxReferences(const QString& text) {
   return Passes(F::CheckBoxReferences(text.toStdString(), Shape(*this)));
 }
+}  // namespace Kaltrin

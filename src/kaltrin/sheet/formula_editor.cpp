@@ -11,6 +11,7 @@
 #include "kaltrin/sheet/sheet_controls.h"
 #include "platform/list_controls.h"
 
+namespace Kaltrin {
 namespace {
 
 // Picture3's right edge in twips of its frame: box buttons left of it stand on the figure.
@@ -223,3 +224,4 @@ void frmCalculate::cmdWrite_Click() {
   }
   LoadedBoxFormula = 0;
 }
+}  // namespace Kaltrin

@@ -1,6 +1,7 @@
 // The formula editor's context rules.
 #include "kaltrin/sheet/formula_keys.h"
 
+namespace Kaltrin {
 namespace FormulaKeys {
 namespace {
 
@@ -74,3 +75,4 @@ QString Backspace(const QString& t, bool boxKind) {
 }
 
 }  // namespace FormulaKeys
+}  // namespace Kaltrin

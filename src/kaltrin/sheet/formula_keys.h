@@ -4,6 +4,7 @@
 
 #include <QString>
 
+namespace Kaltrin {
 namespace FormulaKeys {
 
 // The last character once trailing blanks are gone; empty for none.
@@ -19,3 +20,4 @@ bool ReferenceAccepted(const QString& text);
 QString Backspace(const QString& text, bool boxKind);
 
 }  // namespace FormulaKeys
+}  // namespace Kaltrin

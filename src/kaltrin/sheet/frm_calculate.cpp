@@ -28,6 +28,7 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 
+namespace Kaltrin {
 frmCalculate* SheetForm = nullptr;
 std::function<void(frmCalculate&)> frmCalculate::OnCad, frmCalculate::OnExcel, frmCalculate::OnPrint;
 std::function<void(frmCalculate&, int)> frmCalculate::PrintBoxValues;
@@ -381,3 +382,4 @@ void InstallSheetWindow() {
   };
   frmHelp::SheetWindow = []() -> QWidget* { return SheetForm; };
 }
+}  // namespace Kaltrin

@@ -32,6 +32,7 @@ class PictureBox;
 class Surface;
 }  // namespace platform
 
+namespace Kaltrin {
 namespace sheet {
 class TextBox;
 class DragButton;
@@ -313,3 +314,4 @@ extern frmCalculate* SheetForm;
 void InstallSheetWindow();
 // Sets the sheet's output buttons and its box-value writer (InstallSheetWindow calls it).
 void InstallSheetOutputs();
+}  // namespace Kaltrin

@@ -13,6 +13,7 @@
 #include "kaltrin/sheet/sheet_values.h"
 #include "platform/list_controls.h"
 
+namespace Kaltrin {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -189,3 +190,4 @@ void frmCalculate::optCalName_Click(int k) {
   UpdateAnswer();
   lblUnitT0->setText(Q(NameRows[k].Unit));
 }
+}  // namespace Kaltrin

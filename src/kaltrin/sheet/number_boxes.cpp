@@ -9,6 +9,7 @@
 #include "kaltrin/sheet/sheet_values.h"
 #include "platform/twips.h"
 
+namespace Kaltrin {
 using sheet::InputOverhang;
 using sheet::NumberText;
 
@@ -101,3 +102,4 @@ void frmCalculate::SetAlignment(int alignment) {
   for (int n = 1; n <= 30; ++n) txtBtn[n]->setAlignment(a | Qt::AlignVCenter);
   lblAns->setAlignment(a | Qt::AlignVCenter);
 }
+}  // namespace Kaltrin

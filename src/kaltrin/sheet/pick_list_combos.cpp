@@ -13,6 +13,7 @@
 #include "kaltrin/store/pick_lists.h"
 #include "platform/list_controls.h"
 
+namespace Kaltrin {
 namespace {
 
 // Enter and leaving on a combo's edit line.
@@ -204,3 +205,4 @@ void frmCalculate::SaveUnitList() {
   Kaltrin::SaveUnitList(Items(cmbUnit));
   UnitListModified = 0;
 }
+}  // namespace Kaltrin

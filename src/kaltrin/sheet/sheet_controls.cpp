@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QTextOption>
 
+namespace Kaltrin {
 namespace sheet {
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
@@ -126,3 +127,4 @@ void WrappingLabel::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace sheet
+}  // namespace Kaltrin

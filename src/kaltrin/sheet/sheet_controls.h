@@ -12,6 +12,7 @@
 
 class QMouseEvent;
 
+namespace Kaltrin {
 namespace sheet {
 
 // A text box: KeyPress sees each typed character and may drop it (false)
@@ -86,3 +87,4 @@ inline bool OwnEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_Force
 inline bool OwnVisible(const QWidget* w) { return !w->isHidden(); }
 
 }  // namespace sheet
+}  // namespace Kaltrin

@@ -9,6 +9,7 @@
 #include "platform/app_paths.h"
 #include "platform/list_controls.h"
 
+namespace Kaltrin {
 namespace {
 
 std::string NativePath(const QString& path) { return platform::ResolvePath(path).toStdString(); }
@@ -46,3 +47,4 @@ void frmCalculate::LoadFigureTexts() {
   Sheet.ReadTexts(NativePath(SheetPath()));
   for (int i = 1; i <= 100 && FigureTexts[i].State != TextSlotState::End; ++i) SetTextBox(FigureTexts[i]);
 }
+}  // namespace Kaltrin

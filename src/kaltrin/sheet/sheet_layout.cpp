@@ -17,6 +17,7 @@
 #include "platform/list_controls.h"
 #include "platform/twips.h"
 
+namespace Kaltrin {
 namespace {
 
 template <class W>
@@ -258,3 +259,4 @@ void frmCalculate::BuildTextTab(QWidget* page) {
   lblAngle->hide();
   BuildCommon(page, 3);
 }
+}  // namespace Kaltrin

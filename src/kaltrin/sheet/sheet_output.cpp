@@ -31,6 +31,7 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 
+namespace Kaltrin {
 namespace com = platform::com;
 
 namespace {
@@ -281,3 +282,4 @@ void InstallSheetOutputs() {
   frmCalculate::OnPrint = [](frmCalculate& w) { w.cmdPrint_Click(); };
   frmCalculate::PrintBoxValues = [](frmCalculate& w, int target) { w.WriteBoxValues(target); };
 }
+}  // namespace Kaltrin

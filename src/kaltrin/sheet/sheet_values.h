@@ -6,6 +6,7 @@
 
 #include "kaltrin/formula/number_text.h"
 
+namespace Kaltrin {
 namespace sheet {
 
 inline QString NumberText(double value) { return QString::fromStdString(Kaltrin::Formula::NumberText(value)); }
@@ -15,3 +16,4 @@ inline double TextValue(const QString& text) { return Kaltrin::Formula::ReadNumb
 constexpr double InputOverhang = (555.0 - 480.0) / 2;
 
 }  // namespace sheet
+}  // namespace Kaltrin

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include "kaltrin/formula/shared_modules.h"
 
+namespace Kaltrin {
 namespace Module1 {
 namespace {
 
@@ -50,3 +52,4 @@ void EnterPressesButtons(QWidget* window, QPushButton* defaultButton) {
 }
 
 }  // namespace Module1
+}  // namespace Kaltrin

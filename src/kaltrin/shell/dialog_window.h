@@ -1,10 +1,12 @@
 // How Kaltrin's dialogs open and take Enter: centred on the screen, and
 // Enter on a button (or anywhere, for the dialog's default one) presses it.
 #pragma once
+#include "kaltrin/formula/shared_modules.h"
 
 class QPushButton;
 class QWidget;
 
+namespace Kaltrin {
 namespace Module1 {
 
 // Moves the window to the middle of its screen at its present size.
@@ -14,3 +16,4 @@ void CentreOnScreen(QWidget* window);
 void EnterPressesButtons(QWidget* window, QPushButton* defaultButton = nullptr);
 
 }  // namespace Module1
+}  // namespace Kaltrin

@@ -11,7 +11,9 @@
 #include "kaltrin/shell/sheet_helpers.h"
 #include "platform/com_dispatch.h"
 #include "platform/surface.h"
+#include "kaltrin/formula/shared_modules.h"
 
+namespace Kaltrin {
 namespace CNV {
 namespace {
 
@@ -172,3 +174,4 @@ bool DrawFigureToMetafile(com::Dispatch* control, platform::Surface& picture1, c
 }
 
 }  // namespace CNV
+}  // namespace Kaltrin

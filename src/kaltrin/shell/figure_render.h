@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kaltrin/store/figure_records.h"
+#include "kaltrin/formula/shared_modules.h"
 
 namespace platform {
 class Surface;
@@ -15,6 +16,7 @@ class Dispatch;
 }
 }  // namespace platform
 
+namespace Kaltrin {
 namespace CNV {
 
 // Where a figure is drawn; angles in radians, counter-clockwise.
@@ -95,3 +97,4 @@ bool DrawFigureToMetafile(platform::com::Dispatch* control, platform::Surface& p
                           double factor);
 
 }  // namespace CNV
+}  // namespace Kaltrin

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 
+namespace Kaltrin {
 frmAddFile::frmAddFile(frmSelect* owner) : owner_(owner) {
   setObjectName("frmAddFile");
   setWindowTitle("図面の追加");
@@ -101,3 +102,4 @@ void frmAddFile::CancelButton_Click() {
   owner_->Tag = "CANCEL";
   close();
 }
+}  // namespace Kaltrin

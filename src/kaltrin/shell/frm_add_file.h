@@ -4,12 +4,15 @@
 
 #include <QWidget>
 
+namespace Kaltrin {
 class frmSelect;
+}  // namespace Kaltrin
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace Kaltrin {
 class frmAddFile : public QWidget {
   Q_OBJECT
  public:
@@ -33,3 +36,4 @@ class frmAddFile : public QWidget {
   void ChooseAdd(bool add);
   frmSelect* owner_;
 };
+}  // namespace Kaltrin

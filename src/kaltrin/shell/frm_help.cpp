@@ -15,6 +15,7 @@
 #include "platform/help.h"
 #include "platform/process.h"
 
+namespace Kaltrin {
 std::function<QWidget*()> frmHelp::SheetWindow;
 
 QString TutorialPlayer(int id) {
@@ -71,3 +72,4 @@ void frmHelp::cmdScm_Click() {
   platform::Processes().StartAndWait(program, {"/s/C"}, platform::ResolvePath(folder), platform::WindowShow::Normal);
   if (caller) caller->show();
 }
+}  // namespace Kaltrin

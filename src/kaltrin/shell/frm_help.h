@@ -8,6 +8,7 @@
 
 class QPushButton;
 
+namespace Kaltrin {
 class frmHelp : public QWidget {
   Q_OBJECT
  public:
@@ -28,3 +29,4 @@ class frmHelp : public QWidget {
 
 // The tutorial player of a topic ("GU_koz01.exe" ...); empty for none.
 QString TutorialPlayer(int helpContextId);
+}  // namespace Kaltrin

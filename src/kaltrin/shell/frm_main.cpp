@@ -27,6 +27,7 @@
 #include "platform/settings.h"
 #include "platform/toolbar_control.h"
 
+namespace Kaltrin {
 frmMain* MainForm = nullptr;
 std::function<void()> frmMain::ShowSheetWindow;
 std::function<void()> frmMain::CloseSheetWindow;
@@ -290,3 +291,4 @@ void frmMain::EndRun() {
   // A later link must not find the hand-back's value waiting.
   if (txtDDE->text() == "DDE Link") txtDDE->setText("NO Link");
 }
+}  // namespace Kaltrin

@@ -19,6 +19,7 @@ class LinkServer;
 class Toolbar;
 }  // namespace platform
 
+namespace Kaltrin {
 class frmMain : public QMainWindow {
   Q_OBJECT
  public:
@@ -68,3 +69,4 @@ class frmMain : public QMainWindow {
 };
 
 extern frmMain* MainForm;
+}  // namespace Kaltrin

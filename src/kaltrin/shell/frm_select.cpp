@@ -32,6 +32,7 @@
 #include "platform/message_box.h"
 #include "platform/settings.h"
 
+namespace Kaltrin {
 frmSelect* SelectForm = nullptr;
 const std::array<const char*, 6> KindFolderNames = {"側溝", "擁壁", "管渠", "ﾎﾞｯｸｽｶﾙﾊﾞｰﾄ", "集水桝", "その他"};
 
@@ -341,3 +342,4 @@ void RunSelection() {
   platform::ShowModal(window);
   platform::PumpEventsUntil([] { return Module1::ActiveFormName.isEmpty(); });
 }
+}  // namespace Kaltrin

@@ -18,6 +18,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 
+namespace Kaltrin {
 class frmSelect : public QWidget {
   Q_OBJECT
  public:
@@ -71,3 +72,4 @@ void RunSelection();
 
 // The kind folders under Settings/DrawingPath, by kind index.
 extern const std::array<const char*, 6> KindFolderNames;
+}  // namespace Kaltrin

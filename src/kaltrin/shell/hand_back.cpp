@@ -5,6 +5,7 @@
 #include "common/app_path.h"
 #include "kaltrin/shell/frm_main.h"
 
+namespace Kaltrin {
 bool SendSheetToEditor(const Kaltrin::FigureExchange& figure, const Kaltrin::ListTable& table,
                        const std::function<void()>& saveChanged) {
   const bool sent = Kaltrin::WriteHandBackFiles(AppPath + "Templates\\数量計算書.kzc", AppPath + "Temp\\構造物図形.kzc",
@@ -17,3 +18,4 @@ bool SendSheetToEditor(const Kaltrin::FigureExchange& figure, const Kaltrin::Lis
   if (MainForm) MainForm->close();
   return sent;
 }
+}  // namespace Kaltrin

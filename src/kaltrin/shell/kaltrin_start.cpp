@@ -11,7 +11,9 @@
 #include "platform/spreadsheet/application.h"
 #include "platform/settings.h"
 #include "platform/single_instance.h"
+#include "kaltrin/formula/shared_modules.h"
 
+namespace Kaltrin {
 namespace Module1 {
 
 bool Main() {
@@ -42,3 +44,4 @@ bool Main() {
 }
 
 }  // namespace Module1
+}  // namespace Kaltrin

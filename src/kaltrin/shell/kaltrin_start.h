@@ -1,7 +1,9 @@
 // Kaltrin's start-up: the gate the editor opens in the settings, one
 // running copy, the main window and the first selection.
 #pragma once
+#include "kaltrin/formula/shared_modules.h"
 
+namespace Kaltrin {
 namespace Module1 {
 
 // False when the program is to end at once (not started by the editor, or
@@ -9,3 +11,4 @@ namespace Module1 {
 bool Main();
 
 }  // namespace Module1
+}  // namespace Kaltrin

@@ -6,6 +6,7 @@
 #include "platform/com_objects.h"
 #include "platform/metafile_host.h"
 
+namespace Kaltrin {
 frmWMF* WmfForm = nullptr;
 
 namespace com = platform::com;
@@ -55,3 +56,4 @@ void frmWMF::Unload() {
   hide();
   deleteLater();
 }
+}  // namespace Kaltrin

@@ -11,6 +11,7 @@
 
 #include "platform/com_dispatch.h"
 
+namespace Kaltrin {
 class frmWMF : public QWidget {
  public:
   ~frmWMF() override;
@@ -36,3 +37,4 @@ class frmWMF : public QWidget {
 
 // The loaded host window; null while none is loaded.
 extern frmWMF* WmfForm;
+}  // namespace Kaltrin

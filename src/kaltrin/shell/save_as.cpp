@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/settings.h"
 
+namespace Kaltrin {
 namespace {
 
 const QString Title = "名前を付けて保存";
@@ -89,3 +90,4 @@ void mnuFileSaveAs_Click() {
     return;
   }
 }
+}  // namespace Kaltrin

@@ -4,8 +4,10 @@
 
 class QString;
 
+namespace Kaltrin {
 void mnuFileSaveAs_Click();
 
 // The kind index whose folder under the drawing folder holds the path
 // (the last of the six that matches); -1 for none.
 int KindOfPath(const QString& path, const QString& drawingPath);
+}  // namespace Kaltrin

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/surface.h"
+#include "kaltrin/formula/shared_modules.h"
 
+namespace Kaltrin {
 namespace Module1 {
 
 QString AppTitle;
@@ -94,3 +96,4 @@ std::string TrimLeadingBlanks(const std::string& text) {
 }
 
 }  // namespace Module1
+}  // namespace Kaltrin

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "kaltrin/formula/shared_modules.h"
 
 namespace platform {
 class Surface;
 }
 
+namespace Kaltrin {
 namespace Module1 {
 
 extern QString AppTitle;        // "構造物数量計算"
@@ -43,3 +45,4 @@ std::string TrimTrailingBlanks(const std::string& text);
 std::string TrimLeadingBlanks(const std::string& text);
 
 }  // namespace Module1
+}  // namespace Kaltrin

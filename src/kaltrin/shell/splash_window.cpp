@@ -12,6 +12,7 @@
 #include "platform/app_paths.h"
 #include "platform/clock.h"
 
+namespace Kaltrin {
 namespace {
 
 // The product's logo in the program folder; none when it is not installed.
@@ -61,3 +62,4 @@ void frmSplash::showEvent(QShowEvent* e) {
 }
 
 void frmSplash::Run() { platform::ShowModal(new frmSplash); }
+}  // namespace Kaltrin

@@ -7,6 +7,7 @@
 class QLabel;
 class QPushButton;
 
+namespace Kaltrin {
 class frmSplash : public QWidget {
   Q_OBJECT
  public:
@@ -21,3 +22,4 @@ class frmSplash : public QWidget {
 
 // "Version major.minor.revision".
 QString KaltrinVersionText();
+}  // namespace Kaltrin

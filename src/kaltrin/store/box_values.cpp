@@ -7,7 +7,6 @@
 #include "common/text_codec.h"
 
 namespace Kaltrin {
-
 WorldPoint FigureBoxWorld(const FigurePicture& p, double left, double top) {
   const double e = std::nearbyint(left - p.FrameLeft);
   const double f = std::nearbyint(top - p.FrameTop);
@@ -23,5 +22,4 @@ std::string PrintedBoxText(const std::string& text, BoxAlign align) {
   const int blanks = align == BoxAlign::Right ? right[n - 1] : align == BoxAlign::Center ? centre[n - 1] : 0;
   return std::string(std::size_t(blanks), ' ') + text;
 }
-
 }  // namespace Kaltrin

@@ -8,7 +8,6 @@
 #include "kaltrin/store/hand_back_files.h"
 
 namespace Kaltrin {
-
 // A picture's scale: left, top, width and height.
 struct PictureScale {
   float Left = 0, Top = 0, Width = 0, Height = 0;
@@ -32,5 +31,4 @@ WorldPoint FigureBoxWorld(const FigurePicture& picture, double left, double top)
 // it: right-aligned 6, 4, 3 or 1 blanks for 1 to 4 characters, centred 4, 3,
 // 2 or 1, left-aligned none; five or more characters as they are.
 std::string PrintedBoxText(const std::string& text, BoxAlign align);
-
 }  // namespace Kaltrin

@@ -11,7 +11,9 @@
 #include "common/path_util.h"
 #include "kaltrin/store/structure_file.h"
 #include "platform/message_box.h"
+#include "kaltrin/formula/shared_modules.h"
 
+namespace Kaltrin {
 namespace CNV {
 namespace {
 
@@ -269,3 +271,4 @@ bool ConvertDxfToFigure(const std::string& dxfPath, const std::string& figurePat
 }
 
 }  // namespace CNV
+}  // namespace Kaltrin

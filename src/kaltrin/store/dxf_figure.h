@@ -9,7 +9,9 @@
 
 #include "common/dxf_shared.h"
 #include "kaltrin/store/figure_records.h"
+#include "kaltrin/formula/shared_modules.h"
 
+namespace Kaltrin {
 namespace CNV {
 
 // The line style of a DXF line-type name; 0 for a name not in the table.
@@ -30,3 +32,4 @@ std::int16_t ReadDxfSections(DxfInput& in, std::vector<Kaltrin::FigureRecord>& r
 bool ConvertDxfToFigure(const std::string& dxfPath, const std::string& figurePath);
 
 }  // namespace CNV
+}  // namespace Kaltrin

@@ -128,5 +128,4 @@ std::optional<Figure> ReadFigure(std::string_view path) {
   if (!bytes) return std::nullopt;
   return ParseFigure(*bytes);
 }
-
 }  // namespace Kaltrin

@@ -11,7 +11,6 @@
 #include "kaltrin/store/structure_file.h"
 
 namespace Kaltrin {
-
 constexpr std::size_t FigureHeadSize = 36, FigureTextSize = 120, TextBlockSize = 290;
 // 1-based position of the first record.
 constexpr std::size_t FigureRecordsPos = FigureSectionPos + FigureHeaderSize;
@@ -60,5 +59,4 @@ std::string EncodeFigureRecord(const FigureRecord& record);
 // before they are checked against the bytes left.
 std::optional<Figure> ParseFigure(std::string_view fileBytes);
 std::optional<Figure> ReadFigure(std::string_view path);
-
 }  // namespace Kaltrin

@@ -4,9 +4,7 @@
 #include "kaltrin/store/structure_save.h"
 
 namespace Kaltrin {
-
 bool WriteFigureTexts(std::string_view path, const std::vector<FigureText>& texts) {
   return SaveStructureFile(path, nullptr, &texts);
 }
-
 }  // namespace Kaltrin

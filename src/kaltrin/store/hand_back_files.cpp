@@ -253,5 +253,4 @@ bool WriteHandBackFiles(std::string_view templatePath, std::string_view figurePa
   if (!pathutil::WriteFileAtomic(listPath, EncodeListTable(table))) return failed(listPath);
   return true;
 }
-
 }  // namespace Kaltrin

@@ -12,7 +12,6 @@
 #include "kaltrin/store/structure_file.h"
 
 namespace Kaltrin {
-
 // What the editor's drawing store takes; a figure beyond it is refused
 // before anything is written.
 constexpr int ExchangeEntityLimit = 21000, ExchangeTextLimit = 2100;
@@ -79,5 +78,4 @@ bool WriteOverStart(std::string_view path, std::string_view bytes);
 // both are written and closed; every refusal or failure has been shown.
 bool WriteHandBackFiles(std::string_view templatePath, std::string_view figurePath, std::string_view listPath,
                         const FigureExchange& exchange, const ListTable& table);
-
 }  // namespace Kaltrin

@@ -111,5 +111,4 @@ void SaveMaterialLists(const std::vector<MaterialRow>& rows) {
 void SaveUnitList(const std::vector<std::string>& items) {
   if (!items.empty()) WritePickList(UnitListPath(), items);
 }
-
 }  // namespace Kaltrin

@@ -10,7 +10,6 @@
 #include <vector>
 
 namespace Kaltrin {
-
 constexpr int NameListCount = 20;  // rows 1..18, then L1 and L2
 using NameLists = std::array<std::vector<std::string>, NameListCount>;
 
@@ -51,5 +50,4 @@ void SaveMaterialLists(const std::vector<MaterialRow>& rows);
 
 // Written when it has items; a list without items leaves the file as it was.
 void SaveUnitList(const std::vector<std::string>& items);
-
 }  // namespace Kaltrin

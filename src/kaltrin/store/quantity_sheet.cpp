@@ -5,7 +5,6 @@
 #include "kaltrin/store/structure_save.h"
 
 namespace Kaltrin {
-
 float BoxPaletteLeft(int n) { return static_cast<float>(8520 + (n - 1) / 10 * 480); }
 float BoxPaletteTop(int n) { return static_cast<float>(2040 + (n - 1) % 10 * 240); }
 
@@ -298,5 +297,4 @@ void QuantitySheet::Recompute(int digits) {
   EvaluateBoxFormulas(placed, in);
   ComputeQuantities(shown, in, digits);
 }
-
 }  // namespace Kaltrin

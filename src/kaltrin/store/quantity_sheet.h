@@ -16,7 +16,6 @@
 #include "kaltrin/store/structure_file.h"
 
 namespace Kaltrin {
-
 // One number box: the stored record and what the sheet keeps beside it.
 struct SheetBox {
   std::int16_t Used = 0;
@@ -121,5 +120,4 @@ class QuantitySheet {
   void EmptyHiddenRows();
   int EndSlot() const;
 };
-
 }  // namespace Kaltrin

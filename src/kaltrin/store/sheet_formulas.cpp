@@ -31,5 +31,4 @@ void EvaluateBoxFormulas(StructureSheet& sheet, Formula::FormulaInputs& inputs) 
     if (results[i]) sheet.Boxes[i].Value = *results[i];
   }
 }
-
 }  // namespace Kaltrin

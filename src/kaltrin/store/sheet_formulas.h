@@ -7,7 +7,6 @@
 #include "kaltrin/store/structure_file.h"
 
 namespace Kaltrin {
-
 // Placed boxes (Used) with their formulas, rows that take a number, shown lengths.
 Formula::SheetShape FormulaShape(const StructureSheet& sheet);
 
@@ -16,5 +15,4 @@ Formula::SheetShape FormulaShape(const StructureSheet& sheet);
 // Result is set, 0 where no formula is in effect; a computed box's Value
 // becomes its Result.
 void EvaluateBoxFormulas(StructureSheet& sheet, Formula::FormulaInputs& inputs);
-
 }  // namespace Kaltrin

@@ -83,5 +83,4 @@ spreadsheet::Outcome PrintQuantityWorkbook(const std::string& templatePath, cons
   app.Quit();
   return done;
 }
-
 }  // namespace Kaltrin

@@ -12,7 +12,6 @@
 #include "platform/spreadsheet/refused.h"
 
 namespace Kaltrin {
-
 // The name of the figure picture on the sheet.
 inline constexpr const char* FigurePictureName = "豆図";
 
@@ -27,5 +26,4 @@ spreadsheet::Outcome ExportQuantityWorkbook(spreadsheet::Application& app, const
 // The print: filled in a session of its own, printed, dropped unsaved.
 spreadsheet::Outcome PrintQuantityWorkbook(const std::string& templatePath, const ListTable& table,
                                            std::string_view figureEmf, const spreadsheet::PrintTarget& target = {});
-
 }  // namespace Kaltrin

@@ -184,5 +184,4 @@ bool WriteInPlace(std::string_view path, std::size_t offset, std::string_view by
   file->replace(offset, bytes.size(), bytes);
   return pathutil::WriteFileAtomic(path, *file);
 }
-
 }  // namespace Kaltrin

@@ -9,7 +9,6 @@
 #include <vector>
 
 namespace Kaltrin {
-
 // 1-based byte position of the figure header; it shares its first byte
 // with the last byte of box 30.
 constexpr std::size_t FigureSectionPos = 11750;
@@ -88,5 +87,4 @@ bool WriteInPlace(std::string_view path, std::size_t offset, std::string_view by
 
 // The message a structure file that cannot be read is refused with.
 inline constexpr const char* UnreadableDataText = "このデータは読み込むことができません。";
-
 }  // namespace Kaltrin

@@ -35,5 +35,4 @@ std::string StructureNameOf(std::string_view name) {
   }
   return std::string(name);
 }
-
 }  // namespace Kaltrin

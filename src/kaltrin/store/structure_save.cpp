@@ -47,5 +47,4 @@ bool SaveStructureFile(std::string_view path, const StructureSheet* sheet, const
   }
   return pathutil::WriteFileAtomic(path, file);
 }
-
 }  // namespace Kaltrin

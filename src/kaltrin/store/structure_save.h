@@ -9,7 +9,6 @@
 #include "kaltrin/store/figure_records.h"
 
 namespace Kaltrin {
-
 // Writes the sheet section when sheet is given and the figure texts when
 // texts is given (as WriteFigureTexts places them), in one rename. The
 // figure header stays whole: box 30's record ends on its first byte, and
@@ -18,5 +17,4 @@ namespace Kaltrin {
 // when it is missing, is no structure file, its figure cannot be read (for
 // texts) or the new file cannot be written.
 bool SaveStructureFile(std::string_view path, const StructureSheet* sheet, const std::vector<FigureText>* texts);
-
 }  // namespace Kaltrin

@@ -4,6 +4,7 @@
 
 #include "tessaly/engine/whole_number.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 namespace {
@@ -57,3 +58,4 @@ i16 ClampMaxRowEntry(int formIndex, double typed) {
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

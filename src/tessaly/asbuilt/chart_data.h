@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+namespace Tessaly {
 namespace Dekigata {
 
 using i16 = std::int16_t;
@@ -68,3 +69,4 @@ i16 SetupStationRows(int formIndex, double maxRowBox);
 i16 ClampMaxRowEntry(int formIndex, double typed);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+namespace Tessaly {
 namespace Dekigata {
 
 bool ApplyClearAnswer(ChartData& data, ClearPage page, std::string_view answer, int sheet, int row, int specRows) {
@@ -28,3 +29,4 @@ bool ApplyClearAnswer(ChartData& data, ClearPage page, std::string_view answer, 
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -6,6 +6,7 @@
 
 #include "tessaly/asbuilt/chart_data.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 enum class ClearPage { Specs, Stations };
@@ -17,3 +18,4 @@ enum class ClearPage { Specs, Stations };
 bool ApplyClearAnswer(ChartData& data, ClearPage page, std::string_view answer, int sheet, int row, int specRows);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

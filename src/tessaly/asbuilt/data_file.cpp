@@ -11,6 +11,7 @@
 #include "tessaly/asbuilt/line_text.h"
 #include "tessaly/engine/whole_number.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 namespace {
@@ -184,3 +185,4 @@ ReadResult LoadDataFile(const std::string& path, ChartData& data, DecodedChart& 
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

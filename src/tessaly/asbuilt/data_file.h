@@ -10,6 +10,7 @@
 #include "tessaly/asbuilt/chart_data.h"
 #include "tessaly/asbuilt/report_input.h"  // TitleRows
 
+namespace Tessaly {
 namespace Dekigata {
 
 inline constexpr const char* AutosaveFileName = "temp\\Dekigata.dat";
@@ -63,3 +64,4 @@ bool SaveDataFile(const std::string& target, const ChartHeader& header, const Ch
 ReadResult LoadDataFile(const std::string& path, ChartData& data, DecodedChart& out);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -8,6 +8,7 @@
 #include "common/path_util.h"
 #include "platform/message_box.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 std::vector<std::string> SplitLines(std::string_view bytes) {
@@ -55,3 +56,4 @@ void TellNotSaved(const std::string& path) {
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

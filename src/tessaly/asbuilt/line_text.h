@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+namespace Tessaly {
 namespace Dekigata {
 
 // The lines of CP932 bytes as UTF-8, CR LF or LF ended; a last line without
@@ -30,3 +31,4 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes);
 void TellNotSaved(const std::string& path);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -8,6 +8,7 @@
 #include "tessaly/asbuilt/line_text.h"
 #include "tessaly/engine/whole_number.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 std::string TitleLabelListFile(int n) { return "Temp\\Dekigata\\Title" + std::to_string(n) + ".txt"; }
@@ -58,3 +59,4 @@ bool SaveNameLists(const NameLists& lists) {
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+namespace Tessaly {
 namespace Dekigata {
 
 inline constexpr const char* SymbolListFile = "temp\\Dsymbol.txt";
@@ -40,3 +41,4 @@ bool SaveNameLists(const NameLists& lists);
 void SortSymbols(std::vector<std::string>& symbols);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

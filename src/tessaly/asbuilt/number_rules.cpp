@@ -6,6 +6,7 @@
 #include "common/calsub.h"
 #include "tessaly/asbuilt/chart_data.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 double CalcDifference(double design, double measured, bool measuredMinusDesign) {
@@ -76,3 +77,4 @@ bool NumericKeyPasses(std::string_view boxText, char typed) {
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

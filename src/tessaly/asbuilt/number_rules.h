@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+namespace Tessaly {
 namespace Dekigata {
 
 // Design minus measured, or measured minus design when asked; halves of the
@@ -46,3 +47,4 @@ std::string UpperLimitMessage(std::string_view upperLimit);
 bool NumericKeyPasses(std::string_view boxText, char typed);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

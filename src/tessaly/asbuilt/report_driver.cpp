@@ -19,6 +19,7 @@
 #include "tessaly/asbuilt/report_helpers.h"
 #include "tessaly/asbuilt/sketch_recording.h"
 
+namespace Tessaly {
 namespace Dekigata {
 namespace {
 
@@ -195,3 +196,4 @@ void ExcelReport(const ReportInput& input, const ReportWindow& window) {
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -8,6 +8,7 @@
 #include "platform/spreadsheet/application.h"
 #include "tessaly/asbuilt/report_input.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 // Where the sketches come from: the open drawing and a drawing file, each
@@ -34,3 +35,4 @@ spreadsheet::Workbook* ExportToExcel(const ReportInput& input, spreadsheet::Appl
 void ExcelReport(const ReportInput& input, const ReportWindow& window);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -7,6 +7,7 @@
 #include "platform/spreadsheet/chart.h"
 #include "platform/spreadsheet/palette.h"
 
+namespace Tessaly {
 namespace Dekigata {
 namespace {
 
@@ -203,3 +204,4 @@ void WriteSheetForm01(Worksheet& sheet, const SheetJob& job) { WriteSheet(sheet,
 void WriteSheetForm02(Worksheet& sheet, const SheetJob& job) { WriteSheet(sheet, job, kForm02); }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -8,6 +8,7 @@
 #include "platform/spreadsheet/worksheet.h"
 #include "tessaly/asbuilt/report_helpers.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 // Each writes the worksheet made from its form's template; a refused step
@@ -16,3 +17,4 @@ void WriteSheetForm01(spreadsheet::Worksheet& sheet, const SheetJob& job);
 void WriteSheetForm02(spreadsheet::Worksheet& sheet, const SheetJob& job);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -11,6 +11,7 @@
 #include "platform/spreadsheet/chart.h"
 #include "platform/spreadsheet/palette.h"
 
+namespace Tessaly {
 namespace Dekigata {
 namespace {
 
@@ -153,3 +154,4 @@ void WriteSummaryForm03(Worksheet& summary, const SheetJob& job, const std::stri
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -7,6 +7,7 @@
 #include "platform/spreadsheet/worksheet.h"
 #include "tessaly/asbuilt/report_helpers.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 // The sheet's sketch, title block, spec names and tolerances, nine station
@@ -22,3 +23,4 @@ void WriteSummaryForm03(spreadsheet::Worksheet& summary, const SheetJob& job, co
                         int sheetOrdinal);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -1,6 +1,7 @@
 // Forms 04 and 05: the builders run one after another on sheet 1's counts.
 #include "tessaly/asbuilt/report_form04_05.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 std::vector<spreadsheet::Outcome> WriteForm0405(spreadsheet::Workbook& book, i16 calcType, i16 pasteSketch,
@@ -19,3 +20,4 @@ std::vector<spreadsheet::Outcome> WriteForm0405(spreadsheet::Workbook& book, i16
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -11,6 +11,7 @@
 #include "tessaly/asbuilt/report_helpers.h"
 #include "tessaly/asbuilt/report_input.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 // What one report of form 04 or 05 works on: the chart window's snapshot,
@@ -90,3 +91,4 @@ struct FrequencyGrid {
 FrequencyGrid ChooseFrequencyGrid(float baseStep, float hi, float lo, int spans, bool zeroOnOddRow);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

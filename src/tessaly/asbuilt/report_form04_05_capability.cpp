@@ -9,6 +9,7 @@
 #include "platform/spreadsheet/chart.h"
 #include "tessaly/asbuilt/report_form04_05.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 using namespace spreadsheet;
@@ -175,3 +176,4 @@ void WriteCapabilityCharts(Workbook& book, int stationCount, Form0405Report& r) 
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 #include "platform/spreadsheet/chart.h"
 #include "tessaly/asbuilt/report_form04_05.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 using namespace spreadsheet;
@@ -169,3 +170,4 @@ void WriteControlCharts(Workbook& book, int specCount, int stationCount, Form040
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

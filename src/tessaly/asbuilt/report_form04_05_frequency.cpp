@@ -7,6 +7,7 @@
 #include "platform/spreadsheet/chart.h"
 #include "tessaly/asbuilt/report_form04_05.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 using namespace spreadsheet;
@@ -145,3 +146,4 @@ void WriteFrequencyTables(Workbook& book, int specCount, int stationCount, Form0
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

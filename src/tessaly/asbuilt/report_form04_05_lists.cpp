@@ -5,6 +5,7 @@
 #include "common/calsub.h"
 #include "tessaly/asbuilt/report_form04_05.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 using namespace spreadsheet;
@@ -195,3 +196,4 @@ void WriteResultLists(Workbook& book, i16 calcType, int specCount, int stationCo
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

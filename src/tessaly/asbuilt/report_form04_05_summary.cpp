@@ -2,6 +2,7 @@
 // and, past 20 stations, the station table that gathers every page.
 #include "tessaly/asbuilt/report_form04_05.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 using namespace spreadsheet;
@@ -95,3 +96,4 @@ void WriteResultSummary(Workbook& book, int specCount, int stationCount, Form040
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

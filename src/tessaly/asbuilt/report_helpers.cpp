@@ -10,6 +10,7 @@
 #include "platform/spreadsheet/chart.h"
 #include "platform/spreadsheet/refused.h"
 
+namespace Tessaly {
 namespace Dekigata {
 namespace {
 
@@ -189,3 +190,4 @@ void SymmetricValueAxis(spreadsheet::ChartObject& chartObject, int chartIndex, C
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -11,6 +11,7 @@
 #include "platform/spreadsheet/worksheet.h"
 #include "tessaly/asbuilt/report_input.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 inline constexpr int ChartSlots = 6;
@@ -79,3 +80,4 @@ spreadsheet::Shape PasteSketchPicture(spreadsheet::Worksheet& sheet, const std::
 void SymmetricValueAxis(spreadsheet::ChartObject& chartObject, int chartIndex, ChartScaleMemory& memory);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

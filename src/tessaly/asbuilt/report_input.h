@@ -8,6 +8,7 @@
 
 #include "tessaly/asbuilt/chart_data.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 inline constexpr int TitleRows = 6;
@@ -41,3 +42,4 @@ struct ReportWindow {
 };
 
 }  // namespace Dekigata
+}  // namespace Tessaly

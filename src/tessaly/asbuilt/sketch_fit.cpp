@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+namespace Tessaly {
 namespace Dekigata {
 
 SketchScale FitSketchView(float left, float top, float right, float bottom, int pixelWidth, int pixelHeight) {
@@ -25,3 +26,4 @@ SketchScale FitSketchView(float left, float top, float right, float bottom, int 
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

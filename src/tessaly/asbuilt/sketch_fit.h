@@ -2,6 +2,7 @@
 // or heightened to the picture's aspect, never narrowed.
 #pragma once
 
+namespace Tessaly {
 namespace Dekigata {
 
 struct SketchScale {
@@ -14,3 +15,4 @@ struct SketchScale {
 SketchScale FitSketchView(float left, float top, float right, float bottom, int pixelWidth, int pixelHeight);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -23,6 +23,7 @@
 #include "tessaly/store/drawing_file.h"
 #include "tessaly/store/drawing_file_format.h"
 
+namespace Tessaly {
 namespace Dekigata {
 namespace {
 
@@ -143,3 +144,4 @@ std::string RecordDrawingFile(const std::string& path) {
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 
 #include <string>
 
+namespace Tessaly {
 namespace Dekigata {
 
 // The drawing window's view of the open drawing: entities of shown layers
@@ -20,3 +21,4 @@ std::string RecordCurrentDrawing();
 std::string RecordDrawingFile(const std::string& path);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

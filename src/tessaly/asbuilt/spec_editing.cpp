@@ -3,6 +3,7 @@
 #include "common/calsub.h"
 #include "tessaly/asbuilt/number_rules.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 namespace {
@@ -37,3 +38,4 @@ SpecEditor::Limit SpecEditor::LeaveLimit(int row, int column, std::string_view u
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -7,6 +7,7 @@
 
 #include "tessaly/asbuilt/chart_data.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 struct SpecEditor {
@@ -31,3 +32,4 @@ struct SpecEditor {
 };
 
 }  // namespace Dekigata
+}  // namespace Tessaly

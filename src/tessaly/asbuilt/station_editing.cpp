@@ -3,6 +3,7 @@
 #include "tessaly/asbuilt/number_rules.h"
 #include "tessaly/asbuilt/station_moves.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 StationBoxes StationEditor::Boxes(int row, int spec) const {
@@ -88,3 +89,4 @@ std::string TextOutsideSelection(std::string_view text, int selectionStart, int 
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -10,6 +10,7 @@
 
 #include "tessaly/asbuilt/chart_data.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 // The three editor boxes and the difference label of one station and spec.
@@ -71,3 +72,4 @@ struct StationEditor {
 std::string TextOutsideSelection(std::string_view text, int selectionStart, int selectionLength);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

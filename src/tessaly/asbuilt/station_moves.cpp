@@ -1,5 +1,6 @@
 #include "tessaly/asbuilt/station_moves.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 // C++ division and remainder cut towards zero as the window's arithmetic
@@ -18,3 +19,4 @@ int NextNamedSpec(int k, int lastSpec, const std::array<std::string, SpecRowSlot
 }
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -7,6 +7,7 @@
 
 #include "tessaly/asbuilt/chart_data.h"
 
+namespace Tessaly {
 namespace Dekigata {
 
 // Spec (1-5) of a station grid column; columns 0-4 give spec 1.
@@ -22,3 +23,4 @@ StationBox BoxForPickedColumn(int column, bool stationNamed);
 int NextNamedSpec(int k, int lastSpec, const std::array<std::string, SpecRowSlots>& headerNames);
 
 }  // namespace Dekigata
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 
 #include "common/calsub.h"
 
+namespace Tessaly {
 namespace Helon {
 
 namespace {
@@ -204,3 +205,4 @@ float PreviewHeight(bool measured, float h, int n) {
 }
 
 }  // namespace Helon
+}  // namespace Tessaly

@@ -11,6 +11,7 @@
 
 #include "tessaly/development/figure_lists.h"
 
+namespace Tessaly {
 namespace Helon {
 
 // The column titles of tab "求積表" and its two check boxes.
@@ -70,3 +71,4 @@ TableLayout MeasuredAreaTable(const AreaTableContents& t, const AreaTableTitles&
 float PreviewHeight(bool measured, float height, int n);
 
 }  // namespace Helon
+}  // namespace Tessaly

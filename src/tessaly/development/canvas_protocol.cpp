@@ -9,6 +9,7 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/canvas_ui.h"
 
+namespace Tessaly {
 namespace Helon {
 
 namespace {
@@ -58,3 +59,4 @@ std::optional<PlacePoint> WaitForPlacement(float width, float height) {
 }
 
 }  // namespace Helon
+}  // namespace Tessaly

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+namespace Tessaly {
 namespace Helon {
 
 struct PickedLine {
@@ -25,3 +26,4 @@ struct PlacePoint {
 std::optional<PlacePoint> WaitForPlacement(float width, float height);
 
 }  // namespace Helon
+}  // namespace Tessaly

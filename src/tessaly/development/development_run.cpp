@@ -11,6 +11,7 @@
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/store_ops.h"
 
+namespace Tessaly {
 namespace Helon {
 
 namespace {
@@ -220,3 +221,4 @@ void WriteAreaTable(DevelopmentSession& s, bool measuredTab, float x0, float y0)
 }
 
 }  // namespace Helon
+}  // namespace Tessaly

@@ -11,6 +11,7 @@
 #include "tessaly/development/known_points.h"
 #include "tessaly/development/store_writer.h"
 
+namespace Tessaly {
 namespace Helon {
 
 struct DevelopmentSession {
@@ -61,3 +62,4 @@ bool PlaceAreaTable(DevelopmentSession& s, bool measuredTab);
 void WriteAreaTable(DevelopmentSession& s, bool measuredTab, float x0, float y0);
 
 }  // namespace Helon
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 #include "tessaly/development/figure_lists.h"
 
+namespace Tessaly {
 namespace Helon {
 
 namespace {
@@ -50,3 +51,4 @@ UnitAndDecimals ReadUnitAndDecimals() {
 }
 
 }  // namespace Helon
+}  // namespace Tessaly

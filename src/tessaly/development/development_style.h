@@ -6,6 +6,7 @@
 
 #include "common/records.h"
 
+namespace Tessaly {
 namespace Helon {
 
 struct DevelopmentStyle {
@@ -31,3 +32,4 @@ struct UnitAndDecimals {
 UnitAndDecimals ReadUnitAndDecimals();
 
 }  // namespace Helon
+}  // namespace Tessaly

@@ -8,6 +8,7 @@
 #include "tessaly/development/formula_sheet.h"
 #include "tessaly/development/workbook_cells.h"
 
+namespace Tessaly {
 namespace Helon {
 
 namespace xl = spreadsheet::xl;
@@ -148,3 +149,4 @@ std::string ExportToExcel(const FigureGrids& grids, WorkbookKind kind, const Uni
 }
 
 }  // namespace Helon
+}  // namespace Tessaly

@@ -9,6 +9,7 @@
 #include "tessaly/development/development_style.h"
 #include "tessaly/development/workbook_tables.h"
 
+namespace Tessaly {
 namespace Helon {
 
 enum class WorkbookKind { Planned = 1, Measured = 2 };
@@ -35,3 +36,4 @@ void UseProgramTemp();
 std::string ExportToExcel(const FigureGrids& grids, WorkbookKind kind, const UnitAndDecimals& u, std::string& error);
 
 }  // namespace Helon
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 
 #include "common/calsub.h"
 
+namespace Tessaly {
 namespace Helon {
 
 namespace {
@@ -137,3 +138,4 @@ FigureTables FillTables(const FigureGrids& grids, bool measured, bool singleMeas
 }
 
 }  // namespace Helon
+}  // namespace Tessaly

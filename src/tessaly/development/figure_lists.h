@@ -10,6 +10,7 @@
 #include "common/records.h"
 #include "tessaly/engine/whole_number.h"
 
+namespace Tessaly {
 namespace Helon {
 
 constexpr int DataColumns = 12;  // planned columns after the number column
@@ -88,3 +89,4 @@ struct FigureTables {
 FigureTables FillTables(const FigureGrids& grids, bool measured, bool singleMeasured);
 
 }  // namespace Helon
+}  // namespace Tessaly

@@ -4,6 +4,7 @@
 #include "platform/spreadsheet/palette.h"
 #include "tessaly/development/workbook_cells.h"
 
+namespace Tessaly {
 namespace Helon {
 
 namespace {
@@ -106,3 +107,4 @@ void WriteMeasuredFormulaSheet(spreadsheet::Worksheet& sheet, WorkbookTables& t,
 }
 
 }  // namespace Helon
+}  // namespace Tessaly

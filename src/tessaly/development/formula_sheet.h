@@ -7,6 +7,7 @@
 #include "tessaly/development/development_style.h"
 #include "tessaly/development/workbook_tables.h"
 
+namespace Tessaly {
 namespace Helon {
 
 // Both write into `sheet` and name it; each figure's planned area goes into
@@ -16,3 +17,4 @@ void WritePlannedFormulaSheet(spreadsheet::Worksheet& sheet, WorkbookTables& t, 
 void WriteMeasuredFormulaSheet(spreadsheet::Worksheet& sheet, WorkbookTables& t, const UnitAndDecimals& u);
 
 }  // namespace Helon
+}  // namespace Tessaly

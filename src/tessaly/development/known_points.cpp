@@ -7,6 +7,7 @@
 #include "common/module1_routines.h"
 #include "common/plane_constants.h"
 
+namespace Tessaly {
 namespace Helon {
 
 namespace {
@@ -64,3 +65,4 @@ bool KnownPointsOf(const KnownPointBoxes& b, float& x1, float& y1, float& x2, fl
 }
 
 }  // namespace Helon
+}  // namespace Tessaly

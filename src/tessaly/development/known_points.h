@@ -7,6 +7,7 @@
 
 #include "tessaly/development/figure_lists.h"
 
+namespace Tessaly {
 namespace Helon {
 
 // txtX1, txtY1, txtX2, txtY2, txtAngle, txtLeng. The bearing is in degrees,
@@ -27,3 +28,4 @@ void StoreKnownPointsInRow(FigureGrids& grids, int row, const KnownPointBoxes& b
 bool KnownPointsOf(const KnownPointBoxes& boxes, float& x1, float& y1, float& x2, float& y2);
 
 }  // namespace Helon
+}  // namespace Tessaly

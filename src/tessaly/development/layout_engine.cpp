@@ -10,6 +10,7 @@
 #include "common/module1_routines.h"
 #include "common/plane_constants.h"
 
+namespace Tessaly {
 namespace Helon {
 
 namespace {
@@ -306,3 +307,4 @@ LayoutResult BuildDevelopment(int runKind, int chosenRow, const FigureTables& t,
 }
 
 }  // namespace Helon
+}  // namespace Tessaly

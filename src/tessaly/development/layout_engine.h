@@ -11,6 +11,7 @@
 
 #include "tessaly/development/figure_lists.h"
 
+namespace Tessaly {
 namespace Helon {
 
 struct Point {
@@ -81,3 +82,4 @@ LayoutResult BuildDevelopment(int runKind, int chosenRow, const FigureTables& ta
                               const LayoutOptions& options, DevelopmentSink& sink);
 
 }  // namespace Helon
+}  // namespace Tessaly

@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "platform/settings.h"
 
+namespace Tessaly {
 namespace Helon {
 
 namespace {
@@ -115,3 +116,4 @@ void SaveFigureListOrReport(const FigureGrids& grids) {
 }
 
 }  // namespace Helon
+}  // namespace Tessaly

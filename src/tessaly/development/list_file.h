@@ -7,6 +7,7 @@
 
 #include "tessaly/development/figure_lists.h"
 
+namespace Tessaly {
 namespace Helon {
 
 inline constexpr const char* ListFileName = "temp\\helon.tmp";
@@ -28,3 +29,4 @@ bool SaveFigureList(const FigureGrids& grids);
 void SaveFigureListOrReport(const FigureGrids& grids);
 
 }  // namespace Helon
+}  // namespace Tessaly

@@ -12,6 +12,7 @@
 #include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
 
+namespace Tessaly {
 namespace Helon {
 
 namespace {
@@ -200,3 +201,4 @@ std::uint64_t RunUndo::Digest(int firstEntity, int entities, int firstText, int 
 }
 
 }  // namespace Helon
+}  // namespace Tessaly

@@ -10,6 +10,7 @@
 #include "tessaly/development/development_style.h"
 #include "tessaly/development/layout_engine.h"
 
+namespace Tessaly {
 namespace Helon {
 
 struct LayerRef {
@@ -71,3 +72,4 @@ class RunUndo {
 };
 
 }  // namespace Helon
+}  // namespace Tessaly

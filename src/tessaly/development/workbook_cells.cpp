@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet/palette.h"
 
+namespace Tessaly {
 namespace Helon {
 
 namespace xl = spreadsheet::xl;
@@ -59,3 +60,4 @@ std::string PlannedPairsTotal(int n, int numberOffset) {
 }
 
 }  // namespace Helon
+}  // namespace Tessaly

@@ -7,6 +7,7 @@
 
 #include "platform/spreadsheet/worksheet.h"
 
+namespace Tessaly {
 namespace Helon {
 
 struct CellLook {
@@ -35,3 +36,4 @@ std::string MeasuredPairsTotal(int n, int numberOffset);
 std::string PlannedPairsTotal(int n, int numberOffset);
 
 }  // namespace Helon
+}  // namespace Tessaly

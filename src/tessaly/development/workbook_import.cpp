@@ -21,6 +21,7 @@
 #include "tessaly/development/formula_sheet.h"
 #include "tessaly/development/layout_engine.h"
 
+namespace Tessaly {
 namespace Helon {
 
 namespace {
@@ -194,3 +195,4 @@ std::string WriteBackWorkbook(const std::string& path, WorkbookTables& t, int ru
 }
 
 }  // namespace Helon
+}  // namespace Tessaly

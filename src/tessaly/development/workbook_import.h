@@ -8,6 +8,7 @@
 #include "tessaly/development/development_run.h"
 #include "tessaly/development/workbook_tables.h"
 
+namespace Tessaly {
 namespace Helon {
 
 inline constexpr const char* WorkbookFileErrorText = "Excel ファイル名を確認して下さい。";
@@ -36,3 +37,4 @@ std::string WriteBackWorkbook(const std::string& path, WorkbookTables& t, int ru
                               std::string& error);
 
 }  // namespace Helon
+}  // namespace Tessaly

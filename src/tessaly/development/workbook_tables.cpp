@@ -4,6 +4,7 @@
 
 #include "common/calsub.h"
 
+namespace Tessaly {
 namespace Helon {
 
 WorkbookTables TablesFromGrids(const FigureGrids& grids) {
@@ -89,3 +90,4 @@ void FillEmptyMeasuredSides(WorkbookTables& t) {
 }
 
 }  // namespace Helon
+}  // namespace Tessaly

@@ -10,6 +10,7 @@
 #include "tessaly/development/development_style.h"
 #include "tessaly/development/figure_lists.h"
 
+namespace Tessaly {
 namespace Helon {
 
 struct WorkbookTables {
@@ -50,3 +51,4 @@ std::array<std::string, 4> MeasuredSides(const WorkbookTables& t, int k);
 void FillEmptyMeasuredSides(WorkbookTables& t);
 
 }  // namespace Helon
+}  // namespace Tessaly

@@ -7,7 +7,9 @@
 #include "tessaly/dialogs/frm_font.h"
 #include "tessaly/store/canvas_ui.h"
 #include "tessaly/dialogs/text_bar.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 hooks::Hook<void()> ShowNewTextBar{"Cad::ShowNewTextBar"};
 }  // namespace Cad
@@ -45,3 +47,4 @@ void ShowTextBarForNewText(QWidget* m) {
 void ConnectDialogs(QWidget* m) {
   Cad::ShowNewTextBar = [m] { ShowTextBarForNewText(m); };
 }
+}  // namespace Tessaly

@@ -18,6 +18,7 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 
+namespace Tessaly {
 namespace dlg {
 
 double Value(const QString& text) { return CalSub::LeadingNumber(text.toStdString()); }
@@ -302,3 +303,4 @@ QPushButton* ToolButton(const char* name, const char* caption, QWidget* parent) 
 }
 
 }  // namespace dlg
+}  // namespace Tessaly

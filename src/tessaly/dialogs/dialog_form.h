@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <map>
 
+namespace Tessaly {
 namespace dlg {
 
 // The value of a text as the windows read it: its leading number, 0 when none.
@@ -134,3 +135,4 @@ TextBox* ToolBox(const char* name, Keys keys, QWidget* parent);
 QPushButton* ToolButton(const char* name, const char* caption, QWidget* parent);
 
 }  // namespace dlg
+}  // namespace Tessaly

@@ -17,6 +17,7 @@
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/output/text_output.h"
 
+namespace Tessaly {
 namespace {
 
 constexpr i16 kPreview = Cad::OutputTarget::Preview;
@@ -161,3 +162,4 @@ void frmFileOpen::MeasurePreviewScale() {
   Cad::View.PreviewUnitsPerPixel = static_cast<float>(width / s.ScaleWidth);
   s.Scale(left, top, left + width, top + height);
 }
+}  // namespace Tessaly

@@ -14,6 +14,7 @@
 #include "tessaly/store/svg_import.h"
 #include "tessaly/store/view_state.h"
 
+namespace Tessaly {
 hooks::Hook<void(const QString& caption)> ShowConvertedDrawing{"ShowConvertedDrawing"};
 
 namespace {
@@ -70,3 +71,4 @@ bool ConvertDwg(const QString& dwgPath) {
   platform::SaveSettings({{"Dwg", "FileName", ""}, {"Dwg", "SvgFileName", ""}});
   return imported;
 }
+}  // namespace Tessaly

@@ -6,6 +6,7 @@
 
 #include "common/hook.h"
 
+namespace Tessaly {
 inline constexpr const char* DwgConverterMissingMessage =
     "DWGファイルを変換するプログラム（Dwgtokzc.exe）がインストールされていません。";
 
@@ -24,3 +25,4 @@ void TellDwgConverterMissing();
 // clears both Dwg keys. True when a drawing was imported; false at once
 // when the converter is not installed.
 bool ConvertDwg(const QString& dwgPath);
+}  // namespace Tessaly

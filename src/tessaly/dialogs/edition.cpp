@@ -4,6 +4,7 @@
 
 #include "platform/app_paths.h"
 
+namespace Tessaly {
 namespace {
 
 const Edition kEditions[] = {
@@ -44,3 +45,4 @@ QFont EditionFont(double points, bool bold) {
   f.setBold(bold);
   return f;
 }
+}  // namespace Tessaly

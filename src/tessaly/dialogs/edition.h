@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+namespace Tessaly {
 inline constexpr const char* kProgramVersion = "3.70";
 
 struct Edition {
@@ -23,3 +24,4 @@ QString ChooseEdition(const QString& appPath);
 
 // The system's dialog font ("ＭＳ Ｐゴシック") with a Japanese fallback.
 QFont EditionFont(double points, bool bold);
+}  // namespace Tessaly

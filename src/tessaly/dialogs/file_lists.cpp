@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+namespace Tessaly {
 namespace {
 
 QString Clean(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
@@ -159,3 +160,4 @@ void FileListBox::Refresh() {
   setCurrentRow(-1);
   blockSignals(false);
 }
+}  // namespace Tessaly

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+namespace Tessaly {
 // The mount points, the root first; the drive text is the mount point's path.
 class DriveListBox : public QComboBox {
   Q_OBJECT
@@ -74,3 +75,4 @@ class FileListBox : public QListWidget {
 
 // Joins a folder and a name with one separator.
 QString JoinPath(const QString& folder, const QString& name);
+}  // namespace Tessaly

@@ -9,6 +9,7 @@
 #include "common/cp932.h"
 #include "common/path_util.h"
 
+namespace Tessaly {
 std::string FontSizeFilePath() { return pathutil::Resolve(AppPath + "temp\\FontSize.tmp"); }
 
 std::optional<std::vector<std::string>> ReadFontSizeFile(const std::string& path) {
@@ -39,3 +40,4 @@ bool WriteFontSizeFile(const std::string& path, const std::vector<std::string>& 
   for (const std::string& s : sizes) out += cp932::FromUtf8(s) + "\r\n";
   return pathutil::WriteFileAtomic(path, out);
 }
+}  // namespace Tessaly

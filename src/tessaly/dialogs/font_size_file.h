@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+namespace Tessaly {
 // Where the list lives under the program folder.
 std::string FontSizeFilePath();
 // The listed sizes; nullopt when the file is missing. A count beyond the
@@ -13,3 +14,4 @@ std::string FontSizeFilePath();
 std::optional<std::vector<std::string>> ReadFontSizeFile(const std::string& path);
 // Written whole through a temporary file; false when that failed.
 bool WriteFontSizeFile(const std::string& path, const std::vector<std::string>& sizes);
+}  // namespace Tessaly

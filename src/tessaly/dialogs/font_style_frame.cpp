@@ -5,6 +5,7 @@
 
 #include "platform/settings.h"
 
+namespace Tessaly {
 FontStyleFrame::FontStyleFrame(QWidget* parent, const QString& colon) {
   fontFrame = new QGroupBox("フォント", parent);
   auto* grid = new QGridLayout(fontFrame);
@@ -37,3 +38,4 @@ void FontStyleFrame::SaveFont(const QString& section) const {
                           {section, "FontItalic", dlg::StyleItalicText(style)},
                           {section, "FontSize", txtSize->text()}});
 }
+}  // namespace Tessaly

@@ -7,6 +7,7 @@
 
 #include "tessaly/dialogs/dialog_form.h"
 
+namespace Tessaly {
 struct FontStyleFrame {
   // `colon` ends the labels: "：" in the text style dialog, ":" in the dimension one.
   FontStyleFrame(QWidget* parent, const QString& colon);
@@ -19,3 +20,4 @@ struct FontStyleFrame {
   QComboBox* cmbFontStyle;
   dlg::TextBox* txtSize;
 };
+}  // namespace Tessaly

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QWidget>
 
+namespace Tessaly {
 class FormWindow : public QWidget {
  public:
   using QWidget::QWidget;
@@ -44,3 +45,4 @@ class FormWindow : public QWidget {
  private:
   bool unloaded_ = false;
 };
+}  // namespace Tessaly

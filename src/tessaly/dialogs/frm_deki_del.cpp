@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/settings.h"
 
+namespace Tessaly {
 frmDekiDel::frmDekiDel(QWidget* parent, QString& tag)
     : DialogForm(parent, "frmDekiDel", QString::fromUtf8("削除"), true), tag_(tag) {
   setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -114,3 +115,4 @@ void AskDeleteScope(QWidget* parent, QString& tag) {
     delete window.data();
   }
 }
+}  // namespace Tessaly

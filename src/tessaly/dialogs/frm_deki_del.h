@@ -9,6 +9,7 @@
 
 #include "tessaly/dialogs/dialog_form.h"
 
+namespace Tessaly {
 class frmDekiDel : public dlg::DialogForm {
   Q_OBJECT
  public:
@@ -39,3 +40,4 @@ class frmDekiDel : public dlg::DialogForm {
 
 // Shows the dialog modally over parent and answers through tag.
 void AskDeleteScope(QWidget* parent, QString& tag);
+}  // namespace Tessaly

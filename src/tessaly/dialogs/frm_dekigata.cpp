@@ -30,6 +30,7 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/canvas_ui.h"
 
+namespace Tessaly {
 using deki::Save;
 using deki::Setting;
 
@@ -705,3 +706,4 @@ void ShowDekigataWindow(QWidget* parent) {
   if (window && !window->Unloaded()) window->close();
   delete window.data();
 }
+}  // namespace Tessaly

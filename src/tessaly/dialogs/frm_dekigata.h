@@ -25,6 +25,7 @@
 #include "tessaly/asbuilt/station_editing.h"
 #include "tessaly/dialogs/dialog_form.h"
 
+namespace Tessaly {
 class frmDekigata : public dlg::DialogForm {
  public:
   explicit frmDekigata(QWidget* parent = nullptr);
@@ -218,3 +219,4 @@ class frmDekigata : public dlg::DialogForm {
 
 // Shows the window modally over parent until it has gone.
 void ShowDekigataWindow(QWidget* parent);
+}  // namespace Tessaly

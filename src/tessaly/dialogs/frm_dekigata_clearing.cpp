@@ -5,6 +5,7 @@
 #include "tessaly/dialogs/frm_dekigata_parts.h"
 #include "tessaly/dialogs/frm_deki_del.h"
 
+namespace Tessaly {
 using deki::Std;
 
 namespace {
@@ -85,3 +86,4 @@ void frmDekigata::cmdDelete_Click() {
   ClearList(list, Tag);
   Tag.clear();
 }
+}  // namespace Tessaly

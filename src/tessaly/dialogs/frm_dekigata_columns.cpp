@@ -12,6 +12,7 @@
 
 #include "tessaly/asbuilt/chart_data.h"
 
+namespace Tessaly {
 namespace {
 
 constexpr int kGrip = 3;  // pixels either side of an edge that take the drag
@@ -90,3 +91,4 @@ void FitHeaderToStations(const QTableWidget* stations, QTableWidget* header) {
 }
 
 }  // namespace deki
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 class QTableView;
 class QTableWidget;
 
+namespace Tessaly {
 namespace deki {
 
 // A drag on a column edge in the caption row that view shows (the grid
@@ -16,3 +17,4 @@ void ResizableColumns(QTableWidget* grid, QTableView* view);
 void FitHeaderToStations(const QTableWidget* stations, QTableWidget* header);
 
 }  // namespace deki
+}  // namespace Tessaly

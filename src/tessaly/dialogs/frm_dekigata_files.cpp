@@ -10,6 +10,7 @@
 #include "tessaly/dialogs/frm_dekigata.h"
 #include "tessaly/dialogs/frm_dekigata_parts.h"
 
+namespace Tessaly {
 using deki::Std;
 using deki::Utf;
 
@@ -117,3 +118,4 @@ void frmDekigata::SaveNameLists() {
   lists.Units = deki::Items(cmbUnit);
   Dekigata::SaveNameLists(lists);
 }
+}  // namespace Tessaly

@@ -12,6 +12,7 @@
 
 #include "platform/settings.h"
 
+namespace Tessaly {
 namespace deki {
 
 inline const QColor CurrentRow(255, 255, 192);
@@ -65,3 +66,4 @@ inline std::vector<std::string> Items(const QComboBox* c) {
 }
 
 }  // namespace deki
+}  // namespace Tessaly

@@ -10,6 +10,7 @@
 #include "tessaly/dialogs/frm_dekigata_columns.h"
 #include "tessaly/dialogs/frm_dekigata_parts.h"
 
+namespace Tessaly {
 using deki::Put;
 using deki::Setting;
 
@@ -393,3 +394,4 @@ void frmDekigata::HighlightCurrentSpec() {
     Paint(MSFlexGrid2, 0, Dekigata::DesignColumn(k), Dekigata::DifferenceColumn(k), deki::CurrentCaption);
   }
 }
+}  // namespace Tessaly

@@ -15,6 +15,7 @@
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/canvas_ui.h"
 
+namespace Tessaly {
 namespace {
 
 constexpr auto kSketch = Cad::OutputTarget::Sketch;
@@ -140,3 +141,4 @@ void frmDekigata::DrawSketchText(int t) {
   // large in pixels as its box.
   Cad::OutText(r, Cad::OutputColor(r.Color), kSketch);
 }
+}  // namespace Tessaly

@@ -13,6 +13,7 @@
 #include "tessaly/dialogs/frm_dekigata.h"
 #include "tessaly/dialogs/frm_dekigata_parts.h"
 
+namespace Tessaly {
 using deki::Std;
 using deki::Utf;
 
@@ -329,3 +330,4 @@ bool frmDekigata::eventFilter(QObject* watched, QEvent* e) {
   }
   return DialogForm::eventFilter(watched, e);
 }
+}  // namespace Tessaly

@@ -10,6 +10,7 @@
 #include "tessaly/dialogs/frm_dekigata.h"
 #include "tessaly/dialogs/frm_dekigata_parts.h"
 
+namespace Tessaly {
 using deki::Std;
 using deki::Utf;
 
@@ -253,3 +254,4 @@ void frmDekigata::CalTypeChanged() {
   FillStationGrid();
   if (CurrentStationRow() > 0) lblGap->setText(Utf(rules.GapText(CurrentStationRow(), CurrentSpec)));
 }
+}  // namespace Tessaly

@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 
+namespace Tessaly {
 using platform::TwipsToPx;
 
 ArrowSketch::ArrowSketch(QWidget* parent) : QWidget(parent) {
@@ -109,3 +110,4 @@ void frmDlgArrow::OKButton_Click() {
   }
   Unload();
 }
+}  // namespace Tessaly

@@ -7,6 +7,7 @@
 
 #include "tessaly/dialogs/dialog_form.h"
 
+namespace Tessaly {
 // The sketch of the chosen placement: a shaft and the two heads, in twips
 // inside its frame.
 class ArrowSketch : public QWidget {
@@ -38,3 +39,4 @@ class frmDlgArrow : public dlg::DialogForm {
   QPushButton* cmdPut;
   ArrowSketch* sketch;
 };
+}  // namespace Tessaly

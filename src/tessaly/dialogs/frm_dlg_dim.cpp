@@ -12,6 +12,7 @@
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 
+namespace Tessaly {
 frmDlgDim::frmDlgDim(QWidget* parent)
     : DialogForm(parent, "frmDlgDim", "寸法スタイル管理", true), FontStyleFrame(this, ":") {
 
@@ -64,3 +65,4 @@ void frmDlgDim::OKButton_Click() {
   }
   Unload();
 }
+}  // namespace Tessaly

@@ -6,6 +6,7 @@
 #include "tessaly/dialogs/dialog_form.h"
 #include "tessaly/dialogs/font_style_frame.h"
 
+namespace Tessaly {
 // The font frame's controls are the dialog's own (cmbFontName, cmbFontStyle, txtSize).
 class frmDlgDim : public dlg::DialogForm, public FontStyleFrame {
   Q_OBJECT
@@ -18,3 +19,4 @@ class frmDlgDim : public dlg::DialogForm, public FontStyleFrame {
   dlg::TextBox* txtAddline;
   QComboBox* cmbDigit;
 };
+}  // namespace Tessaly

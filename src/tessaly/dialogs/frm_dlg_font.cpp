@@ -6,6 +6,7 @@
 
 #include "platform/settings.h"
 
+namespace Tessaly {
 frmDlgFont::frmDlgFont(QWidget* parent)
     : DialogForm(parent, "frmDlgFont", "文字スタイル管理", true), FontStyleFrame(this, "：") {
 
@@ -47,3 +48,4 @@ void frmDlgFont::OKButton_Click() {
   platform::SaveSetting("Font", "FontOut", txtOut->text());
   Unload();
 }
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 #include "tessaly/dialogs/dialog_form.h"
 #include "tessaly/dialogs/font_style_frame.h"
 
+namespace Tessaly {
 // The font frame's controls are the dialog's own (cmbFontName, cmbFontStyle, txtSize).
 class frmDlgFont : public dlg::DialogForm, public FontStyleFrame {
   Q_OBJECT
@@ -16,3 +17,4 @@ class frmDlgFont : public dlg::DialogForm, public FontStyleFrame {
 
   dlg::TextBox* txtOut;
 };
+}  // namespace Tessaly

@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 namespace {
 
 constexpr double kMaxStepsInView = 1.0e6;
@@ -111,3 +112,4 @@ void frmDlgGrid::OKButton_Click() {
                           {"Scale", "GridY", dlg::SingleText(Cad::Mode.GridY)}});
   Unload();
 }
+}  // namespace Tessaly

@@ -4,6 +4,7 @@
 
 #include "tessaly/dialogs/dialog_form.h"
 
+namespace Tessaly {
 class frmDlgGrid : public dlg::DialogForm {
   Q_OBJECT
  public:
@@ -25,3 +26,4 @@ class frmDlgGrid : public dlg::DialogForm {
 
 // True when `extent` (0: not known) would hold more than a million steps.
 bool StepTooSmall(float step, float extent);
+}  // namespace Tessaly

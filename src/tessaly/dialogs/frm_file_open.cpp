@@ -15,6 +15,7 @@
 #include "tessaly/output/output_targets.h"
 #include "platform/settings.h"
 
+namespace Tessaly {
 frmFileOpen* FileOpenForm = nullptr;
 hooks::Hook<void(const QString& path)> OpenChosenDrawing{"OpenChosenDrawing"};
 
@@ -263,3 +264,4 @@ void frmFileOpen::ReleasePreviewTarget() {
   if (Cad::TargetSurface(Cad::OutputTarget::Preview) == &PicPreview->surface())
     Cad::SetTargetSurface(Cad::OutputTarget::Preview, nullptr);
 }
+}  // namespace Tessaly

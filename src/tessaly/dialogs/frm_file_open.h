@@ -16,6 +16,7 @@
 #include "tessaly/dialogs/form_window.h"
 #include "platform/surface.h"
 
+namespace Tessaly {
 // Where the main window's Open takes the chosen drawing file; set by the
 // file commands.
 extern hooks::Hook<void(const QString& path)> OpenChosenDrawing;
@@ -91,3 +92,4 @@ class frmFileOpen : public FormWindow {
 
 // The dialog while it is loaded; null otherwise.
 extern frmFileOpen* FileOpenForm;
+}  // namespace Tessaly

@@ -21,6 +21,7 @@
 #include "tessaly/output/text_output.h"
 #include "platform/twips.h"
 
+namespace Tessaly {
 frmFont* FontForm = nullptr;
 
 namespace {
@@ -385,3 +386,4 @@ void frmFont::Form_Paint() {
   activateWindow();
   txtStr->setFocus();
 }
+}  // namespace Tessaly

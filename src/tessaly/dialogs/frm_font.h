@@ -14,6 +14,7 @@
 #include "common/records.h"
 #include "platform/toolbar_control.h"
 
+namespace Tessaly {
 class frmFont : public FormWindow {
   Q_OBJECT
  public:
@@ -73,3 +74,4 @@ extern frmFont* FontForm;
 // The CP932 bytes a typed text may have: the stored field holds 128 with
 // the end marker "null".
 inline constexpr std::size_t kTextBarMaxBytes = 128 - 4;
+}  // namespace Tessaly

@@ -24,6 +24,7 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/canvas_ui.h"
 
+namespace Tessaly {
 namespace {
 
 const char* const kSaveTitle = "ﾃﾞｰﾀの保存";
@@ -841,3 +842,4 @@ void frmHelon::Form_Unload() {
   Helon::InstallKnownPointSource(nullptr);
   Cad::Cmd.ActiveToolName.clear();
 }
+}  // namespace Tessaly

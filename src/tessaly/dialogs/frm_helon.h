@@ -16,6 +16,7 @@
 #include "tessaly/development/development_run.h"
 #include "tessaly/dialogs/dialog_form.h"
 
+namespace Tessaly {
 class frmHelon : public dlg::DialogForm {
  public:
   explicit frmHelon(QWidget* parent = nullptr);
@@ -155,3 +156,4 @@ class frmHelon : public dlg::DialogForm {
   float restoredLeft_ = 0, restoredTop_ = 0;
   bool closing_ = false;
 };
+}  // namespace Tessaly

@@ -8,6 +8,7 @@
 
 #include "tessaly/dialogs/frm_helon.h"
 
+namespace Tessaly {
 namespace {
 
 const QString kKnown = QString::fromUtf8(Helon::KnownPointLabel);
@@ -450,3 +451,4 @@ void frmHelon::SelectMeasuredRow(int gridRow, int column) {
   if (gridRow % 2 == 0 && !fallback && target->text().isEmpty()) target->setText(MeasuredCell(2 * f, column));
   target->setFocus();
 }
+}  // namespace Tessaly

@@ -12,6 +12,7 @@
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/canvas_ui.h"
 
+namespace Tessaly {
 namespace {
 
 const char* const kKindKeys[5] = {"Helon", "HelonDim", "HelonNo", "HelonKeisen", "HelonArea"};
@@ -332,3 +333,4 @@ void frmHelonSet::Form_Unload() {
   platform::SaveSetting("Layer", "LayerOpt", QString::number(SelectedKind()));
   Painted = false;
 }
+}  // namespace Tessaly

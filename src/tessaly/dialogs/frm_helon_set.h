@@ -14,6 +14,7 @@
 #include "platform/list_controls.h"
 #include "tessaly/dialogs/dialog_form.h"
 
+namespace Tessaly {
 class frmHelonSet : public dlg::DialogForm {
   Q_OBJECT
  public:
@@ -58,3 +59,4 @@ class frmHelonSet : public dlg::DialogForm {
   void LinkDecimals();
   float restoredLeft_ = 0, restoredTop_ = 0;
 };
+}  // namespace Tessaly

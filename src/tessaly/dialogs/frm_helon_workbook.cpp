@@ -8,6 +8,7 @@
 #include "tessaly/development/workbook_import.h"
 #include "tessaly/dialogs/frm_helon.h"
 
+namespace Tessaly {
 void frmHelon::WireWorkbookButtons() {
   cmdExcel->setToolTip(QString::fromUtf8("一覧表のﾃﾞｰﾀをｴｸｾﾙへ出力します"));
   txtFname->setToolTip(QString::fromUtf8("ｴｸｾﾙのﾃﾞｰﾀﾌｧｲﾙ名を指定します"));
@@ -79,3 +80,4 @@ void frmHelon::cmdDrawTab3_Click() {
   if (drawn < 0) return;
   close();
 }
+}  // namespace Tessaly

@@ -3,6 +3,7 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/canvas_ui.h"
 
+namespace Tessaly {
 using dlg::Keys;
 using dlg::TextBox;
 
@@ -54,3 +55,4 @@ void frmNumCircle::Form_Unload() {
   Cad::Bands.BandRadius = 0;
   Cad::Ui().SetPrompt(Cad::Cmd.CmdStep != 0 ? keptPrompt_ : QString("'円'  中心点を指示して下さい。"));
 }
+}  // namespace Tessaly

@@ -3,6 +3,7 @@
 
 #include "tessaly/dialogs/numeric_input.h"
 
+namespace Tessaly {
 class frmNumCircle : public NumericForm {
   Q_OBJECT
  public:
@@ -19,3 +20,4 @@ class frmNumCircle : public NumericForm {
  private:
   QString keptPrompt_;
 };
+}  // namespace Tessaly

@@ -7,6 +7,7 @@
 #include "common/calsub.h"
 #include "tessaly/store/canvas_ui.h"
 
+namespace Tessaly {
 using dlg::Keys;
 using dlg::TextBox;
 
@@ -166,3 +167,4 @@ void NumLineForm::Form_Unload() {
   NumericForm::Form_Unload();
   Cad::Ui().SetPrompt(keptPrompt_);
 }
+}  // namespace Tessaly

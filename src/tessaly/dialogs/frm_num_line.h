@@ -5,6 +5,7 @@
 
 #include "tessaly/dialogs/numeric_input.h"
 
+namespace Tessaly {
 class NumLineForm : public NumericForm {
   Q_OBJECT
  public:
@@ -48,3 +49,4 @@ class frmNumPolyLine : public NumLineForm {
  public:
   explicit frmNumPolyLine(QWidget* parent = nullptr) : NumLineForm(parent, true) {}
 };
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/canvas_ui.h"
 
+namespace Tessaly {
 using dlg::Keys;
 using dlg::TextBox;
 
@@ -58,3 +59,4 @@ void frmNumRectangle::Form_Unload() {
   Cad::Cmd.CmdStep = 0;
   Cad::Ui().SetPrompt("'矩形'  始点のコーナーを指示して下さい。");
 }
+}  // namespace Tessaly

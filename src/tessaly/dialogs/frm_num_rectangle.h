@@ -4,6 +4,7 @@
 
 #include "tessaly/dialogs/numeric_input.h"
 
+namespace Tessaly {
 class frmNumRectangle : public NumericForm {
   Q_OBJECT
  public:
@@ -17,3 +18,4 @@ class frmNumRectangle : public NumericForm {
   void Form_FirstPaint() override;
   void Form_Unload() override;
 };
+}  // namespace Tessaly

@@ -14,6 +14,7 @@
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 
+namespace Tessaly {
 MonitorPicture::MonitorPicture(QWidget* parent) : QWidget(parent) {
   setObjectName("imgBack");
   setFixedSize(160, 140);
@@ -170,3 +171,4 @@ void frmOption::OKButton_Click() {
 void frmOption::Form_Unload() {
   platform::SaveSetting("Dialog", "DlgOption", QString::number(SSTab1->currentIndex()));
 }
+}  // namespace Tessaly

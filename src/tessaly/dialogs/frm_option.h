@@ -8,6 +8,7 @@
 
 #include "tessaly/dialogs/dialog_form.h"
 
+namespace Tessaly {
 // A monitor showing the editor's window with a white canvas.
 class MonitorPicture : public QWidget {
   Q_OBJECT
@@ -47,3 +48,4 @@ class frmOption : public dlg::DialogForm {
   void Form_FirstPaint() override {}
   void Form_Unload() override;
 };
+}  // namespace Tessaly

@@ -6,6 +6,7 @@
 
 #include "platform/settings.h"
 
+namespace Tessaly {
 frmSize::frmSize(QString* tag, QWidget* parent) : DialogForm(parent, "frmSize", "図面出力設定", false), tag_(tag) {
   auto* frame = new QGroupBox(QString::fromUtf8("出力設定"), this);
   auto* grid = new QGridLayout(frame);
@@ -61,3 +62,4 @@ void frmSize::CancelButton_Click() {
   if (tag_) *tag_ = "Cancel";
   Unload();
 }
+}  // namespace Tessaly

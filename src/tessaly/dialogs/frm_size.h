@@ -4,6 +4,7 @@
 
 #include "tessaly/dialogs/dialog_form.h"
 
+namespace Tessaly {
 class frmSize : public dlg::DialogForm {
   Q_OBJECT
  public:
@@ -21,3 +22,4 @@ class frmSize : public dlg::DialogForm {
   bool CheckRange(dlg::TextBox* box);
   QString* tag_;
 };
+}  // namespace Tessaly

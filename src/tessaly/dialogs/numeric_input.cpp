@@ -19,6 +19,7 @@
 #include "platform/surface.h"
 #include "tessaly/store/store_ops.h"
 
+namespace Tessaly {
 using Cad::DrawCommand;
 
 namespace {
@@ -111,3 +112,4 @@ void NumericForm::AddAndDraw(float x1, float y1, float x2, float y2, float x3, f
   Cad::AddEntity(Cad::EntityKindOf(Cad::Cmd.DrawCmd), p, x1, y1, x2, y2, x3, y3);
   if (Cad::EntityCount > 0) Cad::DrawEntity(Cad::EntityCount, p.color, 1, "");
 }
+}  // namespace Tessaly

@@ -12,6 +12,7 @@
 
 #include "tessaly/dialogs/dialog_form.h"
 
+namespace Tessaly {
 // Clears the running command's rubber band from the canvas and opens its
 // numeric input window modally (line, rectangle, polyline, circle).
 void OpenNumericInputWindow();
@@ -39,3 +40,4 @@ class NumericForm : public dlg::DialogForm {
  private:
   const char* positionKey_;
 };
+}  // namespace Tessaly

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "common/hook.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 // Shows the bar modally for a new text; the canvas then places element 0
 // of Cad::Texts unless its text is blank. Set by ConnectDialogs.
@@ -18,3 +20,4 @@ void ShowTextBarForChange();
 // Closes a text bar that is still open when its wait ends another way: as
 // the close box does, nothing is changed and everything is given back.
 void CloseTextBarForChange();
+}  // namespace Tessaly

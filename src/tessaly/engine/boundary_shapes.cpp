@@ -7,7 +7,9 @@
 #include "tessaly/store/geometry.h"
 #include "common/plane_constants.h"
 #include "tessaly/store/store_ops.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -147,3 +149,4 @@ bool PiecesFit(int removed, int appended) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

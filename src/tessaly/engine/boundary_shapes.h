@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "tessaly/engine/trim.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 struct Edge {
@@ -66,3 +68,4 @@ PlanePoint PickPoint(float x, float y);
 bool PiecesFit(int removed, int appended);
 
 }  // namespace Cad
+}  // namespace Tessaly

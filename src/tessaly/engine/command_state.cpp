@@ -8,7 +8,9 @@
 #include "tessaly/store/geometry.h"
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/engine/property_combos.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 namespace {
@@ -277,3 +279,4 @@ void DrawSnapMarker(float x, float y) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

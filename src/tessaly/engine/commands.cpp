@@ -18,7 +18,9 @@
 #include "tessaly/output/canvas.h"
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 void ResetCommandState() {
@@ -160,3 +162,4 @@ void ShowNumericInput() {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -9,7 +9,9 @@
 #include "tessaly/store/command_codes.h"
 
 #include "tessaly/engine/view.h"  // LeavePanMode and ZoomExtents, which the command ends and the canvas call
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 void ResetCommandState();
@@ -49,3 +51,4 @@ void ClosePolyline();
 void StopPolyline();
 void UndoLastPoint();
 }  // namespace Cad
+}  // namespace Tessaly

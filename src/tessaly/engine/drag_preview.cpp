@@ -18,7 +18,9 @@
 #include "tessaly/engine/selection_transform.h"
 #include "platform/surface.h"
 #include "tessaly/output/text_output.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -183,3 +185,4 @@ void DragPreviewRotate(float x1, float y1, float x2, float y2, float x3, float y
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

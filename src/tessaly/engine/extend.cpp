@@ -11,7 +11,9 @@
 #include "tessaly/store/geometry.h"
 #include "common/plane_constants.h"
 #include "tessaly/engine/trim.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -208,3 +210,4 @@ void ApplyExtension(i16 index, i16 record, const FigureValues& v) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -7,7 +7,9 @@
 #include "tessaly/output/canvas.h"
 #include "tessaly/engine/commands.h"
 #include "tessaly/engine/property_combos.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -53,3 +55,4 @@ void HidePickedLayer(i16 entity, i16 text) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

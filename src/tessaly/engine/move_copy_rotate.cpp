@@ -13,7 +13,9 @@
 #include "tessaly/engine/selection_transform.h"
 #include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -94,3 +96,4 @@ void CopySelection(float x1, float y1, float x2, float y2) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -1,7 +1,9 @@
 // Moving, copying and rotating the selection (the entities and texts marked
 // "1"), and the previews the canvas drags meanwhile.
 #pragma once
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 inline constexpr const char* CopyCapacityMessage = "データの容量が範囲を超えました、これ以上複写できません。";
@@ -23,3 +25,4 @@ void DragPreviewMove(float x1, float y1, float x2, float y2);
 void DragPreviewRotate(float x1, float y1, float x2, float y2, float x3, float y3);
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -10,7 +10,9 @@
 #include "tessaly/store/geometry.h"
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/store/store_ops.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -206,3 +208,4 @@ void ClosePolyline() {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

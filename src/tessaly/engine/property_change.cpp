@@ -7,7 +7,9 @@
 #include "tessaly/engine/property_combos.h"
 #include "tessaly/engine/selection_redraw.h"
 #include "tessaly/engine/selection_transform.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -93,3 +95,4 @@ void ApplyPropertyChange() {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

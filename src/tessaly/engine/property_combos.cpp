@@ -15,7 +15,9 @@
 #include "tessaly/output/canvas.h"
 #include "platform/settings.h"
 #include "platform/surface.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -169,3 +171,4 @@ void LoadDimensionSettings() {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // Entries 1 .. 16 of the palette, the foreground and background by
@@ -57,3 +59,4 @@ inline int ColorIndexOfItem(int item) { return item <= 7 ? item : item + 1; }
 inline int ItemOfColorIndex(int index) { return index <= 7 ? index : index - 1; }
 
 }  // namespace Cad
+}  // namespace Tessaly

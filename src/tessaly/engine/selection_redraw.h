@@ -6,7 +6,9 @@
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/output/text_output.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // A chain goes from its first segment on. Both its dotted highlight and its
@@ -25,3 +27,4 @@ inline void DrawEntityInOwnColor(i16 index) { DrawEntity(index, Entities[index].
 inline void DrawTextInOwnColor(i16 index) { DrawTextOnCanvas(index, Texts[index].Color, 0, 1); }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -7,7 +7,9 @@
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/geometry.h"
 #include "common/plane_constants.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 SelectionTransform SelectionTransform::Move(float x1, float y1, float x2, float y2) {
@@ -112,3 +114,4 @@ int SelectedChainEnd(int first, int last) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // A move by (Dx, Dy), or a turn by Theta radians counter-clockwise about (Cx, Cy).
@@ -40,3 +42,4 @@ float TurnedEllipseRotation(float rotation, float theta);
 int SelectedChainEnd(int first, int last);
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -2,7 +2,9 @@
 
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/store_ops.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 void ApplyTextChange(i16 index) {
@@ -23,3 +25,4 @@ void ApplyTextChange(i16 index) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // Completes text index, which the caller has just overwritten with the
@@ -12,3 +14,4 @@ namespace Cad {
 void ApplyTextChange(i16 index);
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -11,7 +11,9 @@
 #include "common/plane_constants.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/engine/trim.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -257,3 +259,4 @@ void DropClosePoints(PointList& points) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

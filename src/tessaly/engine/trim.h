@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 struct PlanePoint {
@@ -62,3 +64,4 @@ i16 SideOfLineSign(float x1, float y1, float tx, float ty, float x2, float y2);
 void ApplyExtension(i16 index, i16 record, const FigureValues& values);
 
 }  // namespace Cad
+}  // namespace Tessaly

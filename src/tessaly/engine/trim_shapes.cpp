@@ -10,7 +10,9 @@
 #include "tessaly/store/geometry.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/engine/trim.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -211,3 +213,4 @@ void TrimOutline(i16 index, PointList t, bool closed, const PointList& crossings
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

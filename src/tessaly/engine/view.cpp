@@ -14,7 +14,9 @@
 #include "tessaly/engine/commands.h"
 #include "tessaly/output/dimension_output.h"
 #include "tessaly/store/geometry.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 namespace {
@@ -376,3 +378,4 @@ void LeavePanMode() {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

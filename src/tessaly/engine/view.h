@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 void UpdatePixelScale();
@@ -31,3 +33,4 @@ void LeavePanMode();
 void CancelPan();
 
 }  // namespace Cad
+}  // namespace Tessaly

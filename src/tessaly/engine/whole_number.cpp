@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 i16 ToInt16(double value) {
@@ -14,3 +16,4 @@ i16 ToInt16(double value) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

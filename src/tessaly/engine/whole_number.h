@@ -2,10 +2,13 @@
 #pragma once
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // Rounded half to even, held at the ends of the 16-bit range; 0 for no number.
 i16 ToInt16(double value);
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 void RedrawAll();
@@ -33,3 +35,4 @@ void ClearSelection();
 bool ApplyTrimResult(i16 mode, i16 index, float x1, float y1, float x2, float y2, float x3, float y3);
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -11,7 +11,9 @@
 #include "tessaly/output/entity_output.h"
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/output/text_output.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // Reads the development tool's two known points; set while that tool is open.
@@ -219,3 +221,4 @@ void DrawSelectionPasses(std::initializer_list<SelectionPass> passes) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

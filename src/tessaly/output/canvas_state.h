@@ -3,7 +3,9 @@
 #pragma once
 
 #include "platform/surface.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 class CanvasStateGuard {
@@ -28,3 +30,4 @@ class CanvasStateGuard {
 };
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -14,7 +14,9 @@
 #include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/output/text_output.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -179,3 +181,4 @@ bool ApplyTrimResult(i16 mode, i16 index, float x1, float y1, float x2, float y2
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -13,7 +13,9 @@
 #include "common/plane_constants.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/output/text_output.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -204,3 +206,4 @@ void PointAcross(float x1, float y1, float x2, float y2, float d, i16 n, float& 
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -5,7 +5,9 @@
 #include <span>
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // Kinds 7, 8, 9 and 11 (other kinds draw nothing). The placement is
@@ -31,3 +33,4 @@ void TextPosition(float x1, float y1, float x2, float y2, float d, i16 n, float&
 void PointAcross(float x1, float y1, float x2, float y2, float d, i16 n, float& x, float& y);
 
 }  // namespace Cad
+}  // namespace Tessaly

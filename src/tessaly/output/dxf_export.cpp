@@ -17,7 +17,9 @@
 #include "platform/settings.h"
 #include "tessaly/output/text_output.h"
 #include "tessaly/store/view_state.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace CNV {
 namespace {
 
@@ -203,3 +205,4 @@ bool SaveDxf(const std::string& path) {
 }
 
 }  // namespace CNV
+}  // namespace Tessaly

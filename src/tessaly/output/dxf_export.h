@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace CNV {
 
 inline constexpr const char* DxfSaveTitle = "DXFファイルを保存";
@@ -30,3 +32,4 @@ bool WriteEntities();
 float TextSizePercent();
 
 }  // namespace CNV
+}  // namespace Tessaly

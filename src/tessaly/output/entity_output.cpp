@@ -4,7 +4,9 @@
 #include "tessaly/output/dimension_output.h"
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/output/output_targets.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 bool EntityLayerShown(i16 layerNo) {
@@ -39,3 +41,4 @@ void OutEntity(const EntityRecord& e, const EntityGeometry& g, i16 colorIndex, i
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // Where the polyline chain being drawn began; a chain's first segment sets
@@ -23,3 +25,4 @@ void OutEntity(const EntityRecord& e, const EntityGeometry& g, i16 colorIndex, i
                ChainStart* chain = nullptr);
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -8,7 +8,9 @@
 
 #include "platform/com_dispatch.h"
 #include "tessaly/output/output_targets.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // Lines and texts in pure white are recorded and printed black: they go on paper.
@@ -29,3 +31,4 @@ inline void ForeColor(std::uint32_t rgb) {
 
 }  // namespace metafile
 }  // namespace Cad
+}  // namespace Tessaly

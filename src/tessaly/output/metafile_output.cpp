@@ -17,7 +17,9 @@
 #include "tessaly/output/paper_output.h"
 #include "tessaly/output/text_output.h"
 #include "tessaly/store/view_state.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -127,3 +129,4 @@ bool ExportTextMetafile(const QString& path) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

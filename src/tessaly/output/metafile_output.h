@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <string>
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // Records the current view of the canvas and saves it to the path (mode
@@ -20,3 +22,4 @@ bool ExportMetafile(const std::string& mode, const QString& path);
 bool ExportTextMetafile(const QString& path);
 
 }  // namespace Cad
+}  // namespace Tessaly

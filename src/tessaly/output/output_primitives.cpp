@@ -12,7 +12,9 @@
 #include "tessaly/output/metafile_calls.h"
 #include "common/plane_constants.h"
 #include "platform/surface.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -166,3 +168,4 @@ std::uint32_t EntityColor(i16 index, i16 target) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -8,7 +8,9 @@
 #include "tessaly/output/dimension_output.h"
 #include "tessaly/output/output_targets.h"
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // Coordinates are world units; colours RGB with red in the low byte. The
@@ -36,3 +38,4 @@ std::uint32_t OutputColor(i16 index);
 std::uint32_t EntityColor(i16 index, i16 target);
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -1,7 +1,9 @@
 #include "tessaly/output/output_targets.h"
 
 #include <array>
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -33,3 +35,4 @@ void ResetOutputTargets() {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
 namespace platform {
 class Surface;
@@ -12,6 +13,7 @@ class Dispatch;
 }
 }  // namespace platform
 
+namespace Tessaly {
 namespace Cad {
 
 // The output target codes every drawing routine is given; the numbers are
@@ -39,3 +41,4 @@ extern float SketchUnitsPerPixel;
 void ResetOutputTargets();
 
 }  // namespace Cad
+}  // namespace Tessaly

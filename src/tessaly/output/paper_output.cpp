@@ -7,7 +7,9 @@
 #include "tessaly/output/output_targets.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/view_state.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 void OutShownEntities(i16 target, const std::function<void(const EntityRecord&)>& setPen) {
@@ -44,3 +46,4 @@ void OutPaperPage(platform::Surface& page, const QRectF& printableMm, double sca
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -10,11 +10,13 @@
 
 #include "common/records.h"
 #include "tessaly/output/entity_output.h"
+#include "tessaly/store/shared_modules.h"
 
 namespace platform {
 class Surface;
 }
 
+namespace Tessaly {
 namespace Cad {
 
 // Draws the entities in store order on the target; setPen gets each one
@@ -28,3 +30,4 @@ void OutShownEntities(i16 target, const std::function<void(const EntityRecord&)>
 void OutPaperPage(platform::Surface& page, const QRectF& printableMm, double scale, const QByteArray& texts);
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -16,7 +16,9 @@
 #include "tessaly/output/output_targets.h"
 #include "common/plane_constants.h"
 #include "platform/surface.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -203,3 +205,4 @@ void DrawTextOnCanvas(i16 index, i16 colorIndex, i16 style, i16 persist) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

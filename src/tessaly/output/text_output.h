@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // The drawing values of a text for a device of u world units per pixel.
@@ -41,3 +43,4 @@ void OutText(const TextRecord& r, std::uint32_t color, i16 target);
 void DrawTextOnCanvas(i16 index, i16 colorIndex, i16 style, i16 persist);
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -12,6 +12,7 @@
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"
 
+namespace Tessaly {
 using Cad::DrawCommand;
 using Cad::EditCommand;
 
@@ -79,3 +80,4 @@ void frmDraw::ShowBandReadouts(float x1, float y1, float x2, float y2) {
   }
   if (Cad::Cmd.EditCmd == EditCommand::Rotate && Cad::Cmd.CmdStep > 0) first->setText(angle);
 }
+}  // namespace Tessaly

@@ -22,6 +22,7 @@
 #include "tessaly/output/text_output.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 using Cad::DrawCommand;
 using Cad::PlaceState;
 using Cad::PanStep;
@@ -555,3 +556,4 @@ void frmDraw::wheelEvent(QWheelEvent* e) {
   Wheel(e->angleDelta().y());
   e->accept();
 }
+}  // namespace Tessaly

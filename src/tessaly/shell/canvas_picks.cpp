@@ -24,6 +24,7 @@
 #include "tessaly/engine/trim.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 using Cad::EditCommand;
 namespace PickPhase = Cad::PickPhase;
 
@@ -366,3 +367,4 @@ void frmDraw::EditingMove(float x, float y) {
     }
   }
 }
+}  // namespace Tessaly

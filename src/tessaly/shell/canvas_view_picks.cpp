@@ -13,6 +13,7 @@
 #include "tessaly/shell/module1.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 using Cad::PanStep;
 using Cad::ZoomStep;
 
@@ -83,4 +84,5 @@ bool frmDraw::ViewPick(float x, float y) {
   }
   return false;
 }
+}  // namespace Tessaly
 

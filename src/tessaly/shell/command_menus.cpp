@@ -10,7 +10,9 @@
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"
 #include "tessaly/engine/property_combos.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace PickPhase = Cad::PickPhase;
 
 namespace Cad {
@@ -156,3 +158,4 @@ void ConnectCommandMenus(frmMain* m) {
   QObject::connect(m->mnuPicUndo, &QAction::triggered, m, [] { Cad::UndoLastPoint(); });
   QObject::connect(m->mnuPicNum, &QAction::triggered, m, [] { Cad::ShowNumericInput(); });
 }
+}  // namespace Tessaly

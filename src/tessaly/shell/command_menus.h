@@ -3,6 +3,7 @@
 
 #include "tessaly/store/command_codes.h"
 
+namespace Tessaly {
 class frmMain;
 
 // Starts a drawing command of the Draw menu (line .. leader, and text).
@@ -10,3 +11,4 @@ void StartDrawCommand(Cad::DrawCommand drawCmd);
 // Starts an editing command of the Modify menu (delete .. property change).
 void StartEditCommand(Cad::EditCommand editCmd);
 void ConnectCommandMenus(frmMain* m);
+}  // namespace Tessaly

@@ -8,6 +8,7 @@
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/store/geometry.h"
 
+namespace Tessaly {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
@@ -65,3 +66,4 @@ void frmDraw::寸法線座標_点(float x1, float y1, float x2, float y2, float 
     CandX[6] = CandX[4], CandY[6] = CandY[4];
   }
 }
+}  // namespace Tessaly

@@ -26,6 +26,7 @@
 #include "platform/settings.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 namespace {
 
 // The folder part of a path with its closing separator ("" when none).
@@ -154,3 +155,4 @@ void ConnectExchangeCommands(frmMain* m) {
     else if (previous) previous(key, pos);
   };
 }
+}  // namespace Tessaly

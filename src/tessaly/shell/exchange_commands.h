@@ -4,6 +4,7 @@
 
 #include "common/hook.h"
 
+namespace Tessaly {
 class frmMain;
 
 void FileOpenDxf();
@@ -13,3 +14,4 @@ void FileSendObject();
 void ConnectExchangeCommands(frmMain* m);
 // Opens the options dialog modally; installed with the menu commands.
 extern hooks::Hook<void()> ShowOptionsDialog;
+}  // namespace Tessaly

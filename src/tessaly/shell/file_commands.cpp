@@ -21,6 +21,7 @@
 #include "platform/twips.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 bool FileNew() {
   if (DrawForm && !DrawForm->CloseDrawing()) return false;
   Cad::ResetCommandState();
@@ -125,3 +126,4 @@ void ConnectFileCommands(frmMain* m) {
   Cad::FileUi = ui;
   m->onQueryClose = [] { return !DrawForm || DrawForm->CloseDrawing(); };
 }
+}  // namespace Tessaly

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+namespace Tessaly {
 // False when the open drawing would not close.
 bool FileNew();
 void FileOpen();
@@ -16,3 +17,4 @@ bool SaveDrawingTo(const QString& path);
 bool SaveDrawingAsDialog();
 // Wires the File menu and its toolbar buttons.
 void ConnectFileCommands(class frmMain* m);
+}  // namespace Tessaly

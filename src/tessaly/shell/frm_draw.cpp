@@ -26,6 +26,7 @@
 #include "platform/key_codes.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 frmDraw* DrawForm = nullptr;
 
 namespace {
@@ -273,3 +274,4 @@ frmDraw* ShowDrawWindow(const QString& caption) {
   w->setFocus();
   return w;
 }
+}  // namespace Tessaly

@@ -14,6 +14,7 @@
 #include "platform/surface.h"
 
 class QMdiSubWindow;
+namespace Tessaly {
 class frmDraw;
 frmDraw* ShowDrawWindow(const QString& caption);
 
@@ -131,3 +132,4 @@ extern frmDraw* DrawForm;
 // Creates, loads and shows the drawing window in the main window (the
 // store is filled and the caption set by the caller).
 frmDraw* ShowDrawWindow(const QString& caption);
+}  // namespace Tessaly

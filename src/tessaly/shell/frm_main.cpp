@@ -44,6 +44,7 @@
 #include "tessaly/shell/toolbar_icons.h"
 #include "platform/twips.h"
 
+namespace Tessaly {
 using platform::TwipsRect;
 using platform::TwipsToPx;
 using platform::Toolbar;
@@ -649,3 +650,4 @@ void frmMain::closeEvent(QCloseEvent* e) {
   MDIForm_Unload();
   e->accept();
 }
+}  // namespace Tessaly

@@ -20,6 +20,7 @@ class QMenu;
 class QAction;
 class QStatusBar;
 class QFrame;
+namespace Tessaly {
 class LayerCombo;
 
 class frmMain : public QMainWindow {
@@ -114,3 +115,4 @@ class frmMain : public QMainWindow {
   void mnuHelpAbout_Click();
   bool unloaded_ = false;
 };
+}  // namespace Tessaly

@@ -11,6 +11,7 @@
 #include "tessaly/dialogs/edition.h"
 #include "platform/twips.h"
 
+namespace Tessaly {
 using platform::TwipsRect;
 using platform::TwipsToPx;
 
@@ -95,3 +96,4 @@ void frmSplash::ShowModal() {
   Form_Load();
   platform::ShowModal(this);
 }
+}  // namespace Tessaly

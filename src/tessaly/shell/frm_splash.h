@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace Tessaly {
 class frmSplash : public QDialog {
   Q_OBJECT
  public:
@@ -17,3 +18,4 @@ class frmSplash : public QDialog {
   QLabel* lblVersion;
   QPushButton* Command1;
 };
+}  // namespace Tessaly

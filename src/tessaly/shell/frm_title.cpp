@@ -13,6 +13,7 @@
 #include "tessaly/dialogs/edition.h"
 #include "platform/twips.h"
 
+namespace Tessaly {
 using platform::TwipsRect;
 using platform::TwipsToPx;
 
@@ -69,3 +70,4 @@ void frmTITLE::closeEvent(QCloseEvent* e) {
 }
 
 void frmTITLE::keyPressEvent(QKeyEvent* e) { e->ignore(); }
+}  // namespace Tessaly

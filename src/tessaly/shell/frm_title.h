@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 
+namespace Tessaly {
 class frmTITLE : public QDialog {
   Q_OBJECT
  public:
@@ -27,3 +28,4 @@ class frmTITLE : public QDialog {
  private:
   bool loaded_ = false;
 };
+}  // namespace Tessaly

@@ -13,6 +13,7 @@
 #include "platform/twips.h"
 #include "tessaly/store/view_state.h"
 
+namespace Tessaly {
 frmWMF* WmfForm = nullptr;
 
 namespace {
@@ -127,3 +128,4 @@ void frmWMF::Unload() {
   hide();
   deleteLater();
 }
+}  // namespace Tessaly

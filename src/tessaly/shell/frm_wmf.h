@@ -10,6 +10,7 @@
 
 #include "platform/com_dispatch.h"
 
+namespace Tessaly {
 class frmWMF : public QWidget {
   Q_OBJECT
  public:
@@ -42,3 +43,4 @@ class frmWMF : public QWidget {
 
 // The loaded host window; null while none is loaded.
 extern frmWMF* WmfForm;
+}  // namespace Tessaly

@@ -18,6 +18,7 @@
 #include "tessaly/shell/pick_outline.h"
 #include "tessaly/output/text_output.h"
 
+namespace Tessaly {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
@@ -272,3 +273,4 @@ bool frmDraw::HitTestText(float x, float y, const char* mode) {
 }
 
 void frmDraw::NudgeCursor() { QCursor::setPos(QCursor::pos() + QPoint(16, 16)); }
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 
 #include "platform/list_controls.h"
 
+namespace Tessaly {
 LayerCombo::LayerCombo(platform::ComboBox* combo) : combo_(combo) {
   Cad::DrawingLayers.AddListener(this);
   LayerNamesReset();
@@ -30,3 +31,4 @@ void LayerCombo::LayerAppended(int index) {
 }
 
 void LayerCombo::CurrentLayerChanged(int index) { combo_->SetListIndex(index); }
+}  // namespace Tessaly

@@ -7,6 +7,7 @@ namespace platform {
 class ComboBox;
 }
 
+namespace Tessaly {
 class LayerCombo : public Cad::LayerTableListener {
  public:
   // Shows the table as it stands and follows it from then on.
@@ -26,3 +27,4 @@ class LayerCombo : public Cad::LayerTableListener {
  private:
   platform::ComboBox* combo_;
 };
+}  // namespace Tessaly

@@ -6,6 +6,7 @@
 #include "tessaly/shell/pendrex.h"
 
 int main(int argc, char** argv) {
+  using namespace Tessaly;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Tessaly");
   QApplication::setOrganizationName("QuendraCAD");

@@ -30,6 +30,7 @@
 #include "tessaly/engine/property_combos.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 using Cad::EditCommand;
 using Cad::ZoomStep;
 namespace PickPhase = Cad::PickPhase;
@@ -234,3 +235,4 @@ void ConnectMenuCommands(frmMain* m) {
   ShowOptionsDialog = [] { mnuViewOptions_Click(); };
   Pendrex::ShowAsBuiltWindow = [] { ShowDekigataWindow(MainForm); };
 }
+}  // namespace Tessaly

@@ -3,6 +3,7 @@
 // contents and tutorial launcher, with their top-toolbar buttons; the numeric input hook.
 #pragma once
 
+namespace Tessaly {
 class frmMain;
 
 void mnuViewZoom_Click();
@@ -26,3 +27,4 @@ void mnuHelpVazaraance_Click();
 // buttons of the same keys (other keys go on to the handler set before) and
 // the canvas's numeric input. A second call changes nothing.
 void ConnectMenuCommands(frmMain* m);
+}  // namespace Tessaly

@@ -3,9 +3,11 @@
 
 #include <QString>
 
+namespace Tessaly {
 class frmMain;
 
 // The one main window.
 extern frmMain* MainForm;
 // The help file chosen by edition at start-up (empty when none).
 extern QString HelpFile;
+}  // namespace Tessaly

@@ -11,6 +11,7 @@
 #include "tessaly/store/geometry.h"
 #include "tessaly/shell/pick_outline.h"
 
+namespace Tessaly {
 using Cad::DrawCommand;
 using Cad::EditCommand;
 namespace PickPhase = Cad::PickPhase;
@@ -148,3 +149,4 @@ bool frmDraw::SnapToObject(float& x, float& y, const char* mode) {
   y = bestY;
   return true;
 }
+}  // namespace Tessaly

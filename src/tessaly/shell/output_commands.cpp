@@ -15,6 +15,7 @@
 #include "platform/printer.h"
 #include "tessaly/shell/printing.h"
 
+namespace Tessaly {
 namespace {
 
 const QString kWrongExtension =
@@ -116,3 +117,4 @@ void ConnectOutputCommands(frmMain* m) {
     if (before) before(key, pos);
   };
 }
+}  // namespace Tessaly

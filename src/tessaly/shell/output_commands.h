@@ -2,6 +2,7 @@
 // the Edit menu's copy and the File menu's print, with their toolbar buttons.
 #pragma once
 
+namespace Tessaly {
 class frmMain;
 
 void mnuFileSaveOut_Click();
@@ -12,3 +13,4 @@ void mnuFilePrint_Click();
 // not one of them goes on to the toolbar's handler set before. A second call
 // changes nothing.
 void ConnectOutputCommands(frmMain* m);
+}  // namespace Tessaly

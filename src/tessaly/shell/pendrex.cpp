@@ -15,6 +15,7 @@
 #include "platform/settings.h"
 #include "platform/single_instance.h"
 
+namespace Tessaly {
 namespace Pendrex {
 
 QString CommandLineDrawing(const QStringList& arguments) {
@@ -61,3 +62,4 @@ bool Main(const QStringList& arguments) {
 }
 
 }  // namespace Pendrex
+}  // namespace Tessaly

@@ -6,6 +6,7 @@
 
 #include "common/hook.h"
 
+namespace Tessaly {
 namespace Pendrex {
 
 // The drawing file named by the program's arguments: the first argument,
@@ -24,3 +25,4 @@ void ShowAsBuiltTool();
 extern hooks::Hook<void()> ShowAsBuiltWindow;
 
 }  // namespace Pendrex
+}  // namespace Tessaly

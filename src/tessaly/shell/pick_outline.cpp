@@ -11,6 +11,7 @@
 #include "tessaly/store/geometry.h"
 #include "tessaly/shell/module1.h"
 
+namespace Tessaly {
 namespace pick {
 namespace {
 
@@ -86,3 +87,4 @@ bool ArcCircle(int i, const EntityGeometry& g, ArcCircleOf& c) {
 }
 
 }  // namespace pick
+}  // namespace Tessaly

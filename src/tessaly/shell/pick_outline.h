@@ -13,6 +13,7 @@
 #include "tessaly/store/cad_store.h"
 #include "common/records.h"
 
+namespace Tessaly {
 namespace pick {
 
 using PointList = std::array<float, 201>;  // element 0 is the pending snap point
@@ -142,3 +143,4 @@ int ChainPieces(int first, bool closeBack, PointList& xs, PointList& ys, Piece p
 }
 
 }  // namespace pick
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/shell/frm_draw.h"
 
+namespace Tessaly {
 using Cad::DrawCommand;
 using Cad::EditCommand;
 
@@ -72,3 +73,4 @@ void frmDraw::SnapToGrid(float& x, float& y) const {
   SnapAxis(x, left, right, Cad::Mode.SnapX);
   SnapAxis(y, bottom, top, Cad::Mode.SnapY);
 }
+}  // namespace Tessaly

@@ -16,6 +16,7 @@
 #include "platform/surface.h"
 #include "tessaly/store/view_state.h"
 
+namespace Tessaly {
 namespace {
 
 struct PaperRow {
@@ -94,3 +95,4 @@ void PrintDrawing() {
   Cad::OutPaperPage(*page, printer.PrintableMillimetres(), n, bytes);
   printer.EndDoc();
 }
+}  // namespace Tessaly

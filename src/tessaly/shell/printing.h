@@ -3,5 +3,7 @@
 // the printer and the texts laid over them as one recorded metafile.
 #pragma once
 
+namespace Tessaly {
 // Expects an open drawing and a printer set up by the printer dialog.
 void PrintDrawing();
+}  // namespace Tessaly

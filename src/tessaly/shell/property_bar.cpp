@@ -17,6 +17,7 @@
 #include "platform/settings.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 using Cad::EditCommand;
 
 namespace {
@@ -226,3 +227,4 @@ void ConnectPropertyBar(frmMain* m) {
     w->installEventFilter(filter);
   }
 }
+}  // namespace Tessaly

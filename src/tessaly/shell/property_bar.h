@@ -3,6 +3,7 @@
 // snap and ortho buttons. Each handler gives the focus back to the canvas.
 #pragma once
 
+namespace Tessaly {
 class frmMain;
 
 // Connects the bar's controls to the handlers below (once).
@@ -21,3 +22,4 @@ void ImgCmbLwith_Click();
 void cmdGrid_Click();
 void cmdSnap_Click();
 void cmdCross_Click();
+}  // namespace Tessaly

@@ -30,6 +30,7 @@
 #include "tessaly/store/canvas_ui.h"
 #include "tessaly/store/quantity_sheet_import.h"
 
+namespace Tessaly {
 namespace {
 
 std::unique_ptr<platform::LinkClient>& Link() {
@@ -137,3 +138,4 @@ void ConnectQuantityLink(frmMain* m) {
     else if (before) before(key, pos);
   };
 }
+}  // namespace Tessaly

@@ -3,9 +3,12 @@
 // the placement of the sheet it hands back.
 #pragma once
 
+namespace Tessaly {
 class frmMain;
+}  // namespace Tessaly
 class QString;
 
+namespace Tessaly {
 void mnuToolKozou_Click();
 // The label's change: "DDE Link" places the sheet Kaltrin handed back;
 // afterwards, and for every other value but the empty one, the label is emptied.
@@ -14,3 +17,4 @@ void lblDDE_Change(const QString& text);
 void CloseQuantityLink();
 // Wires the menu item and its toolbar button.
 void ConnectQuantityLink(frmMain* m);
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+namespace Tessaly {
 namespace {
 
 // A survey coordinate in millimetres, the minus sign and the three decimals
@@ -48,3 +49,4 @@ void ReadoutLabel::paintEvent(QPaintEvent* e) {
   // Shrunk to the room, the value fills it whatever its alignment.
   p.drawText(contentsRect(), Qt::AlignCenter, text());
 }
+}  // namespace Tessaly

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QLabel>
 
+namespace Tessaly {
 class ReadoutLabel : public QLabel {
  public:
   using QLabel::QLabel;
@@ -17,3 +18,4 @@ class ReadoutLabel : public QLabel {
  protected:
   void paintEvent(QPaintEvent* e) override;
 };
+}  // namespace Tessaly

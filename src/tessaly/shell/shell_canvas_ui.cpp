@@ -11,6 +11,7 @@
 #include "tessaly/shell/module1.h"
 #include "tessaly/store/canvas_ui.h"
 
+namespace Tessaly {
 namespace {
 
 using Cad::MenuItem;
@@ -203,3 +204,4 @@ void InstallShellCanvasUi() {
   static ShellCanvasUi ui;
   Cad::SetCanvasUi(&ui);
 }
+}  // namespace Tessaly

@@ -2,5 +2,7 @@
 // seam: the main window and the drawing window while they are open.
 #pragma once
 
+namespace Tessaly {
 // Installs it; called as the windows are made (a second call changes nothing).
 void InstallShellCanvasUi();
+}  // namespace Tessaly

@@ -12,6 +12,7 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/canvas_ui.h"
 
+namespace Tessaly {
 namespace Pendrex {
 
 hooks::Hook<void()> ShowAsBuiltWindow{"Pendrex::ShowAsBuiltWindow"};
@@ -91,3 +92,4 @@ void mnuToolDekigata_Click() {
   if (MainForm && !MainForm->mnuFileOpen->isEnabled()) EndCanvasCommands();
   WithToolbarsOff(Pendrex::ShowAsBuiltTool);
 }
+}  // namespace Tessaly

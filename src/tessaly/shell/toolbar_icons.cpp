@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+namespace Tessaly {
 namespace {
 
 using Draw = std::function<void(QPainter&)>;
@@ -397,3 +398,4 @@ QIcon ToolbarIcon(const QString& pictureKey) {
   cache[pictureKey] = icon;
   return icon;
 }
+}  // namespace Tessaly

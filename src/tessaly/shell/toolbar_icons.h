@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Tessaly {
 QIcon ToolbarIcon(const QString& pictureKey);
 // Every key that has a picture of its own (the build lays them into Support).
 QStringList ToolbarPictureKeys();
+}  // namespace Tessaly

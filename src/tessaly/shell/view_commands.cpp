@@ -10,6 +10,7 @@
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 void mnuViewExpand_Click() {
   Cad::ResetViewModeUI();
   Cad::ZoomIn("CENTER");
@@ -77,3 +78,4 @@ void ConnectViewCommands(frmMain* m) {
     if (before) before(key, pos);
   };
 }
+}  // namespace Tessaly

@@ -2,6 +2,7 @@
 // buttons on the top toolbar.
 #pragma once
 
+namespace Tessaly {
 class frmMain;
 
 void mnuViewExpand_Click();
@@ -15,3 +16,4 @@ void mnuViewRetryDraw_Click();
 // is not one of them goes on to the toolbar's handler set before. A second
 // call changes nothing.
 void ConnectViewCommands(frmMain* m);
+}  // namespace Tessaly

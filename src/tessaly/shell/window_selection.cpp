@@ -17,6 +17,7 @@
 #include "tessaly/shell/pick_outline.h"
 #include "tessaly/output/text_output.h"
 
+namespace Tessaly {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
@@ -201,3 +202,4 @@ void frmDraw::CountSelection() {
     if (Cad::TextFlags[std::size_t(t)] == "1") ++count;
   Cad::Ui().SetSelectionCount(count);
 }
+}  // namespace Tessaly

@@ -3,5 +3,7 @@
 
 #include <string>
 
+namespace Tessaly {
 // The display name of the installed edition.
 extern std::string EditionName;
+}  // namespace Tessaly

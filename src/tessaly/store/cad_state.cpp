@@ -1,5 +1,7 @@
 #include "tessaly/store/cad_state.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 CommandState Cmd;
@@ -37,3 +39,4 @@ void ResetEngineState() {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -12,7 +12,9 @@
 #include "platform/surface.h"
 #include "tessaly/store/command_codes.h"
 #include "tessaly/store/view_state.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 struct Band {
@@ -144,3 +146,4 @@ std::uint32_t FixedPaletteColor(int colorIndex);
 void ResetEngineState();
 
 }  // namespace Cad
+}  // namespace Tessaly

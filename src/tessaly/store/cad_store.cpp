@@ -1,5 +1,7 @@
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 std::vector<EntityRecord> Entities(MaxEntitySlots + 1);
@@ -35,3 +37,4 @@ void ResetStore() {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -8,7 +8,9 @@
 
 #include "common/records.h"
 #include "tessaly/store/layer_table.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 constexpr int MaxEntitySlots = 21000;
@@ -43,3 +45,4 @@ ItemProperties CurrentProperties();
 void ResetStore();
 
 }  // namespace Cad
+}  // namespace Tessaly

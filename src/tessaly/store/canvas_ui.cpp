@@ -1,7 +1,9 @@
 #include "tessaly/store/canvas_ui.h"
 
 #include "tessaly/store/cad_state.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -74,3 +76,4 @@ CanvasUi& Ui() { return *current; }
 void SetCanvasUi(CanvasUi* ui) { current = ui ? ui : &headless; }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <vector>
+#include "tessaly/store/shared_modules.h"
 
 class QIcon;
 class QImage;
@@ -17,6 +18,7 @@ class Dispatch;
 }
 }  // namespace platform
 
+namespace Tessaly {
 namespace Cad {
 
 // The menu items whose check and enabled states the engine reads and sets.
@@ -115,3 +117,4 @@ CanvasUi& Ui();
 void SetCanvasUi(CanvasUi* ui);
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // The drawing commands. 1 .. 9 are also their buttons on the drawing
@@ -71,3 +73,4 @@ inline constexpr const char* Object = "オブジェクトの選択";  // the fig
 }  // namespace PickPhase
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -15,7 +15,9 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "tessaly/store/view_state.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -246,3 +248,4 @@ bool SaveDrawingAs() {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

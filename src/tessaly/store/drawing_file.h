@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "tessaly/store/drawing_file_format.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // What the drawing file needs of the main window and the drawing window.
@@ -68,3 +70,4 @@ kzc::DrawingFile GatherDrawingFile();
 QString SettingText(float value);
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -10,6 +10,7 @@
 #include "common/cp932.h"
 #include "common/record_codec.h"
 
+namespace Tessaly {
 namespace kzc {
 namespace {
 
@@ -466,3 +467,4 @@ std::string Serialize(const DrawingFile& f) {
 }
 
 }  // namespace kzc
+}  // namespace Tessaly

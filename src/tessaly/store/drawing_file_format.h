@@ -13,6 +13,7 @@
 #include "common/record_codec.h"
 #include "common/records.h"
 
+namespace Tessaly {
 namespace kzc {
 
 inline constexpr std::string_view Magic = "KZCAD";
@@ -127,3 +128,4 @@ std::string Serialize(const DrawingFile& file);
 std::size_t SerializedSize(std::size_t layers, std::size_t entities, std::size_t texts);
 
 }  // namespace kzc
+}  // namespace Tessaly

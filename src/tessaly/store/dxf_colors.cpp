@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "tessaly/store/cad_state.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace CNV {
 namespace {
 
@@ -98,3 +100,4 @@ i16 DxfColorOfIndex(i16 colorIndex) {
 i16 ColorIndexOfDxf(i16 color) { return color >= 0 && color <= 256 ? IndexOfDxf()[std::size_t(color)] : 1; }
 
 }  // namespace CNV
+}  // namespace Tessaly

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace CNV {
 
 // The DXF colour number of a ColorIndex: the foreground (and the background,
@@ -20,3 +22,4 @@ i16 DxfColorOfIndex(i16 colorIndex);
 i16 ColorIndexOfDxf(i16 color);
 
 }  // namespace CNV
+}  // namespace Tessaly

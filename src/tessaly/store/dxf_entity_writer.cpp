@@ -9,7 +9,9 @@
 #include "common/cp932.h"
 #include "common/path_util.h"
 #include "common/plane_constants.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace CNV {
 
 std::string DxfOutput;
@@ -244,3 +246,4 @@ bool WritePolylineRun() {
 }
 
 }  // namespace CNV
+}  // namespace Tessaly

@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace CNV {
 
 // How a group's number is written.
@@ -66,3 +68,4 @@ bool WritePolylineWork(std::span<const PolyVertex> vertices, bool closed);
 bool WritePolylineRun();
 
 }  // namespace CNV
+}  // namespace Tessaly

@@ -4,7 +4,9 @@
 
 #include "platform/message_box.h"
 #include "tessaly/store/app_globals.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace CNV {
 
 void ShowDxfImportMessage(const char* text) {
@@ -14,3 +16,4 @@ void ShowDxfImportMessage(const char* text) {
 }
 
 }  // namespace CNV
+}  // namespace Tessaly

@@ -1,7 +1,9 @@
 // What the DXF import tells the user: a file it refuses, block references it
 // leaves out, and the box both passes show them in.
 #pragma once
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace CNV {
 
 // A binary DXF, or a read error of either pass.
@@ -15,3 +17,4 @@ inline constexpr const char* DxfBlocksSkippedMessage =
 void ShowDxfImportMessage(const char* text);
 
 }  // namespace CNV
+}  // namespace Tessaly

@@ -18,7 +18,9 @@
 #include "platform/settings.h"
 #include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace CNV {
 namespace {
 
@@ -293,3 +295,4 @@ bool LoadDxfData(std::string_view scanPath) {
 }
 
 }  // namespace CNV
+}  // namespace Tessaly

@@ -6,7 +6,9 @@
 
 #include "common/records.h"
 #include "tessaly/store/dxf_colors.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace CNV {
 
 inline constexpr const char* DxfCapacityMessage = "データの容量が範囲を超えました、読み込みを中断します。";
@@ -32,3 +34,4 @@ const char* TextAlignOfAttachment(i16 align);
 i16 NormalTextAngle(double degrees);
 
 }  // namespace CNV
+}  // namespace Tessaly

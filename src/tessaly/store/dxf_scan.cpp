@@ -20,7 +20,9 @@
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/dxf_scan_file.h"
 #include "tessaly/store/store_ops.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace CNV {
 
 std::int32_t ScanRecordCount = 0;
@@ -941,3 +943,4 @@ void RotatePoint(double cx, double cy, double& x, double& y, double degrees) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

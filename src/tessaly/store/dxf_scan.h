@@ -9,7 +9,9 @@
 
 #include "common/dxf_values.h"
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace CNV {
 
 // The whole first pass: true when the DXF file exists, was read to its end
@@ -50,3 +52,4 @@ namespace Cad {
 void RotatePoint(double cx, double cy, double& x, double& y, double degrees);
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -6,7 +6,9 @@
 #include "common/binary_io.h"
 #include "common/cp932.h"
 #include "common/plane_constants.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace CNV {
 namespace {
 
@@ -243,3 +245,4 @@ bool IsFullTurn(double startParam, double endParam) {
 std::size_t HalfWidthUnits(std::string_view utf8) { return IsAscii(utf8) ? utf8.size() : cp932::ByteLength(utf8); }
 
 }  // namespace CNV
+}  // namespace Tessaly

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace CNV {
 
 namespace DxfScanKind {
@@ -110,3 +112,4 @@ bool IsFullTurn(double startParam, double endParam);
 std::size_t HalfWidthUnits(std::string_view utf8);
 
 }  // namespace CNV
+}  // namespace Tessaly

@@ -7,7 +7,9 @@
 
 #include "common/calsub.h"
 #include "common/plane_constants.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -366,3 +368,4 @@ void EllipseRingPoints(float cx, float cy, float radius, float aspect, float rot
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -10,7 +10,9 @@
 
 #include "common/cad_shared.h"
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // 2 pi - AngleRad(P - C): a point straight to the +x side (or on C) gives 2 pi.
@@ -76,3 +78,4 @@ void EllipseRingPoints(float cx, float cy, float radius, float aspect, float rot
                        std::span<float> ys);
 
 }  // namespace Cad
+}  // namespace Tessaly

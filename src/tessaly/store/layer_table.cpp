@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -71,3 +73,4 @@ void LayerTable::RemoveListener(const LayerTableListener* listener) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // A window showing the table (the main window's layer list). It is told
@@ -68,3 +70,4 @@ class LayerTable {
 extern LayerTable DrawingLayers;
 
 }  // namespace Cad
+}  // namespace Tessaly

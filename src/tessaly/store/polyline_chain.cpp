@@ -1,5 +1,7 @@
 #include "tessaly/store/polyline_chain.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -22,3 +24,4 @@ int ChainLast(int first) {
 bool IsChainClosed(int first) { return IsSegment(first) && EntityGeom[ChainLast(first)].Y3 == 1.0f; }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // Entity i is in use and the first segment of a chain.
@@ -18,3 +20,4 @@ int ChainLast(int first);
 bool IsChainClosed(int first);
 
 }  // namespace Cad
+}  // namespace Tessaly

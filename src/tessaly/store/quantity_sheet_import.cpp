@@ -20,7 +20,9 @@
 #include "tessaly/store/drawing_file.h"
 #include "tessaly/store/drawing_file_format.h"
 #include "tessaly/store/store_append.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -282,3 +284,4 @@ bool InsertStructureFigure(const std::string& path, float s) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

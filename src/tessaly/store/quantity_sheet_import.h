@@ -6,7 +6,9 @@
 #include <string>
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // The store is filled only while it holds fewer than these.
@@ -42,3 +44,4 @@ struct FigureFit {
 FigureFit FitFigure(double minX, double minY, double maxX, double maxY, float s, float px, float py);
 
 }  // namespace Cad
+}  // namespace Tessaly

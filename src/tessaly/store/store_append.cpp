@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 bool FitsStore(double v) { return std::fabs(v) <= double(std::numeric_limits<float>::max()); }
@@ -44,3 +46,4 @@ i16 AppendText(const TextRecord& t) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // True when a value is a number the store's single-precision floats hold:
@@ -25,3 +27,4 @@ i16 AppendEntity(const EntityRecord& e, const EntityGeometry& g);
 i16 AppendText(const TextRecord& t);
 
 }  // namespace Cad
+}  // namespace Tessaly

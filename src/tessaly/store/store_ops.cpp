@@ -8,7 +8,9 @@
 #include "common/cp932.h"
 #include "platform/message_box.h"
 #include "tessaly/store/store_append.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 void ShowCapacityMessage() {
@@ -119,3 +121,4 @@ float TextWidth(std::string_view text, float height) {
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

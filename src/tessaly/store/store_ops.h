@@ -6,7 +6,9 @@
 
 #include "common/cad_shared.h"
 #include "tessaly/store/cad_store.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // Interactive adding stops once the store holds more than these.
@@ -31,3 +33,4 @@ void AddText(float x, float y, const ItemProperties& p);
 float TextWidth(std::string_view text, float height);
 
 }  // namespace Cad
+}  // namespace Tessaly

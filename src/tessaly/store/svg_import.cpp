@@ -15,7 +15,9 @@
 #include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/store/view_state.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 namespace {
 
@@ -289,3 +291,4 @@ bool IsLeftOfChord(double x1, double y1, double x2, double y2, double px, double
 }
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 inline constexpr const char* SvgRefusedMessage = "このデータは読み込むことができません。";
@@ -31,3 +33,4 @@ double AngleDegDouble(double dx, double dy, std::int16_t n);
 bool IsLeftOfChord(double x1, double y1, double x2, double y2, double px, double py);
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -12,6 +12,7 @@
 #include "common/path_util.h"
 #include "platform/settings.h"
 
+namespace Tessaly {
 i16 BlockKind = 0;
 std::string BlockFileName;
 BlockPoint BlockInsertPoint;
@@ -290,3 +291,4 @@ void TempDXF::AddPLE() {
   Group("0", "SEQEND");
   Group("8", layer_);
 }
+}  // namespace Tessaly

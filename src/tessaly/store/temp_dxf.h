@@ -12,6 +12,7 @@
 
 #include "common/records.h"
 
+namespace Tessaly {
 // The block values the writer reads (no part of the system sets them).
 extern i16 BlockKind;  // 0 Settings/Block, 1 BlkTrim, 2 BlkSlant, 3 BlockFileName, 4 BlkFence
 extern std::string BlockFileName;
@@ -97,3 +98,4 @@ class TempDXF {
   std::string out_;
   bool closed_ = false;
 };
+}  // namespace Tessaly

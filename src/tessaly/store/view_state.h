@@ -5,7 +5,9 @@
 #include <array>
 
 #include "common/records.h"
+#include "tessaly/store/shared_modules.h"
 
+namespace Tessaly {
 namespace Cad {
 
 // 0 previous view, 1 paper outline, 2 figure extents, 3 pan start,
@@ -15,3 +17,4 @@ extern std::array<ViewRect, 7> ViewRects;
 extern i16 DrawWindowState;
 
 }  // namespace Cad
+}  // namespace Tessaly

@@ -4,6 +4,7 @@
 
 #include "kaltrin/formula/formula_checks.h"
 
+namespace Kaltrin {
 namespace {
 
 using namespace Kaltrin::Formula;
@@ -88,3 +89,4 @@ TEST(FormulaChecks, ACalculationBoxNeverFeedsAnother) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

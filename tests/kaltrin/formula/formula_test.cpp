@@ -7,6 +7,7 @@
 #include "kaltrin/formula/formula.h"
 #include "kaltrin/formula/number_text.h"
 
+namespace Kaltrin {
 namespace {
 
 using namespace Kaltrin::Formula;
@@ -199,3 +200,4 @@ TEST(NumberText, ReadsLenientlyAndRoundsHalfToEven) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

@@ -4,6 +4,7 @@
 #include "platform/twips.h"
 #include "sheet_fixture.h"
 
+namespace Kaltrin {
 namespace {
 
 class PlacementTest : public SheetTest {
@@ -104,3 +105,4 @@ TEST_F(PlacementTest, AlignmentRoundsPlacedBoxesToTheGridAndLeavesThePalette) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

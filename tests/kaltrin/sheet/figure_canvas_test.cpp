@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 #include "sheet_fixture.h"
 
+namespace Kaltrin {
 namespace {
 
 TEST_F(SheetTest, ZoomMovesTheBoxesWithTheFigureOnlyOnTheQuantityTab) {
@@ -36,3 +37,4 @@ TEST_F(SheetTest, ZoomMovesTheBoxesWithTheFigureOnlyOnTheQuantityTab) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

@@ -7,6 +7,7 @@
 #include "common/cp932.h"
 #include "sheet_fixture.h"
 
+namespace Kaltrin {
 namespace {
 
 class TextTest : public SheetTest {
@@ -179,3 +180,4 @@ TEST_F(TextTest, CopyStopsWhereTheStoreIsFullAndRotationSnapsToFiveDegrees) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

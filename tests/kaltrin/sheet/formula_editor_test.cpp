@@ -3,6 +3,7 @@
 // keyboard filter, and registering a box formula with its colour.
 #include "sheet_fixture.h"
 
+namespace Kaltrin {
 namespace {
 
 class EditorTest : public SheetTest {
@@ -149,3 +150,4 @@ TEST_F(EditorTest, BoxFormulaIsBuiltFromBoxButtonsAndRegisteredWithItsColour) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

@@ -4,6 +4,7 @@
 #include "common/cp932.h"
 #include "sheet_fixture.h"
 
+namespace Kaltrin {
 namespace {
 
 class QuantityTest : public SheetTest {
@@ -97,3 +98,4 @@ TEST_F(QuantityTest, RefusedNameFormulaIsWarnedAndNotStored) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

@@ -7,6 +7,7 @@
 #include "common/cp932.h"
 #include "sheet_fixture.h"
 
+namespace Kaltrin {
 namespace {
 
 class NameRowsTest : public SheetTest {
@@ -141,3 +142,4 @@ TEST_F(NameRowsTest, MaterialsAddedAreWrittenToTheRowsListOnSavingAndReadAfreshO
 }
 
 }  // namespace
+}  // namespace Kaltrin

@@ -2,6 +2,7 @@
 // what leaving stores, and where Enter sends the focus.
 #include "sheet_fixture.h"
 
+namespace Kaltrin {
 namespace {
 
 class NumberInputTest : public SheetTest {
@@ -107,3 +108,4 @@ TEST_F(SheetTest, StoredNumbersOpenAtTheRememberedDecimalsAndSurviveASave) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

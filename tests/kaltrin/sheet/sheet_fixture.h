@@ -27,6 +27,7 @@
 #include "kaltrin/store/structure_file.h"
 #include "platform/list_controls.h"
 
+namespace Kaltrin {
 class SheetTest : public KaltrinTest {
  protected:
   void SetUp() override {
@@ -98,3 +99,4 @@ class SheetTest : public KaltrinTest {
 
   Kaltrin::StructureSheet sheet;
 };
+}  // namespace Kaltrin

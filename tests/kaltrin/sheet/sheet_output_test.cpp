@@ -18,6 +18,7 @@
 #include "platform/spreadsheet/print_out.h"
 #include "sheet_fixture.h"
 
+namespace Kaltrin {
 namespace {
 
 // The texts of a figure exchange file as the editor reads them: by the counts.
@@ -216,3 +217,4 @@ TEST_F(SheetWorkbookOutputTest, AMissingWorkbookTemplateIsReportedAndNothingIsMa
 }
 
 }  // namespace
+}  // namespace Kaltrin

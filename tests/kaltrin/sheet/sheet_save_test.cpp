@@ -6,6 +6,7 @@
 #include "kaltrin/store/figure_records.h"
 #include "sheet_fixture.h"
 
+namespace Kaltrin {
 namespace {
 
 using platform::mb::Cancel;
@@ -66,3 +67,4 @@ TEST_F(SheetTest, ASaveThatCannotWriteSaysSoAndKeepsTheSheetChanged) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

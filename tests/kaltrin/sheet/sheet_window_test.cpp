@@ -13,6 +13,7 @@
 #include "platform/twips.h"
 #include "sheet_fixture.h"
 
+namespace Kaltrin {
 namespace {
 
 using platform::mb::Cancel;
@@ -247,3 +248,4 @@ TEST_F(SheetTest, HelpButtonOfEachTabOpensTheChooserOnItsTopic) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

@@ -9,6 +9,7 @@
 #include "platform/surface.h"
 #include "recording_dispatch.h"
 
+namespace Kaltrin {
 namespace {
 
 using Kaltrin::FigureRecord;
@@ -144,3 +145,4 @@ TEST(FigureRender, FitWidensByTheSumOfTheYValuesAndKeepsThePictureAspect) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

@@ -14,6 +14,7 @@
 #include "platform/single_instance.h"
 #include "test_env.h"
 
+namespace Kaltrin {
 class KaltrinTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,3 +36,4 @@ class KaltrinTest : public ::testing::Test {
   QString kind(int k) const { return env.file("drawings/") + KindFolderNames[k]; }
   TestEnv env;
 };
+}  // namespace Kaltrin

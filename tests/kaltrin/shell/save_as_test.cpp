@@ -7,6 +7,7 @@
 #include "kaltrin/shell/save_as.h"
 #include "kaltrin_test_fixture.h"
 
+namespace Kaltrin {
 namespace {
 
 class SaveAsTest : public KaltrinTest {
@@ -104,3 +105,4 @@ TEST_F(SaveAsTest, KindIsTheLastMatchingFolder) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

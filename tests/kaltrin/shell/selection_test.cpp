@@ -21,6 +21,7 @@
 #include "kaltrin_test_fixture.h"
 #include "platform/process.h"
 
+namespace Kaltrin {
 namespace {
 
 class SelectionTest : public KaltrinTest {
@@ -229,3 +230,4 @@ TEST_F(SelectionTest, TutorialPlayerWaitsWithTheSelectionHidden) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

@@ -20,6 +20,7 @@
 #include "platform/spreadsheet/application.h"
 #include "platform/toolbar_control.h"
 
+namespace Kaltrin {
 namespace {
 
 class StartTest : public KaltrinTest {
@@ -200,3 +201,4 @@ TEST_F(StartTest, HandBackWithoutTheTemplateWritesNothingAndSaysNoLink) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

@@ -4,6 +4,7 @@
 
 #include "kaltrin/store/box_values.h"
 
+namespace Kaltrin {
 namespace {
 
 using namespace Kaltrin;
@@ -41,3 +42,4 @@ TEST(BoxValues, ShortValuesGetBlanksByAlignment) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

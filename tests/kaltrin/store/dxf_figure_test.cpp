@@ -16,6 +16,7 @@
 #include "kaltrin/store/structure_file.h"
 #include "test_env.h"
 
+namespace Kaltrin {
 namespace {
 
 using namespace Kaltrin;
@@ -210,3 +211,4 @@ TEST_F(DxfFigureTest, EmptyAndBrokenInput) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

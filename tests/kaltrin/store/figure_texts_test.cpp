@@ -14,6 +14,7 @@
 #include "kaltrin/store/structure_save.h"
 #include "test_env.h"
 
+namespace Kaltrin {
 namespace {
 
 using namespace Kaltrin;
@@ -107,3 +108,4 @@ TEST(StructureSave, AFileThatCannotBeReplacedIsLeftAsItWas) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

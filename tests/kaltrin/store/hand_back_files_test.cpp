@@ -15,6 +15,7 @@
 #include "sheet_fixture.h"
 #include "test_env.h"
 
+namespace Kaltrin {
 namespace {
 
 using namespace Kaltrin;
@@ -251,3 +252,4 @@ TEST(HandBackFiles, RefusalsWriteNothing) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

@@ -9,6 +9,7 @@
 #include "kaltrin/store/pick_lists.h"
 #include "test_env.h"
 
+namespace Kaltrin {
 namespace {
 
 using namespace Kaltrin;
@@ -88,3 +89,4 @@ TEST_F(PickLists, NamesThatCannotBeFilesInTheListFolderAreRefused) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

@@ -7,6 +7,7 @@
 #include "kaltrin/store/quantity_sheet.h"
 #include "test_env.h"
 
+namespace Kaltrin {
 namespace {
 
 using namespace Kaltrin;
@@ -133,3 +134,4 @@ TEST_F(QuantitySheetTest, ASaveThatCannotWriteKeepsTheSheetChanged) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

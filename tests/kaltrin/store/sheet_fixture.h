@@ -7,6 +7,7 @@
 
 #include "kaltrin/store/hand_back_files.h"
 
+namespace Kaltrin {
 inline std::string Repeated(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
@@ -28,3 +29,4 @@ inline Kaltrin::ListTable FixtureSheet() {
   t.Rows[4] = {1, "=1+1", "+5", 0, 0, "a4=", "kg", " 2=", 7};
   return t;
 }
+}  // namespace Kaltrin

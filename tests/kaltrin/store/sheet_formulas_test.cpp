@@ -4,6 +4,7 @@
 
 #include "kaltrin/store/sheet_formulas.h"
 
+namespace Kaltrin {
 namespace {
 
 using namespace Kaltrin;
@@ -58,3 +59,4 @@ TEST(SheetFormulas, ShapeFollowsTheRecordsFlags) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

@@ -22,6 +22,7 @@
 #include "platform/spreadsheet/workbook.h"
 #include "sheet_fixture.h"
 
+namespace Kaltrin {
 namespace {
 
 using namespace Kaltrin;
@@ -208,3 +209,4 @@ TEST(SheetWorkbook, AMissingTemplateIsAnErrorNotACrash) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

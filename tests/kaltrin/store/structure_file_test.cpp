@@ -11,6 +11,7 @@
 #include "kaltrin/store/structure_name.h"
 #include "test_env.h"
 
+namespace Kaltrin {
 namespace {
 
 using namespace Kaltrin;
@@ -93,3 +94,4 @@ TEST(StructureName, RefusesWhatCannotNameAFile) {
 }
 
 }  // namespace
+}  // namespace Kaltrin

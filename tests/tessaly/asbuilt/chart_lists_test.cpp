@@ -10,6 +10,7 @@
 #include "platform/settings.h"
 #include "test_env.h"
 
+namespace Tessaly {
 using namespace Dekigata;
 
 TEST(AsBuiltForms, CountsOfEachFormType) {
@@ -123,3 +124,4 @@ TEST(AsBuiltLists, NameListsOpenOnTheirItemsAndReportAFailedWrite) {
   EXPECT_FALSE(SaveNameLists(lists));
   EXPECT_TRUE(env.boxes->AllSeen());
 }
+}  // namespace Tessaly

@@ -11,6 +11,7 @@
 #include "tessaly/asbuilt/line_text.h"
 #include "test_env.h"
 
+namespace Tessaly {
 using namespace Dekigata;
 
 namespace {
@@ -216,3 +217,4 @@ TEST_F(DataFileTest, FailedSaveIsTold) {
   EXPECT_FALSE(SaveDataFile(target, ChartHeader{}, ChartData{}, ChartCounts{}));
   EXPECT_TRUE(QFile::exists(env.file("Temp/Dekigata.dat")));
 }
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 #include "tessaly/asbuilt/chart_data.h"
 #include "tessaly/asbuilt/number_rules.h"
 
+namespace Tessaly {
 using namespace Dekigata;
 
 TEST(AsBuiltNumbers, DifferenceTakesTheSignAndRoundsHalvesUp) {
@@ -90,3 +91,4 @@ TEST(AsBuiltNumbers, ChangedMethodRecomputesEveryNamedStationInTheGrid) {
   RecalcDifferences(d, 3, 1, false);  // spec 2 lies beyond a one-spec grid
   EXPECT_EQ(d.StationData(0, 1, DifferenceColumn(2)), "-0.25");
 }
+}  // namespace Tessaly

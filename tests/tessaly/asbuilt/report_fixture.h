@@ -21,6 +21,7 @@
 #include "tessaly/asbuilt/number_rules.h"
 #include "tessaly/asbuilt/report_driver.h"
 
+namespace Tessaly {
 struct SpecRow {
   std::string name, upper, lower, unit;
 };
@@ -127,3 +128,4 @@ class ReportRun : public ::testing::Test {
   std::vector<std::string> files;
   std::string savedAppPath;
 };
+}  // namespace Tessaly

@@ -13,6 +13,7 @@
 #include "platform/spreadsheet/workbook.h"
 #include "tessaly/asbuilt/report_form04_05.h"
 
+namespace Tessaly {
 namespace form0405_test {
 
 // Spec 1 "幅 W": design 10.3, measured 10.1 to 10.5 (differences −0.2 to
@@ -88,3 +89,4 @@ struct Report {
 };
 
 }  // namespace form0405_test
+}  // namespace Tessaly

@@ -19,6 +19,7 @@
 #include "report_fixture.h"
 #include "report_read.h"
 
+namespace Tessaly {
 namespace {
 
 class Form0405Interop : public ReportRun {
@@ -234,3 +235,4 @@ TEST_F(Form0405Interop, DecimalDifferencesFillTheirClassesAndChartsLeaveEmptySta
   for (const QString& cell : summary.keys())
     EXPECT_FALSE(summary[cell]["cached"].toString().startsWith('#')) << cell.toStdString();
 }
+}  // namespace Tessaly

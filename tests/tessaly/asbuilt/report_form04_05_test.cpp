@@ -11,6 +11,7 @@
 #include "platform/spreadsheet/palette.h"
 #include "report_form04_05_fixture.h"
 
+namespace Tessaly {
 using namespace Dekigata;
 using namespace spreadsheet;
 using form0405_test::Report;
@@ -347,3 +348,4 @@ TEST(Form0405Rules, TolerancesAndPlotOffsets) {
                        Off{ChartKind::Control05, 5, "0", 18}, Off{ChartKind::Capability04, 5, "#", 0}})
     EXPECT_EQ(PlotLeftOffset(o.kind, o.max, o.digits), o.offset) << int(o.kind) << " " << o.max << " " << o.digits;
 }
+}  // namespace Tessaly

@@ -21,6 +21,7 @@
 #include "tessaly/asbuilt/number_rules.h"
 #include "tessaly/asbuilt/report_driver.h"
 
+namespace Tessaly {
 using namespace Dekigata;
 using spreadsheet::ValueText;
 
@@ -338,3 +339,4 @@ TEST_F(ReportRun, EveryReportIsHandedOverInAFileOfItsOwn) {
   platform::SetProcessService(nullptr);
   spreadsheet::SetOutputFolder({});
 }
+}  // namespace Tessaly

@@ -10,6 +10,7 @@
 #include "platform/spreadsheet/workbook.h"
 #include "tessaly/asbuilt/report_helpers.h"
 
+namespace Tessaly {
 using namespace Dekigata;
 
 TEST(ReportHelpers, CellNamesRunFromAToAZ) {
@@ -154,3 +155,4 @@ TEST(ReportHelpers, TheScaleMemoryOnlyWidens) {
   EXPECT_EQ(memory.ChartMax[0], 0) << "other indexes untouched";
   EXPECT_THROW(SymmetricValueAxis(*wide.object, 6, memory), spreadsheet::Refused);
 }
+}  // namespace Tessaly

@@ -18,6 +18,7 @@
 #include "report_fixture.h"
 #include "report_read.h"
 
+namespace Tessaly {
 namespace {
 
 class ReportInterop : public ReportRun {
@@ -161,3 +162,4 @@ TEST_F(ReportInterop, Form01HeaderFitsItsColumnAndUnusedSpecsPrintBlank) {
   EXPECT_EQ(lines[0].toStdString(), "測定値(mm) True");
   EXPECT_EQ(lines[1].toStdString(), "[]");
 }
+}  // namespace Tessaly

@@ -19,6 +19,7 @@
 
 #include "workbook_readers.h"
 
+namespace Tessaly {
 using namespace workbook_readers;
 
 inline QJsonObject ReadReport(const QString& path) {
@@ -70,3 +71,4 @@ inline QJsonObject CompareWithRecalculated(const QString& book, const QString& l
   compared += CompareCachedResults(book, ReadReport(book), theirs);
   return theirs;
 }
+}  // namespace Tessaly

@@ -4,6 +4,7 @@
 
 #include "tessaly/asbuilt/sketch_fit.h"
 
+namespace Tessaly {
 using Dekigata::FitSketchView;
 
 TEST(AsBuiltSketchFit, ViewsTakeThePictureAspect) {
@@ -40,3 +41,4 @@ TEST(AsBuiltSketchFit, APictureWithoutPixelsKeepsTheView) {
   EXPECT_FLOAT_EQ(s.Left, 5);
   EXPECT_FLOAT_EQ(s.Top, 50);
 }
+}  // namespace Tessaly

@@ -8,6 +8,7 @@
 #include "tessaly/asbuilt/spec_editing.h"
 #include "tessaly/asbuilt/station_editing.h"
 
+namespace Tessaly {
 using namespace Dekigata;
 
 TEST(AsBuiltStationEditing, ARowEditedUnderEachDigitFormatKeepsWhatWasTyped) {
@@ -160,3 +161,4 @@ TEST(AsBuiltSpecEditing, LimitsAndNamesAsTheBoxesLeaveThem) {
   EXPECT_EQ(l.Shown, "");
   EXPECT_EQ(data.SpecData(3, 1, 3), "");
 }
+}  // namespace Tessaly

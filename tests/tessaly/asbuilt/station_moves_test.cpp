@@ -4,6 +4,7 @@
 
 #include "tessaly/asbuilt/station_moves.h"
 
+namespace Tessaly {
 using namespace Dekigata;
 
 TEST(AsBuiltStationMoves, ClickedColumnsGiveTheirSpecAndBox) {
@@ -28,3 +29,4 @@ TEST(AsBuiltStationMoves, EnterSkipsSpecsWithoutAName) {
   EXPECT_EQ(NextNamedSpec(4, 4, names), 0);  // form 04: spec 5 lies beyond
   EXPECT_EQ(NextNamedSpec(5, 5, names), 0);
 }
+}  // namespace Tessaly

@@ -8,6 +8,7 @@
 #include "tessaly/development/area_table.h"
 #include "tessaly/store/store_ops.h"
 
+namespace Tessaly {
 using namespace Helon;
 
 namespace {
@@ -120,3 +121,4 @@ TEST(AreaTable, MeasuredTableShowsBothValuesAndOneHeron) {
   EXPECT_FALSE(l.Texts.back().Measured);
   EXPECT_FLOAT_EQ(PreviewHeight(true, 2.5f, 3), -6 * r - 0.25f);
 }
+}  // namespace Tessaly

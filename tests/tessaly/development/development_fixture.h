@@ -9,6 +9,7 @@
 #include "tessaly/development/figure_lists.h"
 #include "tessaly/development/layout_engine.h"
 
+namespace Tessaly {
 // One planned row: connection number, side and move as cell texts, sides 1 to 4.
 struct PlannedRow {
   std::string Con = "", Side = "", Move = "", S1 = "", S2 = "", S3 = "", S4 = "";
@@ -50,3 +51,4 @@ class RecordingSink : public Helon::DevelopmentSink {
   std::vector<int> numbers;
   std::vector<Text> texts;
 };
+}  // namespace Tessaly

@@ -14,6 +14,7 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/store_ops.h"
 
+namespace Tessaly {
 using namespace Helon;
 
 class DevelopmentStoreTest : public EditorTest {
@@ -211,3 +212,4 @@ TEST_F(DevelopmentStoreTest, FullTextStoreStillTakesOutlinesAndMeasuredRunsWrite
   EXPECT_EQ(Cad::Texts[1].Text.trimmed(), "(3)null");
   EXPECT_EQ(Cad::Texts[1].Color, 2);
 }
+}  // namespace Tessaly

@@ -7,6 +7,7 @@
 #include "tessaly/development/figure_lists.h"
 #include "tessaly/development/layout_engine.h"
 
+namespace Tessaly {
 using namespace Helon;
 
 TEST(FigureLists, ACellIsReadOnceAsItsGridShowsIt) {
@@ -74,3 +75,4 @@ TEST(FigureLists, AListWrittenAsNumbersLaysOut) {
   EXPECT_EQ(g.PlannedCell(1, 8), "6");
   EXPECT_EQ(g.PlannedValue(1, 8), (FigureValue{6, true})) << "the area is a number of the list as well";
 }
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 #include "development_fixture.h"
 #include "tessaly/development/known_points.h"
 
+namespace Tessaly {
 using namespace Helon;
 
 TEST(KnownPoints, BearingsAndSecondPointAreInverse) {
@@ -65,3 +66,4 @@ TEST(KnownPoints, RowsTakeTheBoxesAndOverlayNeedsNumbers) {
   ASSERT_TRUE(KnownPointsOf({"1", "2", "3", "-4", "", ""}, x1, y1, x2, y2));
   EXPECT_EQ(y2, -4.0f);
 }
+}  // namespace Tessaly

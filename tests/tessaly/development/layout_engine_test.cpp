@@ -7,6 +7,7 @@
 #include "development_fixture.h"
 #include "tessaly/development/layout_engine.h"
 
+namespace Tessaly {
 using namespace Helon;
 
 namespace {
@@ -168,3 +169,4 @@ TEST(LayoutEngine, SingleRunDrawsOnlyTheChosenFigure) {
   EXPECT_EQ(sink.texts.size(), 2u);  // its sides but the shared one
   EXPECT_EQ(g.PlannedCell(1, 8), "6");
 }
+}  // namespace Tessaly

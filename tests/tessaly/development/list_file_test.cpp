@@ -11,6 +11,7 @@
 #include "tessaly/development/list_file.h"
 #include "test_env.h"
 
+namespace Tessaly {
 using namespace Helon;
 
 class ListFileTest : public ::testing::Test {
@@ -83,3 +84,4 @@ TEST_F(ListFileTest, AFailedWriteIsToldAndTheCallerGoesOn) {
   SaveFigureListOrReport(g);
   EXPECT_TRUE(env.boxes->failures.empty());
 }
+}  // namespace Tessaly

@@ -21,6 +21,7 @@
 #include "tessaly/store/cad_store.h"
 #include "workbook_readers.h"
 
+namespace Tessaly {
 using namespace Helon;
 using namespace workbook_readers;
 
@@ -440,3 +441,4 @@ TEST_F(WorkbookDrawTest, ANumberBeyondTheStoresRangeReadsAsAWord) {
   EXPECT_EQ(g.PlannedCell(1, 3), "0");
   platform::SetProcessService(nullptr);
 }
+}  // namespace Tessaly

@@ -9,6 +9,7 @@
 #include "tessaly/dialogs/frm_deki_del.h"
 #include "test_env.h"
 
+namespace Tessaly {
 using dialogs_test::WhenShown;
 
 namespace {
@@ -84,3 +85,4 @@ TEST(DekiDelDialog, SubjectsGiveTheirQuestionAndOptions) {
             }),
             "NO");
 }
+}  // namespace Tessaly

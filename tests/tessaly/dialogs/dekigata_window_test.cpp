@@ -30,6 +30,7 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 
+namespace Tessaly {
 using dialogs_test::Activate;
 using dialogs_test::WhenShown;
 
@@ -780,3 +781,4 @@ TEST_F(DekigataSketchTest, TheOpenDrawingIsPreviewedUntilNoSketchIsChosen) {
 }
 
 }  // namespace
+}  // namespace Tessaly

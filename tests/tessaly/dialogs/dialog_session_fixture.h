@@ -15,6 +15,7 @@
 #include "common/path_util.h"
 #include "platform/surface.h"
 
+namespace Tessaly {
 class DialogSessionTest : public EditorTest {
  protected:
   void SetUp() override {
@@ -98,3 +99,4 @@ inline bool InkNear(const QImage& img, double x, double y, QRgb rgb) {
     }
   return false;
 }
+}  // namespace Tessaly

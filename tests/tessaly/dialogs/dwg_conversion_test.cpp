@@ -14,6 +14,7 @@
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/store/cad_store.h"
 
+namespace Tessaly {
 namespace {
 
 const char kSvg[] =
@@ -156,3 +157,4 @@ TEST_F(DwgConversionTest, OtherModesKeepTheTypeListDisabled) {
 }
 
 }  // namespace
+}  // namespace Tessaly

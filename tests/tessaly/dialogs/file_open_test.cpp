@@ -16,6 +16,7 @@
 #include "tessaly/output/output_targets.h"
 #include "platform/settings.h"
 
+namespace Tessaly {
 namespace {
 
 const QString kRefused = "このデータは読み込むことができません。";
@@ -353,3 +354,4 @@ TEST_F(FileOpenTest, FileGoneBeforeOpenClosesSilently) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -12,6 +12,7 @@
 #include "tessaly/dialogs/frm_dlg_grid.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 using dialogs_test::Activate;
 using dialogs_test::AllSettings;
 using dialogs_test::ChangedSince;
@@ -170,3 +171,4 @@ TEST_F(GridDialogTest, OkRepaintsAShownGridAtTheNewSpacing) {
 }
 
 }  // namespace
+}  // namespace Tessaly

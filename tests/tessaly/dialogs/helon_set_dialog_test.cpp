@@ -10,6 +10,7 @@
 #include "tessaly/dialogs/frm_helon_set.h"
 #include "tessaly/shell/frm_main.h"
 
+namespace Tessaly {
 using dialogs_test::Activate;
 using dialogs_test::AllSettings;
 using dialogs_test::ChangedSince;
@@ -179,3 +180,4 @@ TEST_F(HelonSetTest, CancelKeepsTheEditsOutAndTheCloseBoxWritesNoTab) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -18,6 +18,7 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/store/cad_store.h"
 
+namespace Tessaly {
 using dialogs_test::Activate;
 using dialogs_test::AllSettings;
 using dialogs_test::AtNextPump;
@@ -516,3 +517,4 @@ TEST_F(HelonWindowDrawingTest, TheWorkbookButtonsExportImportAndDraw) {
 }
 
 }  // namespace
+}  // namespace Tessaly

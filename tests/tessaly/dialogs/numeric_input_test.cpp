@@ -16,6 +16,7 @@
 #include "drawing_canvas_fixture.h"
 #include "platform/twips.h"
 
+namespace Tessaly {
 using dialogs_test::Activate;
 using dialogs_test::WhenShown;
 
@@ -307,3 +308,4 @@ TEST_F(NumericInputTest, ThePopUpItemOpensTheRunningCommandsWindow) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -13,6 +13,7 @@
 #include "tessaly/shell/file_commands.h"
 #include "tessaly/dialogs/frm_option.h"
 
+namespace Tessaly {
 using dialogs_test::Activate;
 using dialogs_test::AllSettings;
 using dialogs_test::ChangedSince;
@@ -149,3 +150,4 @@ TEST_F(OptionDialogTest, ProgramBoxesKeysAndTheFileChoice) {
 }
 
 }  // namespace
+}  // namespace Tessaly

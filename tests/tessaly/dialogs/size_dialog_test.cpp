@@ -9,6 +9,7 @@
 #include "editor_fixture.h"
 #include "tessaly/dialogs/frm_size.h"
 
+namespace Tessaly {
 using dialogs_test::Activate;
 
 namespace {
@@ -69,3 +70,4 @@ TEST_F(SizeDialogTest, OkWritesTheSettingsAndCancelLeavesThem) {
 }
 
 }  // namespace
+}  // namespace Tessaly

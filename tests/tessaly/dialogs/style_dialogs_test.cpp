@@ -17,6 +17,7 @@
 #include "tessaly/dialogs/frm_dlg_dim.h"
 #include "tessaly/dialogs/frm_dlg_font.h"
 
+namespace Tessaly {
 using dialogs_test::Activate;
 using dialogs_test::AllSettings;
 using dialogs_test::ChangedSince;
@@ -250,3 +251,4 @@ TEST_F(StyleDialogTest, ArrowDialogTypeFromSettings) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -24,6 +24,7 @@
 #include "platform/twips.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 namespace {
 
 const char* const kFace = "Noto Sans CJK JP";
@@ -359,3 +360,4 @@ TEST_F(TextBarTest, BarOpensWhereItWasLeft) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 #include "open_drawing_fixture.h"
 #include "tessaly/store/store_ops.h"
 
+namespace Tessaly {
 class EditCanvasTest : public OpenDrawingTest {
  protected:
   void SetUp() override {
@@ -46,3 +47,4 @@ inline int AddTestText(float x, float y, i16 angle = 0, i16 layerNo = 1, i16 col
   Cad::TextFlags[std::size_t(n)].clear();
   return n;
 }
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 #include "tessaly/engine/property_combos.h"
 #include "tessaly/shell/view_commands.h"
 
+namespace Tessaly {
 namespace {
 
 class EndCommandsTest : public OpenDrawingTest {
@@ -237,3 +238,4 @@ TEST_F(ViewCommandsTest, RedrawItemAndButtonDrawTheStoreAgain) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -4,6 +4,7 @@
 
 #include "trim_fixture.h"
 
+namespace Tessaly {
 namespace {
 
 using ExtendEntityTest = TrimTest;
@@ -144,3 +145,4 @@ TEST_F(ExtendEntityTest, OtherKindsAreNotExtended) {
 }
 
 }  // namespace
+}  // namespace Tessaly

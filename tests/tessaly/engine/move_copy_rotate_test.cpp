@@ -8,6 +8,7 @@
 #include "edit_canvas_fixture.h"
 #include "tessaly/engine/selection_transform.h"
 
+namespace Tessaly {
 namespace {
 
 struct Geom {
@@ -329,3 +330,4 @@ TEST_F(ChainTest, APreviewShowsTheWholeChainAndTheEntityAfterIt) {
 }
 
 }  // namespace
+}  // namespace Tessaly

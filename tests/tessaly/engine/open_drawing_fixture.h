@@ -8,6 +8,7 @@
 #include "store_entities.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 class OpenDrawingTest : public EditorTest {
  protected:
   void SetUp() override {
@@ -33,3 +34,4 @@ inline void ExpectRect(const ViewRect& got, float x1, float y1, float x2, float 
   EXPECT_NEAR(got.X2, x2, tol);
   EXPECT_NEAR(got.Y2, y2, tol);
 }
+}  // namespace Tessaly

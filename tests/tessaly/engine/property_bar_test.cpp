@@ -11,6 +11,7 @@
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 
+namespace Tessaly {
 namespace {
 
 class PropertyBarTest : public EditCanvasTest {
@@ -239,3 +240,4 @@ TEST_F(PropertyBarTest, TheMouseOverTheModeButtonsOrThePromptTakesTheBandOff) {
 }
 
 }  // namespace
+}  // namespace Tessaly

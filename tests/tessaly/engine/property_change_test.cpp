@@ -6,6 +6,7 @@
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
 
+namespace Tessaly {
 namespace {
 
 class PropertyChangeTest : public EditCanvasTest {
@@ -247,3 +248,4 @@ TEST_F(PropertyChangeTest, HidingOtherLayersByAPickKeepsThePickedLayersOnly) {
 }
 
 }  // namespace
+}  // namespace Tessaly

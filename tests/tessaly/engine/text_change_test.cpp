@@ -2,6 +2,7 @@
 #include "open_drawing_fixture.h"
 #include "tessaly/engine/text_change.h"
 
+namespace Tessaly {
 namespace {
 
 class TextChangeTest : public OpenDrawingTest {
@@ -75,3 +76,4 @@ TEST_F(TextChangeTest, ALongTextKeepsItsWholeMarkerAndAnIndexOutsideChangesNothi
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -10,6 +10,7 @@
 #include "open_drawing_fixture.h"
 #include "tessaly/engine/trim.h"
 
+namespace Tessaly {
 // An entity as the tables write it: a line or open chain as its points, any
 // other kind as its six values.
 struct Figure {
@@ -116,3 +117,4 @@ class TrimTest : public OpenDrawingTest {
 inline float Deg(float d) { return static_cast<float>(d * 3.14159265358979 / 180); }
 inline float CosD(float d) { return static_cast<float>(std::cos(Deg(d))); }
 inline float SinD(float d) { return static_cast<float>(std::sin(Deg(d))); }
+}  // namespace Tessaly

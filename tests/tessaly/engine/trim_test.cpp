@@ -7,6 +7,7 @@
 #include "tessaly/store/store_ops.h"
 #include "trim_fixture.h"
 
+namespace Tessaly {
 namespace {
 
 using TrimEntityTest = TrimTest;
@@ -378,3 +379,4 @@ TEST_F(TrimEntityTest, SplitThatJustFitsIsMade) {
 }
 
 }  // namespace
+}  // namespace Tessaly

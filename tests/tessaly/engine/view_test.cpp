@@ -9,6 +9,7 @@
 #include "tessaly/engine/commands.h"
 #include "open_drawing_fixture.h"
 
+namespace Tessaly {
 namespace {
 
 using ViewTest = OpenDrawingTest;
@@ -314,3 +315,4 @@ TEST_F(ViewTest, PaperOutlineFollowsThePaperAndScaleLists) {
 }
 
 }  // namespace
+}  // namespace Tessaly

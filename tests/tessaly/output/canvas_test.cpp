@@ -9,6 +9,7 @@
 #include "tessaly/store/store_ops.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 namespace {
 
 class CanvasTest : public EditorTest {
@@ -199,3 +200,4 @@ TEST_F(CanvasTest, TrimPieceIntoAFullStoreIsRefusedWithNothingChanged) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -10,6 +10,7 @@
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/store/store_ops.h"
 
+namespace Tessaly {
 namespace {
 
 using platform::com::DispId::DrawLine;
@@ -252,3 +253,4 @@ TEST(DimensionGeometryTest, LineEndsSideAndPlacementHelpers) {
   EXPECT_FLOAT_EQ(x, 7);
   EXPECT_FLOAT_EQ(y, 8);
 }
+}  // namespace Tessaly

@@ -26,6 +26,7 @@
 #include "common/path_util.h"
 #include "platform/settings.h"
 
+namespace Tessaly {
 namespace {
 
 std::string Lines(std::initializer_list<const char*> lines) {
@@ -610,3 +611,4 @@ TEST_F(DxfExport, AnIndependentReaderFindsNoFaultAndTheSameEntities) {
 }
 
 }  // namespace
+}  // namespace Tessaly

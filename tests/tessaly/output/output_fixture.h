@@ -20,6 +20,7 @@
 #include "platform/surface.h"
 #include "test_env.h"
 
+namespace Tessaly {
 class OutputTest : public ::testing::Test {
  protected:
   static constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF, kGreen = 0x00FF00;
@@ -93,3 +94,4 @@ inline int InkCount(const QImage& a, const QImage& b) {
     for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
   return n;
 }
+}  // namespace Tessaly

@@ -9,6 +9,7 @@
 #include "output_fixture.h"
 #include "tessaly/output/output_primitives.h"
 
+namespace Tessaly {
 namespace {
 
 using platform::com::DispId::DrawArc;
@@ -286,3 +287,4 @@ TEST_F(PrimitivesTest, BandGoesToTheWorkFileAsAClosedFourVertexPolyline) {
   ASSERT_TRUE(CNV::WritePolylineRun());
   EXPECT_EQ(Count(" 10\r\n10.000\r\n"), 2);
 }
+}  // namespace Tessaly

@@ -9,6 +9,7 @@
 
 #include "picture_compare.h"
 
+namespace Tessaly {
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFF;
@@ -71,3 +72,4 @@ TEST(PictureCompareTest, PassesNoiseAndCatchesLostMovedOrRecolouredFigures) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -12,6 +12,7 @@
 #include "tessaly/store/store_ops.h"
 #include "tessaly/output/text_output.h"
 
+namespace Tessaly {
 namespace {
 
 using platform::com::DispId::DrawText;
@@ -379,3 +380,4 @@ TEST_F(TextOutputTest, KeptShapesGiveThePixelsOfTextsShapedAfresh) {
   EXPECT_EQ(draw(kept, both, 1), expected) << "after another scale";
   Cad::SetTargetSurface(1, &canvas);
 }
+}  // namespace Tessaly

@@ -32,6 +32,7 @@
 #include "tessaly/store/drawing_file.h"
 #include "tessaly/store/store_ops.h"
 
+namespace Tessaly {
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFF;
@@ -188,3 +189,4 @@ TEST_F(WholePictureTest, PreviewDrawsTheSavedDrawing) {
 }
 
 }  // namespace
+}  // namespace Tessaly

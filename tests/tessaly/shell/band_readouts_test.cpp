@@ -8,6 +8,7 @@
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/readout_label.h"
 
+namespace Tessaly {
 namespace {
 
 constexpr const char* kKept = "kept";
@@ -119,3 +120,4 @@ TEST_F(BandReadoutTest, ReadoutsShowTheWholeValueOfSurveyCoordinates) {
 }
 
 }  // namespace
+}  // namespace Tessaly

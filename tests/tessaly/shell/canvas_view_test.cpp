@@ -9,6 +9,7 @@
 #include "store_entities.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 namespace {
 
 class CanvasViewTest : public DrawingCanvasTest {
@@ -102,3 +103,4 @@ TEST_F(CanvasViewTest, CentreModeActsForOneClick) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -5,6 +5,7 @@
 #include "tessaly/store/cad_state.h"
 #include "tessaly/shell/frm_draw.h"
 
+namespace Tessaly {
 namespace {
 
 struct Point {
@@ -59,3 +60,4 @@ TEST(DimensionCoordinates, OutlineAndSnapPointsOfTheWorkedExamples) {
 }
 
 }  // namespace
+}  // namespace Tessaly

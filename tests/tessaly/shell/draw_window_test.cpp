@@ -8,6 +8,7 @@
 #include "tessaly/shell/file_commands.h"
 #include "platform/message_box.h"
 
+namespace Tessaly {
 namespace {
 
 using DrawWindowTest = EditorTest;
@@ -121,3 +122,4 @@ TEST_F(DrawWindowTest, KeysThatHaveNothingToDoAreHarmless) {
 }
 
 }  // namespace
+}  // namespace Tessaly

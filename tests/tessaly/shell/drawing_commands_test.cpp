@@ -12,6 +12,7 @@
 #include "tessaly/store/store_ops.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 namespace {
 
 class DrawingTest : public DrawingCanvasTest {
@@ -267,3 +268,4 @@ TEST_F(DrawingTest, SavedAndReopenedRecordsAreTheSame) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -10,6 +10,7 @@
 #include "store_entities.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 namespace {
 
 class EditingPicksTest : public DrawingCanvasTest {
@@ -135,3 +136,4 @@ TEST_F(EditingPicksTest, TrimMarksItsEdgesThreeAndMovesToTheObjectPhase) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "store_entities.h"
 
+namespace Tessaly {
 namespace {
 
 const char kSmallDxf[] =
@@ -177,3 +178,4 @@ TEST_F(ExchangeTest, SendObjectOpensTheWrittenFileOrStartsTheNamedProgram) {
 }
 
 }  // namespace
+}  // namespace Tessaly

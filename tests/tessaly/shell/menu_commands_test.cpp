@@ -16,6 +16,7 @@
 #include "drawing_canvas_fixture.h"
 #include "platform/process.h"
 
+namespace Tessaly {
 using dialogs_test::AtNextPump;
 using dialogs_test::WhenShown;
 
@@ -216,3 +217,4 @@ TEST_F(MenuCommandsTest, TutorialLauncherStartsOnlyWhenInstalled) {
 }
 
 }  // namespace
+}  // namespace Tessaly

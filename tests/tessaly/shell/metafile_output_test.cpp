@@ -24,6 +24,7 @@
 #include "tessaly/output/output_targets.h"
 #include "platform/twips.h"
 
+namespace Tessaly {
 namespace {
 
 using MetafileOutputTest = OutputCommandsTest;
@@ -269,3 +270,4 @@ TEST_F(MetafileOutputTest, ClickOnTheControlUnloadsTheHostWindow) {
 }
 
 }  // namespace
+}  // namespace Tessaly

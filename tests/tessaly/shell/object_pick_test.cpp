@@ -12,6 +12,7 @@
 #include "pick_fixture.h"
 #include "store_entities.h"
 
+namespace Tessaly {
 namespace {
 
 int AddTestText(float x, float y, float height, float width, i16 angle, const char* align, i16 layer = 1) {
@@ -579,3 +580,4 @@ TEST_F(HiddenLayerTest, HiddenLayersAreNeitherSnappedHitNorSelected) {
 }
 
 }  // namespace
+}  // namespace Tessaly

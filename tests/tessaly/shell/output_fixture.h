@@ -26,6 +26,7 @@
 #include "tessaly/store/store_ops.h"
 #include "tessaly/engine/view.h"
 
+namespace Tessaly {
 struct EmfWalk {
   std::vector<std::uint32_t> types;
   std::int32_t bounds[4] = {}, frame[4] = {};  // left, top, right, bottom
@@ -120,3 +121,4 @@ class OutputCommandsTest : public EditorTest {
 
   std::shared_ptr<platform::ScriptedPrintDialogs> prints;
 };
+}  // namespace Tessaly

@@ -12,6 +12,7 @@
 #include "store_entities.h"
 #include "tessaly/shell/command_menus.h"
 
+namespace Tessaly {
 namespace {
 
 class PickCursorTest : public DrawingCanvasTest {
@@ -73,3 +74,4 @@ TEST_F(PickCursorTest, TheBoxOnALineSelectsItAndTheCrosshairLandsOnTheBox) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -5,7 +5,9 @@
 
 #include "drawing_canvas_fixture.h"
 
+namespace Tessaly {
 class CanvasPickTest : public DrawingCanvasTest {
  protected:
   frmDraw& F() { return *DrawForm; }
 };
+}  // namespace Tessaly

@@ -19,6 +19,7 @@
 #include "pick_fixture.h"
 #include "store_entities.h"
 
+namespace Tessaly {
 namespace {
 
 using Points = std::vector<std::pair<float, float>>;
@@ -402,3 +403,4 @@ TEST_F(PickReference, EllipsesAtTheWindowsSidesAgreeWithThePlainLoop) {
 }
 
 }  // namespace
+}  // namespace Tessaly

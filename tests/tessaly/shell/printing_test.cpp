@@ -15,6 +15,7 @@
 #include "common/calsub.h"
 #include "output_fixture.h"
 
+namespace Tessaly {
 namespace {
 
 using PrintingTest = OutputCommandsTest;
@@ -213,3 +214,4 @@ TEST_F(PrintingTest, LinesAndTextsPrintAtTrueScaleOnEveryPaper) {
 }
 
 }  // namespace
+}  // namespace Tessaly

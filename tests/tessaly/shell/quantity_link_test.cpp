@@ -20,6 +20,7 @@
 #include "store_entities.h"
 #include "tessaly/shell/quantity_link.h"
 
+namespace Tessaly {
 namespace {
 
 class QuantityLinkTest : public DrawingCanvasTest {
@@ -249,3 +250,4 @@ TEST_F(QuantitySheetPlacementTest, AMissingFigureFileSkipsOnlyItsStep) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -12,6 +12,7 @@
 #include "tessaly/asbuilt/sketch_recording.h"
 #include "tessaly/store/drawing_file_format.h"
 
+namespace Tessaly {
 namespace {
 
 class SketchRecording : public OutputCommandsTest {
@@ -103,3 +104,4 @@ TEST_F(SketchRecording, FilesThatAreNoDrawingAreRefused) {
   EXPECT_FALSE(pathutil::FileExists(env.file("none.kzc").toStdString())) << "no file is made";
   ExpectClipboardUntouched();
 }
+}  // namespace Tessaly

@@ -8,6 +8,7 @@
 #include "editor_fixture.h"
 #include "tessaly/store/layer_table.h"
 
+namespace Tessaly {
 namespace {
 
 TEST(StartupHooks, EveryHookIsInstalledOnceTheMainWindowExists) {
@@ -50,3 +51,4 @@ TEST_F(LayerListView, TheListShowsTheTableAndTellsItTheUsersChoice) {
 }
 
 }  // namespace
+}  // namespace Tessaly

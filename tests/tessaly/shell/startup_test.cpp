@@ -22,6 +22,7 @@
 #include "test_env.h"
 #include "platform/twips.h"
 
+namespace Tessaly {
 namespace {
 
 QByteArray Cp932Lines(const QStringList& lines) {
@@ -275,3 +276,4 @@ TEST_F(StartupTest, AboutBoxShowsEditionAndVersion) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -11,6 +11,7 @@
 #include "tessaly/shell/menu_commands.h"
 #include "tessaly/store/cad_state.h"
 
+namespace Tessaly {
 using dialogs_test::WhenShown;
 
 namespace {
@@ -63,3 +64,4 @@ TEST_F(ToolLaunchersTest, WithoutItsWindowTheAsBuiltToolOpensNothing) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -25,6 +25,7 @@
 #include "test_env.h"
 #include "tessaly/store/view_state.h"
 
+namespace Tessaly {
 namespace {
 
 // CP932 bytes written out by hand, so the fixture does not lean on the codec.
@@ -657,3 +658,4 @@ TEST_F(SaveTest, SaveAsThatEndsWithoutAFileChangesNothing) {
 }
 
 }  // namespace
+}  // namespace Tessaly

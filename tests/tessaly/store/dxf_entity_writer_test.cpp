@@ -13,6 +13,7 @@
 #include "common/path_util.h"
 #include "test_env.h"
 
+namespace Tessaly {
 namespace {
 
 // Joins group lines with CR LF, as the file holds them.
@@ -207,3 +208,4 @@ TEST_F(DxfWriters, EllipseIsAClosedPolylineOf32Vertices) {
 }
 
 }  // namespace
+}  // namespace Tessaly

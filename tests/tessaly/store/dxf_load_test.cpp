@@ -18,6 +18,7 @@
 #include "platform/settings.h"
 #include "test_env.h"
 
+namespace Tessaly {
 namespace {
 
 const QString kCapacity = QString::fromUtf8("データの容量が範囲を超えました、読み込みを中断します。");
@@ -435,3 +436,4 @@ TEST_F(DxfLoad, AMissingOrDamagedIntermediateFileAddsNothing) {
 }
 
 }  // namespace
+}  // namespace Tessaly

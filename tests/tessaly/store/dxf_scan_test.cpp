@@ -24,6 +24,7 @@
 #include "tessaly/store/store_ops.h"
 #include "test_env.h"
 
+namespace Tessaly {
 namespace {
 
 using CNV::DxfScanKind::Arc;
@@ -1104,3 +1105,4 @@ TEST(DxfRotatePoint, TurnsCounterClockwiseAboutTheCentre) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -4,6 +4,7 @@
 
 #include "tessaly/store/cad_state.h"
 
+namespace Tessaly {
 TEST(EngineState, ResetBringsEveryGroupBackToProgramStart) {
   Cad::Cmd.DrawCmd = Cad::DrawCommand::KnownPoint;
   Cad::Cmd.EditCmd = Cad::EditCommand::Rotate;
@@ -65,3 +66,4 @@ TEST(EngineState, ResetBringsEveryGroupBackToProgramStart) {
   EXPECT_EQ(Cad::ViewRects[2].X2, 0);
   EXPECT_EQ(Cad::DrawWindowState, 2);
 }
+}  // namespace Tessaly

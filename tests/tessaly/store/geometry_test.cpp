@@ -7,6 +7,7 @@
 
 #include "tessaly/store/geometry.h"
 
+namespace Tessaly {
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
@@ -305,3 +306,4 @@ TEST(EngineAngleFromSides, AnswersTheLimitsForNoTriangle) {
 }
 
 }  // namespace
+}  // namespace Tessaly

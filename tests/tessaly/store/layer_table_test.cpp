@@ -7,6 +7,7 @@
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/layer_table.h"
 
+namespace Tessaly {
 namespace {
 
 // A list that shows the table, as the main window's does, and logs what it was told.
@@ -115,3 +116,4 @@ TEST(LayerTable, NewItemsTakeTheDrawingsCurrentLayer) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -3,6 +3,7 @@
 
 #include "tessaly/store/polyline_chain.h"
 
+namespace Tessaly {
 namespace {
 
 // Stores the given (kind, ordinal, closed) records from slot 1 on.
@@ -46,3 +47,4 @@ TEST(PolylineChain, TheClosingFlagEndsAChainAndOrdinalsMustFollow) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -15,6 +15,7 @@
 #include "tessaly/store/quantity_sheet_import.h"
 #include "test_env.h"
 
+namespace Tessaly {
 namespace {
 
 const QString kRefused = "このデータは読み込むことができません。";
@@ -275,3 +276,4 @@ TEST_F(QuantitySheetImportTest, FlatAndPointFiguresStayFinite) {
 }
 
 }  // namespace
+}  // namespace Tessaly

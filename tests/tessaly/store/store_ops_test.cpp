@@ -12,6 +12,7 @@
 #include "tessaly/store/store_ops.h"
 #include "test_env.h"
 
+namespace Tessaly {
 namespace {
 
 const QString kCapacity = QString::fromUtf8("入力できる容量を超えました、これ以上入力できません。");
@@ -347,3 +348,4 @@ TEST(StoreTextWidth, CountsDoubleByteCharactersTwice) {
 }
 
 }  // namespace
+}  // namespace Tessaly

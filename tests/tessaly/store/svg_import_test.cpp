@@ -13,6 +13,7 @@
 #include "tessaly/store/view_state.h"
 #include "test_env.h"
 
+namespace Tessaly {
 namespace {
 
 constexpr float kTop = 29700;
@@ -227,3 +228,4 @@ TEST(SvgArcCentre, AnglesAndChordSides) {
 }
 
 }  // namespace
+}  // namespace Tessaly

@@ -12,6 +12,7 @@
 #include "tessaly/store/temp_dxf.h"
 #include "test_env.h"
 
+namespace Tessaly {
 namespace {
 
 std::string Lines(std::initializer_list<const char*> lines) {
@@ -212,3 +213,4 @@ TEST_F(TempDxfTest, InsertionCommandTexts) {
 }
 
 }  // namespace
+}  // namespace Tessaly
