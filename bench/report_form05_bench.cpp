@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/workbook.h"
 #include "tessaly/asbuilt/report_form04_05.h"
 
 namespace Tessaly {

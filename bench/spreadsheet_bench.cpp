@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/spreadsheet/palette.h"
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/palette.h"
+#include "spreadsheet/workbook.h"
 
 using namespace spreadsheet;
 

@@ -14,7 +14,7 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/settings.h"
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/workbook.h"
 #include "tessaly/shell/frm_draw.h"
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"

@@ -16,7 +16,7 @@
 #include "fuzz_support.h"
 #include "kaltrin/store/hand_back_files.h"
 #include "platform/metafile/emf_writer.h"
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/workbook.h"
 #include "tessaly/asbuilt/data_file.h"
 #include "tessaly/development/list_file.h"
 #include "tessaly/store/drawing_file_format.h"

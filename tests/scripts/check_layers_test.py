@@ -10,7 +10,7 @@ import tempfile
 
 # Headers every case's tree holds.
 HEADERS = ["common/c.h", "tessaly/store/x.h", "tessaly/engine/z.h", "tessaly/development/d.h",
-           "kaltrin/store/y.h", "vazara/v.h", "platform/p.h"]
+           "kaltrin/store/y.h", "vazara/v.h", "platform/p.h", "spreadsheet/s.h"]
 
 # (including file, include line, refused?)
 CASES = [
@@ -20,6 +20,9 @@ CASES = [
     ("platform/a.cpp", '#include "tessaly//store/x.h"', True),
     ("platform/a.cpp", '#include "./../tessaly/store/../store/x.h"', True),
     ("platform/a.cpp", '#include "p.h"', False),
+    ("platform/a.cpp", '#include "spreadsheet/s.h"', True),
+    ("spreadsheet/a.cpp", '#include "platform/p.h"', False),
+    ("spreadsheet/a.cpp", '#include "tessaly/store/x.h"', True),
     ("tessaly/shell/a.cpp", '#include "kaltrin/store/y.h"', True),
     ("tessaly/shell/a.cpp", "#include <vazara/v.h>", True),
     ("kaltrin/store/a.cpp", '#include "../../tessaly/store/x.h"', True),

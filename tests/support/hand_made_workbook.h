@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/spreadsheet/package.h"
+#include "spreadsheet/package.h"
 
 namespace hand_made {
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "platform/process.h"
-#include "platform/spreadsheet/application.h"
-#include "platform/spreadsheet/print_out.h"
+#include "spreadsheet/application.h"
+#include "spreadsheet/print_out.h"
 
 struct RecordedSpreadsheet {
   RecordedSpreadsheet() {

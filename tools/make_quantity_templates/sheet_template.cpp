@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "platform/metafile/emf_writer.h"
-#include "platform/spreadsheet/package.h"
-#include "platform/spreadsheet/refused.h"
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/package.h"
+#include "spreadsheet/refused.h"
+#include "spreadsheet/workbook.h"
 #include "sheet_frame.h"
 
 namespace make_quantity_templates {

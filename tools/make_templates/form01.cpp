@@ -1,7 +1,7 @@
 // Form 01: the as-built management table with its spec blocks side by side,
 // one station row for the report to widen, the statistics rows, the sketch
 // placeholder "略図" and the chart's place "グラフ".
-#include "platform/spreadsheet/palette.h"
+#include "spreadsheet/palette.h"
 #include "templates.h"
 
 namespace make_templates {

@@ -1,7 +1,7 @@
 // Form 02: the as-built management table with a block of four columns per
 // spec (station, design, measured, difference), the sketch placeholder
 // "略図" and, as the second shape, the line chart the report reuses.
-#include "platform/spreadsheet/palette.h"
+#include "spreadsheet/palette.h"
 #include "templates.h"
 
 namespace make_templates {

@@ -1,7 +1,7 @@
 // Form 03: the as-built control table (its chart first, the sketch
 // placeholder second, nine station rows) and the summary sheet
 // "出来形管理総括表" with eight picture placeholders.
-#include "platform/spreadsheet/palette.h"
+#include "spreadsheet/palette.h"
 #include "templates.h"
 
 namespace make_templates {

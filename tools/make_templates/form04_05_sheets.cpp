@@ -3,8 +3,8 @@
 // sheet from column AA, so that every copy of a sheet charts its own data.
 #include "form04_05_sheets.h"
 
-#include "platform/spreadsheet/chart.h"
-#include "platform/spreadsheet/palette.h"
+#include "spreadsheet/chart.h"
+#include "spreadsheet/palette.h"
 #include "templates.h"
 
 namespace make_templates {

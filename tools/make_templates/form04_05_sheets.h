@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/workbook.h"
 
 namespace make_templates {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "platform/metafile/emf_writer.h"
-#include "platform/spreadsheet/chart.h"
-#include "platform/spreadsheet/palette.h"
-#include "platform/spreadsheet/package.h"
-#include "platform/spreadsheet/range.h"
-#include "platform/spreadsheet/refused.h"
+#include "spreadsheet/chart.h"
+#include "spreadsheet/palette.h"
+#include "spreadsheet/package.h"
+#include "spreadsheet/range.h"
+#include "spreadsheet/refused.h"
 #include "templates.h"
 
 namespace make_templates {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/spreadsheet/drawing.h"
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/drawing.h"
+#include "spreadsheet/workbook.h"
 
 namespace make_templates {
 

@@ -15,7 +15,7 @@
 #include "kaltrin/store/hand_back_files.h"
 #include "kaltrin/store/quantity_sheet.h"
 #include "kaltrin/store/structure_file.h"
-#include "platform/spreadsheet/refused.h"
+#include "spreadsheet/refused.h"
 
 class QCheckBox;
 class QGroupBox;

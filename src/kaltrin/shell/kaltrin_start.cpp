@@ -8,7 +8,7 @@
 #include "kaltrin/shell/sheet_helpers.h"
 #include "platform/link.h"
 #include "platform/message_box.h"
-#include "platform/spreadsheet/application.h"
+#include "spreadsheet/application.h"
 #include "platform/settings.h"
 #include "platform/single_instance.h"
 #include "kaltrin/formula/shared_modules.h"

@@ -2,7 +2,7 @@
 #include "kaltrin/store/sheet_workbook.h"
 
 #include "common/path_util.h"
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/workbook.h"
 
 namespace Kaltrin {
 namespace {

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "kaltrin/store/hand_back_files.h"
-#include "platform/spreadsheet/application.h"
-#include "platform/spreadsheet/print_out.h"
-#include "platform/spreadsheet/refused.h"
+#include "spreadsheet/application.h"
+#include "spreadsheet/print_out.h"
+#include "spreadsheet/refused.h"
 
 namespace Kaltrin {
 // The name of the figure picture on the sheet.

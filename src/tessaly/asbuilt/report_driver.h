@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/spreadsheet/application.h"
+#include "spreadsheet/application.h"
 #include "tessaly/asbuilt/report_input.h"
 
 namespace Tessaly {

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/spreadsheet/cell_ref.h"
-#include "platform/spreadsheet/chart.h"
-#include "platform/spreadsheet/palette.h"
+#include "spreadsheet/cell_ref.h"
+#include "spreadsheet/chart.h"
+#include "spreadsheet/palette.h"
 
 namespace Tessaly {
 namespace Dekigata {

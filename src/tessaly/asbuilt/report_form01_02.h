@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/spreadsheet/worksheet.h"
+#include "spreadsheet/worksheet.h"
 #include "tessaly/asbuilt/report_helpers.h"
 
 namespace Tessaly {

@@ -7,9 +7,9 @@
 
 #include "common/calsub.h"
 #include "platform/settings.h"
-#include "platform/spreadsheet/cell_ref.h"
-#include "platform/spreadsheet/chart.h"
-#include "platform/spreadsheet/palette.h"
+#include "spreadsheet/cell_ref.h"
+#include "spreadsheet/chart.h"
+#include "spreadsheet/palette.h"
 
 namespace Tessaly {
 namespace Dekigata {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/workbook.h"
 #include "tessaly/asbuilt/report_helpers.h"
 #include "tessaly/asbuilt/report_input.h"
 

@@ -2,7 +2,7 @@
 // spec; form 05 gives each spec its own pages, each with a station table
 // of references to the result lists and the scale of that spec's
 // capability charts.
-#include "platform/spreadsheet/chart.h"
+#include "spreadsheet/chart.h"
 #include "tessaly/asbuilt/report_form04_05.h"
 
 namespace Tessaly {

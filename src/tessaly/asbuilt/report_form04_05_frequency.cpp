@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/calsub.h"
-#include "platform/spreadsheet/chart.h"
+#include "spreadsheet/chart.h"
 #include "tessaly/asbuilt/report_form04_05.h"
 
 namespace Tessaly {

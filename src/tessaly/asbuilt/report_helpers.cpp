@@ -7,8 +7,8 @@
 
 #include "common/calsub.h"
 #include "common/cp932.h"
-#include "platform/spreadsheet/chart.h"
-#include "platform/spreadsheet/refused.h"
+#include "spreadsheet/chart.h"
+#include "spreadsheet/refused.h"
 
 namespace Tessaly {
 namespace Dekigata {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/spreadsheet/drawing.h"
-#include "platform/spreadsheet/worksheet.h"
+#include "spreadsheet/drawing.h"
+#include "spreadsheet/worksheet.h"
 #include "tessaly/asbuilt/report_input.h"
 
 namespace Tessaly {

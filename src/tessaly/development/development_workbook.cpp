@@ -1,10 +1,10 @@
 #include "tessaly/development/development_workbook.h"
 
 #include "platform/settings.h"
-#include "platform/spreadsheet/application.h"
-#include "platform/spreadsheet/excel_bas.h"
-#include "platform/spreadsheet/refusal_log.h"
-#include "platform/spreadsheet/palette.h"
+#include "spreadsheet/application.h"
+#include "spreadsheet/excel_bas.h"
+#include "spreadsheet/refusal_log.h"
+#include "spreadsheet/palette.h"
 #include "tessaly/development/formula_sheet.h"
 #include "tessaly/development/workbook_cells.h"
 

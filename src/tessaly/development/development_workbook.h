@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/workbook.h"
 #include "tessaly/development/development_style.h"
 #include "tessaly/development/workbook_tables.h"
 

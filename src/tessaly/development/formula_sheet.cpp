@@ -1,7 +1,7 @@
 #include "tessaly/development/formula_sheet.h"
 
-#include "platform/spreadsheet/cell_value.h"
-#include "platform/spreadsheet/palette.h"
+#include "spreadsheet/cell_value.h"
+#include "spreadsheet/palette.h"
 #include "tessaly/development/workbook_cells.h"
 
 namespace Tessaly {

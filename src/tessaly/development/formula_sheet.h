@@ -3,7 +3,7 @@
 // figure, or each figure's measured row (red) above its planned row.
 #pragma once
 
-#include "platform/spreadsheet/worksheet.h"
+#include "spreadsheet/worksheet.h"
 #include "tessaly/development/development_style.h"
 #include "tessaly/development/workbook_tables.h"
 

@@ -1,6 +1,6 @@
 #include "tessaly/development/workbook_cells.h"
 
-#include "platform/spreadsheet/palette.h"
+#include "spreadsheet/palette.h"
 
 namespace Tessaly {
 namespace Helon {

@@ -13,9 +13,9 @@
 #include "platform/com_registry.h"
 #include "platform/process.h"
 #include "recorded_spreadsheet.h"
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/workbook.h"
 #include "platform/twips.h"
-#include "platform/spreadsheet/print_out.h"
+#include "spreadsheet/print_out.h"
 #include "sheet_fixture.h"
 
 namespace Kaltrin {

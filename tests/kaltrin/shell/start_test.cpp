@@ -17,7 +17,7 @@
 #include "kaltrin_test_fixture.h"
 #include "platform/help.h"
 #include "platform/link.h"
-#include "platform/spreadsheet/application.h"
+#include "spreadsheet/application.h"
 #include "platform/toolbar_control.h"
 
 namespace Kaltrin {

@@ -19,7 +19,7 @@
 #include "platform/process.h"
 #include "recorded_spreadsheet.h"
 #include "workbook_readers.h"
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/workbook.h"
 #include "sheet_fixture.h"
 
 namespace Kaltrin {

@@ -16,8 +16,8 @@
 #include "common/path_util.h"
 #include "platform/message_box.h"
 #include "platform/metafile/emf_writer.h"
-#include "platform/spreadsheet/application.h"
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/application.h"
+#include "spreadsheet/workbook.h"
 #include "tessaly/asbuilt/number_rules.h"
 #include "tessaly/asbuilt/report_driver.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/workbook.h"
 #include "tessaly/asbuilt/report_form04_05.h"
 
 namespace Tessaly {

@@ -7,8 +7,8 @@
 #include <numeric>
 
 #include "platform/metafile/emf_writer.h"
-#include "platform/spreadsheet/chart.h"
-#include "platform/spreadsheet/palette.h"
+#include "spreadsheet/chart.h"
+#include "spreadsheet/palette.h"
 #include "report_form04_05_fixture.h"
 
 namespace Tessaly {

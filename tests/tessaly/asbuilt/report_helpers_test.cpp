@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/spreadsheet/chart.h"
-#include "platform/spreadsheet/refused.h"
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/chart.h"
+#include "spreadsheet/refused.h"
+#include "spreadsheet/workbook.h"
 #include "tessaly/asbuilt/report_helpers.h"
 
 namespace Tessaly {

@@ -15,7 +15,7 @@
 #include "hand_made_workbook.h"
 #include "platform/process.h"
 #include "platform/settings.h"
-#include "platform/spreadsheet/workbook.h"
+#include "spreadsheet/workbook.h"
 #include "tessaly/development/development_workbook.h"
 #include "tessaly/development/workbook_import.h"
 #include "tessaly/store/cad_store.h"

@@ -1,0 +1,72 @@
+// Cell values and their texts.
+#include "spreadsheet/cell_value.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+
+namespace spreadsheet {
+
+namespace {
+constexpr std::array<std::string_view, 7> kErrorTexts = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"};
+
+std::string Shortest(double n, int maxDigits) {
+  char buf[40];
+  for (int digits = 1; digits <= maxDigits; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*G", digits, n);
+    if (digits == maxDigits || std::strtod(buf, nullptr) == n) break;
+  }
+  // Few digits must not push a whole number such as 3000 into exponent form.
+  int exponent = 0;
+  if (const char* e = std::strchr(buf, 'E')) exponent = std::atoi(e + 1);
+  if (exponent > 0 && exponent < maxDigits) std::snprintf(buf, sizeof buf, "%.*G", exponent + 1, n);
+  std::string s = buf;
+  // "1E+20" the way spreadsheets write exponents, without padded zeros.
+  const size_t e = s.find('E');
+  if (e != std::string::npos) {
+    size_t d = e + 2;
+    while (d + 1 < s.size() && s[d] == '0') s.erase(d, 1);
+  }
+  return s;
+}
+}  // namespace
+
+std::string_view ErrorText(ErrorValue e) { return kErrorTexts[static_cast<int>(e)]; }
+
+std::optional<ErrorValue> ErrorFromText(std::string_view text) {
+  for (size_t i = 0; i < kErrorTexts.size(); ++i)
+    if (text == kErrorTexts[i]) return static_cast<ErrorValue>(i);
+  return std::nullopt;
+}
+
+bool Value::operator==(const Value& o) const {
+  if (kind != o.kind) return false;
+  switch (kind) {
+    case Kind::Empty: return true;
+    case Kind::Number:
+    case Kind::Bool: return number == o.number;
+    case Kind::Text: return text == o.text;
+    case Kind::Error: return error == o.error;
+  }
+  return false;
+}
+
+std::string NumberText(double n) {
+  if (n == 0) return "0";
+  return Shortest(n, 17);
+}
+
+std::string ValueText(const Value& v) {
+  switch (v.kind) {
+    case Value::Kind::Empty: return {};
+    case Value::Kind::Number: return v.number == 0 ? "0" : Shortest(v.number, 15);
+    case Value::Kind::Text: return v.text;
+    case Value::Kind::Bool: return v.number != 0 ? "TRUE" : "FALSE";
+    case Value::Kind::Error: return std::string(ErrorText(v.error));
+  }
+  return {};
+}
+
+}  // namespace spreadsheet
