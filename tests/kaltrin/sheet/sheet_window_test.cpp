@@ -188,6 +188,22 @@ TEST_F(SheetTest, AMaximisedSheetInASmallMainWindowScrollsToItsBottomButtons) {
   EXPECT_EQ(SheetForm, nullptr);
 }
 
+TEST_F(SheetTest, ASheetOpenedLargerThanItsFrameIsReachedByTheFramesBars) {
+  sheet.Names[0].Name = "型枠";
+  WriteFile();
+  MainForm = new frmMain;
+  MainForm->resize(640, 420);
+  frmCalculate* w = Open();
+  Settle();
+  QWidget* frame = w->parentWidget();
+  ASSERT_FALSE(frame->isMaximized());
+  QScrollBar* bar = MainForm->mdiArea->verticalScrollBar();
+  ASSERT_GT(frame->height(), MainForm->mdiArea->viewport()->height());
+  // The frame shows its own bar, and it runs as far as the sheet's bottom edge.
+  EXPECT_TRUE(bar->isVisibleTo(MainForm->mdiArea));
+  EXPECT_GE(bar->maximum(), frame->height() - MainForm->mdiArea->viewport()->height());
+}
+
 TEST_F(SheetTest, CombosAreTallEnoughForJapaneseText) {
   sheet.Names[0].Name = "型枠";
   WriteFile();
