@@ -23,8 +23,9 @@
 #include "tessaly/store/app_globals.h"
 #include "tessaly/store/cad_store.h"
 
-namespace Tessaly {
 namespace fuzz {
+// The harnesses stand outside the programs; this one drives the editor.
+using namespace Tessaly;
 namespace {
 
 // Every box is answered with its first button, at once.
@@ -116,10 +117,9 @@ void StartEditor() {
 
 void CloseDrawing() {
   if (!DrawForm) return;
-  Cad::Modified = 0;
+  Tessaly::Cad::Modified = 0;
   DrawForm->CloseDrawing();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace fuzz
-}  // namespace Tessaly

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
-#include "kaltrin/formula/shared_modules.h"
+#include "kaltrin/formula/kaltrin_modules.h"
 
 namespace Kaltrin {
 namespace Module1 {

@@ -1,7 +1,7 @@
 // How Kaltrin's dialogs open and take Enter: centred on the screen, and
 // Enter on a button (or anywhere, for the dialog's default one) presses it.
 #pragma once
-#include "kaltrin/formula/shared_modules.h"
+#include "kaltrin/formula/kaltrin_modules.h"
 
 class QPushButton;
 class QWidget;

@@ -11,7 +11,7 @@
 #include "kaltrin/shell/sheet_helpers.h"
 #include "platform/com_dispatch.h"
 #include "platform/surface.h"
-#include "kaltrin/formula/shared_modules.h"
+#include "kaltrin/formula/kaltrin_modules.h"
 
 namespace Kaltrin {
 namespace CNV {

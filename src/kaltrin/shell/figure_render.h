@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kaltrin/store/figure_records.h"
-#include "kaltrin/formula/shared_modules.h"
+#include "kaltrin/formula/kaltrin_modules.h"
 
 namespace platform {
 class Surface;

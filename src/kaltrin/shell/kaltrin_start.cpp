@@ -11,7 +11,7 @@
 #include "spreadsheet/application.h"
 #include "platform/settings.h"
 #include "platform/single_instance.h"
-#include "kaltrin/formula/shared_modules.h"
+#include "kaltrin/formula/kaltrin_modules.h"
 
 namespace Kaltrin {
 namespace Module1 {

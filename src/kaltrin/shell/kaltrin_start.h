@@ -1,7 +1,7 @@
 // Kaltrin's start-up: the gate the editor opens in the settings, one
 // running copy, the main window and the first selection.
 #pragma once
-#include "kaltrin/formula/shared_modules.h"
+#include "kaltrin/formula/kaltrin_modules.h"
 
 namespace Kaltrin {
 namespace Module1 {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/surface.h"
-#include "kaltrin/formula/shared_modules.h"
+#include "kaltrin/formula/kaltrin_modules.h"
 
 namespace Kaltrin {
 namespace Module1 {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include "kaltrin/formula/shared_modules.h"
+#include "kaltrin/formula/kaltrin_modules.h"
 
 namespace platform {
 class Surface;

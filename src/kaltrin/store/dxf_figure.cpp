@@ -11,7 +11,7 @@
 #include "common/path_util.h"
 #include "kaltrin/store/structure_file.h"
 #include "platform/message_box.h"
-#include "kaltrin/formula/shared_modules.h"
+#include "kaltrin/formula/kaltrin_modules.h"
 
 namespace Kaltrin {
 namespace CNV {

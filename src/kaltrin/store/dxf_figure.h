@@ -9,7 +9,7 @@
 
 #include "common/dxf_shared.h"
 #include "kaltrin/store/figure_records.h"
-#include "kaltrin/formula/shared_modules.h"
+#include "kaltrin/formula/kaltrin_modules.h"
 
 namespace Kaltrin {
 namespace CNV {

@@ -1,4 +1,4 @@
-// The spec editor's rules on the chart: what leaving the name, a limit or
+// The 規格 row editor's rules on the chart: what leaving the name, a limit or
 // the unit stores, and the refusal of a lower limit above the upper one.
 #pragma once
 
@@ -22,7 +22,7 @@ struct SpecEditor {
     bool Refused = false;
     std::string Message;  // the refusal's text
     std::string Box;      // what the box then holds
-    std::string Shown;    // the spec grid's text
+    std::string Shown;    // the 規格 grid's text
   };
   // Leaving the upper (column 2) or lower (column 3) limit box with the
   // texts of both boxes: a lower limit above the upper one is refused;

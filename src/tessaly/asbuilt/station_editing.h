@@ -42,7 +42,7 @@ struct StationEditor {
     std::string Difference;  // stored difference
   };
   // Leaving the design (or measured) box of row r, spec k with the texts of
-  // both boxes: a value below the spec's lower limit is refused; otherwise
+  // both boxes: a value below its 規格's lower limit is refused; otherwise
   // the value and the difference of the two boxes are stored.
   Commit LeaveValue(int row, int spec, bool measured, std::string_view designBox, std::string_view measuredBox,
                     std::string_view lowerLimit);

@@ -7,7 +7,7 @@
 #include "tessaly/dialogs/frm_font.h"
 #include "tessaly/store/canvas_ui.h"
 #include "tessaly/dialogs/text_bar.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

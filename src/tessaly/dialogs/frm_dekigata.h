@@ -194,7 +194,7 @@ class frmDekigata : public dlg::DialogForm {
   void LeavePlan();
   void SurveyGotFocus();
   void LeaveSurvey();
-  // The spec rules on the current sheet.
+  // The 規格 rows' rules on the current sheet.
   Dekigata::SpecEditor SpecRules();
   // The station rules on the current sheet, digit format and method.
   Dekigata::StationEditor StationRules();

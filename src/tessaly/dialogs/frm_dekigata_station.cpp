@@ -229,7 +229,7 @@ void frmDekigata::LeaveSurvey() {
       PickStationCell(r, Dekigata::DesignColumn(m.Spec), m.Spec - 1);
       return;
     case Dekigata::StationEditor::Next::StationBox:
-      // After the last spec the label moves first; after a gap the spec does.
+      // After the last 規格 the label moves first; after a gap the 規格 does.
       if (m.ScrollBack) {
         SetStationRowLabel(QString::number(m.Row));
         CurrentSpec = 1;

@@ -7,7 +7,7 @@
 #include "tessaly/store/geometry.h"
 #include "common/plane_constants.h"
 #include "tessaly/store/store_ops.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tessaly/engine/trim.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

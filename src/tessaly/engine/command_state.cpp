@@ -8,7 +8,7 @@
 #include "tessaly/store/geometry.h"
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/engine/property_combos.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -18,7 +18,7 @@
 #include "tessaly/output/canvas.h"
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

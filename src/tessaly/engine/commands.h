@@ -9,7 +9,7 @@
 #include "tessaly/store/command_codes.h"
 
 #include "tessaly/engine/view.h"  // LeavePanMode and ZoomExtents, which the command ends and the canvas call
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

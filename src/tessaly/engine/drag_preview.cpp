@@ -18,7 +18,7 @@
 #include "tessaly/engine/selection_transform.h"
 #include "platform/surface.h"
 #include "tessaly/output/text_output.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

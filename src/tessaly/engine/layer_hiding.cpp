@@ -7,7 +7,7 @@
 #include "tessaly/output/canvas.h"
 #include "tessaly/engine/commands.h"
 #include "tessaly/engine/property_combos.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

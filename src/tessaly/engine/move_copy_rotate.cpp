@@ -13,7 +13,7 @@
 #include "tessaly/engine/selection_transform.h"
 #include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -1,7 +1,7 @@
 // Moving, copying and rotating the selection (the entities and texts marked
 // "1"), and the previews the canvas drags meanwhile.
 #pragma once
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

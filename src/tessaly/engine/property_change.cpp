@@ -7,7 +7,7 @@
 #include "tessaly/engine/property_combos.h"
 #include "tessaly/engine/selection_redraw.h"
 #include "tessaly/engine/selection_transform.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

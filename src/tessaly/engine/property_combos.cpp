@@ -15,7 +15,7 @@
 #include "tessaly/output/canvas.h"
 #include "platform/settings.h"
 #include "platform/surface.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/records.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -6,7 +6,7 @@
 #include "tessaly/store/cad_store.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/output/text_output.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -2,7 +2,7 @@
 
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/store_ops.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

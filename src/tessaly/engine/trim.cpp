@@ -11,7 +11,7 @@
 #include "common/plane_constants.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/engine/trim.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -10,7 +10,7 @@
 #include "tessaly/store/geometry.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/engine/trim.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -14,7 +14,7 @@
 #include "tessaly/engine/commands.h"
 #include "tessaly/output/dimension_output.h"
 #include "tessaly/store/geometry.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

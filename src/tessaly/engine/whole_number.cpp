@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <limits>
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -11,7 +11,7 @@
 #include "tessaly/output/entity_output.h"
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/output/text_output.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/surface.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

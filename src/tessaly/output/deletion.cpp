@@ -14,7 +14,7 @@
 #include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/output/text_output.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

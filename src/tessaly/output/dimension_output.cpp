@@ -13,7 +13,7 @@
 #include "common/plane_constants.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/output/text_output.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -17,7 +17,7 @@
 #include "platform/settings.h"
 #include "tessaly/output/text_output.h"
 #include "tessaly/store/view_state.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace CNV {

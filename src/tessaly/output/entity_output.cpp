@@ -4,7 +4,7 @@
 #include "tessaly/output/dimension_output.h"
 #include "tessaly/output/output_primitives.h"
 #include "tessaly/output/output_targets.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

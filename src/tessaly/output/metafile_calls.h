@@ -8,7 +8,7 @@
 
 #include "platform/com_dispatch.h"
 #include "tessaly/output/output_targets.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include <string>
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -12,7 +12,7 @@
 #include "tessaly/output/metafile_calls.h"
 #include "common/plane_constants.h"
 #include "platform/surface.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -8,7 +8,7 @@
 #include "tessaly/output/dimension_output.h"
 #include "tessaly/output/output_targets.h"
 #include "common/records.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

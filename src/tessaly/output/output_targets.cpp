@@ -1,7 +1,7 @@
 #include "tessaly/output/output_targets.h"
 
 #include <array>
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -7,7 +7,7 @@
 #include "tessaly/output/output_targets.h"
 #include "tessaly/store/cad_store.h"
 #include "tessaly/store/view_state.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

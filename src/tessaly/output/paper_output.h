@@ -10,7 +10,7 @@
 
 #include "common/records.h"
 #include "tessaly/output/entity_output.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace platform {
 class Surface;

@@ -16,7 +16,7 @@
 #include "tessaly/output/output_targets.h"
 #include "common/plane_constants.h"
 #include "platform/surface.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -10,7 +10,7 @@
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/module1.h"
 #include "tessaly/engine/property_combos.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace PickPhase = Cad::PickPhase;

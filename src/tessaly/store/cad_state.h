@@ -12,7 +12,7 @@
 #include "platform/surface.h"
 #include "tessaly/store/command_codes.h"
 #include "tessaly/store/view_state.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

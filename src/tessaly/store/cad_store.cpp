@@ -1,5 +1,5 @@
 #include "tessaly/store/cad_store.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

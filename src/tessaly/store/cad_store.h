@@ -8,7 +8,7 @@
 
 #include "common/records.h"
 #include "tessaly/store/layer_table.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

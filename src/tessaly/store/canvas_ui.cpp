@@ -1,7 +1,7 @@
 #include "tessaly/store/canvas_ui.h"
 
 #include "tessaly/store/cad_state.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include <vector>
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 class QIcon;
 class QImage;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/records.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

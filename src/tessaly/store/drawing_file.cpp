@@ -15,7 +15,7 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "tessaly/store/view_state.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

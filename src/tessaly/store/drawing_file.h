@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tessaly/store/drawing_file_format.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "tessaly/store/cad_state.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace CNV {

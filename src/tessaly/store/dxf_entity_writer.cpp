@@ -9,7 +9,7 @@
 #include "common/cp932.h"
 #include "common/path_util.h"
 #include "common/plane_constants.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace CNV {

@@ -4,7 +4,7 @@
 
 #include "platform/message_box.h"
 #include "tessaly/store/app_globals.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace CNV {

@@ -1,7 +1,7 @@
 // What the DXF import tells the user: a file it refuses, block references it
 // leaves out, and the box both passes show them in.
 #pragma once
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace CNV {

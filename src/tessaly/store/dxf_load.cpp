@@ -18,7 +18,7 @@
 #include "platform/settings.h"
 #include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace CNV {

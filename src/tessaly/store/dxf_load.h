@@ -6,7 +6,7 @@
 
 #include "common/records.h"
 #include "tessaly/store/dxf_colors.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace CNV {

@@ -9,7 +9,7 @@
 
 #include "common/dxf_values.h"
 #include "common/records.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace CNV {

@@ -6,7 +6,7 @@
 #include "common/binary_io.h"
 #include "common/cp932.h"
 #include "common/plane_constants.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace CNV {

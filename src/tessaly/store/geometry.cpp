@@ -7,7 +7,7 @@
 
 #include "common/calsub.h"
 #include "common/plane_constants.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

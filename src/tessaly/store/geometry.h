@@ -10,7 +10,7 @@
 
 #include "common/cad_shared.h"
 #include "common/records.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

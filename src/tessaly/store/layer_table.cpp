@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "tessaly/store/cad_store.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/records.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

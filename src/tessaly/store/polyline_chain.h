@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tessaly/store/cad_store.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -20,7 +20,7 @@
 #include "tessaly/store/drawing_file.h"
 #include "tessaly/store/drawing_file_format.h"
 #include "tessaly/store/store_append.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -8,7 +8,7 @@
 #include "common/cp932.h"
 #include "platform/message_box.h"
 #include "tessaly/store/store_append.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -6,7 +6,7 @@
 
 #include "common/cad_shared.h"
 #include "tessaly/store/cad_store.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

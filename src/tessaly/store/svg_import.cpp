@@ -15,7 +15,7 @@
 #include "tessaly/store/store_append.h"
 #include "tessaly/store/store_ops.h"
 #include "tessaly/store/view_state.h"
-#include "tessaly/store/shared_modules.h"
+#include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
 namespace Cad {

@@ -1,4 +1,4 @@
-// The spec and station editors' rules without a window: a row edited under
+// The 規格 and station editors' rules without a window: a row edited under
 // each digit format keeps what was typed, the grid and the label show it
 // rounded, refusals store nothing, a sign typed over a selection passes,
 // names store on Enter and Enter moves on by spec and row.
