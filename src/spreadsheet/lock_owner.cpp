@@ -65,7 +65,9 @@ enum class Holds { No, Yes, Unknown };
 // the -env:UserInstallation argument, else the default under its config folder.
 Holds RunsOnProfile(const fs::path& dir, const std::string& profile) {
   const auto args = NulSeparated(dir / "cmdline");
-  if (!args) return Holds::Unknown;
+  // Gone since the listing, or exiting (its memory, and with it its arguments
+  // and environment, already let go): it holds nothing any more.
+  if (!args || args->empty()) return Holds::No;
   const std::string flag = "-env:UserInstallation=";
   for (const auto& a : *args)
     if (a.rfind(flag, 0) == 0) return PercentDecoded(a.substr(flag.size())) == profile ? Holds::Yes : Holds::No;
