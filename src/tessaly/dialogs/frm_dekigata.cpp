@@ -10,11 +10,9 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <functional>
 
 #include "common/calsub.h"
 #include "platform/clock.h"
@@ -24,7 +22,6 @@
 #include "tessaly/asbuilt/line_text.h"
 #include "tessaly/asbuilt/list_files.h"
 #include "tessaly/asbuilt/report_driver.h"
-#include "tessaly/dialogs/frm_dekigata_columns.h"
 #include "tessaly/dialogs/frm_dekigata_parts.h"
 #include "tessaly/output/output_targets.h"
 #include "tessaly/store/cad_state.h"
@@ -44,16 +41,6 @@ QComboBox* Combo(const QString& name, bool editable, QWidget* parent) {
   // Typed names join a list only by the window's own upkeep.
   c->setInsertPolicy(QComboBox::NoInsert);
   return c;
-}
-
-QTableWidget* Grid(const char* name, QWidget* parent) {
-  auto* g = new QTableWidget(0, 0, parent);
-  g->setObjectName(name);
-  g->horizontalHeader()->hide();
-  g->verticalHeader()->hide();
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->setSelectionMode(QAbstractItemView::NoSelection);
-  return g;
 }
 
 QGroupBox* Frame(const char* name, const char* caption, QWidget* parent) {
@@ -87,66 +74,6 @@ void LabelledRows(QGridLayout* grid, std::initializer_list<std::pair<const char*
 }
 
 int Whole(const QString& text) { return dlg::WholeValue(text); }
-
-// Runs an action whenever the watched widget changes its size.
-class ResizeWatch : public QObject {
- public:
-  ResizeWatch(QWidget* watched, std::function<void()> act) : QObject(watched), act_(std::move(act)) {
-    watched->installEventFilter(this);
-  }
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Resize) act_();
-    return false;
-  }
-
- private:
-  std::function<void()> act_;
-};
-
-// A view of the grid's own cells laid over it, holding still its first rows
-// (all when 0) and first columns (all when 0) while it follows the grid's
-// scrolling in the other direction: the grid's fixed cells.
-QTableView* FixedCells(QTableWidget* g, int rows, int columns) {
-  auto* f = new QTableView(g);
-  f->setModel(g->model());
-  f->setFocusPolicy(Qt::NoFocus);
-  f->horizontalHeader()->hide();
-  f->verticalHeader()->hide();
-  f->verticalHeader()->setDefaultSectionSize(g->verticalHeader()->defaultSectionSize());
-  f->setHorizontalScrollMode(g->horizontalScrollMode());
-  f->setVerticalScrollMode(g->verticalScrollMode());
-  f->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  f->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  f->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  f->setSelectionMode(QAbstractItemView::NoSelection);
-  f->setFrameShape(QFrame::NoFrame);
-  auto place = [g, f, rows, columns] {
-    int width = 0, height = 0;
-    for (int c = 0; c < g->columnCount(); ++c) {
-      f->setColumnWidth(c, g->columnWidth(c));
-      f->setColumnHidden(c, columns > 0 && c >= columns);
-      if (c < columns) width += g->columnWidth(c);
-    }
-    for (int r = 0; r < g->rowCount(); ++r) {
-      f->setRowHidden(r, rows > 0 && r >= rows);
-      if (r < rows) height += g->rowHeight(r);
-    }
-    f->setGeometry(g->frameWidth(), g->frameWidth(), columns > 0 ? width : g->viewport()->width(),
-                   rows > 0 ? height : g->viewport()->height());
-  };
-  for (QHeaderView* h : {g->horizontalHeader(), g->verticalHeader()})
-    QObject::connect(h, &QHeaderView::sectionResized, f, place);
-  QObject::connect(g->model(), &QAbstractItemModel::columnsInserted, f, place);
-  QObject::connect(g->model(), &QAbstractItemModel::rowsInserted, f, place);
-  new ResizeWatch(g->viewport(), place);
-  auto follow = [](QScrollBar* a, QScrollBar* b) {
-    QObject::connect(a, &QScrollBar::valueChanged, b, &QScrollBar::setValue);
-    QObject::connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
-  };
-  if (rows == 0) follow(g->verticalScrollBar(), f->verticalScrollBar());
-  if (columns == 0) follow(g->horizontalScrollBar(), f->horizontalScrollBar());
-  return f;
-}
 
 }  // namespace
 
@@ -263,12 +190,12 @@ void frmDekigata::BuildSpecTab(QWidget* page) {
   cmbUnit = Combo("cmbUnit", true, fraDatain1);
   LabelledRows(editor, {{"番号:", lblRowS}, {"規格名+記号:", txtName}, {"上限値:", txtUp}, {"下限値:", txtDn}, {"単位:", cmbUnit}});
 
-  MSFlexGrid1 = Grid("MSFlexGrid1", page);
+  MSFlexGrid1 = new platform::TextGrid("MSFlexGrid1", page);
   // Room for the five designed columns without a scroll bar.
   int specWidth = 2 * MSFlexGrid1->frameWidth();
   for (int twips : deki::SpecDesignWidths) specWidth += platform::TwipsToPx(twips);
   MSFlexGrid1->setMinimumWidth(specWidth);
-  deki::ResizableColumns(MSFlexGrid1, MSFlexGrid1);
+  MSFlexGrid1->AllowColumnResizing();
   SSTab2 = SheetTabs("SSTab2", page);
   cmdDel[1] = dlg::ToolButton("cmdDel1", "クリア", page);
 
@@ -332,24 +259,23 @@ void frmDekigata::BuildStationTab(QWidget* page) {
   rowBox->addWidget(txtMaxNoD);
   rowBox->addWidget(UpDown2);
   cmdDel[2] = dlg::ToolButton("cmdDel2", "クリア", page);
-  MSFlexGrid3 = Grid("MSFlexGrid3", page);
-  MSFlexGrid2 = Grid("MSFlexGrid2", page);
+  MSFlexGrid3 = new platform::TextGrid("MSFlexGrid3", page);
+  MSFlexGrid2 = new platform::TextGrid("MSFlexGrid2", page);
   SSTab3 = SheetTabs("SSTab3", page);
   // The header row stands over the station grid and scrolls with it.
   MSFlexGrid3->setFixedHeight(MSFlexGrid3->verticalHeader()->defaultSectionSize() + 2 * MSFlexGrid3->frameWidth());
   MSFlexGrid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   MSFlexGrid3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  for (QTableWidget* g : {MSFlexGrid3, MSFlexGrid2}) g->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  for (platform::TextGrid* g : {MSFlexGrid3, MSFlexGrid2}) g->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   connect(MSFlexGrid2->horizontalScrollBar(), &QScrollBar::valueChanged, MSFlexGrid3->horizontalScrollBar(),
           &QScrollBar::setValue);
   // The caption row, the row numbers and the station names are fixed cells,
   // and so is the caption over the last two.
-  stationFixed_ = {FixedCells(MSFlexGrid2, 0, 2), FixedCells(MSFlexGrid2, 1, 0), FixedCells(MSFlexGrid2, 1, 2)};
-  FixedCells(MSFlexGrid3, 0, 1);
-  // The caption row is in the fixed cells; each spec name follows its columns.
-  for (QTableView* captions : {stationFixed_[1], stationFixed_[2]}) deki::ResizableColumns(MSFlexGrid2, captions);
-  connect(MSFlexGrid2->horizontalHeader(), &QHeaderView::sectionResized, this,
-          [this] { deki::FitHeaderToStations(MSFlexGrid2, MSFlexGrid3); });
+  MSFlexGrid2->SetFixedRowsCols(1, 2);
+  MSFlexGrid3->SetFixedRowsCols(0, 1);
+  // Each spec name follows its columns.
+  MSFlexGrid2->AllowColumnResizing();
+  connect(MSFlexGrid2->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { FitHeaderToStations(); });
 
   // The header row leaves the room of the station grid's vertical scroll bar,
   // so both scroll as far and each spec name stays over its three columns.
@@ -479,8 +405,8 @@ void frmDekigata::Form_Unload() {
   Save("tab", QString::number(SSTab1->currentIndex()));
   Save("CalType", optCal[0]->isChecked() ? "0" : "1");
   for (int n = 0; n < 5; ++n) {
-    Save(QString("ColWidthS%1").arg(n), QString::number(std::lround(platform::PxToTwips(MSFlexGrid1->columnWidth(n)))));
-    Save(QString("ColWidthD%1").arg(n), QString::number(std::lround(platform::PxToTwips(MSFlexGrid2->columnWidth(n)))));
+    Save(QString("ColWidthS%1").arg(n), QString::number(MSFlexGrid1->ColWidthTwips(n)));
+    Save(QString("ColWidthD%1").arg(n), QString::number(MSFlexGrid2->ColWidthTwips(n)));
   }
   Save("NumDigit", cmdNumDigit->currentText());
   Save("FileName", txtFname->text());

@@ -12,12 +12,11 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
-#include <QTableWidget>
 
 #include <array>
 
 #include "platform/picture_box.h"
+#include "platform/text_grid.h"
 #include "tessaly/asbuilt/chart_data.h"
 #include "tessaly/asbuilt/data_file.h"
 #include "tessaly/asbuilt/report_input.h"
@@ -58,6 +57,9 @@ class frmDekigata : public dlg::DialogForm {
   void HighlightCurrentSpec();
   void UnhighlightSpecRow();
   void UnhighlightStationRow();
+  // The header's first column as wide as station columns 0 and 1, each spec's
+  // as wide as its three, for the station columns there are.
+  void FitHeaderToStations();
 
   void LoadTitleLists();
   void RestoreTitles();
@@ -120,7 +122,7 @@ class frmDekigata : public dlg::DialogForm {
   QLabel* lblRowS;
   dlg::TextBox *txtName, *txtUp, *txtDn;
   QTabBar* SSTab2;
-  QTableWidget* MSFlexGrid1;
+  platform::TextGrid* MSFlexGrid1;
   std::array<QPushButton*, 3> cmdDel{};  // 1 and 2
   platform::PictureBox* picRyakuzu;
   std::array<QRadioButton*, 3> optPic{};
@@ -134,7 +136,7 @@ class frmDekigata : public dlg::DialogForm {
   QComboBox* cmdNumDigit;
   QSpinBox* UpDown2;
   QTabBar* SSTab3;
-  QTableWidget *MSFlexGrid3, *MSFlexGrid2;
+  platform::TextGrid *MSFlexGrid3, *MSFlexGrid2;
   // Tab 3.
   QGroupBox* fraTemplate;
   dlg::TextBox* txtFname;
@@ -205,7 +207,6 @@ class frmDekigata : public dlg::DialogForm {
   void SketchChosen();
   void QueryUnload();
   QString ChooseDataFile(bool save, const char* title);
-  void Paint(QTableWidget* g, int row, int first, int last, const QColor& colour);
   void PassShortcutKeys(std::initializer_list<QWidget*> controls);
   QComboBox* TitleCombo(int subject) const;
   Dekigata::ChartHeader Header() const;
@@ -213,8 +214,6 @@ class frmDekigata : public dlg::DialogForm {
   bool firstPaintDone_ = false;
   bool closing_ = false;
   QPointer<QComboBox> comboWithFocus_;
-  // The station grid's fixed columns, caption row and their corner.
-  std::array<QTableView*, 3> stationFixed_{};
 };
 
 // Shows the window modally over parent until it has gone.

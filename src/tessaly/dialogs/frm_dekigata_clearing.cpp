@@ -23,11 +23,11 @@ void ClearList(QComboBox* list, const QString& answer) {
 }
 
 // The grid's data rows emptied and numbered again, their colours gone.
-void EmptyRows(QTableWidget* g) {
+void EmptyRows(platform::TextGrid* g) {
   const int rows = g->rowCount();
-  g->setRowCount(1);
-  g->setRowCount(rows);
-  for (int r = 1; r < rows; ++r) deki::PutFixed(g, r, 0, QString::number(r));
+  g->SetRows(1);
+  g->SetRows(rows);
+  for (int r = 1; r < rows; ++r) g->SetFixedText(r, 0, QString::number(r));
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 // What the as-built window's files share: its colours, settings access and
-// the grid cells as texts.
+// list texts.
 #pragma once
 
 #include <QColor>
 #include <QComboBox>
 #include <QString>
-#include <QTableWidget>
 
 #include <string>
 #include <vector>
@@ -26,34 +25,6 @@ inline constexpr int StationDesignWidths[5] = {540, 1500, 1100, 1100, 900};
 
 inline QString Setting(const QString& key) { return platform::GetSetting("Dekigata", key); }
 inline void Save(const QString& key, const QString& value) { platform::SaveSetting("Dekigata", key, value); }
-
-inline QTableWidgetItem* ItemAt(QTableWidget* g, int row, int column) {
-  QTableWidgetItem* item = g->item(row, column);
-  if (!item) {
-    item = new QTableWidgetItem;
-    g->setItem(row, column, item);
-  }
-  return item;
-}
-
-inline QString Text(const QTableWidget* g, int row, int column) {
-  if (row < 0 || column < 0 || row >= g->rowCount() || column >= g->columnCount()) return {};
-  const QTableWidgetItem* item = g->item(row, column);
-  return item ? item->text() : QString();
-}
-
-inline void Put(QTableWidget* g, int row, int column, const QString& text) {
-  if (row < 0 || column < 0 || row >= g->rowCount() || column >= g->columnCount()) return;
-  ItemAt(g, row, column)->setText(text);
-}
-
-// A caption or row number: the grids' fixed cells show in the button face.
-inline void PutFixed(QTableWidget* g, int row, int column, const QString& text) {
-  if (row < 0 || column < 0 || row >= g->rowCount() || column >= g->columnCount()) return;
-  QTableWidgetItem* item = ItemAt(g, row, column);
-  item->setText(text);
-  item->setBackground(g->palette().button());
-}
 
 inline QString Utf(const std::string& s) { return QString::fromStdString(s); }
 inline std::string Std(const QString& s) { return s.toStdString(); }

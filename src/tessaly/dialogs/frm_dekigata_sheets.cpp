@@ -7,11 +7,9 @@
 #include "platform/twips.h"
 #include "tessaly/asbuilt/number_rules.h"
 #include "tessaly/dialogs/frm_dekigata.h"
-#include "tessaly/dialogs/frm_dekigata_columns.h"
 #include "tessaly/dialogs/frm_dekigata_parts.h"
 
 namespace Tessaly {
-using deki::Put;
 using deki::Setting;
 
 namespace {
@@ -25,34 +23,26 @@ int StationDesignWidth(int column) {
 }
 
 // Columns that the grid did not have yet take their designed widths.
-void AddColumns(QTableWidget* g, int count, int (*designWidth)(int)) {
+void AddColumns(platform::TextGrid* g, int count, int (*designWidth)(int)) {
   const int before = g->columnCount();
   g->setColumnCount(count);
-  for (int c = before; c < count; ++c) g->setColumnWidth(c, platform::TwipsToPx(designWidth(c)));
-}
-
-void SetWidth(QTableWidget* g, int column, int twips) {
-  if (twips > 0 && column < g->columnCount()) g->setColumnWidth(column, platform::TwipsToPx(twips));
-}
-
-void Align(QTableWidget* g, int row, int column, Qt::Alignment a) {
-  if (row < g->rowCount() && column < g->columnCount()) deki::ItemAt(g, row, column)->setTextAlignment(a);
+  for (int c = before; c < count; ++c) g->SetColWidthTwips(c, designWidth(c));
 }
 
 }  // namespace
 
-QString frmDekigata::SpecCell(int row, int column) const { return row <= 0 ? QString() : deki::Text(MSFlexGrid1, row, column); }
+QString frmDekigata::SpecCell(int row, int column) const { return row <= 0 ? QString() : MSFlexGrid1->TextMatrix(row, column); }
 QString frmDekigata::StationCell(int row, int column) const {
-  return row <= 0 ? QString() : deki::Text(MSFlexGrid2, row, column);
+  return row <= 0 ? QString() : MSFlexGrid2->TextMatrix(row, column);
 }
-QString frmDekigata::HeaderCell(int column) const { return deki::Text(MSFlexGrid3, 0, column); }
+QString frmDekigata::HeaderCell(int column) const { return MSFlexGrid3->TextMatrix(0, column); }
 
 void frmDekigata::SetSpecCell(int row, int column, double number, const QString& text, bool asNumber) {
   if (row == -1) {
     row = CurrentSpecRow();
     if (row == 0) return;
   }
-  Put(MSFlexGrid1, row, column, asNumber ? dlg::DoubleText(number) : text);
+  MSFlexGrid1->SetTextMatrix(row, column, asNumber ? dlg::DoubleText(number) : text);
 }
 
 void frmDekigata::SetStationCell(int row, int column, double number, const QString& text, bool asNumber) {
@@ -63,10 +53,10 @@ void frmDekigata::SetStationCell(int row, int column, double number, const QStri
   QString shown;
   if (asNumber) shown = (row == 0 || column <= 1) ? dlg::DoubleText(number) : FormatByDigits(dlg::DoubleText(number));
   else shown = (!text.isEmpty() && row > 0 && column > 1) ? FormatByDigits(text) : text;
-  Put(MSFlexGrid2, row, column, shown);
+  MSFlexGrid2->SetTextMatrix(row, column, shown);
 }
 
-void frmDekigata::SetHeaderCell(int column, const QString& text) { Put(MSFlexGrid3, 0, column, text); }
+void frmDekigata::SetHeaderCell(int column, const QString& text) { MSFlexGrid3->SetTextMatrix(0, column, text); }
 
 QString frmDekigata::FormatByDigits(const QString& text) const {
   return deki::Utf(Dekigata::FormatByDigits(deki::Std(text), deki::Std(DigitFormat)));
@@ -145,21 +135,21 @@ void frmDekigata::SetupGridsForLayout() {
 
 void frmDekigata::SetupSpecGrid(int specRows) {
   AddColumns(MSFlexGrid1, 5, [](int c) { return deki::SpecDesignWidths[c]; });
-  for (int n = 0; n < 5; ++n) SetWidth(MSFlexGrid1, n, WidthSetting(QString("ColWidthS%1").arg(n)));
-  MSFlexGrid1->setRowCount(specRows + 1);
+  for (int n = 0; n < 5; ++n) MSFlexGrid1->SetColWidthTwips(n, WidthSetting(QString("ColWidthS%1").arg(n)));
+  MSFlexGrid1->SetRows(specRows + 1);
   for (int c = 0; c < 5; ++c) {
-    deki::PutFixed(MSFlexGrid1, 0, c, GridCaptions[c + 1]);
-    Align(MSFlexGrid1, 0, c, Qt::AlignCenter);
+    MSFlexGrid1->SetFixedText(0, c, GridCaptions[c + 1]);
+    MSFlexGrid1->SetCellAlignment(0, c, Qt::AlignCenter);
   }
   for (int r = 1; r <= specRows; ++r) {
-    deki::PutFixed(MSFlexGrid1, r, 0, QString::number(r));
-    Align(MSFlexGrid1, r, 1, Qt::AlignLeft | Qt::AlignTop);
-    Align(MSFlexGrid1, r, 4, Qt::AlignCenter);
+    MSFlexGrid1->SetFixedText(r, 0, QString::number(r));
+    MSFlexGrid1->SetCellAlignment(r, 1, Qt::AlignLeft | Qt::AlignTop);
+    MSFlexGrid1->SetCellAlignment(r, 4, Qt::AlignCenter);
   }
 }
 
 void frmDekigata::SetupHeaderGrid() {
-  MSFlexGrid3->setRowCount(1);
+  MSFlexGrid3->SetRows(1);
   MSFlexGrid3->setColumnCount(MSFlexGrid1->rowCount());
   int w[5];
   for (int n = 0; n < 5; ++n) w[n] = WidthSetting(QString("ColWidthD%1").arg(n));
@@ -169,38 +159,38 @@ void frmDekigata::SetupHeaderGrid() {
     for (int c = first; c <= last; ++c) px += platform::TwipsToPx(StationDesignWidth(c));
     return px;
   };
-  if (w[0] + w[1] > 0) SetWidth(MSFlexGrid3, 0, w[0] + w[1]);
+  if (w[0] + w[1] > 0) MSFlexGrid3->SetColWidthTwips(0, w[0] + w[1]);
   else MSFlexGrid3->setColumnWidth(0, designed(0, 1));
-  Put(MSFlexGrid3, 0, 0, GridCaptions[16]);
-  Align(MSFlexGrid3, 0, 0, Qt::AlignCenter);
+  MSFlexGrid3->SetTextMatrix(0, 0, GridCaptions[16]);
+  MSFlexGrid3->SetCellAlignment(0, 0, Qt::AlignCenter);
   const int spec = w[2] + w[3] + w[4];
   for (int k = 1; k <= SpecRows(); ++k) {
-    if (spec > 0) SetWidth(MSFlexGrid3, k, spec);
+    if (spec > 0) MSFlexGrid3->SetColWidthTwips(k, spec);
     else MSFlexGrid3->setColumnWidth(k, designed(2, 4));
-    Align(MSFlexGrid3, 0, k, Qt::AlignCenter);
+    MSFlexGrid3->SetCellAlignment(0, k, Qt::AlignCenter);
     SetHeaderCell(k, SpecCell(k, 1));
   }
   // Station columns the user has dragged keep their spec names over them.
-  deki::FitHeaderToStations(MSFlexGrid2, MSFlexGrid3);
+  FitHeaderToStations();
 }
 
 void frmDekigata::SetupStationGrid(int maxRow) {
   AddColumns(MSFlexGrid2, SpecRows() * 3 + 2, StationDesignWidth);
   int w[5];
   for (int n = 0; n < 5; ++n) w[n] = WidthSetting(QString("ColWidthD%1").arg(n));
-  for (int c = 0; c < MSFlexGrid2->columnCount(); ++c) SetWidth(MSFlexGrid2, c, c < 5 ? w[c] : w[(c - 5) % 3 + 2]);
-  MSFlexGrid2->setRowCount(maxRow + 1);
-  deki::PutFixed(MSFlexGrid2, 0, 0, GridCaptions[11]);
-  deki::PutFixed(MSFlexGrid2, 0, 1, GridCaptions[12]);
-  for (int c = 2; c < MSFlexGrid2->columnCount(); ++c) deki::PutFixed(MSFlexGrid2, 0, c, GridCaptions[(c - 2) % 3 + 13]);
-  for (int c = 0; c < MSFlexGrid2->columnCount(); ++c) Align(MSFlexGrid2, 0, c, Qt::AlignCenter);
+  for (int c = 0; c < MSFlexGrid2->columnCount(); ++c) MSFlexGrid2->SetColWidthTwips(c, c < 5 ? w[c] : w[(c - 5) % 3 + 2]);
+  MSFlexGrid2->SetRows(maxRow + 1);
+  MSFlexGrid2->SetFixedText(0, 0, GridCaptions[11]);
+  MSFlexGrid2->SetFixedText(0, 1, GridCaptions[12]);
+  for (int c = 2; c < MSFlexGrid2->columnCount(); ++c) MSFlexGrid2->SetFixedText(0, c, GridCaptions[(c - 2) % 3 + 13]);
+  for (int c = 0; c < MSFlexGrid2->columnCount(); ++c) MSFlexGrid2->SetCellAlignment(0, c, Qt::AlignCenter);
   txtMaxNoD->setText(QString::number(maxRow));
   for (int r = 1; r <= maxRow; ++r) {
-    deki::PutFixed(MSFlexGrid2, r, 0, QString::number(r));
+    MSFlexGrid2->SetFixedText(r, 0, QString::number(r));
     // Names stand at the middle of their rows, as the numbers beside them do.
-    Align(MSFlexGrid2, r, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    MSFlexGrid2->SetCellAlignment(r, 1, Qt::AlignLeft | Qt::AlignVCenter);
   }
-  deki::FitHeaderToStations(MSFlexGrid2, MSFlexGrid3);
+  FitHeaderToStations();
   ShowSketchChoice();
 }
 
@@ -208,14 +198,14 @@ void frmDekigata::FillSpecGrid() {
   const int s = Sheet();
   for (int r = 1; r <= SpecRows(); ++r) {
     SetHeaderCell(r, deki::Utf(Data.SpecData(s, r, 1)));
-    for (int c = 1; c <= 4; ++c) Put(MSFlexGrid1, r, c, deki::Utf(Data.SpecData(s, r, c)));
+    for (int c = 1; c <= 4; ++c) MSFlexGrid1->SetTextMatrix(r, c, deki::Utf(Data.SpecData(s, r, c)));
   }
 }
 
 void frmDekigata::FillStationGrid() {
   const int s = SSTab3->currentIndex();
   for (int r = 1; r <= StationRows(); ++r) {
-    Put(MSFlexGrid2, r, 1, deki::Utf(Data.StationData(s, r, 1)));
+    MSFlexGrid2->SetTextMatrix(r, 1, deki::Utf(Data.StationData(s, r, 1)));
     for (int k = 1; k <= SpecRows(); ++k)
       for (int c = Dekigata::DesignColumn(k); c <= Dekigata::DifferenceColumn(k); ++c)
         SetStationCell(r, c, 0, deki::Utf(Data.StationData(s, r, c)), false);
@@ -323,8 +313,8 @@ void frmDekigata::MaxRowLeft() {
   txtMaxNoD->setText(QString::number(n));
   if (n == AppliedMaxRow) return;
   AppliedMaxRow = n;
-  MSFlexGrid2->setRowCount(n + 1);
-  for (int r = 1; r <= n; ++r) deki::PutFixed(MSFlexGrid2, r, 0, QString::number(r));
+  MSFlexGrid2->SetRows(n + 1);
+  for (int r = 1; r <= n; ++r) MSFlexGrid2->SetFixedText(r, 0, QString::number(r));
   UpDown2->setValue(n);
   for (int s = 0; s < Dekigata::UsedSheets; ++s) ClearStationRows(s, n + 1);
 }
@@ -337,8 +327,8 @@ void frmDekigata::UpDown2_Change() {
     return;
   }
   txtMaxNoD->setText(QString::number(v));
-  MSFlexGrid2->setRowCount(v + 1);
-  deki::PutFixed(MSFlexGrid2, v, 0, QString::number(v));
+  MSFlexGrid2->SetRows(v + 1);
+  MSFlexGrid2->SetFixedText(v, 0, QString::number(v));
   if (v < CurrentStationRow()) SetStationRowLabel(QString::number(v));
   for (int s = 0; s < Dekigata::UsedSheets; ++s) ClearStationRows(s, v + 1);
 }
@@ -360,38 +350,40 @@ void frmDekigata::DigitChosen() {
   SSTab1->tabBar()->setFocus();
 }
 
-void frmDekigata::Paint(QTableWidget* g, int row, int first, int last, const QColor& colour) {
-  if (row < 0 || row >= g->rowCount()) return;
-  for (int c = first; c <= last && c < g->columnCount(); ++c)
-    deki::ItemAt(g, row, c)->setBackground(colour.isValid() ? QBrush(colour) : QBrush());
-}
-
 void frmDekigata::UnhighlightSpecRow() {
   const int r = HighlightedSpecRow;
-  if (r != 0 && r < MSFlexGrid1->rowCount() && deki::ItemAt(MSFlexGrid1, r, 2)->background().color() == deki::CurrentRow &&
-      deki::ItemAt(MSFlexGrid1, r, 2)->background().style() != Qt::NoBrush)
-    Paint(MSFlexGrid1, r, 1, SpecColumnCount, QColor());
+  if (r != 0 && MSFlexGrid1->CellBackColor(r, 2) == deki::CurrentRow)
+    MSFlexGrid1->SetRowBackColor(r, 1, SpecColumnCount, QColor());
   HighlightedSpecRow = 0;
 }
 
 void frmDekigata::UnhighlightStationRow() {
   if (!Ready) return;
   const int r = HighlightedStationRow;
-  if (r != 0 && r < MSFlexGrid2->rowCount() && deki::ItemAt(MSFlexGrid2, r, 2)->background().style() != Qt::NoBrush &&
-      deki::ItemAt(MSFlexGrid2, r, 2)->background().color() == deki::CurrentRow)
-    Paint(MSFlexGrid2, r, 1, MSFlexGrid2->columnCount() - 1, QColor());
+  if (r != 0 && MSFlexGrid2->CellBackColor(r, 2) == deki::CurrentRow)
+    MSFlexGrid2->SetRowBackColor(r, 1, MSFlexGrid2->columnCount() - 1, QColor());
   HighlightedStationRow = 0;
 }
 
 void frmDekigata::HighlightCurrentSpec() {
   if (!Ready) return;
   const QColor face = palette().button().color();
-  Paint(MSFlexGrid3, 0, 1, MSFlexGrid3->columnCount() - 1, face);
-  Paint(MSFlexGrid2, 0, 1, MSFlexGrid2->columnCount() - 1, face);
+  MSFlexGrid3->SetRowBackColor(0, 1, MSFlexGrid3->columnCount() - 1, face);
+  MSFlexGrid2->SetRowBackColor(0, 1, MSFlexGrid2->columnCount() - 1, face);
   const int k = CurrentSpec;
   if (k > 0) {
-    Paint(MSFlexGrid3, 0, k, k, deki::CurrentHeader);
-    Paint(MSFlexGrid2, 0, Dekigata::DesignColumn(k), Dekigata::DifferenceColumn(k), deki::CurrentCaption);
+    MSFlexGrid3->SetRowBackColor(0, k, k, deki::CurrentHeader);
+    MSFlexGrid2->SetRowBackColor(0, Dekigata::DesignColumn(k), Dekigata::DifferenceColumn(k), deki::CurrentCaption);
+  }
+}
+
+void frmDekigata::FitHeaderToStations() {
+  for (int k = 0; k < MSFlexGrid3->columnCount(); ++k) {
+    const int first = k == 0 ? 0 : Dekigata::DesignColumn(k), last = k == 0 ? 1 : Dekigata::DifferenceColumn(k);
+    if (last >= MSFlexGrid2->columnCount()) return;
+    int width = 0;
+    for (int c = first; c <= last; ++c) width += MSFlexGrid2->columnWidth(c);
+    MSFlexGrid3->setColumnWidth(k, width);
   }
 }
 }  // namespace Tessaly

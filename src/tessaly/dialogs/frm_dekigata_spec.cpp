@@ -48,7 +48,7 @@ void frmDekigata::SpecRowChanged() {
   const int s = Sheet();
   UnhighlightSpecRow();
   if (r > 0) {
-    Paint(MSFlexGrid1, r, 1, SpecColumnCount, deki::CurrentRow);
+    MSFlexGrid1->SetRowBackColor(r, 1, SpecColumnCount, deki::CurrentRow);
     txtName->setText(Utf(Data.SpecData(s, r, 1)));
     txtUp->setText(Utf(Data.SpecData(s, r, 2)));
     txtDn->setText(Utf(Data.SpecData(s, r, 3)));
@@ -94,7 +94,7 @@ void frmDekigata::PickSpecCell(int row, int column) {
 }
 
 void frmDekigata::WireSpecEditor() {
-  connect(MSFlexGrid1, &QTableWidget::cellPressed, this, [this](int row, int column) { PickSpecCell(row, column); });
+  MSFlexGrid1->onMouseDown = [this](int row, int column) { PickSpecCell(row, column); };
   MSFlexGrid1->installEventFilter(this);
   NumericFilter(txtUp, this);
   NumericFilter(txtDn, this);

@@ -53,7 +53,7 @@ void frmDekigata::StationRowChanged() {
   const int r = CurrentStationRow();
   UnhighlightStationRow();
   if (r > 0) {
-    Paint(MSFlexGrid2, r, 1, MSFlexGrid2->columnCount() - 1, deki::CurrentRow);
+    MSFlexGrid2->SetRowBackColor(r, 1, MSFlexGrid2->columnCount() - 1, deki::CurrentRow);
     FillStationGrid();
     ShowBoxes(r, 1);
   }
@@ -101,11 +101,9 @@ void frmDekigata::PickStationCell(int row, int column, int j) {
 }
 
 void frmDekigata::WireStationEditor() {
-  connect(MSFlexGrid2, &QTableWidget::cellPressed, this, [this](int row, int column) { StationGridMouseDown(row, column); });
-  for (QTableView* fixed : stationFixed_)
-    connect(fixed, &QTableView::pressed, this,
-            [this](const QModelIndex& cell) { StationGridMouseDown(cell.row(), cell.column()); });
-  connect(MSFlexGrid3, &QTableWidget::cellPressed, this, [this](int, int column) { HeaderGridMouseDown(column); });
+  // Its fixed cells pick as the grid does.
+  MSFlexGrid2->onMouseDown = [this](int row, int column) { StationGridMouseDown(row, column); };
+  MSFlexGrid3->onMouseDown = [this](int, int column) { HeaderGridMouseDown(column); };
   for (dlg::TextBox* b : {txtPlan, txtSurvey}) b->installEventFilter(this);
   // The first option turns on or off with every change of the method.
   connect(optCal[0], &QRadioButton::toggled, this, [this] { CalTypeChanged(); });
