@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -46,26 +45,14 @@ QRadioButton* Option(const char* name, const char* caption, QWidget* parent) {
   return o;
 }
 
-QTableWidget* Grid(const char* name, int columns, QWidget* parent) {
-  auto* g = new QTableWidget(0, columns, parent);
-  g->setObjectName(name);
+platform::TextGrid* Grid(const char* name, int columns, QWidget* parent) {
+  auto* g = new platform::TextGrid(name, parent);
+  g->setColumnCount(columns);
   // Row 0 holds the titles as the list has them; the header shows them, so
   // they stay in view while the rows scroll.
-  g->horizontalHeader()->setSectionsClickable(false);
-  g->horizontalHeader()->setHighlightSections(false);
-  g->verticalHeader()->hide();
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->SetTitleRowInHeader();
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   return g;
-}
-
-QTableWidgetItem* ItemAt(QTableWidget* g, int row, int column) {
-  QTableWidgetItem* item = g->item(row, column);
-  if (!item) {
-    item = new QTableWidgetItem;
-    g->setItem(row, column, item);
-  }
-  return item;
 }
 
 }  // namespace
@@ -273,10 +260,10 @@ void frmHelon::BuildPlannedTab(QWidget* page) {
   column->addWidget(fraDatain);
   column->addLayout(buttons);
 
-  connect(MSFlexGrid1, &QTableWidget::cellPressed, this, [this](int r, int c) {
+  MSFlexGrid1->onMouseDown = [this](int, int) {
     Message->clear();
-    SelectPlannedRow(r, c);
-  });
+    SelectPlannedRow(MSFlexGrid1->Row(), MSFlexGrid1->Col());
+  };
   connect(optFig3, &QRadioButton::toggled, this, [this](bool on) {
     if (on) KindChosen();
   });
@@ -365,10 +352,10 @@ void frmHelon::BuildMeasuredTab(QWidget* page) {
   column->addWidget(fraSurvey);
   column->addLayout(buttons);
 
-  connect(MSFlexGrid2, &QTableWidget::cellPressed, this, [this](int r, int c) {
+  MSFlexGrid2->onMouseDown = [this](int, int) {
     Message->clear();
-    SelectMeasuredRow(r, c);
-  });
+    SelectMeasuredRow(MSFlexGrid2->Row(), MSFlexGrid2->Col());
+  };
   connect(cmdDrawS, &QPushButton::clicked, this, [this] {
     TakeKnownPoints();
     Message->clear();
@@ -497,11 +484,8 @@ void frmHelon::Form_Load() {
 
 void frmHelon::Form_FirstPaint() {
   if (FirstPaintDone) return;
-  auto widths = [](QTableWidget* g, const char* prefix, int columns) {
-    for (int c = 0; c < columns; ++c) {
-      const int w = WholeSetting(QString("%1%2").arg(prefix).arg(c).toUtf8().constData());
-      if (w > 0) g->setColumnWidth(c, platform::TwipsToPx(w));
-    }
+  auto widths = [](platform::TextGrid* g, const char* prefix, int columns) {
+    for (int c = 0; c < columns; ++c) g->SetColWidthTwips(c, WholeSetting(QString("%1%2").arg(prefix).arg(c).toUtf8().constData()));
   };
   widths(MSFlexGrid1, "ColWidth", 13);
   widths(MSFlexGrid2, "ColWidthS", 5);
@@ -526,7 +510,7 @@ void frmHelon::ShowUnit() {
 
 void frmHelon::ShowAreas() {
   for (int r = 1; r < MSFlexGrid1->rowCount(); ++r)
-    ItemAt(MSFlexGrid1, r, 8)->setText(QString::fromStdString(session.Grids.PlannedCell(r, 8)));
+    MSFlexGrid1->SetTextMatrix(r, 8, QString::fromStdString(session.Grids.PlannedCell(r, 8)));
 }
 
 void frmHelon::ShowTitleBoxLook() {
@@ -569,39 +553,29 @@ void frmHelon::SetPlannedCell(int row, int column, const QString& text) {
   if (row == -1) row = CurrentRow();
   if (row <= 0 || row >= static_cast<int>(session.Grids.Planned.size())) return;
   session.Grids.SetPlannedCell(row, column, text.toStdString());
-  ItemAt(MSFlexGrid1, row, column)->setText(text);
+  MSFlexGrid1->SetTextMatrix(row, column, text);
 }
 
 void frmHelon::SetMeasuredCell(int row, int column, const QString& text) {
   if (row <= 0 || row >= static_cast<int>(session.Grids.Measured.size())) return;
   const bool red = column > 0 && row % 2 == 1;
   session.Grids.SetMeasuredCell(row, column, text.toStdString(), red);
-  QTableWidgetItem* item = ItemAt(MSFlexGrid2, row, column);
-  item->setText(text);
-  item->setForeground(red ? QBrush(Qt::red) : QBrush());
+  MSFlexGrid2->SetTextMatrix(row, column, text);
+  MSFlexGrid2->SetCellForeColor(row, column, red ? QColor(Qt::red) : QColor());
 }
 
 void frmHelon::ShowGrids() {
   const auto& g = session.Grids;
-  MSFlexGrid1->setRowCount(static_cast<int>(g.Planned.size()));
+  MSFlexGrid1->SetRows(static_cast<int>(g.Planned.size()));
   for (int r = 0; r < MSFlexGrid1->rowCount(); ++r)
-    for (int c = 0; c < 13; ++c) ItemAt(MSFlexGrid1, r, c)->setText(QString::fromStdString(g.Planned[r][c]));
-  MSFlexGrid2->setRowCount(static_cast<int>(g.Measured.size()));
+    for (int c = 0; c < 13; ++c) MSFlexGrid1->SetTextMatrix(r, c, QString::fromStdString(g.Planned[r][c]));
+  MSFlexGrid2->SetRows(static_cast<int>(g.Measured.size()));
   for (int r = 0; r < MSFlexGrid2->rowCount(); ++r)
     for (int c = 0; c < 5; ++c) {
-      QTableWidgetItem* item = ItemAt(MSFlexGrid2, r, c);
-      item->setText(QString::fromStdString(g.Measured[r][c]));
-      item->setForeground(r < static_cast<int>(g.MeasuredRed.size()) && g.MeasuredRed[r][c] ? QBrush(Qt::red) : QBrush());
+      MSFlexGrid2->SetTextMatrix(r, c, QString::fromStdString(g.Measured[r][c]));
+      const bool red = r < static_cast<int>(g.MeasuredRed.size()) && g.MeasuredRed[r][c];
+      MSFlexGrid2->SetCellForeColor(r, c, red ? QColor(Qt::red) : QColor());
     }
-  for (QTableWidget* grid : {MSFlexGrid1, MSFlexGrid2}) {
-    QStringList titles;
-    for (int c = 0; c < grid->columnCount(); ++c) {
-      grid->item(0, c)->setTextAlignment(Qt::AlignCenter);
-      titles << grid->item(0, c)->text();
-    }
-    grid->setHorizontalHeaderLabels(titles);
-    grid->setRowHidden(0, true);
-  }
 }
 
 void frmHelon::ResizeGrids(int n, bool measuredToo) {
@@ -774,7 +748,7 @@ void frmHelon::ClearList(bool measured) {
     for (int r = 1; r <= MaxRowNumber(); ++r)
       for (int c = 1; c <= 12; ++c) {
         SetPlannedCell(r, c, "");
-        ItemAt(MSFlexGrid1, r, c)->setBackground(QBrush());
+        MSFlexGrid1->SetCellBackColor(r, c, QColor());
       }
     HighlightedRow = 0;
     SetRowLabel("");
@@ -783,7 +757,7 @@ void frmHelon::ClearList(bool measured) {
     for (int r = 1; r < static_cast<int>(session.Grids.Measured.size()); r += 2)
       for (int c = 1; c <= 4; ++c) {
         SetMeasuredCell(r, c, "");
-        ItemAt(MSFlexGrid2, r, c)->setBackground(QBrush());
+        MSFlexGrid2->SetCellBackColor(r, c, QColor());
       }
     HighlightedMeasuredRow = 0;
     SetMeasuredRowLabel("");
@@ -820,9 +794,9 @@ void frmHelon::Form_Unload() {
   auto save = [&](const QString& key, const QString& value) { settings.push_back({"Helon", key, value}); };
   save("tab", QString::number(SSTab1->currentIndex()));
   for (int c = 0; c < 13; ++c)
-    save(QString("ColWidth%1").arg(c), QString::number(std::lround(platform::PxToTwips(MSFlexGrid1->columnWidth(c)))));
+    save(QString("ColWidth%1").arg(c), QString::number(MSFlexGrid1->ColWidthTwips(c)));
   for (int c = 0; c < 5; ++c)
-    save(QString("ColWidthS%1").arg(c), QString::number(std::lround(platform::PxToTwips(MSFlexGrid2->columnWidth(c)))));
+    save(QString("ColWidthS%1").arg(c), QString::number(MSFlexGrid2->ColWidthTwips(c)));
   dlg::TextBox* const points[6] = {txtX1, txtY1, txtX2, txtY2, txtAngle, txtLeng};
   const char* const pointKeys[6] = {"x1", "y1", "x2", "y2", "Angle", "Leng"};
   for (int i = 0; i < 6; ++i) save(pointKeys[i], points[i]->text());

@@ -9,10 +9,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
 
 #include <array>
 
+#include "platform/text_grid.h"
 #include "tessaly/development/development_run.h"
 #include "tessaly/dialogs/dialog_form.h"
 
@@ -66,14 +66,14 @@ class frmHelon : public dlg::DialogForm {
   QSpinBox* UpDown1;
   QPushButton *cmdLayer, *cmdChr;
   // Tab 1.
-  QTableWidget* MSFlexGrid1;
+  platform::TextGrid* MSFlexGrid1;
   QGroupBox *fraDatain, *fraDrawtype;
   QLabel* lblRow;
   dlg::TextBox *txtCon, *txtSide, *txtMove, *txtL1, *txtL2, *txtL3, *txtL4;
   QRadioButton *optFig3, *optFig4, *optSingle, *optAll;
   QPushButton *cmdDrawTab2, *cmdUndo, *cmdKyuseku, *cmdExcel, *cmdSave, *cmdClr;
   // Tab 2.
-  QTableWidget* MSFlexGrid2;
+  platform::TextGrid* MSFlexGrid2;
   QGroupBox *fraSurvey, *fraDrawtypeS;
   QLabel* lblSRow;
   std::array<dlg::TextBox*, 4> txtSL{};

@@ -20,10 +20,9 @@ const char* const kSideError = "接続辺入力エラー";
 int Whole(const QString& text) { return dlg::WholeValue(text); }
 QString Plain(double v) { return dlg::DoubleText(v); }
 
-void Paint(QTableWidget* g, int row, int first, int last, const QColor& colour) {
-  if (row <= 0 || row >= g->rowCount()) return;
-  for (int c = first; c <= last; ++c)
-    if (QTableWidgetItem* item = g->item(row, c)) item->setBackground(colour.isValid() ? QBrush(colour) : QBrush());
+// The title row keeps its look.
+void Paint(platform::TextGrid* g, int row, int first, int last, const QColor& colour) {
+  if (row > 0) g->SetRowBackColor(row, first, last, colour);
 }
 
 }  // namespace
