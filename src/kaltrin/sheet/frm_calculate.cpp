@@ -30,8 +30,6 @@
 
 namespace Kaltrin {
 frmCalculate* SheetForm = nullptr;
-std::function<void(frmCalculate&)> frmCalculate::OnCad, frmCalculate::OnExcel, frmCalculate::OnPrint;
-std::function<void(frmCalculate&, int)> frmCalculate::PrintBoxValues;
 
 namespace {
 
@@ -85,15 +83,9 @@ frmCalculate::frmCalculate() {
 
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   connect(cmdSaveAs, &QPushButton::clicked, this, [this] { cmdSaveAs_Click(); });
-  connect(cmdPrint, &QPushButton::clicked, this, [this] {
-    if (OnPrint) OnPrint(*this);
-  });
-  connect(cmdCad, &QPushButton::clicked, this, [this] {
-    if (OnCad) OnCad(*this);
-  });
-  connect(cmdExcel, &QPushButton::clicked, this, [this] {
-    if (OnExcel) OnExcel(*this);
-  });
+  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+  connect(cmdCad, &QPushButton::clicked, this, [this] { cmdCad_Click(); });
+  connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
   connect(cmdZoom, &QPushButton::clicked, this, [this] { cmdZoom_Click(); });
   for (int t = 0; t < 4; ++t) {
     connect(cmdCancel[t], &QPushButton::clicked, this, [this, t] { cmdCancel_Click(t); });
@@ -119,9 +111,6 @@ QSize frmCalculate::sizeHint() const { return SheetScroller->widget()->size(); }
 void frmCalculate::FormLoad() {
   Module1::ActiveFormName = "frmCalculate";
   if (MainForm) MainForm->SetSheetControls(true);
-  Module1::SheetAlignment = [](int alignment) {
-    if (SheetForm) SheetForm->SetAlignment(alignment);
-  };
 
   auto& font = Picture4->surface().Font;
   if (const QString v = platform::GetSetting("Dialog", "FontBold"); !v.isEmpty()) font.bold = platform::TextToBool(v);
@@ -234,7 +223,7 @@ void frmCalculate::ShowTextTab() {
   s.ForeColor = SheetColor::ButtonText;
   s.ScalePixels();
   s.Cls();
-  if (PrintBoxValues) PrintBoxValues(*this, 4);
+  WriteBoxValues(4);
   for (auto& slot : FigureTexts) {
     if (slot.State == TextSlotState::End) break;
     if (slot.State == TextSlotState::Selected) slot.State = TextSlotState::Shown;
@@ -323,7 +312,6 @@ void frmCalculate::Unload() {
   if (MainForm) MainForm->SetSheetControls(false);
   Painted = false;
   Module1::ActiveFormName.clear();
-  Module1::SheetAlignment = nullptr;
 }
 
 void frmCalculate::cmdCancel_Click(int) {
@@ -343,7 +331,6 @@ void frmCalculate::Beep() {
 }
 
 void InstallSheetWindow() {
-  InstallSheetOutputs();
   frmMain::ShowSheetWindow = [] {
     if (!MainForm || SheetForm) return;
     auto* form = new frmCalculate;
@@ -381,5 +368,8 @@ void InstallSheetWindow() {
     else if (button == "cmdZoom") SheetForm->cmdZoom->click();
   };
   frmHelp::SheetWindow = []() -> QWidget* { return SheetForm; };
+  Module1::SheetAlignment = [](int alignment) {
+    if (SheetForm) SheetForm->SetAlignment(alignment);
+  };
 }
 }  // namespace Kaltrin

@@ -136,10 +136,6 @@ class frmCalculate : public QWidget {
   void cmdHelp_Click(int index);
   void SetAlignment(int alignment);
   int Alignment = 0;
-  // The outputs' buttons; set by the program, nothing when unset.
-  static std::function<void(frmCalculate&)> OnCad, OnExcel, OnPrint;
-  // Writes the placed boxes' values onto a picture (by its index); unset, none are written.
-  static std::function<void(frmCalculate&, int picture)> PrintBoxValues;
 
   // ---- structure file (sheet_file.cpp) ----
   bool ReadStructureFile();
@@ -310,8 +306,8 @@ class frmCalculate : public QWidget {
 
 // The open sheet window, or null.
 extern frmCalculate* SheetForm;
-// Sets the main window's hooks so that it opens, closes and presses the sheet.
+// Installs the shell's hooks into the sheet window: the main window opens,
+// closes and presses the sheet, the help hides it, the toolbar aligns it.
+// Run at start-up, before the main window exists.
 void InstallSheetWindow();
-// Sets the sheet's output buttons and its box-value writer (InstallSheetWindow calls it).
-void InstallSheetOutputs();
 }  // namespace Kaltrin

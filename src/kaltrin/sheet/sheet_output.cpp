@@ -275,11 +275,4 @@ void frmCalculate::cmdPrint_Click() {
     return Kaltrin::PrintQuantityWorkbook(path, table, emf);
   });
 }
-
-void InstallSheetOutputs() {
-  frmCalculate::OnCad = [](frmCalculate& w) { w.cmdCad_Click(); };
-  frmCalculate::OnExcel = [](frmCalculate& w) { w.cmdExcel_Click(); };
-  frmCalculate::OnPrint = [](frmCalculate& w) { w.cmdPrint_Click(); };
-  frmCalculate::PrintBoxValues = [](frmCalculate& w, int target) { w.WriteBoxValues(target); };
-}
 }  // namespace Kaltrin
