@@ -98,12 +98,28 @@ frmCalculate::frmCalculate() {
   ConnectPlacement();
   ConnectTexts();
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(); });
+  WatchSheet();
   FormLoad();
 }
 
 frmCalculate::~frmCalculate() {
   if (!unloaded_) Unload();
   if (SheetForm == this) SheetForm = nullptr;
+}
+
+void frmCalculate::WatchSheet() {
+  Sheet.onChanged = [this] { ShowChangedState(); };
+  Sheet.onTextPlaced = [this](int slot) { DrawFigureText(slot, SheetColor::ButtonText); };
+  // Drawn again in white, as the sheet erases from its persistent image.
+  Sheet.onTextDeleted = [this](int slot) { DrawFigureText(slot, SheetColor::White); };
+  Sheet.onBoxChanged = [this](int n) { ShowBoxButton(n); };
+}
+
+void frmCalculate::ShowChangedState() { setWindowModified(Sheet.Unsaved()); }
+
+void frmCalculate::ShowBoxButton(int n) {
+  PlaceButton(n, Boxes[n].Left, Boxes[n].Top);
+  sheet::SetBackColor(cmdTxt[n], BoxColor(Boxes[n].FormulaType));
 }
 
 QSize frmCalculate::sizeHint() const { return SheetScroller->widget()->size(); }
@@ -224,10 +240,7 @@ void frmCalculate::ShowTextTab() {
   s.ScalePixels();
   s.Cls();
   WriteBoxValues(4);
-  for (auto& slot : FigureTexts) {
-    if (slot.State == TextSlotState::End) break;
-    if (slot.State == TextSlotState::Selected) slot.State = TextSlotState::Shown;
-  }
+  Sheet.ReleaseSelectedTexts();
   CNV::DrawFigure(s, 4, platform::ResolvePath(SheetPath()).toStdString(), 0.9);
   FontTmpDraw(4, 0.9);
 }
@@ -240,7 +253,7 @@ void frmCalculate::paintEvent(QPaintEvent* e) {
 void frmCalculate::FormPaint() {
   if (Painted) return;
   cmbDigit_Click();
-  SheetModified = UnitListModified = NameListsModified = MaterialListsModified = 0;
+  Sheet.ClearLoadChanges();
   Painted = true;
 }
 
@@ -265,8 +278,7 @@ void frmCalculate::cmdSaveAs_Click() {
 }
 
 bool frmCalculate::QueryUnload() {
-  if (!(FigureTextsModified || MaterialListsModified || NameListsModified || UnitListModified || SheetModified))
-    return true;
+  if (!Sheet.Unsaved()) return true;
   const int answer = platform::MsgBox("データの変更を保存しますか.", platform::mb::YesNoCancel | platform::mb::Question,
                                       "データの保存");
   if (answer == platform::mb::Cancel) return false;

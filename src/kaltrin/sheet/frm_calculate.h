@@ -70,7 +70,9 @@ class frmCalculate : public QWidget {
   std::array<FigureTextSlot, 101>& FigureTexts = Sheet.FigureTexts;
   std::int16_t& SheetModified = Sheet.SheetModified;
   std::int16_t& FigureTextsModified = Sheet.FigureTextsModified;
-  std::int16_t UnitListModified = 0, NameListsModified = 0, MaterialListsModified = 0;
+  std::int16_t& UnitListModified = Sheet.UnitListModified;
+  std::int16_t& NameListsModified = Sheet.NameListsModified;
+  std::int16_t& MaterialListsModified = Sheet.MaterialListsModified;
   bool Painted = false;
   int CurrentTab = 0;
   // Path of the open file.
@@ -118,6 +120,14 @@ class frmCalculate : public QWidget {
   QPushButton *cmdFontIns, *cmdSelect, *cmdCopy, *cmdSelectMove, *cmdRotate, *cmdDel, *cmdFont;
   sheet::TextBox* txtIns;
   QLabel* lblAngle;
+
+  // ---- the view of the sheet (frm_calculate.cpp) ----
+  // Subscribes the window to the sheet's notices.
+  void WatchSheet();
+  // The window's changed state, as the sheet's flags stand.
+  void ShowChangedState();
+  // A box button where the sheet places it, in its formula's colour.
+  void ShowBoxButton(int n);
 
   // ---- lifecycle (frm_calculate.cpp) ----
   void SSTab1_Click();
