@@ -91,7 +91,8 @@ QString frmCalculate::WriteTempCopy(bool keepRecording) {
   bool copied = QFile::copy(original, copy);
   if (copied) {
     TakeShownValues();
-    Sheet.SaveCopy(copy.toStdString());
+    // A copy without the sheet as it stands would hand on the file's own.
+    copied = Sheet.SaveCopy(copy.toStdString());
   }
   if (copied) {
     // The recording fits the first picture, whose scale sizes the handed-back box values.

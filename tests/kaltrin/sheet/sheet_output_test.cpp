@@ -216,5 +216,16 @@ TEST_F(SheetWorkbookOutputTest, AMissingWorkbookTemplateIsReportedAndNothingIsMa
   EXPECT_FALSE(QFile::exists(env.file("Temp/Temp.dat")));
 }
 
+// The working copy takes the sheet as it stands; a copy that cannot take
+// it would hand on the file's own, so nothing is made.
+TEST_F(SheetWorkbookOutputTest, AWorkingCopyThatCannotTakeTheSheetMakesNoWorkbook) {
+  env.writeFile("drawings/側溝/ab.dat", "not a structure file");
+  env.boxes->Expect(QString::fromUtf8(Kaltrin::ExchangeWriteFailedText) + "\r\n" + env.appPath() + "Temp\\Temp.dat",
+                    platform::mb::OK, "ｴｸｾﾙ出力");
+  w->cmdExcel->click();
+  EXPECT_TRUE(processes->opened.empty());
+  EXPECT_EQ(w->SheetModified, -1) << "the open sheet stays changed";
+}
+
 }  // namespace
 }  // namespace Kaltrin
