@@ -61,7 +61,9 @@ class frmCalculate : public QWidget {
   // ---- the open sheet ----
   QString SheetFolder, SheetName, DrawingRoot;
   // The model the window shows; the members below are its records by the
-  // window's names, so the window never holds a copy of its own.
+  // window's names, so the window never holds a copy of its own. The window
+  // reads them and changes them only through the sheet's operations, whose
+  // notices it shows.
   Kaltrin::QuantitySheet Sheet;
   std::vector<Kaltrin::NameRecord>& NameRows = Sheet.NameRows;
   std::vector<Kaltrin::LengthRecord>& Lengths = Sheet.Lengths;

@@ -1,7 +1,7 @@
 // The quantity sheet of one structure file as the sheet window edits it:
 // the name rows, the lengths, the number boxes with their formulas and the
-// figure texts, with the operations the window forwards and a change
-// notice. No widgets: the window shows it and tells it what the user did.
+// figure texts, with the operations the window forwards and the notices
+// it is shown by. No widgets: the window shows it and tells it what the user did.
 #pragma once
 
 #include <array>
@@ -129,7 +129,7 @@ class QuantitySheet {
   // outputs' working copy); the flags stay as they are.
   bool SaveCopy(std::string_view path);
 
-  // ---- formulas ----
+  // ---- formulas (each sets the sheet's flag) ----
   void SetRowFormula(int k, std::string formula, std::string unit);
   void SetBoxFormula(int n, std::string formula, std::int16_t formulaType);
   // The box keeps its values and takes no formula.
