@@ -61,20 +61,20 @@ class frmCalculate : public QWidget {
   // ---- the open sheet ----
   QString SheetFolder, SheetName, DrawingRoot;
   // The model the window shows; the members below are its records by the
-  // window's names, so the window never holds a copy of its own. The window
-  // reads them and changes them only through the sheet's operations, whose
-  // notices it shows.
+  // window's names, read-only, so the window never holds a copy of its own
+  // and changes them only through the sheet's operations, whose notices it
+  // shows.
   Kaltrin::QuantitySheet Sheet;
-  std::vector<Kaltrin::NameRecord>& NameRows = Sheet.NameRows;
-  std::vector<Kaltrin::LengthRecord>& Lengths = Sheet.Lengths;
-  std::array<SheetBox, 31>& Boxes = Sheet.Boxes;
-  Kaltrin::FigureHeader& FigureHead = Sheet.FigureHead;
-  std::array<FigureTextSlot, 101>& FigureTexts = Sheet.FigureTexts;
-  std::int16_t& SheetModified = Sheet.SheetModified;
-  std::int16_t& FigureTextsModified = Sheet.FigureTextsModified;
-  std::int16_t& UnitListModified = Sheet.UnitListModified;
-  std::int16_t& NameListsModified = Sheet.NameListsModified;
-  std::int16_t& MaterialListsModified = Sheet.MaterialListsModified;
+  const std::vector<Kaltrin::NameRecord>& NameRows = Sheet.NameRows;
+  const std::vector<Kaltrin::LengthRecord>& Lengths = Sheet.Lengths;
+  const std::array<SheetBox, 31>& Boxes = Sheet.Boxes;
+  const Kaltrin::FigureHeader& FigureHead = Sheet.FigureHead;
+  const std::array<FigureTextSlot, 101>& FigureTexts = Sheet.FigureTexts;
+  const std::int16_t& SheetModified = Sheet.SheetModified;
+  const std::int16_t& FigureTextsModified = Sheet.FigureTextsModified;
+  const std::int16_t& UnitListModified = Sheet.UnitListModified;
+  const std::int16_t& NameListsModified = Sheet.NameListsModified;
+  const std::int16_t& MaterialListsModified = Sheet.MaterialListsModified;
   bool Painted = false;
   int CurrentTab = 0;
   // Path of the open file.

@@ -89,7 +89,7 @@ TEST_F(SheetOutputTest, CadHandsTheShownSheetBackThenSaysDdeLinkAndCloses) {
   env.writeFile("Temp/構造物図形.kzc", QByteArray(4000, 'x'));
   // A text being moved is still the sheet's, handed back where it stood.
   ASSERT_EQ(w->FigureTexts[1].State, TextSlotState::Shown);
-  w->FigureTexts[1].State = TextSlotState::Changing;
+  w->Sheet.FigureTexts[1].State = TextSlotState::Changing;
   w->cmdCad->click();
   Settle();
 
