@@ -220,8 +220,8 @@ TEST_F(SheetWorkbookOutputTest, AMissingWorkbookTemplateIsReportedAndNothingIsMa
 // it would hand on the file's own, so nothing is made.
 TEST_F(SheetWorkbookOutputTest, AWorkingCopyThatCannotTakeTheSheetMakesNoWorkbook) {
   env.writeFile("drawings/側溝/ab.dat", "not a structure file");
-  env.boxes->Expect(QString::fromUtf8(Kaltrin::ExchangeWriteFailedText) + "\r\n" + env.appPath() + "Temp\\Temp.dat",
-                    platform::mb::OK, "ｴｸｾﾙ出力");
+  env.boxes->Expect("ﾌｧｲﾙを書き込むことができません。\r\n" + env.appPath() + "Temp\\Temp.dat", platform::mb::OK,
+                    "ｴｸｾﾙ出力");
   w->cmdExcel->click();
   EXPECT_TRUE(processes->opened.empty());
   EXPECT_EQ(w->SheetModified, -1) << "the open sheet stays changed";
