@@ -3,6 +3,7 @@
 #include "platform/surface.h"
 
 #include "platform/glyph_cache.h"
+#include "platform/pen_raster.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace platform {
@@ -113,6 +115,10 @@ struct Layer {
   QPainter painter;
   PenKey pen;
   int fontSerial = 0;
+  // Set while a figure is drawn with a pen whose pixels we write ourselves
+  // (a solid one-pixel pen on an image): the painter's per-pixel calls are
+  // most of a full redraw's time.
+  std::optional<PenRaster> raster;
 
   QPaintDevice* target() { return device ? device : static_cast<QPaintDevice*>(&image); }
   bool Begin() {
@@ -126,6 +132,30 @@ struct Layer {
   }
   void End() {
     if (painter.isActive() && !device) painter.end();
+  }
+  void Point(const QPointF& a) {
+    if (raster) raster->Point(a);
+    else painter.drawPoint(a);
+  }
+  void Line(const QPointF& a, const QPointF& b) {
+    if (raster) raster->Line(a, b);
+    else painter.drawLine(a, b);
+  }
+  void Polyline(const QPointF* points, int count) {
+    if (raster) raster->Polyline(points, count);
+    else painter.drawPolyline(points, count);
+  }
+  // Whole-pixel centre and radii.
+  void Ellipse(const QPointF& c, double rx, double ry) {
+    constexpr double kLargest = 1 << 14;
+    if (raster && rx >= 1 && ry >= 1 && rx < kLargest && ry < kLargest)
+      raster->Ellipse(QRect(int(c.x() - rx), int(c.y() - ry), int(2 * rx), int(2 * ry)));
+    else
+      painter.drawEllipse(c, rx, ry);
+  }
+  void Path(const QPainterPath& path) {
+    if (raster) raster->Path(path);
+    else painter.drawPath(path);
   }
   void SetPen(QRgb color, int width, int style) {
     const PenKey key{color, width, style};
@@ -351,7 +381,10 @@ struct Surface::Impl {
     } else {
       paintOn.SetPen(inkColor, ink == Ink::Text ? 1 : width, ink == Ink::Text ? 0 : style);
     }
+    if (ink == Ink::Pen && !isDevice && width <= 1 && (style < 1 || style > 4))
+      paintOn.raster.emplace(paintOn.image, xorPen ? area : paintOn.image.rect(), inkColor);
     draw(paintOn);
+    paintOn.raster.reset();
     if (ink == Ink::Fill) paintOn.painter.setBrush(Qt::NoBrush);
     if (xorPen) {
       paintOn.painter.setClipping(false);
@@ -366,7 +399,7 @@ struct Surface::Impl {
   // chords near the view are made: the curve's visible spans come from its
   // crossings with the view's sides, and the chords keep the places they
   // have on the whole curve, so the pixels are those of drawing them all.
-  void DrawFarArc(QPainter& p, double cx, double cy, double rx, double ry, double a1, double sweep, bool pieStart,
+  void DrawFarArc(Layer& p, double cx, double cy, double rx, double ry, double a1, double sweep, bool pieStart,
                   bool pieEnd) {
     const double r = std::max(rx, ry);
     const double step = r < 1 ? 1.0 : 2 * std::acos(1 - 0.25 / r);
@@ -420,11 +453,11 @@ struct Surface::Impl {
   }
 
   // The segments of `points` clipped to the view, one by one.
-  void DrawClippedRun(QPainter& p) {
+  void DrawClippedRun(Layer& p) {
     const QRectF view = View(64);
     for (std::size_t i = 1; i < points.size(); ++i) {
       double x1 = points[i - 1].x(), y1 = points[i - 1].y(), x2 = points[i].x(), y2 = points[i].y();
-      if (ClipSegment(x1, y1, x2, y2, view)) p.drawLine(QPointF(Round(x1), Round(y1)), QPointF(Round(x2), Round(y2)));
+      if (ClipSegment(x1, y1, x2, y2, view)) p.Line(QPointF(Round(x1), Round(y1)), QPointF(Round(x2), Round(y2)));
     }
   }
 
@@ -589,7 +622,7 @@ void Surface::Line(double x1, double y1, double x2, double y2, RgbColor color) {
       !ClipSegment(a, b, c, e, d_->View(64)))
     return;
   const QPointF p1(Round(a), Round(b)), p2(Round(c), Round(e));
-  if (d_->Figure(*this, QRectF(p1, p2), color, Impl::Ink::Pen, [&](Layer& l) { l.painter.drawLine(p1, p2); }) &&
+  if (d_->Figure(*this, QRectF(p1, p2), color, Impl::Ink::Pen, [&](Layer& l) { l.Line(p1, p2); }) &&
       !d_->isDevice && onChanged)
     onChanged();
 }
@@ -613,7 +646,7 @@ void Surface::Box(double x1, double y1, double x2, double y2, RgbColor color, bo
   if (!filled && DrawStyle != 5) {
     const std::array<QPointF, 5> corners{QPointF(a, b), QPointF(c, b), QPointF(c, e), QPointF(a, e), QPointF(a, b)};
     drawn |= d_->Figure(*this, cells, color, Impl::Ink::Pen,
-                        [&](Layer& l) { l.painter.drawPolyline(corners.data(), int(corners.size())); });
+                        [&](Layer& l) { l.Polyline(corners.data(), int(corners.size())); });
   }
   if (drawn && !d_->isDevice && onChanged) onChanged();
 }
@@ -638,7 +671,7 @@ void Surface::PSet(double x, double y, RgbColor color) {
     if (onChanged) onChanged();
     return;
   }
-  if (d.Figure(*this, QRectF(pt, pt), color, Impl::Ink::Pen, [&](Layer& l) { l.painter.drawPoint(pt); }) &&
+  if (d.Figure(*this, QRectF(pt, pt), color, Impl::Ink::Pen, [&](Layer& l) { l.Point(pt); }) &&
       !d.isDevice && onChanged)
     onChanged();
 }
@@ -665,13 +698,12 @@ void Surface::Circle(double x, double y, double radius, RgbColor color, double s
       drawn |= d.Figure(*this, bounds, FillColor, Impl::Ink::Fill, [&](Layer& l) { l.painter.drawEllipse(c, rx, ry); });
     if (DrawStyle != 5)
       drawn |= d.Figure(*this, bounds, color, Impl::Ink::Pen, [&](Layer& l) {
-        QPainter& p = l.painter;
         if (far) {
-          d.DrawFarArc(p, c.x(), c.y(), rx, ry, 0, kTwoPi, false, false);
+          d.DrawFarArc(l, c.x(), c.y(), rx, ry, 0, kTwoPi, false, false);
         } else if (rx < 1 && ry < 1) {
-          p.drawPoint(c);
+          l.Point(c);
         } else {
-          p.drawEllipse(c, rx, ry);
+          l.Ellipse(c, rx, ry);
         }
       });
   } else {
@@ -685,19 +717,19 @@ void Surface::Circle(double x, double y, double radius, RgbColor color, double s
     sweep = std::min(sweep, kTwoPi);
     drawn = d.Figure(*this, bounds, color, Impl::Ink::Pen, [&](Layer& l) {
       if (far) {
-        d.DrawFarArc(l.painter, c.x(), c.y(), rx, ry, a1, sweep, pieStart, pieEnd);
+        d.DrawFarArc(l, c.x(), c.y(), rx, ry, a1, sweep, pieStart, pieEnd);
         return;
       }
       const QRectF box(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
       d.path.clear();
       d.path.arcMoveTo(box, a1 * 180 / kPi);
       d.path.arcTo(box, a1 * 180 / kPi, sweep * 180 / kPi);
-      l.painter.drawPath(d.path);
+      l.Path(d.path);
       // The radii run on whole pixels to the ends' pixels: from an end a hair
       // short of a pixel row the painter would draw the whole radius a row off.
       auto end = [&](double a) { return QPointF(Round(c.x() + rx * std::cos(a)), Round(c.y() - ry * std::sin(a))); };
-      if (pieStart) l.painter.drawLine(c, end(a1));
-      if (pieEnd) l.painter.drawLine(c, end(a1 + sweep));
+      if (pieStart) l.Line(c, end(a1));
+      if (pieEnd) l.Line(c, end(a1 + sweep));
     });
   }
   if (drawn && !d.isDevice && onChanged) onChanged();
@@ -732,13 +764,12 @@ void Surface::Polyline(const std::vector<std::pair<double, double>>& points, Rgb
   const QRectF bounds(QPointF(minX, minY), QPointF(maxX, maxY));
   if (d.Figure(*this, bounds, color, Impl::Ink::Pen,
                [&](Layer& l) {
-                 QPainter& p = l.painter;
                  if (far)
-                   d.DrawClippedRun(p);
+                   d.DrawClippedRun(l);
                  else if (d.points.size() == 1)
-                   p.drawPoint(d.points.front());
+                   l.Point(d.points.front());
                  else
-                   p.drawPolyline(d.points.data(), int(d.points.size()));
+                   l.Polyline(d.points.data(), int(d.points.size()));
                }) &&
       !d.isDevice && onChanged)
     onChanged();
