@@ -381,7 +381,7 @@ struct Surface::Impl {
     } else {
       paintOn.SetPen(inkColor, ink == Ink::Text ? 1 : width, ink == Ink::Text ? 0 : style);
     }
-    if (ink == Ink::Pen && !isDevice && width <= 1 && (style < 1 || style > 4))
+    if (ink == Ink::Pen && !isDevice && width <= 1 && (style < 1 || style > 4) && paintOn.image.depth() == 32)
       paintOn.raster.emplace(paintOn.image, xorPen ? area : paintOn.image.rect(), inkColor);
     draw(paintOn);
     paintOn.raster.reset();
