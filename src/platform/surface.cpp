@@ -49,6 +49,8 @@ QRgb ToQRgb(RgbColor c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((
 RgbColor FromQRgb(QRgb q) { return MakeRgb(qRed(q), qGreen(q), qBlue(q)); }
 double Round(double v) { return std::floor(v + 0.5); }
 bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+// The share of its font's advances a text is laid out at.
+double Spread(const SurfaceFont& f) { return std::isfinite(f.advanceScale) && f.advanceScale > 0 ? f.advanceScale : 1; }
 
 // Liang-Barsky: clips the segment to r; false when nothing of it is inside.
 bool ClipSegment(double& x1, double& y1, double& x2, double& y2, const QRectF& r) {
@@ -239,7 +241,9 @@ struct Surface::Impl {
       for (std::size_t i = 0; i < f.faces.size(); ++i) {
         const QList<quint32> g = f.faces[i].glyphIndexesForString(one);
         if (g.size() != 1 || g[0] == 0) continue;
-        const QList<QPointF> a = f.faces[i].advancesForGlyphIndexes(g);
+        // The design's advances, not the hinted whole pixels: a text is as
+        // long at any size as the same text in the metafile.
+        const QList<QPointF> a = f.faces[i].advancesForGlyphIndexes(g, QRawFont::UseDesignMetrics);
         out = {std::uint8_t(i), g[0], a.isEmpty() ? 0.0f : float(a[0].x())};
         break;
       }
@@ -271,6 +275,9 @@ struct Surface::Impl {
     if (plain) return s;
     s = Shaped{};
     QTextLayout layout(text, f.font);
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
@@ -285,6 +292,18 @@ struct Surface::Impl {
         if (face != 0xFF) s.glyphs.push_back({face, ids[i], float(at[i].x()), float(at[i].y() - ascent)});
     }
     return s;
+  }
+
+  // Shaped once, for the width and for the drawing, and kept for the next
+  // time the same text is written in the same font.
+  const Shaped& ShapedText(FontEntry& f, const QString& text) {
+    auto found = shaped.find({f.serial, text});
+    if (found == shaped.end()) {
+      constexpr std::size_t kShapedKept = 8192;
+      if (shaped.size() >= kShapedKept) shaped.clear();
+      found = shaped.emplace(ShapedKey{f.serial, text}, Shape(f, text)).first;
+    }
+    return found->second;
   }
 
   std::vector<std::unique_ptr<FontEntry>> fonts;
@@ -781,17 +800,10 @@ void Surface::TextOut(double x, double y, const QString& text, RgbColor color) {
   if (text.isEmpty()) return;
   Impl& d = *d_;
   FontEntry& f = d.FontFor(Font);
-  // Shaped once, for the width and for the drawing, and kept for the next
-  // time the same text is written in the same font.
-  auto found = d.shaped.find({f.serial, text});
-  if (found == d.shaped.end()) {
-    constexpr std::size_t kShapedKept = 8192;
-    if (d.shaped.size() >= kShapedKept) d.shaped.clear();
-    found = d.shaped.emplace(Impl::ShapedKey{f.serial, text}, d.Shape(f, text)).first;
-  }
-  const Impl::Shaped& shaped = found->second;
+  const Impl::Shaped& shaped = d.ShapedText(f, text);
   if (shaped.glyphs.empty() && shaped.advance <= 0) return;
-  const double advance = shaped.advance;
+  const double spread = Spread(Font);
+  const double advance = shaped.advance * spread;
   CurrentX = x + advance * ScaleWidth / PixelWidth();
   const double px = ToPixelX(x), py = ToPixelY(y);
   if (!Finite(px, py) || std::fabs(px) > kCoordLimit || std::fabs(py) > kCoordLimit) return;
@@ -833,7 +845,7 @@ void Surface::TextOut(double x, double y, const QString& text, RgbColor color) {
                  }
                  if (fromInk) {
                    for (const Impl::Placed& g : shaped.glyphs) {
-                     const QPointF at = t.map(QPointF(g.x, baseline + g.y));
+                     const QPointF at = t.map(QPointF(g.x * spread, baseline + g.y));
                      const GlyphInk& mask = d.glyphs.Ink(std::uint32_t(f.serial) * 32 + g.face, f.faces[g.face],
                                                          g.glyph, centi, KeepTextPictures);
                      GlyphCache::Write(mask, l.image, QPoint(int(Round(at.x())), int(Round(at.y()))), area, ink);
@@ -847,7 +859,7 @@ void Surface::TextOut(double x, double y, const QString& text, RgbColor color) {
                    QList<quint32> ids;
                    QList<QPointF> at;
                    for (const Impl::Placed& g : shaped.glyphs)
-                     if (g.face == face) ids.push_back(g.glyph), at.push_back(QPointF(g.x, baseline + g.y));
+                     if (g.face == face) ids.push_back(g.glyph), at.push_back(QPointF(g.x * spread, baseline + g.y));
                    if (ids.isEmpty()) continue;
                    QGlyphRun run;
                    run.setRawFont(f.faces[face]);
@@ -862,7 +874,10 @@ void Surface::TextOut(double x, double y, const QString& text, RgbColor color) {
 }
 
 double Surface::TextWidth(const QString& text) const {
-  return d_->FontFor(Font).metrics.horizontalAdvance(text) * std::fabs(ScaleWidth) / PixelWidth();
+  if (text.isEmpty()) return 0;
+  const double spread = Spread(Font);
+  const double advance = d_->ShapedText(d_->FontFor(Font), text).advance * spread;
+  return advance * std::fabs(ScaleWidth) / PixelWidth();
 }
 
 double Surface::TextHeight(const QString& /*text*/) const {
