@@ -79,6 +79,20 @@ TEST_F(CanvasTest, ARedrawTellsTheWindowOnceWhenItIsDone) {
   s.onChanged = window;
 }
 
+// A drawing whose stored view gave no scale stays in pixels; a larger
+// window is drawn whole, not only where the first redraw reached.
+TEST_F(CanvasTest, AWindowInPixelsIsDrawnWholeWhenItGrows) {
+  platform::Surface& s = surface();
+  s.ScaleMode = 3;
+  s.Resize(640, 480);
+  DrawForm->resize(640, 480);
+  Add(EntityKind::Line, 850, 650, 950, 650);
+  Cad::RedrawAll();
+  DrawForm->resize(1000, 700);
+  ASSERT_EQ(s.PixelWidth(), 1000);
+  EXPECT_EQ(At(900, 650), kRed);
+}
+
 TEST_F(CanvasTest, ClosedChainDrawsItsClosingStrokeAndASelectedLineIsDrawnOnceDotted) {
   Add(EntityKind::PolylineSegment, 10, 10, 50, 10, 1, 0);
   Add(EntityKind::PolylineSegment, 50, 10, 50, 50, 2, 0);
