@@ -92,7 +92,7 @@ void DecodeFigureList(std::string_view bytes, FigureGrids& grids) {
     }
     for (int m = 1; m <= 4; ++m) {
       if (!read(value)) return;
-      if (!value.empty()) grids.SetMeasuredCell(2 * f - 1, m, value, true);
+      if (!value.empty()) grids.SetMeasuredCell(2 * f - 1, m, value);
     }
   }
 }
