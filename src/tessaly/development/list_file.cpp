@@ -108,11 +108,12 @@ bool SaveFigureList(const FigureGrids& grids) {
   return pathutil::WriteFileAtomic(ListPath(), EncodeFigureList(grids));
 }
 
-void SaveFigureListOrReport(const FigureGrids& grids) {
-  if (SaveFigureList(grids)) return;
+bool SaveFigureListOrReport(const FigureGrids& grids) {
+  if (SaveFigureList(grids)) return true;
   platform::MsgBox(QString::fromUtf8(ListFileWriteError),
                    platform::mb::OKOnly | platform::mb::Exclamation | platform::mb::SetForeground,
                    QStringLiteral("ﾍﾛﾝ作図"));
+  return false;
 }
 
 }  // namespace Helon

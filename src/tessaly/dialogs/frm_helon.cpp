@@ -791,7 +791,8 @@ void frmHelon::SaveList() {
 void frmHelon::SaveFigureList() {
   // The count is the one the box shows, also when the arrows changed it a moment ago.
   session.Grids.MaxNoText = txtMaxNo->text().toStdString();
-  Helon::SaveFigureListOrReport(session.Grids);
+  // A list that could not be written stays changed, so closing asks again.
+  if (Helon::SaveFigureListOrReport(session.Grids)) ListModified = false;
 }
 
 void frmHelon::CancelButton_Click() { close(); }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTabBar>
 #include <QTest>
@@ -295,6 +296,35 @@ TEST_F(HelonWindowTest, TheGridsFollowTheListsWhoeverWritesThem) {
   EXPECT_EQ(w.MSFlexGrid1->item(1, 4)->text(), "");
   EXPECT_EQ(w.MSFlexGrid2->item(1, 2)->text(), "");
   EXPECT_EQ(w.MSFlexGrid1->horizontalHeaderItem(4)->text(), "辺１");
+}
+
+// 保存 clears the changed mark only when the list file was written, so a
+// closing after a failed save still offers to save.
+TEST_F(HelonWindowTest, ASavedListIsNotOfferedAgainUnlessTheSaveFailed) {
+  platform::SaveSetting("Helon", "Draw", "1");
+  auto* w = new frmHelon(MainForm);
+  Activate(w);
+  FirstRow(*w, {"10", "8", "6"});
+  ASSERT_TRUE(w->ListModified);
+
+  QDir(env.file("Temp")).removeRecursively();
+  env.writeFile("Temp", "not a folder");
+  env.boxes->Expect("一覧表のデータを保存しますか。", platform::mb::Yes, "ﾃﾞｰﾀの保存");
+  env.boxes->Expect("ﾘｽﾄﾌｧｲﾙを保存できませんでした。");
+  w->cmdSave->click();
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_TRUE(w->ListModified) << "nothing was written";
+
+  QFile::remove(env.file("Temp"));
+  ASSERT_TRUE(QDir().mkpath(env.file("Temp")));
+  env.boxes->Expect("一覧表のデータを保存しますか。", platform::mb::Yes, "ﾃﾞｰﾀの保存");
+  w->cmdSave->click();
+  EXPECT_FALSE(w->ListModified);
+  EXPECT_TRUE(QFile::exists(env.file("Temp/helon.tmp")));
+  w->CancelButton->click();  // asks nothing more
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_TRUE(env.boxes->failures.empty());
+  delete w;
 }
 
 TEST_F(HelonWindowTest, TheMaximumRowNumberIsAppliedWhenLeftAndClosingAsksToSave) {
