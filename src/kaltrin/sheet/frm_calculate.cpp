@@ -259,12 +259,13 @@ void frmCalculate::FormPaint() {
 
 bool frmCalculate::RunSaveSequence() {
   const bool written = WriteStructureFile();
-  SaveNameLists();
-  SaveMaterialLists();
-  SaveUnitList();
+  // Each list is tried even when another failed; one that failed stays changed.
+  const bool names = SaveNameLists();
+  const bool materials = SaveMaterialLists();
+  const bool units = SaveUnitList();
   if (!written)
     platform::MsgBox("ﾌｧｲﾙ[" + SheetPath() + "]を保存できませんでした。", platform::mb::Exclamation, "データの保存");
-  return written;
+  return written && names && materials && units;
 }
 
 void frmCalculate::cmdSave_Click() { RunSaveSequence(); }

@@ -13,6 +13,7 @@
 
 #include "kaltrin/store/figure_records.h"
 #include "kaltrin/store/hand_back_files.h"
+#include "kaltrin/store/pick_lists.h"
 #include "kaltrin/store/quantity_sheet.h"
 #include "kaltrin/store/structure_file.h"
 #include "spreadsheet/refused.h"
@@ -182,9 +183,10 @@ class frmCalculate : public QWidget {
   void LoadNameLists();
   void LoadMaterialLists();
   void LoadUnitList();
-  void SaveNameLists();
-  void SaveMaterialLists();
-  void SaveUnitList();
+  bool SaveNameLists();
+  bool SaveMaterialLists();
+  bool SaveUnitList();
+  bool ListSaved(const Kaltrin::ListWriteFailure& failed, Kaltrin::PickList list);
 
   // ---- number boxes (number_boxes.cpp) ----
   void ShowQuantityBoxes();

@@ -12,6 +12,7 @@
 #include "kaltrin/sheet/sheet_controls.h"
 #include "kaltrin/store/pick_lists.h"
 #include "platform/list_controls.h"
+#include "platform/message_box.h"
 
 namespace Kaltrin {
 namespace {
@@ -183,26 +184,34 @@ void frmCalculate::LoadUnitList() {
   if (cmbUnit->count() > 0) cmbUnit->setCurrentIndex(0);
 }
 
-void frmCalculate::SaveNameLists() {
-  if (!NameListsModified) return;
-  Kaltrin::NameLists lists;
-  for (int n = 0; n < Kaltrin::NameListCount; ++n) lists[n] = Items(cmbName[n]);
-  Kaltrin::SaveNameLists(lists);
-  Sheet.MarkListSaved(Kaltrin::PickList::Names);
+// A list that could not be written stays changed, and the user is told which file.
+bool frmCalculate::ListSaved(const Kaltrin::ListWriteFailure& failed, Kaltrin::PickList list) {
+  if (failed) {
+    platform::MsgBox(QString::fromUtf8(Kaltrin::ExchangeWriteFailedText) + "\r\n" + QString::fromStdString(*failed),
+                     platform::mb::Exclamation, QString::fromUtf8("データの保存"));
+    return false;
+  }
+  Sheet.MarkListSaved(list);
+  return true;
 }
 
-void frmCalculate::SaveMaterialLists() {
-  if (!MaterialListsModified) return;
+bool frmCalculate::SaveNameLists() {
+  if (!NameListsModified) return true;
+  Kaltrin::NameLists lists;
+  for (int n = 0; n < Kaltrin::NameListCount; ++n) lists[n] = Items(cmbName[n]);
+  return ListSaved(Kaltrin::SaveNameLists(lists), Kaltrin::PickList::Names);
+}
+
+bool frmCalculate::SaveMaterialLists() {
+  if (!MaterialListsModified) return true;
   std::vector<Kaltrin::MaterialRow> rows;
   for (int k = 0; k < 18; ++k)
     rows.push_back({sheet::OwnVisible(optCalName[k]), optCalName[k]->text().toStdString(), Items(cmbAmass[k])});
-  Kaltrin::SaveMaterialLists(rows);
-  Sheet.MarkListSaved(Kaltrin::PickList::Materials);
+  return ListSaved(Kaltrin::SaveMaterialLists(rows), Kaltrin::PickList::Materials);
 }
 
-void frmCalculate::SaveUnitList() {
-  if (!UnitListModified) return;
-  Kaltrin::SaveUnitList(Items(cmbUnit));
-  Sheet.MarkListSaved(Kaltrin::PickList::Units);
+bool frmCalculate::SaveUnitList() {
+  if (!UnitListModified) return true;
+  return ListSaved(Kaltrin::SaveUnitList(Items(cmbUnit)), Kaltrin::PickList::Units);
 }
 }  // namespace Kaltrin
