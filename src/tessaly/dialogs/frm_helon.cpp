@@ -87,10 +87,12 @@ frmHelon::frmHelon(QWidget* parent) : DialogForm(parent, "frmHelon", "ﾍﾛﾝ�
   WireWorkbookButtons();
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { TabChanged(); });
   session.ShowWindow = [this](bool shown) { shown ? show() : hide(); };
+  session.Grids.AddListener(this);
   Form_Load();
 }
 
 frmHelon::~frmHelon() {
+  session.Grids.RemoveListener(this);
   Helon::InstallKnownPointSource(nullptr);
 }
 
@@ -216,7 +218,6 @@ void frmHelon::BuildBasicTab(QWidget* page) {
     txtMaxNo->setText(QString::number(v));
     // Only the planned grid follows at once; the measured one when the number is applied.
     session.Grids.ResizePlanned(v);
-    ShowGrids();
   });
 }
 
@@ -277,7 +278,6 @@ void frmHelon::BuildPlannedTab(QWidget* page) {
     const bool undo = Helon::DrawButton(session, single, CurrentRow());
     cmdUndo->setEnabled(undo);
     LastDrawnRow = undo && single ? CurrentRow() : 0;
-    ShowAreas();
     Message->setText(QString::fromStdString(session.Message));
   });
   connect(cmdUndo, &QPushButton::clicked, this, [this] {
@@ -477,7 +477,6 @@ void frmHelon::Form_Load() {
   UpDown1->setValue(n);
   UpDown1->blockSignals(false);
   AppliedMaxRow = n;
-  ShowGrids();
   TakeKnownPoints();
   Helon::InstallKnownPointSource(&session);
 }
@@ -490,7 +489,6 @@ void frmHelon::Form_FirstPaint() {
   widths(MSFlexGrid1, "ColWidth", 13);
   widths(MSFlexGrid2, "ColWidthS", 5);
   Helon::LoadFigureList(session.Grids);
-  ShowGrids();
   SetRowLabel("1");
   SetMeasuredRowLabel("1");
   const bool trapezoid = Helon::PlannedFigureKind(session.Grids, 1) == Helon::Trapezoid;
@@ -506,11 +504,6 @@ void frmHelon::ShowUnit() {
   const bool metres = session.Metres();
   fraDatain->setTitle(QString::fromUtf8(metres ? "入力 / ﾒｰﾄﾙ" : "入力 / ﾐﾘﾒｰﾄﾙ"));
   lblUnit->setText(metres ? "/M" : "/mm");
-}
-
-void frmHelon::ShowAreas() {
-  for (int r = 1; r < MSFlexGrid1->rowCount(); ++r)
-    MSFlexGrid1->SetTextMatrix(r, 8, QString::fromStdString(session.Grids.PlannedCell(r, 8)));
 }
 
 void frmHelon::ShowTitleBoxLook() {
@@ -551,39 +544,39 @@ QString frmHelon::MeasuredCell(int row, int column) const {
 
 void frmHelon::SetPlannedCell(int row, int column, const QString& text) {
   if (row == -1) row = CurrentRow();
-  if (row <= 0 || row >= static_cast<int>(session.Grids.Planned.size())) return;
   session.Grids.SetPlannedCell(row, column, text.toStdString());
-  MSFlexGrid1->SetTextMatrix(row, column, text);
 }
 
 void frmHelon::SetMeasuredCell(int row, int column, const QString& text) {
-  if (row <= 0 || row >= static_cast<int>(session.Grids.Measured.size())) return;
-  const bool red = column > 0 && row % 2 == 1;
-  session.Grids.SetMeasuredCell(row, column, text.toStdString(), red);
-  MSFlexGrid2->SetTextMatrix(row, column, text);
-  MSFlexGrid2->SetCellForeColor(row, column, red ? QColor(Qt::red) : QColor());
+  session.Grids.SetMeasuredCell(row, column, text.toStdString());
+}
+
+void frmHelon::ShowPlannedCell(int row, int column) {
+  if (row < 0 || row >= MSFlexGrid1->rowCount() || column < 0 || column >= MSFlexGrid1->columnCount()) return;
+  MSFlexGrid1->SetTextMatrix(row, column, QString::fromStdString(session.Grids.PlannedCell(row, column)));
+}
+
+void frmHelon::ShowMeasuredCell(int row, int column) {
+  if (row < 0 || row >= MSFlexGrid2->rowCount() || column < 0 || column >= MSFlexGrid2->columnCount()) return;
+  MSFlexGrid2->SetTextMatrix(row, column, QString::fromStdString(session.Grids.MeasuredCell(row, column)));
+  MSFlexGrid2->SetCellForeColor(row, column, session.Grids.MeasuredRed(row, column) ? QColor(Qt::red) : QColor());
 }
 
 void frmHelon::ShowGrids() {
-  const auto& g = session.Grids;
-  MSFlexGrid1->SetRows(static_cast<int>(g.Planned.size()));
+  // The title rows go to the headers; lists never set up leave the grids empty.
+  MSFlexGrid1->SetRows(session.Grids.PlannedRowCount());
   for (int r = 0; r < MSFlexGrid1->rowCount(); ++r)
-    for (int c = 0; c < 13; ++c) MSFlexGrid1->SetTextMatrix(r, c, QString::fromStdString(g.Planned[r][c]));
-  MSFlexGrid2->SetRows(static_cast<int>(g.Measured.size()));
+    for (int c = 0; c < 13; ++c) ShowPlannedCell(r, c);
+  MSFlexGrid2->SetRows(session.Grids.MeasuredRowCount());
   for (int r = 0; r < MSFlexGrid2->rowCount(); ++r)
-    for (int c = 0; c < 5; ++c) {
-      MSFlexGrid2->SetTextMatrix(r, c, QString::fromStdString(g.Measured[r][c]));
-      const bool red = r < static_cast<int>(g.MeasuredRed.size()) && g.MeasuredRed[r][c];
-      MSFlexGrid2->SetCellForeColor(r, c, red ? QColor(Qt::red) : QColor());
-    }
+    for (int c = 0; c < 5; ++c) ShowMeasuredCell(r, c);
 }
 
 void frmHelon::ResizeGrids(int n, bool measuredToo) {
   auto& g = session.Grids;
-  g.ResizePlanned(n);
-  if (measuredToo) g.ResizeMeasured(n);
+  if (measuredToo) g.Resize(n);
+  else g.ResizePlanned(n);
   g.MaxNoText = std::to_string(n);
-  ShowGrids();
 }
 
 void frmHelon::ApplyMaxRow() {
@@ -599,12 +592,12 @@ void frmHelon::ApplyMaxRow() {
   if (txtMaxNo->Value() != ValueAtFocus) ListModified = true;
 }
 
-int frmHelon::MaxRowNumber() const { return static_cast<int>(session.Grids.Planned.size()) - 1; }
+int frmHelon::MaxRowNumber() const { return session.Grids.FigureCount(); }
 
 void frmHelon::CopyPlannedSides() {
-  const int rows = static_cast<int>(session.Grids.Measured.size());
-  for (int r = 1; r <= MaxRowNumber() && 2 * r < rows; ++r)
-    for (int c = 1; c <= 4; ++c) SetMeasuredCell(2 * r, c, PlannedCell(r, c + 3));
+  auto& g = session.Grids;
+  for (int r = 1; r <= MaxRowNumber() && 2 * r < g.MeasuredRowCount(); ++r)
+    for (int c = 1; c <= 4; ++c) g.SetMeasuredCell(2 * r, c, g.PlannedAt(r, c + 3));
 }
 
 void frmHelon::TakeKnownPoints() {
@@ -664,7 +657,6 @@ void frmHelon::TabChanged() {
         if (differs && (!ConfirmKnownPoints || Ask("既知点の座標を更新しますか。", "確認"))) {
           TakeKnownPoints();
           Helon::StoreKnownPointsInRow(session.Grids, CurrentRow(), session.Boxes, false);
-          ShowGrids();
         }
       }
       KnownPointRow = 0;
@@ -754,7 +746,7 @@ void frmHelon::ClearList(bool measured) {
     SetRowLabel("");
     SetRowLabel("1");
   } else {
-    for (int r = 1; r < static_cast<int>(session.Grids.Measured.size()); r += 2)
+    for (int r = 1; r < session.Grids.MeasuredRowCount(); r += 2)
       for (int c = 1; c <= 4; ++c) {
         SetMeasuredCell(r, c, "");
         MSFlexGrid2->SetCellBackColor(r, c, QColor());
@@ -773,7 +765,8 @@ void frmHelon::SaveList() {
 void frmHelon::SaveFigureList() {
   // The count is the one the box shows, also when the arrows changed it a moment ago.
   session.Grids.MaxNoText = txtMaxNo->text().toStdString();
-  Helon::SaveFigureListOrReport(session.Grids);
+  // A list that could not be written stays changed, so closing asks again.
+  if (Helon::SaveFigureListOrReport(session.Grids)) ListModified = false;
 }
 
 void frmHelon::CancelButton_Click() { close(); }
