@@ -375,7 +375,6 @@ void Chart::ChartWizard(const ChartWizardArgs& args) {
     if (args.valueTitle->empty()) a.SetHasTitle(false);
     else a.SetTitleText(*args.valueTitle);
   }
-  book_->Touch();
 }
 
 bool Chart::HasTitle() const { return Kid(ChartNode(), "title"); }

@@ -676,29 +676,40 @@ double Round15(double x) {
   return std::strtod(buf, nullptr);
 }
 
-bool FormulaParses(std::string_view formula) {
-  auto tokens = Tokenize(formula);
-  return tokens && Parser(*tokens).Parse() != nullptr;
+bool FormulaParses(std::string_view formula) { return ParsedFormula(formula).Parses(); }
+
+struct ParsedFormula::Tree {
+  NodePtr root;
+  bool tooDeep = false;
+};
+
+ParsedFormula::ParsedFormula(std::string_view formula) : tokens_(Tokenize(formula)) {
+  if (!tokens_) return;
+  Parser parser(*tokens_);
+  auto tree = std::make_unique<Tree>();
+  tree->root = parser.Parse();
+  tree->tooDeep = parser.TooDeep();
+  tree_ = std::move(tree);
 }
 
-Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context, bool* understood) {
-  if (understood) *understood = false;
-  const auto tokens = Tokenize(formula);
-  if (!tokens) return Value::Err(ErrorValue::Name);
-  return EvaluateTokens(*tokens, sheet, row, col, context, understood);
-}
+ParsedFormula::~ParsedFormula() = default;
 
-Value EvaluateTokens(const std::vector<Token>& tokens, int sheet, int row, int col, EvalContext& context, bool* understood) {
+bool ParsedFormula::Parses() const { return tree_ && tree_->root; }
+
+Value ParsedFormula::Evaluate(int sheet, int row, int col, EvalContext& context, bool* understood) const {
   if (understood) *understood = false;
-  Parser parser(tokens);
-  NodePtr root = parser.Parse();
-  if (!root) return Value::Err(parser.TooDeep() ? ErrorValue::Value : ErrorValue::Name);
+  if (!tree_) return Value::Err(ErrorValue::Name);
+  if (!tree_->root) return Value::Err(tree_->tooDeep ? ErrorValue::Value : ErrorValue::Name);
   Evaluator e(context, sheet, row, col);
-  Value v = e.Scalar(*root);
+  Value v = e.Scalar(*tree_->root);
   if (understood) *understood = e.understood_;
   // An empty referenced cell shows as 0 in a formula cell.
   if (v.IsEmpty()) return Value::Num(0);
   return v;
+}
+
+Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context, bool* understood) {
+  return ParsedFormula(formula).Evaluate(sheet, row, col, context, understood);
 }
 
 ValueArray EvaluateArrayFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context,

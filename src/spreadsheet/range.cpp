@@ -138,8 +138,9 @@ void Range::SetValue(std::string_view typed) {
   }
   // The formula as typed into the first cell; the others get it moved the
   // way filling a range moves relative references.
-  const auto first = FormulaFromInput(in.text, Row(), Column());
-  if (!first || !FormulaParses(*first)) throw Refused("no formula: =" + in.text);
+  Workbook& book = sheet_->Parent();
+  const auto first = FormulaFromInput(in.text, Row(), Column(), book.Parsed(in.text)->Tokens());
+  if (!first || !book.Parsed(*first)->Parses()) throw Refused("no formula: =" + in.text);
   const bool a1 = *first == in.text;
   Styles& styles = sheet_->Parent().CellStyles();
   EachCell([&](int r, int c) {
@@ -155,7 +156,7 @@ void Range::SetValue(std::string_view typed) {
     cell.calcGeneration = 0;
     if (styles.QuotePrefix(cell.style)) cell.style = styles.WithQuotePrefix(cell.style, false);
   });
-  sheet_->Parent().Touch();
+  sheet_->Parent().TouchCells(*sheet_, areas_);
 }
 
 void Range::SetValue(double number) { SetValue(Value::Num(number)); }
@@ -181,7 +182,7 @@ void Range::SetValue(const Value& value) {
     cell.cachedFromFile = false;
     if (styles.QuotePrefix(cell.style)) cell.style = styles.WithQuotePrefix(cell.style, false);
   });
-  sheet_->Parent().Touch();
+  sheet_->Parent().TouchCells(*sheet_, areas_);
 }
 
 std::string Range::Formula() const {
