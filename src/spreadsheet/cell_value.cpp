@@ -1,7 +1,9 @@
 // Cell values and their texts.
 #include "spreadsheet/cell_value.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,9 +14,21 @@ namespace spreadsheet {
 namespace {
 constexpr std::array<std::string_view, 7> kErrorTexts = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"};
 
+// The fewest significant digits that read back as n: none fewer do, so
+// the search for the rounded form that does starts there. (The shortest
+// text is also the one of fewest digits: a double whose readings span two
+// decimal exponents reads back from the power of ten between them.)
+int FewestDigits(double n) {
+  char buf[40];
+  const auto end = std::to_chars(buf, buf + sizeof buf, n, std::chars_format::scientific).ptr;
+  int digits = 0;
+  for (const char* p = buf; p < end && *p != 'e'; ++p) digits += *p >= '0' && *p <= '9';
+  return std::max(1, digits);
+}
+
 std::string Shortest(double n, int maxDigits) {
   char buf[40];
-  for (int digits = 1; digits <= maxDigits; ++digits) {
+  for (int digits = std::min(FewestDigits(n), maxDigits); digits <= maxDigits; ++digits) {
     std::snprintf(buf, sizeof buf, "%.*G", digits, n);
     if (digits == maxDigits || std::strtod(buf, nullptr) == n) break;
   }
