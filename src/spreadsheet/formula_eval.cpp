@@ -1,6 +1,7 @@
 // Parser and evaluator of A1 formulas.
 #include "spreadsheet/formula_eval.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -671,8 +672,14 @@ class Evaluator {
 
 double Round15(double x) {
   if (x == 0 || !std::isfinite(x)) return x;
+  // Whole numbers of up to 15 digits are their own rounding; criteria
+  // and comparisons meet them on every cell they look at.
+  if (std::fabs(x) < 1e15 && x == std::trunc(x)) return x;
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", x);
+  const auto end = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::general, 15).ptr;
+  double y = 0;
+  if (std::from_chars(buf, end, y).ec == std::errc{}) return y;
+  *end = 0;
   return std::strtod(buf, nullptr);
 }
 
