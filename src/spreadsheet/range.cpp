@@ -139,9 +139,11 @@ void Range::SetValue(std::string_view typed) {
   // The formula as typed into the first cell; the others get it moved the
   // way filling a range moves relative references.
   Workbook& book = sheet_->Parent();
-  const auto first = FormulaFromInput(in.text, Row(), Column(), book.Parsed(in.text)->Tokens());
-  if (!first || !book.Parsed(*first)->Parses()) throw Refused("no formula: =" + in.text);
-  const bool a1 = *first == in.text;
+  auto parsed = book.Parsed(in.text);
+  const auto first = FormulaFromInput(in.text, Row(), Column(), parsed->Tokens());
+  const bool a1 = first && *first == in.text;
+  if (first && !a1) parsed = book.Parsed(*first);
+  if (!first || !parsed->Parses()) throw Refused("no formula: =" + in.text);
   Styles& styles = sheet_->Parent().CellStyles();
   EachCell([&](int r, int c) {
     std::optional<std::string> f = a1 ? MoveRelative(*first, r - Row(), c - Column()) : R1C1ToA1(in.text, r, c);

@@ -62,8 +62,8 @@ class Workbook : public EvalContext {
     ++generation_;
     read_.clear();
   }
-  // A change to these cells of the sheet alone: the results computed stay
-  // while no computation since the last change read any of the cells.
+  // A change to these cells of the sheet alone: the results computed since
+  // the last Touch stay unless a computation read one of the cells.
   void TouchCells(const Worksheet& sheet, const std::vector<Area>& areas);
   // The cell's value, its formula computed when it is not yet: the formula
   // cells it needs first, in dependency order by a work stack of its own,
@@ -131,7 +131,7 @@ class Workbook : public EvalContext {
   std::vector<DefinedName> names_;
   std::unordered_map<std::string, std::shared_ptr<const ParsedFormula>> parsed_;
   std::string foldRoom_;
-  // What the computations of this generation read: a box a sheet position.
+  // What the computations since the last Touch read: one box a sheet position.
   std::vector<std::optional<Area>> read_;
   void NoteRead(int sheet, const Area& area);
   unsigned generation_ = 1;
