@@ -2,8 +2,7 @@
 #include <QApplication>
 
 #include "kaltrin/shell/frm_main.h"
-#include "kaltrin/shell/kaltrin_start.h"
-#include "kaltrin/sheet/frm_calculate.h"
+#include "kaltrin/sheet/program_start.h"
 #include "platform/message_box.h"
 #include "platform/qt_translations.h"
 
@@ -15,8 +14,7 @@ int main(int argc, char** argv) {
   platform::LoadQtTranslations();
   platform::KeepCNumberFormats();
   platform::SetMessageBoxService(platform::CreateQtMessageBoxService());
-  InstallSheetWindow();
-  if (!Kaltrin::Module1::Main()) return 0;
+  if (!StartProgram()) return 0;
   const int code = QApplication::exec();
   if (MainForm) MainForm->EndRun();
   return code;

@@ -11,10 +11,12 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <span>
 #include <type_traits>
 
 #include "common/app_path.h"
 #include "common/cp932.h"
+#include "common/editor_window_tables.h"
 #include "common/path_util.h"
 #include "platform/app_paths.h"
 #include "platform/message_box.h"
@@ -43,10 +45,6 @@ QIcon ToolbarPicture(const char* picture) {
   const QPixmap pm = SupportPicture("Support\\Toolbar\\" + QString::fromUtf8(picture) + ".png");
   return pm.isNull() ? QIcon() : QIcon(pm);
 }
-
-const char* const kPaperSizes[] = {"A0", "A1", "A2", "A3", "A4 横", "A4 縦", "A5 横", "A5 縦"};
-const char* const kScales[] = {"1/10",  "1/20",  "1/30",  "1/40",  "1/50", "1/100",
-                               "1/200", "1/250", "1/300", "1/400", "1/500"};
 
 // The entry of a stored combo index, when the list has one.
 void SelectStored(platform::ComboBox* combo, const QString& section, const QString& key) {
@@ -112,19 +110,26 @@ QAction* frmMain::MenuItem(const QString& name) const {
 }
 
 void frmMain::BuildMenus() {
-  for (const Vazara::MenuEntry& m : Vazara::MirrorMenus()) {
-    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.caption));
+  for (const EditorWindow::Menu& m : EditorWindow::MenuBar()) {
+    // The copy's titles go without the blank that pads the editor's 挿入 title.
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.caption).trimmed());
     menu->setObjectName(m.name);
-    for (const Vazara::MenuItemEntry& item : m.items) {
-      if (!item.name) {
-        menu->addSeparator();
+    // The editor's separators, but only between two items the copy shows.
+    bool separate = false;
+    for (const EditorWindow::MenuItem& item : m.items) {
+      if (item.Separator()) {
+        separate = !menu->isEmpty();
         continue;
       }
+      const CopiedItem* copy = item.Shown() ? FindCopiedItem(item.name) : nullptr;
+      if (!copy) continue;
+      if (separate) menu->addSeparator();
+      separate = false;
       QAction* a = menu->addAction(QString::fromUtf8(item.caption));
       a->setObjectName(item.name);
-      a->setEnabled(item.enabled);
-      if (item.shortcut) a->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
-      const Tutorial t = item.tutorial;
+      a->setEnabled(copy->enabled);
+      if (copy->shortcut && item.shortcut) a->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
+      const Tutorial t = copy->tutorial;
       if (t.code) connect(a, &QAction::triggered, this, [this, t] { RunGuide(t.code, t.number); });
       menuItems_[item.name] = a;
     }
@@ -132,36 +137,45 @@ void frmMain::BuildMenus() {
 }
 
 void frmMain::BuildToolbars() {
-  auto fill = [this](platform::Toolbar* bar, const std::vector<Vazara::ButtonEntry>& buttons) {
-    for (const Vazara::ButtonEntry& b : buttons) {
-      if (!b.key) {
-        bar->AddSeparator();
+  // The buttons the editor shows; those the copy has no tutorial for are
+  // kept hidden, and a separator stands only between two shown buttons.
+  auto fill = [this](platform::Toolbar* bar, std::span<const EditorWindow::Button> buttons,
+                     std::span<const CopiedButton> copied) {
+    bool separate = false, shownBefore = false;
+    for (const EditorWindow::Button& b : buttons) {
+      if (!b.Shown()) continue;
+      if (b.Separator()) {
+        separate = shownBefore;
         continue;
       }
-      const QString key = QString::fromUtf8(b.key);
-      bar->AddButton(key, b.tip ? QString::fromUtf8(b.tip) : key, ToolbarPicture(b.picture), Style::Plain);
-      bar->Action(bar->Count())->setVisible(b.visible);
+      const bool shown = FindButtonItem(copied, b.key) != nullptr;
+      if (shown && separate) {
+        bar->AddSeparator();
+        separate = false;
+      }
+      bar->AddButton(QString::fromUtf8(b.key), QString::fromUtf8(b.Tip()), ToolbarPicture(b.picture), Style::Plain);
+      bar->Action(bar->Count())->setVisible(shown);
+      shownBefore = shownBefore || shown;
     }
     // Dispatched by the button's key, as the editor's toolbars are.
-    bar->onButtonClick = [this, &buttons](const QString& key, int) {
-      for (const Vazara::ButtonEntry& b : buttons)
-        if (b.key && b.visible && b.tutorial.code && key == QString::fromUtf8(b.key))
-          return RunGuide(b.tutorial.code, b.tutorial.number);
+    bar->onButtonClick = [this, copied](const QString& key, int) {
+      const CopiedItem* item = FindButtonItem(copied, key.toStdString());
+      if (item && item->tutorial.code) RunGuide(item->tutorial.code, item->tutorial.number);
     };
   };
   tbToolBar = new platform::Toolbar("tbToolBar", this);
-  fill(tbToolBar, Vazara::TopToolbarButtons());
+  fill(tbToolBar, EditorWindow::TopToolbar(), TopButtonItems());
   addToolBar(Qt::TopToolBarArea, tbToolBar);
   addToolBarBreak(Qt::TopToolBarArea);
 
   ToolbarLeft = new platform::Toolbar("ToolbarLeft", this);
   ToolbarLeft->setOrientation(Qt::Vertical);
-  fill(ToolbarLeft, Vazara::LeftToolbarButtons());
+  fill(ToolbarLeft, EditorWindow::LeftToolbar(), LeftButtonItems());
   addToolBar(Qt::LeftToolBarArea, ToolbarLeft);
 
   ToolbarRight = new platform::Toolbar("ToolbarRight", this);
   ToolbarRight->setOrientation(Qt::Vertical);
-  fill(ToolbarRight, Vazara::RightToolbarButtons());
+  fill(ToolbarRight, EditorWindow::RightToolbar(), RightButtonItems());
   addToolBar(Qt::RightToolBarArea, ToolbarRight);
 }
 
@@ -316,9 +330,9 @@ void frmMain::Form_Load() {
   if (!edition.icon.isEmpty() && platform::FileExists(appPath + edition.icon))
     setWindowIcon(QIcon(AppFile(edition.icon)));
 
-  for (const char* p : kPaperSizes) cmbPaperSize->AddItem(QString::fromUtf8(p));
+  for (const char* p : EditorWindow::PaperSizes()) cmbPaperSize->AddItem(QString::fromUtf8(p));
   SelectStored(cmbPaperSize, "Scale", "PaperSize");
-  for (const char* s : kScales) cmbScale->AddItem(QString::fromUtf8(s));
+  for (const char* s : EditorWindow::Scales()) cmbScale->AddItem(QString::fromUtf8(s));
   SelectStored(cmbScale, "Scale", "Scale");
   LoadLayerList();
   FillImageCombos();
@@ -358,37 +372,15 @@ void frmMain::LoadLayerList() {
 }
 
 void frmMain::FillImageCombos() {
-  struct P {
-    const char* file;
-    const char* text;
-  };
-  auto fill = [](platform::ImageCombo* combo, std::initializer_list<P> pictures) {
+  auto fill = [](platform::ImageCombo* combo, std::span<const EditorWindow::ListPicture> pictures) {
     // A missing picture leaves its entry with the text alone.
-    for (const P& p : pictures)
+    for (const auto& p : pictures)
       combo->AddItem(QString::fromUtf8(p.text), QIcon(SupportPicture("Support\\" + QString::fromUtf8(p.file))));
     combo->SelectItem(1);
   };
-  fill(ImgCmbColor, {{"Col00.bmp", "白/黒"},
-                     {"Col02.bmp", "赤"},
-                     {"Col03.bmp", "緑"},
-                     {"Col04.bmp", "青"},
-                     {"Col05.bmp", "黄色"},
-                     {"Col06.bmp", "ﾏｼﾞｪﾝﾀ"},
-                     {"Col07.bmp", "ｼｱﾝ"},
-                     {"Col09.bmp", "牡丹"},
-                     {"Col10.bmp", "茶"},
-                     {"Col11.bmp", "橙"},
-                     {"Col12.bmp", "薄緑"},
-                     {"Col13.bmp", "明青"},
-                     {"Col14.bmp", "青紫"},
-                     {"Col15.bmp", "明灰"},
-                     {"Col16.bmp", "暗灰"}});
-  fill(ImgCmbLtype, {{"Line1.bmp", "実線"},
-                     {"Line2.bmp", "鎖線"},
-                     {"Line3.bmp", "点線"},
-                     {"Line4.bmp", "一点鎖線"},
-                     {"Line5.bmp", "二点鎖線"}});
-  fill(ImgCmbLwith, {{"Lwith1.bmp", "①"}, {"Lwith2.bmp", "②"}, {"Lwith3.bmp", "③"}});
+  fill(ImgCmbColor, EditorWindow::ColourPictures());
+  fill(ImgCmbLtype, EditorWindow::LineTypePictures());
+  fill(ImgCmbLwith, EditorWindow::LineWidthPictures());
 }
 
 void frmMain::RunGuide(const QString& code, int number) {

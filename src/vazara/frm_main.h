@@ -15,7 +15,7 @@
 #include "platform/list_controls.h"
 #include "platform/process.h"
 #include "platform/toolbar_control.h"
-#include "vazara/mirror_captions.h"
+#include "vazara/mirror_tutorials.h"
 
 namespace Vazara {
 class frmMain : public QMainWindow {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -45,6 +46,19 @@ class TestEnv {
     QFile f(file(relative));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);
+  }
+
+  // The pictures the build generated, laid into Support as an installation
+  // lays them out.
+  void copyGeneratedSupport() const {
+    const QString support = QStringLiteral(QUENDRA_DIST "/Support");
+    QDirIterator it(support, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString from = it.next();
+      const QString to = file("Support/" + QDir(support).relativeFilePath(from));
+      QDir().mkpath(QFileInfo(to).absolutePath());
+      QFile::copy(from, to);
+    }
   }
 
   std::shared_ptr<platform::ScriptedMessageBoxes> boxes;

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDirIterator>
 #include <QFocusEvent>
 #include <QProcess>
 #include <QTimer>
@@ -26,15 +25,7 @@ class Launcher : public ::testing::Test {
  protected:
   void SetUp() override {
     AppPath = env.appPath().toStdString();
-    // The pictures the build generated, as an installation lays them out.
-    const QString support = QStringLiteral(QUENDRA_DIST "/Support");
-    QDirIterator it(support, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString from = it.next();
-      const QString to = env.file("Support/" + QDir(support).relativeFilePath(from));
-      QDir().mkpath(QFileInfo(to).absolutePath());
-      QFile::copy(from, to);
-    }
+    env.copyGeneratedSupport();
   }
   void TearDown() override {
     platform::SetProcessService(nullptr);

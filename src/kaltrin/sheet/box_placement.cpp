@@ -99,7 +99,6 @@ void frmCalculate::DropOnPicture(double x, double y) {
   const int k = DragBox;
   if (k < 1 || k > 30) return;
   const double left = PictureLeft + x - PointX, top = PictureTop + y - PointY;
-  PlaceButton(k, left, top);
   Sheet.PlaceBox(k, static_cast<float>(left), static_cast<float>(top));
   DragBox = 0;
 }
@@ -123,8 +122,6 @@ void frmCalculate::ReturnToPalette(int k) {
   Sheet.MarkSheetChanged();
   if (k < 1 || k > 30) return;
   Sheet.ReturnBoxToPalette(k);
-  PlaceButton(k, Boxes[k].Left, Boxes[k].Top);
-  sheet::SetBackColor(cmdTxt[k], SheetColor::ButtonFace);
   DragBox = 0;
 }
 
@@ -133,7 +130,6 @@ void frmCalculate::cmdGrid_Click() {
   for (int k = 1; k <= 30; ++k) {
     if (!Boxes[k].Used) continue;
     const double left = Align(ButtonLeft(cmdTxt[k]), sx), top = Align(ButtonTop(cmdTxt[k]), sy);
-    PlaceButton(k, left, top);
     Sheet.MoveBox(k, static_cast<float>(left), static_cast<float>(top));
   }
   Sheet.MarkSheetChanged();

@@ -189,8 +189,6 @@ void frmCalculate::cmdDel_Click() {
   Picture4->setEnabled(false);
   Picture4->unsetCursor();
   s.DrawMode = platform::PenMode::Copy;
-  for (int i = 1; i <= 100 && FigureTexts[i].State != TextSlotState::End; ++i)
-    if (FigureTexts[i].State == TextSlotState::Selected) DrawFigureText(i, SheetColor::White);
   Sheet.DeleteSelectedTexts();
   CanvasMode.clear();
   SetTextButtons(0, false);
@@ -257,9 +255,9 @@ void frmCalculate::Picture4_MouseDown(double x, double y) {
     Picture4->setEnabled(false);  // the release arrives at the frame
   } else if (CanvasMode == "SELECT") {
     for (int i = 1; i <= 100 && FigureTexts[i].State != TextSlotState::End; ++i) {
-      auto& t = FigureTexts[i];
+      const auto& t = FigureTexts[i];
       if (t.State != TextSlotState::Shown || !HitFigureText(i, x, y, t.Angle)) continue;
-      t.State = TextSlotState::Selected;
+      Sheet.SelectText(i);
       DrawFigureText(i, SheetColor::Red);
       if (RefX == -1 && RefY == -1) {
         RefX = t.X;
@@ -289,13 +287,13 @@ void frmCalculate::Picture4_MouseDown(double x, double y) {
 void frmCalculate::Picture4_DblClick() {
   if (!CanvasMode.isEmpty()) return;
   for (int i = 1; i <= 100 && FigureTexts[i].State != TextSlotState::End; ++i) {
-    auto& t = FigureTexts[i];
+    const auto& t = FigureTexts[i];
     if (t.State != TextSlotState::Shown || !HitFigureText(i, RefX, RefY, t.Angle)) continue;
     CanvasMode = "CHANGE";
     PointX = static_cast<float>(t.X);
     PointY = static_cast<float>(t.Y);
     lblAngle->setText(QString::number(t.Angle));
-    t.State = TextSlotState::Changing;
+    Sheet.BeginTextChange(i);
     Picture4->surface().AutoRedraw = true;
     DrawFigureText(i, SheetColor::White);
     const QPoint corner = Picture4->pos();
@@ -323,11 +321,8 @@ void frmCalculate::Picture4_KeyDown(int key) {
     Picture4->unsetCursor();
     const bool redraw = CanvasMode != "SELECT";
     s.AutoRedraw = true;
-    for (int i = 1; i <= 100 && FigureTexts[i].State != TextSlotState::End; ++i) {
-      if (FigureTexts[i].State != TextSlotState::Selected) continue;
-      FigureTexts[i].State = TextSlotState::Shown;
+    for (int i : Sheet.ReleaseSelectedTexts())
       if (redraw) DrawFigureText(i, SheetColor::ButtonText);
-    }
     SetTextButtons(0, false);
     CanvasMode.clear();
   }
@@ -383,29 +378,29 @@ void frmCalculate::txtIns_KeyDown(int key) {
   cmdFontIns->setFocus();
 }
 
+// The sheet's notice draws each text where it now stands.
 void frmCalculate::AppendFigureText(FigureTextSlot record) {
   SetTextBox(record);
-  if (const int slot = Sheet.AppendText(record)) DrawFigureText(slot, SheetColor::ButtonText);
+  Sheet.AppendText(record);
 }
 
 void frmCalculate::ReplaceChangedText(FigureTextSlot record) {
   SetTextBox(record);
-  if (const int slot = Sheet.ReplaceChangedText(record)) DrawFigureText(slot, SheetColor::ButtonText);
+  Sheet.ReplaceChangedText(record);
 }
 
 void frmCalculate::CopySelectedTexts() {
   Picture4->surface().AutoRedraw = true;
-  for (int slot : Sheet.CopySelectedTexts(PointX - RefX, PointY - RefY)) DrawFigureText(slot, SheetColor::ButtonText);
+  Sheet.CopySelectedTexts(PointX - RefX, PointY - RefY);
 }
 
 void frmCalculate::MoveSelectedTexts() {
   Picture4->surface().AutoRedraw = true;
-  for (int slot : Sheet.MoveSelectedTexts(PointX - RefX, PointY - RefY)) DrawFigureText(slot, SheetColor::ButtonText);
+  Sheet.MoveSelectedTexts(PointX - RefX, PointY - RefY);
 }
 
 void frmCalculate::RotateSelectedTexts() {
   Picture4->surface().AutoRedraw = true;
-  const auto angle = static_cast<std::int16_t>(std::lround(sheet::TextValue(lblAngle->text())));
-  for (int slot : Sheet.RotateSelectedTexts(angle)) DrawFigureText(slot, SheetColor::ButtonText);
+  Sheet.RotateSelectedTexts(static_cast<std::int16_t>(std::lround(sheet::TextValue(lblAngle->text()))));
 }
 }  // namespace Kaltrin

@@ -74,7 +74,7 @@ void frmCalculate::RefreshFormulaEditor() {
     cmdWrite->setEnabled(false);
     for (int k = 0; k < 18; ++k) {
       if (!sheet::OwnEnabled(optName[k]) || !optName[k]->isChecked()) continue;
-      auto& row = NameRows[k];
+      const auto& row = NameRows[k];
       lblCalName->setText("算式：(" + QString::fromStdString(row.Name) + ")");
       txtCal->setEnabled(true);
       sheet::SetBackColor(txtCal, SheetColor::Window);
@@ -82,7 +82,7 @@ void frmCalculate::RefreshFormulaEditor() {
       cmdWrite->setEnabled(!row.Formula.empty());
       lblUnitT2->setEnabled(true);
       cmbUnit->setEnabled(true);
-      if (row.Unit.empty()) row.Unit = cmbUnit->currentText().toStdString();
+      if (row.Unit.empty()) Sheet.SetRowUnit(k, cmbUnit->currentText().toStdString());
       else if (const int i = FindUnit(QString::fromStdString(row.Unit)); i >= 0) cmbUnit->setCurrentIndex(i);
       break;
     }
@@ -195,8 +195,7 @@ void frmCalculate::cmdWrite_Click() {
     if (CheckNameFormula(t1)) {
       for (int k = 0; k < 18; ++k) {
         if (!optName[k]->isChecked()) continue;
-        NameRows[k].Formula = txtCal->text().toStdString();
-        NameRows[k].Unit = cmbUnit->currentText().toStdString();
+        Sheet.SetRowFormula(k, txtCal->text().toStdString(), cmbUnit->currentText().toStdString());
         txtCal->clear();
         Unchoose(optName[k]);
         RefreshFormulaEditor();
@@ -205,17 +204,12 @@ void frmCalculate::cmdWrite_Click() {
     }
   } else if (optCalType[1]->isChecked()) {
     if (t0.isEmpty() && LoadedBoxFormula >= 1) {
-      SheetBox& box = Boxes[LoadedBoxFormula];
-      box.Formula.clear();
-      box.FormulaType = 0;
-      sheet::SetBackColor(cmdTxt[LoadedBoxFormula], SheetColor::ButtonFace);
+      Sheet.ClearBoxFormula(LoadedBoxFormula);
       cmdWrite->setEnabled(false);
     } else if (!t0.isEmpty() && CheckBoxReferences(t0) && CheckBoxFormula(t1)) {
       for (int n = 30; n >= 1; --n) {
         if (!t1.startsWith(QString("a%1").arg(n))) continue;
-        Boxes[n].Formula = t1.toStdString();
-        Boxes[n].FormulaType = static_cast<std::int16_t>(BoxFormulaType(t1));
-        sheet::SetBackColor(cmdTxt[n], BoxColor(Boxes[n].FormulaType));
+        Sheet.SetBoxFormula(n, t1.toStdString(), static_cast<std::int16_t>(BoxFormulaType(t1)));
         txtCal->clear();
         cmdWrite->setEnabled(false);
         break;

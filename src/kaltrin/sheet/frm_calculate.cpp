@@ -30,8 +30,6 @@
 
 namespace Kaltrin {
 frmCalculate* SheetForm = nullptr;
-std::function<void(frmCalculate&)> frmCalculate::OnCad, frmCalculate::OnExcel, frmCalculate::OnPrint;
-std::function<void(frmCalculate&, int)> frmCalculate::PrintBoxValues;
 
 namespace {
 
@@ -85,15 +83,9 @@ frmCalculate::frmCalculate() {
 
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   connect(cmdSaveAs, &QPushButton::clicked, this, [this] { cmdSaveAs_Click(); });
-  connect(cmdPrint, &QPushButton::clicked, this, [this] {
-    if (OnPrint) OnPrint(*this);
-  });
-  connect(cmdCad, &QPushButton::clicked, this, [this] {
-    if (OnCad) OnCad(*this);
-  });
-  connect(cmdExcel, &QPushButton::clicked, this, [this] {
-    if (OnExcel) OnExcel(*this);
-  });
+  connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+  connect(cmdCad, &QPushButton::clicked, this, [this] { cmdCad_Click(); });
+  connect(cmdExcel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
   connect(cmdZoom, &QPushButton::clicked, this, [this] { cmdZoom_Click(); });
   for (int t = 0; t < 4; ++t) {
     connect(cmdCancel[t], &QPushButton::clicked, this, [this, t] { cmdCancel_Click(t); });
@@ -106,6 +98,7 @@ frmCalculate::frmCalculate() {
   ConnectPlacement();
   ConnectTexts();
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(); });
+  WatchSheet();
   FormLoad();
 }
 
@@ -114,14 +107,26 @@ frmCalculate::~frmCalculate() {
   if (SheetForm == this) SheetForm = nullptr;
 }
 
+void frmCalculate::WatchSheet() {
+  Sheet.onChanged = [this] { ShowChangedState(); };
+  Sheet.onTextPlaced = [this](int slot) { DrawFigureText(slot, SheetColor::ButtonText); };
+  // Drawn again in white, as the sheet erases from its persistent image.
+  Sheet.onTextDeleted = [this](int slot) { DrawFigureText(slot, SheetColor::White); };
+  Sheet.onBoxChanged = [this](int n) { ShowBoxButton(n); };
+}
+
+void frmCalculate::ShowChangedState() { setWindowModified(Sheet.Unsaved()); }
+
+void frmCalculate::ShowBoxButton(int n) {
+  PlaceButton(n, Boxes[n].Left, Boxes[n].Top);
+  sheet::SetBackColor(cmdTxt[n], BoxColor(Boxes[n].FormulaType));
+}
+
 QSize frmCalculate::sizeHint() const { return SheetScroller->widget()->size(); }
 
 void frmCalculate::FormLoad() {
   Module1::ActiveFormName = "frmCalculate";
   if (MainForm) MainForm->SetSheetControls(true);
-  Module1::SheetAlignment = [](int alignment) {
-    if (SheetForm) SheetForm->SetAlignment(alignment);
-  };
 
   auto& font = Picture4->surface().Font;
   if (const QString v = platform::GetSetting("Dialog", "FontBold"); !v.isEmpty()) font.bold = platform::TextToBool(v);
@@ -234,11 +239,8 @@ void frmCalculate::ShowTextTab() {
   s.ForeColor = SheetColor::ButtonText;
   s.ScalePixels();
   s.Cls();
-  if (PrintBoxValues) PrintBoxValues(*this, 4);
-  for (auto& slot : FigureTexts) {
-    if (slot.State == TextSlotState::End) break;
-    if (slot.State == TextSlotState::Selected) slot.State = TextSlotState::Shown;
-  }
+  WriteBoxValues(4);
+  Sheet.ReleaseSelectedTexts();
   CNV::DrawFigure(s, 4, platform::ResolvePath(SheetPath()).toStdString(), 0.9);
   FontTmpDraw(4, 0.9);
 }
@@ -251,18 +253,19 @@ void frmCalculate::paintEvent(QPaintEvent* e) {
 void frmCalculate::FormPaint() {
   if (Painted) return;
   cmbDigit_Click();
-  SheetModified = UnitListModified = NameListsModified = MaterialListsModified = 0;
+  Sheet.ClearLoadChanges();
   Painted = true;
 }
 
 bool frmCalculate::RunSaveSequence() {
   const bool written = WriteStructureFile();
-  SaveNameLists();
-  SaveMaterialLists();
-  SaveUnitList();
+  // Each list is tried even when another failed; one that failed stays changed.
+  const bool names = SaveNameLists();
+  const bool materials = SaveMaterialLists();
+  const bool units = SaveUnitList();
   if (!written)
     platform::MsgBox("ﾌｧｲﾙ[" + SheetPath() + "]を保存できませんでした。", platform::mb::Exclamation, "データの保存");
-  return written;
+  return written && names && materials && units;
 }
 
 void frmCalculate::cmdSave_Click() { RunSaveSequence(); }
@@ -276,8 +279,7 @@ void frmCalculate::cmdSaveAs_Click() {
 }
 
 bool frmCalculate::QueryUnload() {
-  if (!(FigureTextsModified || MaterialListsModified || NameListsModified || UnitListModified || SheetModified))
-    return true;
+  if (!Sheet.Unsaved()) return true;
   const int answer = platform::MsgBox("データの変更を保存しますか.", platform::mb::YesNoCancel | platform::mb::Question,
                                       "データの保存");
   if (answer == platform::mb::Cancel) return false;
@@ -323,7 +325,6 @@ void frmCalculate::Unload() {
   if (MainForm) MainForm->SetSheetControls(false);
   Painted = false;
   Module1::ActiveFormName.clear();
-  Module1::SheetAlignment = nullptr;
 }
 
 void frmCalculate::cmdCancel_Click(int) {
@@ -343,7 +344,6 @@ void frmCalculate::Beep() {
 }
 
 void InstallSheetWindow() {
-  InstallSheetOutputs();
   frmMain::ShowSheetWindow = [] {
     if (!MainForm || SheetForm) return;
     auto* form = new frmCalculate;
@@ -381,5 +381,8 @@ void InstallSheetWindow() {
     else if (button == "cmdZoom") SheetForm->cmdZoom->click();
   };
   frmHelp::SheetWindow = []() -> QWidget* { return SheetForm; };
+  Module1::SheetAlignment = [](int alignment) {
+    if (SheetForm) SheetForm->SetAlignment(alignment);
+  };
 }
 }  // namespace Kaltrin

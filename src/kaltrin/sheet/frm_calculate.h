@@ -13,6 +13,7 @@
 
 #include "kaltrin/store/figure_records.h"
 #include "kaltrin/store/hand_back_files.h"
+#include "kaltrin/store/pick_lists.h"
 #include "kaltrin/store/quantity_sheet.h"
 #include "kaltrin/store/structure_file.h"
 #include "spreadsheet/refused.h"
@@ -61,16 +62,20 @@ class frmCalculate : public QWidget {
   // ---- the open sheet ----
   QString SheetFolder, SheetName, DrawingRoot;
   // The model the window shows; the members below are its records by the
-  // window's names, so the window never holds a copy of its own.
+  // window's names, read-only, so the window never holds a copy of its own
+  // and changes them only through the sheet's operations, whose notices it
+  // shows.
   Kaltrin::QuantitySheet Sheet;
-  std::vector<Kaltrin::NameRecord>& NameRows = Sheet.NameRows;
-  std::vector<Kaltrin::LengthRecord>& Lengths = Sheet.Lengths;
-  std::array<SheetBox, 31>& Boxes = Sheet.Boxes;
-  Kaltrin::FigureHeader& FigureHead = Sheet.FigureHead;
-  std::array<FigureTextSlot, 101>& FigureTexts = Sheet.FigureTexts;
-  std::int16_t& SheetModified = Sheet.SheetModified;
-  std::int16_t& FigureTextsModified = Sheet.FigureTextsModified;
-  std::int16_t UnitListModified = 0, NameListsModified = 0, MaterialListsModified = 0;
+  const std::vector<Kaltrin::NameRecord>& NameRows = Sheet.NameRows;
+  const std::vector<Kaltrin::LengthRecord>& Lengths = Sheet.Lengths;
+  const std::array<SheetBox, 31>& Boxes = Sheet.Boxes;
+  const Kaltrin::FigureHeader& FigureHead = Sheet.FigureHead;
+  const std::array<FigureTextSlot, 101>& FigureTexts = Sheet.FigureTexts;
+  const std::int16_t& SheetModified = Sheet.SheetModified;
+  const std::int16_t& FigureTextsModified = Sheet.FigureTextsModified;
+  const std::int16_t& UnitListModified = Sheet.UnitListModified;
+  const std::int16_t& NameListsModified = Sheet.NameListsModified;
+  const std::int16_t& MaterialListsModified = Sheet.MaterialListsModified;
   bool Painted = false;
   int CurrentTab = 0;
   // Path of the open file.
@@ -119,6 +124,14 @@ class frmCalculate : public QWidget {
   sheet::TextBox* txtIns;
   QLabel* lblAngle;
 
+  // ---- the view of the sheet (frm_calculate.cpp) ----
+  // Subscribes the window to the sheet's notices.
+  void WatchSheet();
+  // The window's changed state, as the sheet's flags stand.
+  void ShowChangedState();
+  // A box button where the sheet places it, in its formula's colour.
+  void ShowBoxButton(int n);
+
   // ---- lifecycle (frm_calculate.cpp) ----
   void SSTab1_Click();
   void SelectTab(int tab);
@@ -136,10 +149,6 @@ class frmCalculate : public QWidget {
   void cmdHelp_Click(int index);
   void SetAlignment(int alignment);
   int Alignment = 0;
-  // The outputs' buttons; set by the program, nothing when unset.
-  static std::function<void(frmCalculate&)> OnCad, OnExcel, OnPrint;
-  // Writes the placed boxes' values onto a picture (by its index); unset, none are written.
-  static std::function<void(frmCalculate&, int picture)> PrintBoxValues;
 
   // ---- structure file (sheet_file.cpp) ----
   bool ReadStructureFile();
@@ -174,9 +183,10 @@ class frmCalculate : public QWidget {
   void LoadNameLists();
   void LoadMaterialLists();
   void LoadUnitList();
-  void SaveNameLists();
-  void SaveMaterialLists();
-  void SaveUnitList();
+  bool SaveNameLists();
+  bool SaveMaterialLists();
+  bool SaveUnitList();
+  bool ListSaved(const Kaltrin::ListWriteFailure& failed, Kaltrin::PickList list);
 
   // ---- number boxes (number_boxes.cpp) ----
   void ShowQuantityBoxes();
@@ -310,8 +320,8 @@ class frmCalculate : public QWidget {
 
 // The open sheet window, or null.
 extern frmCalculate* SheetForm;
-// Sets the main window's hooks so that it opens, closes and presses the sheet.
+// Installs the shell's hooks into the sheet window: the main window opens,
+// closes and presses the sheet, the help hides it, the toolbar aligns it.
+// Run at start-up, before the main window exists.
 void InstallSheetWindow();
-// Sets the sheet's output buttons and its box-value writer (InstallSheetWindow calls it).
-void InstallSheetOutputs();
 }  // namespace Kaltrin

@@ -134,16 +134,16 @@ void frmCalculate::chkName_Click(int k) {
   if (k < 18) {
     chkNum[k]->setEnabled(on);
     sheet::SetBackColor(lblNum[k], on ? SheetColor::Window : SheetColor::ButtonFace);
-    NameRows[k].Shown = on ? 1 : 0;
+    Sheet.SetRowShown(k, on);
   } else {
-    Lengths[k - 18].Shown = on ? 1 : 0;
+    Sheet.SetLengthShown(k - 18, on);
   }
 }
 
 void frmCalculate::chkNum_Click(int k) {
   Sheet.MarkSheetChanged();
   lblNum[k]->setVisible(chkNum[k]->isChecked());
-  NameRows[k].IsNumeric = chkNum[k]->isChecked() ? 1 : 0;
+  Sheet.SetRowNumeric(k, chkNum[k]->isChecked());
 }
 
 void frmCalculate::txtNum_KeyDown(int k, int key) {
@@ -174,8 +174,8 @@ void frmCalculate::txtNum_LostFocus(int k) {
   const QString text = FormatQuantity(txtNum[k]->text());
   txtNum[k]->setText(text);
   const double value = sheet::TextValue(text);
-  if (k < 18) NameRows[k].Number = value;
-  else Lengths[k - 18].Value = value;
+  if (k < 18) Sheet.SetRowNumber(k, value);
+  else Sheet.SetLengthValue(k - 18, value);
 }
 
 void frmCalculate::cmbDigit_Click() {

@@ -67,10 +67,10 @@ void frmCalculate::ShowFormulaBoxes() {
 
 void frmCalculate::StoreBoxValues() {
   for (int n = 1; n <= 30; ++n)
-    if (Boxes[n].Used) Boxes[n].Value = sheet::TextValue(txtBtn[n]->text());
+    if (Boxes[n].Used) Sheet.SetBoxValue(n, sheet::TextValue(txtBtn[n]->text()));
 }
 
-void frmCalculate::txtBtn_LostFocus(int n) { Boxes[n].Value = sheet::TextValue(txtBtn[n]->text()); }
+void frmCalculate::txtBtn_LostFocus(int n) { Sheet.SetBoxValue(n, sheet::TextValue(txtBtn[n]->text())); }
 
 void frmCalculate::txtBtn_KeyDown(int n, int key) {
   if (key == 27) {

@@ -12,6 +12,7 @@
 #include "kaltrin/sheet/sheet_controls.h"
 #include "kaltrin/store/pick_lists.h"
 #include "platform/list_controls.h"
+#include "platform/message_box.h"
 
 namespace Kaltrin {
 namespace {
@@ -84,32 +85,32 @@ void frmCalculate::ConnectCombos() {
   struct Combo {
     platform::ComboBox* box;
     std::function<void(const QString&)> store;
-    std::int16_t* listFlag;
+    Kaltrin::PickList list;
     bool setsSheet;
   };
   std::vector<Combo> combos;
   for (int k = 0; k < 20; ++k)
     combos.push_back({cmbName[k],
                       [this, k](const QString& t) {
-                        (k < 18 ? NameRows[k].Name : Lengths[k - 18].Name) = t.toStdString();
+                        if (k < 18) Sheet.SetRowName(k, t.toStdString());
+                        else Sheet.SetLengthName(k - 18, t.toStdString());
                       },
-                      &NameListsModified, true});
+                      Kaltrin::PickList::Names, true});
   for (int k = 0; k < 18; ++k)
-    combos.push_back(
-        {cmbAmass[k], [this, k](const QString& t) { NameRows[k].Material = t.toStdString(); }, &MaterialListsModified,
-         true});
+    combos.push_back({cmbAmass[k], [this, k](const QString& t) { Sheet.SetRowMaterial(k, t.toStdString()); },
+                      Kaltrin::PickList::Materials, true});
   combos.push_back({cmbUnit,
                     [this](const QString& t) {
                       for (int k = 0; k < 18; ++k)
-                        if (optName[k]->isChecked()) NameRows[k].Unit = t.toStdString();
-                      if (optName[18]->isChecked()) Lengths[0].Unit = t.toStdString();
+                        if (optName[k]->isChecked()) Sheet.SetRowUnit(k, t.toStdString());
+                      if (optName[18]->isChecked()) Sheet.SetLengthUnit(0, t.toStdString());
                     },
-                    &UnitListModified, false});
+                    Kaltrin::PickList::Units, false});
 
   for (const Combo& c : combos) {
     platform::ComboBox* box = c.box;
     auto store = c.store;
-    std::int16_t* flag = c.listFlag;
+    const Kaltrin::PickList list = c.list;
     const bool setsSheet = c.setsSheet;
     auto takeFocusValues = [this, box] {
       ComboIndexAtFocus = static_cast<std::int16_t>(box->currentIndex());
@@ -121,13 +122,13 @@ void frmCalculate::ConnectCombos() {
       if (box->currentIndex() != ComboIndexAtFocus) store(box->currentText());
       takeFocusValues();
     };
-    auto enter = [this, box, flag, setsSheet] {
+    auto enter = [this, box, list, setsSheet] {
       const QString text = box->currentText();
       if (!text.isEmpty()) {
         const int i = FindExact(box, text);
         if (i < 0) {
           box->setCurrentIndex(AddSorted(box, text));
-          *flag = -1;
+          Sheet.MarkListChanged(list);
           if (setsSheet) Sheet.MarkSheetChanged();
         } else {
           box->setCurrentIndex(i);
@@ -135,7 +136,7 @@ void frmCalculate::ConnectCombos() {
       } else if (!ComboTextAtFocus.isEmpty() && ComboIndexAtFocus >= 0 && ComboIndexAtFocus < box->count()) {
         box->removeItem(ComboIndexAtFocus);
         box->setCurrentIndex(-1);
-        *flag = -1;
+        Sheet.MarkListChanged(list);
         if (setsSheet) Sheet.MarkSheetChanged();
       }
       SSTab1->setFocus();
@@ -183,26 +184,34 @@ void frmCalculate::LoadUnitList() {
   if (cmbUnit->count() > 0) cmbUnit->setCurrentIndex(0);
 }
 
-void frmCalculate::SaveNameLists() {
-  if (!NameListsModified) return;
-  Kaltrin::NameLists lists;
-  for (int n = 0; n < Kaltrin::NameListCount; ++n) lists[n] = Items(cmbName[n]);
-  Kaltrin::SaveNameLists(lists);
-  NameListsModified = 0;
+// A list that could not be written stays changed, and the user is told which file.
+bool frmCalculate::ListSaved(const Kaltrin::ListWriteFailure& failed, Kaltrin::PickList list) {
+  if (failed) {
+    platform::MsgBox(QString::fromUtf8(Kaltrin::ExchangeWriteFailedText) + "\r\n" + QString::fromStdString(*failed),
+                     platform::mb::Exclamation, QString::fromUtf8("データの保存"));
+    return false;
+  }
+  Sheet.MarkListSaved(list);
+  return true;
 }
 
-void frmCalculate::SaveMaterialLists() {
-  if (!MaterialListsModified) return;
+bool frmCalculate::SaveNameLists() {
+  if (!NameListsModified) return true;
+  Kaltrin::NameLists lists;
+  for (int n = 0; n < Kaltrin::NameListCount; ++n) lists[n] = Items(cmbName[n]);
+  return ListSaved(Kaltrin::SaveNameLists(lists), Kaltrin::PickList::Names);
+}
+
+bool frmCalculate::SaveMaterialLists() {
+  if (!MaterialListsModified) return true;
   std::vector<Kaltrin::MaterialRow> rows;
   for (int k = 0; k < 18; ++k)
     rows.push_back({sheet::OwnVisible(optCalName[k]), optCalName[k]->text().toStdString(), Items(cmbAmass[k])});
-  Kaltrin::SaveMaterialLists(rows);
-  MaterialListsModified = 0;
+  return ListSaved(Kaltrin::SaveMaterialLists(rows), Kaltrin::PickList::Materials);
 }
 
-void frmCalculate::SaveUnitList() {
-  if (!UnitListModified) return;
-  Kaltrin::SaveUnitList(Items(cmbUnit));
-  UnitListModified = 0;
+bool frmCalculate::SaveUnitList() {
+  if (!UnitListModified) return true;
+  return ListSaved(Kaltrin::SaveUnitList(Items(cmbUnit)), Kaltrin::PickList::Units);
 }
 }  // namespace Kaltrin

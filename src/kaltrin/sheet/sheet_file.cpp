@@ -21,17 +21,15 @@ bool frmCalculate::ReadStructureFile() { return Sheet.ReadSheet(NativePath(Sheet
 
 void frmCalculate::TakeShownValues() {
   for (int k = 0; k < 18; ++k) {
-    auto& row = NameRows[k];
-    row.Shown = chkName[k]->isChecked() ? 1 : 0;
-    if (!row.Shown) continue;
-    row.IsNumeric = chkNum[k]->isChecked() ? 1 : 0;
-    row.Number = chkNum[k]->isChecked() ? sheet::TextValue(txtNum[k]->text()) : 0;
+    Sheet.SetRowShown(k, chkName[k]->isChecked());
+    if (!chkName[k]->isChecked()) continue;
+    Sheet.SetRowNumeric(k, chkNum[k]->isChecked());
+    Sheet.SetRowNumber(k, chkNum[k]->isChecked() ? sheet::TextValue(txtNum[k]->text()) : 0);
   }
   for (int j = 0; j < 2; ++j) {
-    auto& length = Lengths[j];
-    length.Shown = chkName[18 + j]->isChecked() ? 1 : 0;
-    length.Name = cmbName[18 + j]->currentText().toStdString();
-    length.Value = sheet::TextValue(txtNum[18 + j]->text());
+    Sheet.SetLengthShown(j, chkName[18 + j]->isChecked());
+    Sheet.SetLengthName(j, cmbName[18 + j]->currentText().toStdString());
+    Sheet.SetLengthValue(j, sheet::TextValue(txtNum[18 + j]->text()));
   }
 }
 
@@ -45,6 +43,10 @@ void frmCalculate::LoadFigureTexts() {
   Module1::FitPictureScale(s, FigureHead.MinX, FigureHead.MinY, FigureHead.MaxX, FigureHead.MaxY, 0.9);
   EditWorldPerPixel = s.PixelWidth() > 0 ? s.ScaleWidth / s.PixelWidth() : 0;
   Sheet.ReadTexts(NativePath(SheetPath()));
-  for (int i = 1; i <= 100 && FigureTexts[i].State != TextSlotState::End; ++i) SetTextBox(FigureTexts[i]);
+  for (int i = 1; i <= 100 && FigureTexts[i].State != TextSlotState::End; ++i) {
+    FigureTextSlot estimate = FigureTexts[i];
+    SetTextBox(estimate);
+    Sheet.SetTextBox(i, estimate.BoxX, estimate.BoxY);
+  }
 }
 }  // namespace Kaltrin

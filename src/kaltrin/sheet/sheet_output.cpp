@@ -85,17 +85,16 @@ void frmCalculate::ComputeQuantities() {
 }
 
 QString frmCalculate::WriteTempCopy(bool keepRecording) {
-  const QString folder = SheetFolder, name = SheetName;
-  const std::int16_t sheetModified = SheetModified, textsModified = FigureTextsModified;
   const QString original = platform::ResolvePath(SheetPath());
-  SheetModified = FigureTextsModified = -1;
-  SheetFolder = Utf8(AppPath) + "Temp\\";
-  SheetName = "Temp";
-  const QString copy = platform::ResolvePath(SheetPath());
+  const QString copy = platform::ResolvePath(Utf8(AppPath) + "Temp\\Temp.dat");
   pathutil::KillFile(copy.toStdString());
-  const bool copied = QFile::copy(original, copy);
+  bool copied = QFile::copy(original, copy);
   if (copied) {
-    WriteStructureFile();
+    TakeShownValues();
+    // A copy without the sheet as it stands would hand on the file's own.
+    copied = Sheet.SaveCopy(copy.toStdString());
+  }
+  if (copied) {
     // The recording fits the first picture, whose scale sizes the handed-back box values.
     if (frmWMF* host = frmWMF::Load(kExcelTitle, TwipsOf(Picture1))) {
       CNV::DrawFigureToMetafile(host->Lumaret(), Picture1->surface(), copy.toStdString(), 0.9);
@@ -105,10 +104,6 @@ QString frmCalculate::WriteTempCopy(bool keepRecording) {
       }
     }
   }
-  SheetFolder = folder;
-  SheetName = name;
-  SheetModified = sheetModified;
-  FigureTextsModified = textsModified;
   return copied ? copy : QString();
 }
 
@@ -122,11 +117,10 @@ void frmCalculate::FigureBoxWorld() {
   p.FrameLeft = std::nearbyint(twips.left());
   p.FrameTop = std::nearbyint(twips.top());
   for (int n = 1; n <= 30; ++n) {
-    SheetBox& b = Boxes[n];
+    const SheetBox& b = Boxes[n];
     if (!b.Used) continue;
     const Kaltrin::WorldPoint w = Kaltrin::FigureBoxWorld(p, b.Left, b.Top);
-    b.WorldX = w.X;
-    b.WorldY = w.Y;
+    Sheet.SetBoxWorld(n, w.X, w.Y);
   }
 }
 
@@ -188,10 +182,7 @@ void frmCalculate::cmdCad_Click() {
   }
   const bool sent = SendSheetToEditor(figure, table, [this] {
     // A save that could not write keeps the flags, so the close question still comes.
-    if ((SheetModified || FigureTextsModified || UnitListModified || NameListsModified || MaterialListsModified) &&
-        !RunSaveSequence())
-      return;
-    SheetModified = FigureTextsModified = UnitListModified = NameListsModified = MaterialListsModified = 0;
+    if (Sheet.Unsaved()) RunSaveSequence();
   });
   if (!sent && SheetForm == this) SSTab1->show();
 }
@@ -274,12 +265,5 @@ void frmCalculate::cmdPrint_Click() {
   WorkbookOutput([](const std::string& path, const Kaltrin::ListTable& table, const std::string& emf) {
     return Kaltrin::PrintQuantityWorkbook(path, table, emf);
   });
-}
-
-void InstallSheetOutputs() {
-  frmCalculate::OnCad = [](frmCalculate& w) { w.cmdCad_Click(); };
-  frmCalculate::OnExcel = [](frmCalculate& w) { w.cmdExcel_Click(); };
-  frmCalculate::OnPrint = [](frmCalculate& w) { w.cmdPrint_Click(); };
-  frmCalculate::PrintBoxValues = [](frmCalculate& w, int target) { w.WriteBoxValues(target); };
 }
 }  // namespace Kaltrin

@@ -16,7 +16,7 @@
 #include "platform/process.h"
 
 namespace Kaltrin {
-std::function<QWidget*()> frmHelp::SheetWindow;
+hooks::Hook<QWidget*()> frmHelp::SheetWindow{"Kaltrin::frmHelp::SheetWindow"};
 
 QString TutorialPlayer(int id) {
   switch (id) {
@@ -67,7 +67,7 @@ void frmHelp::cmdScm_Click() {
   if (program.isEmpty()) return;
   close();
   QPointer<QWidget> caller = Module1::HelpContextId == 12 ? static_cast<QWidget*>(SelectForm)
-                                                         : (SheetWindow ? SheetWindow() : nullptr);
+                                                         : SheetWindow();
   if (caller) caller->hide();
   platform::Processes().StartAndWait(program, {"/s/C"}, platform::ResolvePath(folder), platform::WindowShow::Normal);
   if (caller) caller->show();

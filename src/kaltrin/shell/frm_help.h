@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include <functional>
+#include "common/hook.h"
 
 class QPushButton;
 
@@ -20,8 +20,9 @@ class frmHelp : public QWidget {
   void cmdScm_Click();
   void cmdHelp_Click();
 
-  // The sheet window, hidden while a tutorial of its help runs (the sheet sets it).
-  static std::function<QWidget*()> SheetWindow;
+  // The sheet window, hidden while a tutorial of its help runs (the sheet
+  // installs it; null while no sheet is open).
+  static hooks::Hook<QWidget*()> SheetWindow;
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -29,9 +29,9 @@
 
 namespace Kaltrin {
 frmMain* MainForm = nullptr;
-std::function<void()> frmMain::ShowSheetWindow;
-std::function<void()> frmMain::CloseSheetWindow;
-std::function<void(const QString&)> frmMain::PressSheetButton;
+hooks::Hook<void()> frmMain::ShowSheetWindow{"Kaltrin::frmMain::ShowSheetWindow"};
+hooks::Hook<void()> frmMain::CloseSheetWindow{"Kaltrin::frmMain::CloseSheetWindow"};
+hooks::Hook<void(const QString&)> frmMain::PressSheetButton{"Kaltrin::frmMain::PressSheetButton"};
 
 namespace {
 
@@ -46,7 +46,7 @@ QIcon ToolbarPicture(const QString& image) {
 }
 
 void Press(const QString& button) {
-  if (SheetActive() && frmMain::PressSheetButton) frmMain::PressSheetButton(button);
+  if (SheetActive()) frmMain::PressSheetButton(button);
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ void frmMain::BuildMenus() {
 
   connect(mnuFileOpen, &QAction::triggered, this, [this] { mnuFileOpen_Click(); });
   connect(mnuFileClose, &QAction::triggered, this, [] {
-    if (SheetActive() && CloseSheetWindow) CloseSheetWindow();
+    if (SheetActive()) CloseSheetWindow();
   });
   connect(mnuFileSave, &QAction::triggered, this, [] { Press("cmdSave"); });
   connect(mnuFileSaveAs, &QAction::triggered, this, [] { mnuFileSaveAs_Click(); });
@@ -212,7 +212,7 @@ void frmMain::mnuFileOpen_Click() {
   if (Module1::ActiveFormName.isEmpty()) RunSelection();
   if (Module1::OpenFlag != "OPEN") return;
   Module1::OpenFlag.clear();
-  if (ShowSheetWindow) ShowSheetWindow();
+  ShowSheetWindow();
 }
 
 // The sheet is closed by the main window's close, which stays when it stays.
@@ -273,7 +273,7 @@ void frmMain::Activate(const QString& caption) {
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
-  if (SheetActive() && CloseSheetWindow) CloseSheetWindow();
+  if (SheetActive()) CloseSheetWindow();
   if (SheetActive()) {  // the sheet's close question was cancelled
     e->ignore();
     return;

@@ -4,8 +4,9 @@
 
 #include <QMainWindow>
 
-#include <functional>
 #include <memory>
+
+#include "common/hook.h"
 
 class QAction;
 class QComboBox;
@@ -49,9 +50,9 @@ class frmMain : public QMainWindow {
 
   // The sheet window's part, filled by the sheet when it comes: open it,
   // close it, press one of its hidden buttons ("cmdSave", "cmdPrint", "cmdZoom").
-  static std::function<void()> ShowSheetWindow;
-  static std::function<void()> CloseSheetWindow;
-  static std::function<void(const QString& button)> PressSheetButton;
+  static hooks::Hook<void()> ShowSheetWindow;
+  static hooks::Hook<void()> CloseSheetWindow;
+  static hooks::Hook<void(const QString& button)> PressSheetButton;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

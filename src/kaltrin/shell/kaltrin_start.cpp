@@ -38,7 +38,7 @@ bool Main() {
   RunSelection();
   if (OpenFlag != "OPEN") return true;
   OpenFlag.clear();
-  if (frmMain::ShowSheetWindow) frmMain::ShowSheetWindow();
+  frmMain::ShowSheetWindow();
   platform::SaveSetting("Dialog", "AppCaption", MainForm->windowTitle());
   return true;
 }

@@ -86,7 +86,7 @@ void mnuFileSaveAs_Click() {
     platform::SaveSettings({{"Dialog", "PathName", target.left(LastSeparator(target) + 1)},
                             {"Dialog", "Kind", QString::number(kind)},
                             {"Dialog", "FileName", name}});
-    if (frmMain::PressSheetButton) frmMain::PressSheetButton("cmdSaveAs");
+    frmMain::PressSheetButton("cmdSaveAs");
     return;
   }
 }

@@ -15,7 +15,7 @@ QString OpenFlag;
 double ZoomFactor = 0.9;
 std::int16_t HelpContextId = 0;
 QString HelpFile;
-std::function<void(int)> SheetAlignment;
+hooks::Hook<void(int)> SheetAlignment{"Kaltrin::Module1::SheetAlignment"};
 
 void ResetProgramState() {
   AppTitle.clear();
@@ -51,7 +51,7 @@ double UnitsPerPixel(const platform::Surface& picture) {
 
 namespace {
 void Align(int alignment) {
-  if (ActiveFormName == "frmCalculate" && SheetAlignment) SheetAlignment(alignment);
+  if (ActiveFormName == "frmCalculate") SheetAlignment(alignment);
 }
 }  // namespace
 

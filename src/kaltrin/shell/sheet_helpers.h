@@ -5,8 +5,9 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "common/hook.h"
 #include "kaltrin/formula/kaltrin_modules.h"
 
 namespace platform {
@@ -32,9 +33,10 @@ void FitPictureScale(platform::Surface& picture, double x1, double y1, double x2
 // User units per pixel of the picture's height.
 double UnitsPerPixel(const platform::Surface& picture);
 
-// The sheet's alignment of its number texts (0 left, 1 right, 2 centre);
-// only the sheet window sets it, and only while it is the active form.
-extern std::function<void(int alignment)> SheetAlignment;
+// The sheet's alignment of its number texts (0 left, 1 right, 2 centre),
+// installed by the sheet window's layer and called only while the sheet
+// is the active form.
+extern hooks::Hook<void(int alignment)> SheetAlignment;
 void AlignLeft();
 void AlignCenter();
 void AlignRight();

@@ -73,16 +73,18 @@ std::vector<std::string> LoadMaterialList(std::string_view rowName) {
 
 std::vector<std::string> LoadUnitList() { return ReadPickList(UnitListPath()); }
 
-void SaveNameLists(const NameLists& lists) {
+ListWriteFailure SaveNameLists(const NameLists& lists) {
+  ListWriteFailure failed;
   for (int n = 1; n <= NameListCount; ++n) {
     if (lists[n - 1].empty())
       pathutil::KillFile(NameListPath(n));
-    else
-      WritePickList(NameListPath(n), lists[n - 1]);
+    else if (!WritePickList(NameListPath(n), lists[n - 1]) && !failed)
+      failed = NameListPath(n);
   }
+  return failed;
 }
 
-void SaveMaterialLists(const std::vector<MaterialRow>& rows) {
+ListWriteFailure SaveMaterialLists(const std::vector<MaterialRow>& rows) {
   // Each file is merged in memory and written once, so no file is deleted
   // on the way and a failed write leaves the old list in place.
   std::vector<std::string> order;
@@ -105,10 +107,14 @@ void SaveMaterialLists(const std::vector<MaterialRow>& rows) {
           items.begin() + static_cast<std::ptrdiff_t>(written))
         items.push_back(item);
   }
-  for (const std::string& key : order) WritePickList(files[key].first, files[key].second);
+  ListWriteFailure failed;
+  for (const std::string& key : order)
+    if (!WritePickList(files[key].first, files[key].second) && !failed) failed = files[key].first;
+  return failed;
 }
 
-void SaveUnitList(const std::vector<std::string>& items) {
-  if (!items.empty()) WritePickList(UnitListPath(), items);
+ListWriteFailure SaveUnitList(const std::vector<std::string>& items) {
+  if (!items.empty() && !WritePickList(UnitListPath(), items)) return UnitListPath();
+  return std::nullopt;
 }
 }  // namespace Kaltrin

@@ -32,8 +32,12 @@ NameLists LoadNameLists();
 std::vector<std::string> LoadMaterialList(std::string_view rowName);
 std::vector<std::string> LoadUnitList();
 
+// What a save of the lists could not write: the first file's path, or
+// nothing when every file was written.
+using ListWriteFailure = std::optional<std::string>;
+
 // Each list with items is written; a list without items leaves no file.
-void SaveNameLists(const NameLists& lists);
+ListWriteFailure SaveNameLists(const NameLists& lists);
 
 // One name row as the material lists see it.
 struct MaterialRow {
@@ -46,8 +50,8 @@ struct MaterialRow {
 // the items the file does not hold yet. Names match without regard to
 // ASCII case, as the file names do. Hidden rows and refused names leave
 // their files untouched.
-void SaveMaterialLists(const std::vector<MaterialRow>& rows);
+ListWriteFailure SaveMaterialLists(const std::vector<MaterialRow>& rows);
 
 // Written when it has items; a list without items leaves the file as it was.
-void SaveUnitList(const std::vector<std::string>& items);
+ListWriteFailure SaveUnitList(const std::vector<std::string>& items);
 }  // namespace Kaltrin

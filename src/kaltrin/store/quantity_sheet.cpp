@@ -1,6 +1,8 @@
 // The quantity sheet's records and the operations on them.
 #include "kaltrin/store/quantity_sheet.h"
 
+#include <utility>
+
 #include "kaltrin/formula/number_text.h"
 #include "kaltrin/store/structure_save.h"
 
@@ -27,6 +29,108 @@ void QuantitySheet::MarkTextsChanged() {
   FigureTextsModified = -1;
   Changed();
 }
+
+namespace {
+
+std::int16_t& ListFlag(QuantitySheet& s, PickList list) {
+  return list == PickList::Names ? s.NameListsModified
+         : list == PickList::Materials ? s.MaterialListsModified
+                                       : s.UnitListModified;
+}
+
+bool IsRow(int k) { return k >= 0 && k < NameRowCount; }
+bool IsLength(int j) { return j >= 0 && j < LengthCount; }
+bool IsBox(int n) { return n >= 1 && n <= 30; }
+bool IsSlot(int slot) { return slot >= 1 && slot <= 100; }
+
+}  // namespace
+
+void QuantitySheet::MarkListChanged(PickList list) {
+  ListFlag(*this, list) = -1;
+  Changed();
+}
+
+void QuantitySheet::MarkListSaved(PickList list) {
+  ListFlag(*this, list) = 0;
+  Changed();
+}
+
+void QuantitySheet::ClearLoadChanges() {
+  SheetModified = NameListsModified = MaterialListsModified = UnitListModified = 0;
+  Changed();
+}
+
+void QuantitySheet::BoxChanged(int n) {
+  if (onBoxChanged) onBoxChanged(n);
+}
+
+void QuantitySheet::TextsPlaced(const std::vector<int>& slots) {
+  if (onTextPlaced)
+    for (int slot : slots) onTextPlaced(slot);
+}
+
+void QuantitySheet::SetRowShown(int k, bool shown) {
+  if (IsRow(k)) Store(NameRows[k].Shown, std::int16_t(shown ? 1 : 0));
+}
+void QuantitySheet::SetRowNumeric(int k, bool numeric) {
+  if (IsRow(k)) Store(NameRows[k].IsNumeric, std::int16_t(numeric ? 1 : 0));
+}
+void QuantitySheet::SetRowNumber(int k, double number) {
+  if (IsRow(k)) Store(NameRows[k].Number, number);
+}
+void QuantitySheet::SetRowName(int k, std::string name) {
+  if (IsRow(k)) Store(NameRows[k].Name, std::move(name));
+}
+void QuantitySheet::SetRowMaterial(int k, std::string material) {
+  if (IsRow(k)) Store(NameRows[k].Material, std::move(material));
+}
+void QuantitySheet::SetRowUnit(int k, std::string unit) {
+  if (IsRow(k)) Store(NameRows[k].Unit, std::move(unit));
+}
+void QuantitySheet::SetLengthShown(int j, bool shown) {
+  if (IsLength(j)) Store(Lengths[j].Shown, std::int16_t(shown ? 1 : 0));
+}
+void QuantitySheet::SetLengthValue(int j, double value) {
+  if (IsLength(j)) Store(Lengths[j].Value, value);
+}
+void QuantitySheet::SetLengthName(int j, std::string name) {
+  if (IsLength(j)) Store(Lengths[j].Name, std::move(name));
+}
+void QuantitySheet::SetLengthUnit(int j, std::string unit) {
+  if (IsLength(j)) Store(Lengths[j].Unit, std::move(unit));
+}
+void QuantitySheet::SetBoxValue(int n, double value) {
+  if (IsBox(n)) Store(Boxes[n].Value, value);
+}
+
+void QuantitySheet::SetBoxWorld(int n, double x, double y) {
+  if (!IsBox(n)) return;
+  Boxes[n].WorldX = x;
+  Boxes[n].WorldY = y;
+}
+
+void QuantitySheet::SetTextBox(int slot, double boxX, double boxY) {
+  if (!IsSlot(slot)) return;
+  FigureTexts[slot].BoxX = boxX;
+  FigureTexts[slot].BoxY = boxY;
+}
+
+void QuantitySheet::SetRowFormula(int k, std::string formula, std::string unit) {
+  if (!IsRow(k)) return;
+  NameRows[k].Formula = std::move(formula);
+  NameRows[k].Unit = std::move(unit);
+  MarkSheetChanged();
+}
+
+void QuantitySheet::SetBoxFormula(int n, std::string formula, std::int16_t formulaType) {
+  if (!IsBox(n)) return;
+  Boxes[n].Formula = std::move(formula);
+  Boxes[n].FormulaType = formulaType;
+  BoxChanged(n);
+  MarkSheetChanged();
+}
+
+void QuantitySheet::ClearBoxFormula(int n) { SetBoxFormula(n, std::string(), 0); }
 
 bool QuantitySheet::ReadSheet(std::string_view path) {
   const auto read = ReadStructureFile(path);
@@ -111,17 +215,27 @@ void QuantitySheet::EmptyHiddenRows() {
     if (!length.Shown) length.Unit.clear();
 }
 
+bool QuantitySheet::Write(std::string_view path, bool sheetSection, bool texts) {
+  if (sheetSection) EmptyHiddenRows();
+  const StructureSheet sheet = SheetSection();
+  const std::vector<FigureText> saved = SavedTexts();
+  return SaveStructureFile(path, sheetSection ? &sheet : nullptr, texts ? &saved : nullptr);
+}
+
 bool QuantitySheet::Save(std::string_view path) {
   if (!Modified()) return true;
-  if (SheetModified) EmptyHiddenRows();
-  const StructureSheet sheet = SheetSection();
-  const std::vector<FigureText> texts = SavedTexts();
   // A file that is gone or is no structure file is left as it is, and the
   // sheet stays changed.
-  if (!SaveStructureFile(path, SheetModified ? &sheet : nullptr, FigureTextsModified ? &texts : nullptr)) return false;
-  SheetModified = FigureTextsModified = 0;
+  const bool written = Write(path, SheetModified, FigureTextsModified);
+  if (written) SheetModified = FigureTextsModified = 0;
   Changed();
-  return true;
+  return written;
+}
+
+bool QuantitySheet::SaveCopy(std::string_view path) {
+  const bool written = Write(path, true, true);
+  Changed();
+  return written;
 }
 
 void QuantitySheet::PlaceBox(int n, float left, float top) {
@@ -129,6 +243,7 @@ void QuantitySheet::PlaceBox(int n, float left, float top) {
   Boxes[n].Used = -1;
   Boxes[n].Left = left;
   Boxes[n].Top = top;
+  BoxChanged(n);
   MarkSheetChanged();
 }
 
@@ -136,6 +251,7 @@ void QuantitySheet::MoveBox(int n, float left, float top) {
   if (n < 1 || n > 30) return;
   Boxes[n].Left = left;
   Boxes[n].Top = top;
+  BoxChanged(n);
   MarkSheetChanged();
 }
 
@@ -148,6 +264,7 @@ void QuantitySheet::ReturnBoxToPalette(int n) {
   b.FormulaType = 0;
   b.Formula.clear();
   b.Value = b.Result = 0;
+  BoxChanged(n);
   MarkSheetChanged();
 }
 
@@ -163,6 +280,7 @@ int QuantitySheet::AppendText(FigureTextSlot record) {
   record.State = TextSlotState::Shown;
   FigureTexts[end] = record;
   FigureTexts[end + 1].State = TextSlotState::End;
+  TextsPlaced({end});
   MarkTextsChanged();
   return end;
 }
@@ -172,6 +290,7 @@ int QuantitySheet::ReplaceChangedText(FigureTextSlot record) {
     if (FigureTexts[i].State != TextSlotState::Changing) continue;
     record.State = TextSlotState::Shown;
     FigureTexts[i] = record;
+    TextsPlaced({i});
     MarkTextsChanged();
     return i;
   }
@@ -197,6 +316,7 @@ std::vector<int> QuantitySheet::CopySelectedTexts(double dx, double dy) {
     made.push_back(last);
   }
   FigureTexts[last + 1].State = TextSlotState::End;
+  TextsPlaced(made);
   MarkTextsChanged();
   return made;
 }
@@ -213,6 +333,7 @@ std::vector<int> QuantitySheet::MoveSelectedTexts(double dx, double dy) {
     t.BoxY += dy;
     moved.push_back(i);
   }
+  TextsPlaced(moved);
   MarkTextsChanged();
   return moved;
 }
@@ -226,6 +347,7 @@ std::vector<int> QuantitySheet::RotateSelectedTexts(std::int16_t angle) {
     t.Angle = angle;
     turned.push_back(i);
   }
+  TextsPlaced(turned);
   MarkTextsChanged();
   return turned;
 }
@@ -237,8 +359,35 @@ std::vector<int> QuantitySheet::DeleteSelectedTexts() {
     FigureTexts[i].State = TextSlotState::Deleted;
     deleted.push_back(i);
   }
+  if (onTextDeleted)
+    for (int slot : deleted) onTextDeleted(slot);
   MarkTextsChanged();
   return deleted;
+}
+
+bool QuantitySheet::SelectText(int slot) {
+  if (!IsSlot(slot) || FigureTexts[slot].State != TextSlotState::Shown) return false;
+  FigureTexts[slot].State = TextSlotState::Selected;
+  Changed();
+  return true;
+}
+
+bool QuantitySheet::BeginTextChange(int slot) {
+  if (!IsSlot(slot) || FigureTexts[slot].State != TextSlotState::Shown) return false;
+  FigureTexts[slot].State = TextSlotState::Changing;
+  Changed();
+  return true;
+}
+
+std::vector<int> QuantitySheet::ReleaseSelectedTexts() {
+  std::vector<int> released;
+  for (int i = 1; i <= 100 && FigureTexts[i].State != TextSlotState::End; ++i) {
+    if (FigureTexts[i].State != TextSlotState::Selected) continue;
+    FigureTexts[i].State = TextSlotState::Shown;
+    released.push_back(i);
+  }
+  Changed();
+  return released;
 }
 
 Formula::FormulaInputs QuantitySheet::Inputs(int digits) const {

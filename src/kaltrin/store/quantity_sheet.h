@@ -1,7 +1,7 @@
 // The quantity sheet of one structure file as the sheet window edits it:
 // the name rows, the lengths, the number boxes with their formulas and the
-// figure texts, with the operations the window forwards and a change
-// notice. No widgets: the window shows it and tells it what the user did.
+// figure texts, with the operations the window forwards and the notices
+// it is shown by. No widgets: the window shows it and tells it what the user did.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kaltrin/formula/formula.h"
@@ -52,6 +53,9 @@ inline bool TextKept(const FigureTextSlot& slot) {
 float BoxPaletteLeft(int n);
 float BoxPaletteTop(int n);
 
+// The pick lists whose changes the sheet's save sequence writes.
+enum class PickList { Names, Materials, Units };
+
 class QuantitySheet {
  public:
   QuantitySheet();
@@ -64,12 +68,48 @@ class QuantitySheet {
   std::array<FigureTextSlot, 101> FigureTexts;
   // -1 when the sheet section or the texts differ from the file.
   std::int16_t SheetModified = 0, FigureTextsModified = 0;
-  // Told after each change.
-  std::function<void()> onChanged;
+  // -1 when a pick list has changed since it was written.
+  std::int16_t NameListsModified = 0, MaterialListsModified = 0, UnitListModified = 0;
 
+  // ---- notices, for the window that shows the sheet ----
+  // Told after each change, its flags' too.
+  std::function<void()> onChanged;
+  // A text slot that now stands at its place (appended, replaced, copied,
+  // moved or turned), and one that was deleted.
+  std::function<void(int slot)> onTextPlaced, onTextDeleted;
+  // A box whose place or formula changed.
+  std::function<void(int n)> onBoxChanged;
+
+  // The sheet section or the texts differ from the file.
   bool Modified() const { return SheetModified || FigureTextsModified; }
+  // Something the save sequence would write: the file's sections or a pick list.
+  bool Unsaved() const { return Modified() || NameListsModified || MaterialListsModified || UnitListModified; }
   void MarkSheetChanged();
   void MarkTextsChanged();
+  void MarkListChanged(PickList list);
+  void MarkListSaved(PickList list);
+  // What loading and the first showing of the decimals set is no change of
+  // the user's: the sheet's and the lists' flags are cleared, the texts' kept.
+  void ClearLoadChanges();
+
+  // ---- what the controls show, stored without setting a flag ----
+  // The edits that change the sheet set its flag themselves, as each control's
+  // handler says; these only store and tell.
+  void SetRowShown(int k, bool shown);
+  void SetRowNumeric(int k, bool numeric);
+  void SetRowNumber(int k, double number);
+  void SetRowName(int k, std::string name);
+  void SetRowMaterial(int k, std::string material);
+  void SetRowUnit(int k, std::string unit);
+  void SetLengthShown(int j, bool shown);
+  void SetLengthValue(int j, double value);
+  void SetLengthName(int j, std::string name);
+  void SetLengthUnit(int j, std::string unit);
+  void SetBoxValue(int n, double value);
+  // The corner of a placed box on the figure, as the window's picture gives it.
+  void SetBoxWorld(int n, double x, double y);
+  // The box a text covers, as the window estimates it from its picture.
+  void SetTextBox(int slot, double boxX, double boxY);
 
   // ---- the file ----
   // Takes the sheet section and the header; false (an empty sheet) for a
@@ -85,6 +125,15 @@ class QuantitySheet {
   // when it was written. A hidden row is written empty and a hidden length
   // without its unit, in memory too.
   bool Save(std::string_view path);
+  // The whole sheet, changed or not, into another structure file (the
+  // outputs' working copy); the flags stay as they are.
+  bool SaveCopy(std::string_view path);
+
+  // ---- formulas (each sets the sheet's flag) ----
+  void SetRowFormula(int k, std::string formula, std::string unit);
+  void SetBoxFormula(int n, std::string formula, std::int16_t formulaType);
+  // The box keeps its values and takes no formula.
+  void ClearBoxFormula(int n);
 
   // ---- number boxes ----
   void PlaceBox(int n, float left, float top);
@@ -93,6 +142,12 @@ class QuantitySheet {
   void ReturnBoxToPalette(int n);
 
   // ---- figure texts ----
+  // A shown text picked out, and one opened for its new wording; false when
+  // the slot is not shown.
+  bool SelectText(int slot);
+  bool BeginTextChange(int slot);
+  // The picked-out texts shown again, the slots in slot order.
+  std::vector<int> ReleaseSelectedTexts();
   // The slot the text went into, 0 when the store is full.
   int AppendText(FigureTextSlot record);
   // Into the slot being changed; 0 when there is none.
@@ -117,6 +172,14 @@ class QuantitySheet {
 
  private:
   void Changed();
+  template <class T>
+  void Store(T& field, T value) {
+    field = std::move(value);
+    Changed();
+  }
+  void BoxChanged(int n);
+  void TextsPlaced(const std::vector<int>& slots);
+  bool Write(std::string_view path, bool sheetSection, bool texts);
   void EmptyHiddenRows();
   int EndSlot() const;
 };

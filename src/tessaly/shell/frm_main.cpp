@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <map>
+#include <span>
 
 #include "common/app_path.h"
 #include "tessaly/store/app_globals.h"
@@ -22,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "common/cp932.h"
+#include "common/editor_window_tables.h"
 #include "tessaly/output/canvas.h"
 #include "tessaly/shell/command_menus.h"
 #include "tessaly/dialogs/connect_dialogs.h"
@@ -64,16 +67,39 @@ QIcon SupportIcon(const QString& file) {
   return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
-QAction* Item(QMenu* menu, const char* name, const QString& caption, bool enabled = true) {
-  QAction* a = menu->addAction(caption);
-  a->setObjectName(name);
-  a->setEnabled(enabled);
-  return a;
+// A menu filled from its table, each item kept by its name.
+QMenu* FillMenu(QMenu* menu, const EditorWindow::Menu& m, std::map<QString, QAction*>& items) {
+  menu->setObjectName(m.name);
+  for (const EditorWindow::MenuItem& i : m.items) {
+    if (i.Separator()) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* a = menu->addAction(QString::fromUtf8(i.caption));
+    a->setObjectName(i.name);
+    a->setEnabled(i.Enabled());
+    if (i.shortcut) a->setShortcut(QKeySequence(QString::fromUtf8(i.shortcut)));
+    a->setCheckable(i.flags & EditorWindow::Checkable);
+    a->setChecked(i.flags & EditorWindow::Checked);
+    a->setVisible(i.Shown());
+    items[i.name] = a;
+  }
+  return menu;
 }
 
-const char* const kPaperSizes[] = {"A0", "A1", "A2", "A3", "A4 横", "A4 縦", "A5 横", "A5 縦"};
-const char* const kScales[] = {"1/10",  "1/20",  "1/30",  "1/40",  "1/50", "1/100",
-                               "1/200", "1/250", "1/300", "1/400", "1/500"};
+void FillToolbar(Toolbar* bar, std::span<const EditorWindow::Button> buttons) {
+  for (const EditorWindow::Button& b : buttons) {
+    if (b.Separator()) {
+      bar->AddSeparator();
+    } else {
+      bar->AddButton(QString::fromUtf8(b.key), QString::fromUtf8(b.Tip()),
+                     b.picture ? ToolbarIcon(QString::fromUtf8(b.picture)) : QIcon(),
+                     b.style == EditorWindow::ButtonStyle::Group ? Style::Group : Style::Plain);
+    }
+    if (!b.Shown()) bar->Action(bar->Count())->setVisible(false);
+    if (!b.Enabled()) bar->SetButtonEnabled(bar->Count(), false);
+  }
+}
 
 // A combo on the property bar made as wide as its longest entry needs
 // ("1/100" showed as "1/10("), the controls right of it moved along.
@@ -134,252 +160,67 @@ frmMain::~frmMain() {
 }
 
 void frmMain::BuildMenus() {
-  QMenuBar* bar = menuBar();
-  mnuFile = bar->addMenu("ﾌｧｲﾙ(&F)");
-  mnuFileNew = Item(mnuFile, "mnuFileNew", "新規作成(&N)");
-  mnuFileNew->setShortcut(QKeySequence("Ctrl+N"));
-  mnuFileOpen = Item(mnuFile, "mnuFileOpen", "開く(&O)...");
-  mnuFileOpen->setShortcut(QKeySequence("Ctrl+O"));
-  mnuFileClose = Item(mnuFile, "mnuFileClose", "閉じる(&C)", false);
-  mnuFile->addSeparator();
-  mnuFileSave = Item(mnuFile, "mnuFileSave", "上書き保存(&S)", false);
-  mnuFileSaveAs = Item(mnuFile, "mnuFileSaveAs", "名前を付けて保存(&A)...", false);
-  mnuFile->addSeparator();
-  mnuFileSaveOut = Item(mnuFile, "mnuFileSaveOut", "出力(&M)", false);
-  mnuFileObjOut = Item(mnuFile, "mnuFileObjOut", "オブジェクトを送る(&T)", false);
-  mnuFile->addSeparator();
-  mnuFileOpenDxf = Item(mnuFile, "mnuFileOpenDxf", "DXFファイルを開く(&I)...");
-  mnuFileSaveDxf = Item(mnuFile, "mnuFileSaveDxf", "DXFファイルを保存(&D)...", false);
-  // Never shown and never enabled: the SVG open is reached by no user.
-  mnuFileOpenSvg = Item(mnuFile, "mnuFileOpenSvg", "SVGファイルを開く(&G)...", false);
-  mnuFileOpenSvg->setVisible(false);
-  mnuFile->addSeparator();
-  mnuFilePageSetup = Item(mnuFile, "mnuFilePageSetup", "ﾍﾟｰｼﾞ設定(&U)...", false);
-  mnuFilePageSetup->setVisible(false);
-  mnuFilePrint = Item(mnuFile, "mnuFilePrint", "印刷(&P)...", false);
-  mnuFile->addSeparator();
-  mnuFileExit = Item(mnuFile, "mnuFileExit", "終了(&X)");
-
-  mnuEdit = bar->addMenu("編集(&E)");
-  mnuEditCopy = Item(mnuEdit, "mnuEditCopy", "ｺﾋﾟｰ(&C)", false);
-
-  mnuView = bar->addMenu("表示(&V)");
-  mnuViewZoom = Item(mnuView, "mnuViewZoom", "範囲拡大(&Z)", false);
-  mnuViewExpand = Item(mnuView, "mnuViewExpand", "拡大(&E)", false);
-  mnuViewReduction = Item(mnuView, "mnuViewReduction", "縮小(&R)", false);
-  mnuViewCenter = Item(mnuView, "mnuViewCenter", "中心点(&C)", false);
-  mnuView->addSeparator();
-  mnuViewMove = Item(mnuView, "mnuViewMove", "画面移動(&M)", false);
-  mnuView->addSeparator();
-  mnuViewRetryDraw = Item(mnuView, "mnuViewRetryDraw", "再表示(&R)", false);
-  mnuViewZumenDraw = Item(mnuView, "mnuViewZumenDraw", "図面全体表示(&M)", false);
-  mnuViewZukeiDraw = Item(mnuView, "mnuViewZukeiDraw", "図形全体表示(&F)", false);
-  mnuViewBefore = Item(mnuView, "mnuViewBefore", "前画面表示(&B)", false);
-  mnuView->addSeparator();
-  mnuViewLyrOn = Item(mnuView, "mnuViewLyrOn", "すべてのﾚｲﾔを表示(&A)", false);
-  mnuViewLyrOff = Item(mnuView, "mnuViewLyrOff", "現在のﾚｲﾔ以外を非表示(&N)", false);
-  mnuViewLyrOff1 = Item(mnuView, "mnuViewLyrOff1", "選択したﾚｲﾔ以外を非表示(&S)", false);
-  mnuViewLyrOff2 = Item(mnuView, "mnuViewLyrOff2", "選択したﾚｲﾔを非表示(&O)", false);
-  for (QAction* a : {mnuViewZoom, mnuViewCenter, mnuViewMove, mnuViewLyrOff1, mnuViewLyrOff2}) a->setCheckable(true);
-  mnuView->addSeparator();
-  mnuViewToolbar = Item(mnuView, "mnuViewToolbar", "ﾂｰﾙ ﾊﾞｰ(&T)");
-  mnuViewToolbar->setCheckable(true);
-  mnuViewToolbar->setChecked(true);
-  mnuViewStatusBar = Item(mnuView, "mnuViewStatusBar", "ｽﾃｰﾀｽ ﾊﾞｰ(&B)");
-  mnuViewStatusBar->setCheckable(true);
-  mnuViewStatusBar->setChecked(true);
-  mnuView->addSeparator();
-  mnuViewOptions = Item(mnuView, "mnuViewOptions", "ｵﾌﾟｼｮﾝ(&O)...");
-
-  mnuIns = bar->addMenu("挿入(&I)　");
-  mnuInsFile = Item(mnuIns, "mnuInsFile", "ﾌｧｲﾙ(&F)", false);
-
-  mnuTool = bar->addMenu("ツール(&T)");
-  mnuToolHelon = Item(mnuTool, "mnuToolHelon", "展開図(&H)", false);
-  mnuToolDekigata = Item(mnuTool, "mnuToolDekigata", "出来形管理図(&D)", false);
-  mnuToolKozou = Item(mnuTool, "mnuToolKozou", "構造物数量計算(&S)", false);
-
-  mnuToolS = bar->addMenu("設定(&S)");
-  mnuToolsFontStyle = Item(mnuToolS, "mnuToolsFontStyle", "文字ｽﾀｲﾙ管理(&S)");
-  mnuToolsDimStyle = Item(mnuToolS, "mnuToolsDimStyle", "寸法ｽﾀｲﾙ管理(&D)");
-  mnuToolsArrow = Item(mnuToolS, "mnuToolsArrow", "矢印ｽﾀｲﾙ管理(&A)");
-  mnuToolS->addSeparator();
-  mnuToolsGrid = Item(mnuToolS, "mnuToolsGrid", "グリッド設定(&G)");
-  mnuToolS->addSeparator();
-  mnuToolsOptions = Item(mnuToolS, "mnuToolsOptions", "ｵﾌﾟｼｮﾝ(&O)...", false);
-
-  mnuDraw = bar->addMenu("作成(&D)");
-  mnuDrawLine = Item(mnuDraw, "mnuDrawLine", "直線(&L)", false);
-  mnuDrawRectangle = Item(mnuDraw, "mnuDrawRectangle", "矩形(&R)", false);
-  mnuDrawPolyline = Item(mnuDraw, "mnuDrawPolyline", "連続線(&P)", false);
-  mnuDraw->addSeparator();
-  mnuDrawCircle = Item(mnuDraw, "mnuDrawCircle", "円（&C)", false);
-  mnuDrawArc = Item(mnuDraw, "mnuDrawArc", "円弧(&A)", false);
-  mnuDrawEllipse = Item(mnuDraw, "mnuDrawEllipse", "楕円(&E)", false);
-  mnuDraw->addSeparator();
-  mnuDrawDimLine = Item(mnuDraw, "mnuDrawDimLine", "寸法線(&S)", false);
-  mnuDrawDim = Item(mnuDraw, "mnuDrawDim", "寸法(&D)", false);
-  mnuDrawArrow = Item(mnuDraw, "mnuDrawArrow", "矢印(&Y)", false);
-  mnuDrawdrawer = Item(mnuDraw, "mnuDrawdrawer", "引出線(&H)", false);
-  mnuDraw->addSeparator();
-  mnuDrawString = Item(mnuDraw, "mnuDrawString", "文字(&X)", false);
-  for (QAction* a : mnuDraw->actions()) a->setCheckable(!a->isSeparator());
-
-  mnuModifi = bar->addMenu("修正(&M)");
-  mnuMmodiDelete = Item(mnuModifi, "mnuMmodiDelete", "削除(&D)", false);
-  mnuMmodiCopy = Item(mnuModifi, "mnuMmodiCopy", "複写(&C)", false);
-  mnuModifiMove = Item(mnuModifi, "mnuModifiMove", "移動(&M)", false);
-  mnuModifiRectangle = Item(mnuModifi, "mnuModifiRectangle", "回転(&R)", false);
-  mnuModifi->addSeparator();
-  mnuModifiTrim = Item(mnuModifi, "mnuModifiTrim", "切り取り(&T)", false);
-  mnuModifiExtend = Item(mnuModifi, "mnuModifiExtend", "延長(&E)", false);
-  mnuModifi->addSeparator();
-  mnuModifiFchange = Item(mnuModifi, "mnuModifiFchange", "文字変更(&S)", false);
-  mnuModifiPropChange = Item(mnuModifi, "mnuModifiPropChange", "プロパティ変更(&P)", false);
-  for (QAction* a : mnuModifi->actions()) a->setCheckable(!a->isSeparator());
-
-  mnuHelp = bar->addMenu("ﾍﾙﾌﾟ(&H)");
-  mnuHelpContents = Item(mnuHelp, "mnuHelpContents", "目次(&C)");
-  mnuHelp->addSeparator();
-  mnuHelpVazaraance = Item(mnuHelp, "mnuHelpVazaraance", "操作説明(&A)...");
-  mnuHelp->addSeparator();
-  mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)");
-
+  std::map<QString, QMenu*> menus;
+  std::map<QString, QAction*> items;
+  for (const EditorWindow::Menu& m : EditorWindow::MenuBar())
+    menus[m.name] = FillMenu(menuBar()->addMenu(QString::fromUtf8(m.caption)), m, items);
   // The canvas's right-button menu; never in the menu bar.
-  mnuPic = new QMenu("画像", this);
-  mnuPic->setObjectName("mnuPic");
-  mnuPicCancel = Item(mnuPic, "mnuPicCancel", "ｷｬﾝｾﾙ(&E)");
-  mnuPic->addSeparator();
-  mnuPicMove = Item(mnuPic, "mnuPicMove", "画面移動(&P)");
-  mnuPicZoom = Item(mnuPic, "mnuPicZoom", "画面拡大(&Z)");
-  mnuPic->addSeparator();
-  mnuPicClose = Item(mnuPic, "mnuPicClose", "閉じる(&C)", false);
-  mnuPicStop = Item(mnuPic, "mnuPicStop", "中断（&D)", false);
-  mnuPicUndo = Item(mnuPic, "mnuPicUndo", "元に戻す(&U)", false);
-  mnuPic->addSeparator();
-  mnuPicNum = Item(mnuPic, "mnuPicNum", "数値入力(&N)", false);
+  const EditorWindow::Menu& pic = EditorWindow::CanvasMenu();
+  menus[pic.name] = FillMenu(new QMenu(QString::fromUtf8(pic.caption), this), pic, items);
+
+  // The members the window's code reaches its menus and items by.
+#define TESSALY_MEMBER(m) {#m, &frmMain::m}
+  static const std::pair<const char*, QMenu* frmMain::*> menuMembers[] = {
+      TESSALY_MEMBER(mnuFile), TESSALY_MEMBER(mnuEdit),  TESSALY_MEMBER(mnuView),
+      TESSALY_MEMBER(mnuIns),  TESSALY_MEMBER(mnuTool),  TESSALY_MEMBER(mnuToolS),
+      TESSALY_MEMBER(mnuDraw), TESSALY_MEMBER(mnuModifi), TESSALY_MEMBER(mnuHelp),
+      TESSALY_MEMBER(mnuPic)};
+  static const std::pair<const char*, QAction* frmMain::*> itemMembers[] = {
+      TESSALY_MEMBER(mnuFileNew),        TESSALY_MEMBER(mnuFileOpen),       TESSALY_MEMBER(mnuFileClose),
+      TESSALY_MEMBER(mnuFileSave),       TESSALY_MEMBER(mnuFileSaveAs),     TESSALY_MEMBER(mnuFileSaveOut),
+      TESSALY_MEMBER(mnuFileObjOut),     TESSALY_MEMBER(mnuFileOpenDxf),    TESSALY_MEMBER(mnuFileSaveDxf),
+      TESSALY_MEMBER(mnuFileOpenSvg),    TESSALY_MEMBER(mnuFilePageSetup),  TESSALY_MEMBER(mnuFilePrint),
+      TESSALY_MEMBER(mnuFileExit),       TESSALY_MEMBER(mnuEditCopy),       TESSALY_MEMBER(mnuViewZoom),
+      TESSALY_MEMBER(mnuViewExpand),     TESSALY_MEMBER(mnuViewReduction),  TESSALY_MEMBER(mnuViewCenter),
+      TESSALY_MEMBER(mnuViewMove),       TESSALY_MEMBER(mnuViewRetryDraw),  TESSALY_MEMBER(mnuViewZumenDraw),
+      TESSALY_MEMBER(mnuViewZukeiDraw),  TESSALY_MEMBER(mnuViewBefore),     TESSALY_MEMBER(mnuViewLyrOn),
+      TESSALY_MEMBER(mnuViewLyrOff),     TESSALY_MEMBER(mnuViewLyrOff1),    TESSALY_MEMBER(mnuViewLyrOff2),
+      TESSALY_MEMBER(mnuViewToolbar),    TESSALY_MEMBER(mnuViewStatusBar),  TESSALY_MEMBER(mnuViewOptions),
+      TESSALY_MEMBER(mnuInsFile),        TESSALY_MEMBER(mnuToolHelon),      TESSALY_MEMBER(mnuToolDekigata),
+      TESSALY_MEMBER(mnuToolKozou),      TESSALY_MEMBER(mnuToolsFontStyle), TESSALY_MEMBER(mnuToolsDimStyle),
+      TESSALY_MEMBER(mnuToolsArrow),     TESSALY_MEMBER(mnuToolsGrid),      TESSALY_MEMBER(mnuToolsOptions),
+      TESSALY_MEMBER(mnuDrawLine),       TESSALY_MEMBER(mnuDrawRectangle),  TESSALY_MEMBER(mnuDrawPolyline),
+      TESSALY_MEMBER(mnuDrawCircle),     TESSALY_MEMBER(mnuDrawArc),        TESSALY_MEMBER(mnuDrawEllipse),
+      TESSALY_MEMBER(mnuDrawDimLine),    TESSALY_MEMBER(mnuDrawDim),        TESSALY_MEMBER(mnuDrawArrow),
+      TESSALY_MEMBER(mnuDrawdrawer),     TESSALY_MEMBER(mnuDrawString),     TESSALY_MEMBER(mnuMmodiDelete),
+      TESSALY_MEMBER(mnuMmodiCopy),      TESSALY_MEMBER(mnuModifiMove),     TESSALY_MEMBER(mnuModifiRectangle),
+      TESSALY_MEMBER(mnuModifiTrim),     TESSALY_MEMBER(mnuModifiExtend),   TESSALY_MEMBER(mnuModifiFchange),
+      TESSALY_MEMBER(mnuModifiPropChange), TESSALY_MEMBER(mnuHelpContents), TESSALY_MEMBER(mnuHelpVazaraance),
+      TESSALY_MEMBER(mnuHelpAbout),      TESSALY_MEMBER(mnuPicCancel),      TESSALY_MEMBER(mnuPicMove),
+      TESSALY_MEMBER(mnuPicZoom),        TESSALY_MEMBER(mnuPicClose),       TESSALY_MEMBER(mnuPicStop),
+      TESSALY_MEMBER(mnuPicUndo),        TESSALY_MEMBER(mnuPicNum)};
+#undef TESSALY_MEMBER
+  // A name the table does not hold leaves its member null, and the first
+  // test that starts the editor fails on it.
+  for (const auto& [name, member] : menuMembers) this->*member = menus[name];
+  for (const auto& [name, member] : itemMembers) this->*member = items[name];
 }
 
 void frmMain::BuildToolbars() {
-  struct B {
-    const char* key;
-    const char* tip;  // nullptr: same as the key
-    const char* picture;
-    Style style;
-  };
-  auto fill = [](Toolbar* bar, std::initializer_list<B> buttons) {
-    for (const B& b : buttons) {
-      if (b.style == Style::Separator) {
-        bar->AddSeparator();
-        continue;
-      }
-      const QString key = QString::fromUtf8(b.key);
-      bar->AddButton(key, b.tip ? QString::fromUtf8(b.tip) : key,
-                     b.picture ? ToolbarIcon(QString::fromUtf8(b.picture)) : QIcon(), b.style);
-    }
-  };
-  const B sep{"", nullptr, nullptr, Style::Separator};
-
   tbToolBar = new Toolbar("tbToolBar", this);
-  fill(tbToolBar, {{"新規作成", nullptr, "New", Style::Plain},
-                   {"開く", nullptr, "Open", Style::Plain},
-                   {"上書き保存", nullptr, "Save", Style::Plain},
-                   sep,
-                   {"ｵﾌﾞｼﾞｪｸﾄを送る", nullptr, "Objout", Style::Plain},
-                   {"印刷", nullptr, "Print", Style::Plain},
-                   sep,
-                   {"切り取り", nullptr, "Cut", Style::Plain},
-                   {"ｺﾋﾟｰ", nullptr, "Copy", Style::Plain},
-                   {"貼り付け", nullptr, "Paste", Style::Plain},
-                   {"削除", nullptr, "Delete", Style::Plain},
-                   sep,
-                   {"ヘロン展開図", nullptr, "Ｈｅｌｏｎ", Style::Plain},
-                   {"出来形管理図", nullptr, "Dekigata", Style::Plain},
-                   {"構造物数量計算", nullptr, "Suryou", Style::Plain},
-                   sep,
-                   sep,
-                   {"左揃え", nullptr, "Align Left", Style::Group},
-                   {"中央揃え", nullptr, "Center", Style::Group},
-                   {"右揃え", nullptr, "Align Right", Style::Group},
-                   sep,
-                   {"画面移動", nullptr, "HandMove", Style::Plain},
-                   {"範囲拡大", nullptr, "Zoom1", Style::Plain},
-                   {"拡大", nullptr, "Zoom2", Style::Plain},
-                   {"縮小", nullptr, "Zoom3", Style::Plain},
-                   {"中心点", nullptr, "ZoomCenter", Style::Plain},
-                   {"図面全体表示", nullptr, "Zoom4", Style::Plain},
-                   {"図形全体表示", nullptr, "Zoom5", Style::Plain},
-                   {"前画面表示", nullptr, "Zoom6", Style::Plain},
-                   {"図形描画", nullptr, "Drawing", Style::Plain},
-                   sep,
-                   {"すべてのﾚｲﾔを表示", nullptr, "LayerOn", Style::Plain},
-                   {"現在のﾚｲﾔ以外を非表示", nullptr, "LayerOff", Style::Plain},
-                   {"選択したﾃﾞｰﾀのﾚｲﾔ以外を非表示", "選択したｵﾌﾞｼﾞｪｸﾄのﾚｲﾔ以外を非表示", "LayerSel1", Style::Plain},
-                   {"選択したﾃﾞｰﾀのﾚｲﾔを非表示", "選択したｵﾌﾞｼﾞｪｸﾄのﾚｲﾔを非表示", "LayerSel2", Style::Plain},
-                   {"小型英大文字", nullptr, "Small Caps", Style::Plain},
-                   sep,
-                   {"操作説明", nullptr, "Vazara", Style::Plain},
-                   {"ﾍﾙﾌﾟ", nullptr, "Help", Style::Plain},
-                   sep,
-                   {"読み込み", nullptr, nullptr, Style::Plain}});
-  // The buttons that need an open drawing start disabled; the load enables
-  // the two tools that work without one.
-  for (int pos : {3, 5, 6, 9, 13, 14, 15, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 33, 34, 35})
-    tbToolBar->SetButtonEnabled(pos, false);
+  FillToolbar(tbToolBar, EditorWindow::TopToolbar());
   addToolBar(Qt::TopToolBarArea, tbToolBar);
   addToolBarBreak(Qt::TopToolBarArea);
 
   ToolbarLeft = new Toolbar("ToolbarLeft", this);
   ToolbarLeft->setOrientation(Qt::Vertical);
-  fill(ToolbarLeft, {{"直線", nullptr, "Line", Style::Group},
-                     {"矩形", nullptr, "Rectangle", Style::Group},
-                     {"連続線", nullptr, "Polyline", Style::Group},
-                     {"円", nullptr, "Circle", Style::Group},
-                     {"円弧", nullptr, "Arc", Style::Group},
-                     {"楕円", nullptr, "Ellipse", Style::Group},
-                     {"寸法線", nullptr, "Dim1", Style::Group},
-                     {"寸法", nullptr, "Dim3", Style::Group},
-                     {"矢印", nullptr, "Dim2", Style::Group},
-                     {"引出線", nullptr, "Hikidasi", Style::Group},
-                     {"文字", nullptr, "String", Style::Group},
-                     {"下線", nullptr, "Underline", Style::Plain},
-                     sep,
-                     {"左揃え", nullptr, "Align Left", Style::Group},
-                     {"中央揃え", nullptr, "Center", Style::Group},
-                     {"右揃え", nullptr, "Align Right", Style::Group},
-                     sep,
-                     {"画面移動", nullptr, "Move", Style::Plain},
-                     {"範囲拡大", nullptr, "Zoom1", Style::Plain},
-                     {"拡大", nullptr, "Zoom2", Style::Plain},
-                     {"縮小", nullptr, "Zoom3", Style::Plain},
-                     {"図面全体表示", nullptr, "Zoom4", Style::Plain},
-                     {"図形全体表示", nullptr, "Zoom5", Style::Plain},
-                     {"前画面表示", nullptr, "Zoom6", Style::Plain},
-                     {"図形描画", nullptr, "Drawing", Style::Plain},
-                     {"小型英大文字", nullptr, "Small Caps", Style::Plain},
-                     sep,
-                     {"ﾍﾙﾌﾟ", nullptr, "Help", Style::Plain}});
-  // Only the eleven drawing commands are shown; the rest are kept for their positions.
-  for (int pos = 12; pos <= ToolbarLeft->Count(); ++pos) ToolbarLeft->Action(pos)->setVisible(false);
-  // The commands need an open drawing.
-  for (int pos = 1; pos <= 11; ++pos) ToolbarLeft->SetButtonEnabled(pos, false);
+  FillToolbar(ToolbarLeft, EditorWindow::LeftToolbar());
   ToolbarLeft->setEnabled(false);
   addToolBar(Qt::LeftToolBarArea, ToolbarLeft);
 
   ToolbarRight = new Toolbar("ToolbarRight", this);
   ToolbarRight->setOrientation(Qt::Vertical);
-  fill(ToolbarRight, {{"削除", nullptr, "Delete", Style::Group},
-                      {"複写", "複写 ", "DataCopy", Style::Group},
-                      {"移動", nullptr, "DataMove", Style::Group},
-                      {"回転", nullptr, "Rotate", Style::Group},
-                      {"切り取り", nullptr, "Trim", Style::Group},
-                      {"延長", nullptr, "Extend", Style::Group},
-                      {"文字変更", nullptr, "Fchange", Style::Group},
-                      {"プロパティ変更", nullptr, "Prop", Style::Group},
-                      {"", "", nullptr, Style::Plain},
-                      {"", "", nullptr, Style::Plain}});
-  for (int pos : {9, 10}) ToolbarRight->Action(pos)->setVisible(false);
-  for (int pos = 1; pos <= 10; ++pos) ToolbarRight->SetButtonEnabled(pos, false);
+  FillToolbar(ToolbarRight, EditorWindow::RightToolbar());
   ToolbarRight->setEnabled(false);
   addToolBar(Qt::RightToolBarArea, ToolbarRight);
 }
@@ -539,27 +380,15 @@ void frmMain::mnuHelpAbout_Click() {
 bool frmMain::DrawingOpen() const { return !mnuFileNew->isEnabled(); }
 
 void frmMain::FillImageCombos() {
-  struct Item {
-    const char* file;
-    const char* text;
-  };
-  static const Item colours[] = {{"Col00.bmp", "白/黒"}, {"Col02.bmp", "赤"},     {"Col03.bmp", "緑"},
-                                 {"Col04.bmp", "青"},    {"Col05.bmp", "黄色"},   {"Col06.bmp", "ﾏｼﾞｪﾝﾀ"},
-                                 {"Col07.bmp", "ｼｱﾝ"},   {"Col09.bmp", "牡丹"},   {"Col10.bmp", "茶"},
-                                 {"Col11.bmp", "橙"},    {"Col12.bmp", "薄緑"},   {"Col13.bmp", "明青"},
-                                 {"Col14.bmp", "青紫"},  {"Col15.bmp", "明灰"},   {"Col16.bmp", "暗灰"}};
-  static const Item lines[] = {{"Line1.bmp", "実線"}, {"Line2.bmp", "鎖線"}, {"Line3.bmp", "点線"},
-                               {"Line4.bmp", "一点鎖線"}, {"Line5.bmp", "二点鎖線"}};
-  static const Item widths[] = {{"Lwith1.bmp", "①"}, {"Lwith2.bmp", "②"}, {"Lwith3.bmp", "③"}};
-  auto fill = [](platform::ImageCombo* combo, const auto& items) {
+  auto fill = [](platform::ImageCombo* combo, std::span<const EditorWindow::ListPicture> items) {
     combo->clear();
-    for (const Item& i : items) combo->AddItem(QString::fromUtf8(i.text), SupportIcon(QString::fromUtf8(i.file)));
+    for (const auto& i : items) combo->AddItem(QString::fromUtf8(i.text), SupportIcon(QString::fromUtf8(i.file)));
     combo->SelectItem(1);
   };
-  fill(ImgCmbColor, colours);
-  fill(ImgCmbLtype, lines);
+  fill(ImgCmbColor, EditorWindow::ColourPictures());
+  fill(ImgCmbLtype, EditorWindow::LineTypePictures());
   Cad::CurLineWidth = 1;
-  fill(ImgCmbLwith, widths);
+  fill(ImgCmbLwith, EditorWindow::LineWidthPictures());
 }
 
 void frmMain::MDIForm_Load() {
@@ -575,10 +404,10 @@ void frmMain::MDIForm_Load() {
   setWindowTitle(QString::fromStdString(EditionName));
 
   cmbPaperSize->clear();
-  for (const char* p : kPaperSizes) cmbPaperSize->AddItem(QString::fromUtf8(p));
+  for (const char* p : EditorWindow::PaperSizes()) cmbPaperSize->AddItem(QString::fromUtf8(p));
   cmbPaperSize->SetListIndex(StoredListIndex("Scale", "PaperSize", cmbPaperSize->count()));
   cmbScale->clear();
-  for (const char* s : kScales) cmbScale->AddItem(s);
+  for (const char* s : EditorWindow::Scales()) cmbScale->AddItem(s);
   cmbScale->SetListIndex(StoredListIndex("Scale", "Scale", cmbScale->count()));
   WidenToContents(cmbScale);
 

@@ -30,7 +30,7 @@ class PlacementTest : public SheetTest {
 
 TEST_F(PlacementTest, BoxDroppedOnFigureLandsByItsGrabPointAndIsSaved) {
   for (int n = 1; n <= 30; ++n) ASSERT_TRUE(w->cmdTxt[n]->isEnabled());
-  w->SheetModified = 0;
+  w->Sheet.SheetModified = 0;
   Drag(3, QPoint(6, 4), w->Picture3, QPoint(100, 50));
   EXPECT_EQ(w->Boxes[3].Used, -1);
   EXPECT_DOUBLE_EQ(w->Boxes[3].Left, 240 + platform::PxToTwips(100) - platform::PxToTwips(6));
@@ -93,8 +93,8 @@ TEST_F(PlacementTest, AlignmentRoundsPlacedBoxesToTheGridAndLeavesThePalette) {
   };
   for (const auto& c : cases) {
     w->PlaceButton(1, c.left, c.top);
-    w->Boxes[1].Used = -1;
-    w->SheetModified = 0;
+    w->Sheet.Boxes[1].Used = -1;
+    w->Sheet.SheetModified = 0;
     Click(w->cmdGrid);
     EXPECT_FLOAT_EQ(w->Boxes[1].Left, c.alignedLeft) << c.left;
     EXPECT_FLOAT_EQ(w->Boxes[1].Top, c.alignedTop) << c.top;

@@ -93,7 +93,7 @@ TEST_F(TextTest, ATextTheFileCannotHoldIsRefusedAtTyping) {
 TEST_F(TextTest, HitBoxTurnsWithTheAngleAboutTheAnchor) {
   WriteFile();
   w = Open();
-  auto& t = w->FigureTexts[1];
+  auto& t = w->Sheet.FigureTexts[1];
   t.State = TextSlotState::Shown;
   t.X = 100;
   t.Y = 100;
@@ -151,7 +151,7 @@ TEST_F(TextTest, CopyStopsWhereTheStoreIsFullAndRotationSnapsToFiveDegrees) {
   WriteFile(texts);
   w = Open();
   ASSERT_EQ(w->FigureTexts[99].State, TextSlotState::End);
-  w->FigureTexts[1].State = w->FigureTexts[2].State = TextSlotState::Selected;
+  w->Sheet.FigureTexts[1].State = w->Sheet.FigureTexts[2].State = TextSlotState::Selected;
   w->RefX = w->FigureTexts[1].X;
   w->RefY = w->FigureTexts[1].Y;
   w->PointX = static_cast<float>(w->RefX + 50);

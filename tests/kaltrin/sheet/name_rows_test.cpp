@@ -102,7 +102,7 @@ TEST_F(NameRowsTest, CombosAddByEnterTakeTheFirstWhenLeftAndDropAnEmptiedEntry) 
   w->SSTab1->setCurrentIndex(0);
   platform::ComboBox* material = w->cmbAmass[1];
   ASSERT_EQ(material->currentText(), "鉄筋");
-  w->MaterialListsModified = 0;
+  w->Sheet.MaterialListsModified = 0;
   material->setFocus();
   material->lineEdit()->clear();
   Enter(material);

@@ -66,6 +66,25 @@ TEST_F(NumberInputTest, EnterWalksOnOverDisabledBoxesUntilTheClickedOne) {
   EXPECT_TRUE(w->txtBtn[1]->hasFocus());  // round to a1
 }
 
+TEST_F(NumberInputTest, TheWindowShowsTheSheetChangedUntilItIsSaved) {
+  EXPECT_FALSE(w->isWindowModified()) << "loading is no change";
+  w->txtBtn[1]->setFocus();
+  w->txtBtn[1]->clear();
+  Keys(w->txtBtn[1], "250");
+  Enter(w->txtBtn[1]);
+  EXPECT_EQ(w->txtBtn[2]->text(), "250");  // recomputed
+  EXPECT_TRUE(w->isWindowModified());
+  MainForm->mnuFileSave->trigger();
+  EXPECT_FALSE(w->isWindowModified());
+  EXPECT_EQ(Reread().Boxes[1].Result, 250);
+
+  w->SSTab1->setCurrentIndex(1);
+  Click(w->chkName[1]);
+  EXPECT_TRUE(w->isWindowModified());
+  env.boxes->Expect("データの変更を保存しますか.", platform::mb::No, "データの保存");
+  MainForm->mnuFileClose->trigger();
+}
+
 TEST_F(NumberInputTest, RowNumbersRoundOnLeavingAndEnterRunsOnToLengthsThenBoxes) {
   EXPECT_FALSE(w->txtNum[1]->isVisible());  // takes no number
   w->txtNum[0]->setFocus();

@@ -89,7 +89,7 @@ TEST_F(SheetOutputTest, CadHandsTheShownSheetBackThenSaysDdeLinkAndCloses) {
   env.writeFile("Temp/構造物図形.kzc", QByteArray(4000, 'x'));
   // A text being moved is still the sheet's, handed back where it stood.
   ASSERT_EQ(w->FigureTexts[1].State, TextSlotState::Shown);
-  w->FigureTexts[1].State = TextSlotState::Changing;
+  w->Sheet.FigureTexts[1].State = TextSlotState::Changing;
   w->cmdCad->click();
   Settle();
 
@@ -214,6 +214,17 @@ TEST_F(SheetWorkbookOutputTest, AMissingWorkbookTemplateIsReportedAndNothingIsMa
   EXPECT_TRUE(processes->opened.empty());
   EXPECT_TRUE(processes->started.empty());
   EXPECT_FALSE(QFile::exists(env.file("Temp/Temp.dat")));
+}
+
+// The working copy takes the sheet as it stands; a copy that cannot take
+// it would hand on the file's own, so nothing is made.
+TEST_F(SheetWorkbookOutputTest, AWorkingCopyThatCannotTakeTheSheetMakesNoWorkbook) {
+  env.writeFile("drawings/側溝/ab.dat", "not a structure file");
+  env.boxes->Expect("ﾌｧｲﾙを書き込むことができません。\r\n" + env.appPath() + "Temp\\Temp.dat", platform::mb::OK,
+                    "ｴｸｾﾙ出力");
+  w->cmdExcel->click();
+  EXPECT_TRUE(processes->opened.empty());
+  EXPECT_EQ(w->SheetModified, -1) << "the open sheet stays changed";
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Saves that never lose the sheet: Save As onto the open file itself, a
 // save that cannot write, and the whole file written through a new one.
+#include <QDir>
 #include <QFile>
 
 #include "kaltrin/shell/save_as.h"
 #include "kaltrin/store/figure_records.h"
+#include "kaltrin/store/pick_lists.h"
 #include "sheet_fixture.h"
 
 namespace Kaltrin {
@@ -64,6 +66,24 @@ TEST_F(SheetTest, ASaveThatCannotWriteSaysSoAndKeepsTheSheetChanged) {
   MainForm->mnuFileClose->trigger();
   Settle();
   EXPECT_EQ(SheetForm, w);
+}
+
+TEST_F(SheetTest, APickListThatCannotBeWrittenIsToldAndStaysChanged) {
+  WriteFile();
+  frmCalculate* w = Open();
+  w->cmbUnit->addItem("m3");
+  w->Sheet.MarkListChanged(Kaltrin::PickList::Units);
+  QDir().mkpath(env.file("List/Unit.lst"));  // a folder where the file goes: no write can replace it
+  const QString list = QString::fromStdString(Kaltrin::UnitListPath());
+  env.boxes->Expect(QString::fromUtf8("ﾌｧｲﾙを書き込むことができません。") + "\r\n" + list, OK, "データの保存");
+  MainForm->mnuFileSave->trigger();
+  EXPECT_EQ(w->UnitListModified, -1);
+  EXPECT_TRUE(w->isWindowModified());
+
+  QDir(env.file("List/Unit.lst")).removeRecursively();
+  MainForm->mnuFileSave->trigger();
+  EXPECT_EQ(w->UnitListModified, 0);
+  EXPECT_EQ(Kaltrin::LoadUnitList(), std::vector<std::string>{"m3"});
 }
 
 }  // namespace

@@ -120,6 +120,71 @@ TEST_F(QuantitySheetTest, TextsKeepTheirRoomAndTheirSelection) {
   EXPECT_EQ(sheet.ReplaceChangedText(Text(78)), 0);
 }
 
+// What a window showing the sheet is told: every change, and which box or
+// text to draw again; the flags follow the saves and the working copy
+// leaves them as they were.
+TEST_F(QuantitySheetTest, EachChangeIsToldAndTheFlagsFollowTheSaves) {
+  std::vector<int> boxes, placed, deleted;
+  sheet.onBoxChanged = [&](int n) { boxes.push_back(n); };
+  sheet.onTextPlaced = [&](int slot) { placed.push_back(slot); };
+  sheet.onTextDeleted = [&](int slot) { deleted.push_back(slot); };
+  auto told = [this] {
+    const int n = notices;
+    notices = 0;
+    return n;
+  };
+
+  sheet.SetBoxValue(1, 1500);  // what an input shows, stored
+  EXPECT_EQ(told(), 1);
+  EXPECT_FALSE(sheet.Unsaved());
+  sheet.PlaceBox(1, 1000, 900);
+  sheet.PlaceBox(2, 2000, 900);
+  sheet.SetBoxFormula(2, "a2=a1*2", 2);
+  EXPECT_EQ(boxes, (std::vector<int>{1, 2, 2}));
+  EXPECT_GE(told(), 3);
+  EXPECT_EQ(sheet.SheetModified, -1);
+
+  ASSERT_EQ(sheet.AppendText(Text(100)), 1);
+  ASSERT_TRUE(sheet.SelectText(1));
+  EXPECT_FALSE(sheet.SelectText(1)) << "picked out already";
+  sheet.CopySelectedTexts(50, 0);
+  ASSERT_TRUE(sheet.SelectText(1));
+  sheet.DeleteSelectedTexts();
+  EXPECT_EQ(placed, (std::vector<int>{1, 2}));
+  EXPECT_EQ(deleted, std::vector<int>{1});
+  sheet.MarkListChanged(PickList::Units);
+  told();
+
+  const std::string copy = env.file("copy.dat").toStdString();
+  ASSERT_TRUE(CreateStructureFile(copy));
+  ASSERT_TRUE(sheet.SaveCopy(copy));
+  EXPECT_EQ(sheet.SheetModified, -1);
+  EXPECT_EQ(sheet.FigureTextsModified, -1);
+  ASSERT_TRUE(ReadStructureFile(copy));
+  EXPECT_EQ(ReadStructureFile(copy)->Boxes[0].Value, 1500);
+
+  sheet.Recompute(0);
+  EXPECT_GE(told(), 1);
+  EXPECT_EQ(sheet.Boxes[2].Result, 3000);
+
+  ASSERT_TRUE(sheet.Save(path));
+  EXPECT_EQ(told(), 1);
+  EXPECT_FALSE(sheet.Modified());
+  EXPECT_TRUE(sheet.Unsaved()) << "the unit list is the window's to write";
+  sheet.MarkListSaved(PickList::Units);
+  EXPECT_FALSE(sheet.Unsaved());
+  EXPECT_EQ(ReadStructureFile(path)->Boxes[1].Result, 3000);
+
+  // The first paint forgets what loading set, but not the texts' changes.
+  sheet.MarkSheetChanged();
+  sheet.MarkTextsChanged();
+  sheet.MarkListChanged(PickList::Names);
+  sheet.ClearLoadChanges();
+  EXPECT_EQ(sheet.SheetModified, 0);
+  EXPECT_EQ(sheet.NameListsModified, 0);
+  EXPECT_EQ(sheet.FigureTextsModified, -1);
+}
+
 TEST_F(QuantitySheetTest, ASaveThatCannotWriteKeepsTheSheetChanged) {
   sheet.NameRows[0].Name = "体積";
   sheet.MarkSheetChanged();
