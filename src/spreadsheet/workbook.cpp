@@ -293,12 +293,19 @@ void Workbook::RewriteAll(const std::function<bool(Token&, const Worksheet*)>& e
   for (auto& sheet : sheets_) {
     const Worksheet* owner = sheet.get();
     const bool all = owner == unqualified;
+    // A sheet none of whose formulas names the sheet is passed over whole.
+    if (!all && !named.empty() && sheet->NamingText().find(named) == std::string::npos) continue;
+    bool edited = false;
     for (auto& [r, info] : sheet->rows_)
       for (auto& [c, cell] : info.cells) {
         if (cell.formula.empty() || (!all && (cell.formula.find('!') == std::string::npos || lacksName(cell.formula))))
           continue;
-        if (auto changed = RewriteRefs(cell.formula, [&](Token& t) { return edit(t, owner); })) cell.formula = *changed;
+        if (auto changed = RewriteRefs(cell.formula, [&](Token& t) { return edit(t, owner); })) {
+          cell.formula = *changed;
+          edited = true;
+        }
       }
+    if (edited || all) sheet->namingText_.reset();
   }
   for (auto& n : names_)
     if (auto changed = RewriteRefs(n.text, [&](Token& t) { return edit(t, n.local); })) n.text = *changed;
@@ -387,6 +394,7 @@ Worksheet& Workbook::CopySheet(Worksheet& source, Worksheet* after) {
     for (auto& [c, cell] : info.cells)
       if (!cell.formula.empty())
         if (auto changed = RewriteRefs(cell.formula, repoint)) cell.formula = *changed;
+  sheet->namingText_.reset();
   for (const auto& [old, copy] : copies) {
     if (package_->ContentType(copy) != ct::Chart) continue;
     if (pugi::xml_document* doc = package_->Xml(copy))
@@ -432,6 +440,7 @@ void Workbook::InsertRows(Worksheet& sheet, int row, int count) {
     }
   }
   sheet.rows_ = std::move(moved);
+  sheet.namingText_.reset();
   // Array formulas' areas move with their cells.
   for (auto& [r, info] : sheet.rows_)
     for (auto& [c, cell] : info.cells) {

@@ -234,6 +234,25 @@ TEST(SheetReferences, RenameInsertAndDeleteReachEveryWayAFormulaSpellsTheSheet) 
   }
 }
 
+TEST(SheetReferences, RenamesReachFormulasWrittenCopiedAndMovedBetweenThem) {
+  auto book = Workbook::New();
+  Worksheet& a = book->Sheets(1);
+  Worksheet& b = book->Sheets(2);
+  a.SetName("入力");  // b has no formula yet when this rename looks at it
+  b.Cells(1, 1).SetValue("=入力!B1");
+  a.SetName("入力2");
+  EXPECT_EQ(b.Cells(1, 1).Formula(), "=入力2!B1");
+  Worksheet& copy = b.Copy();
+  a.SetName("入力3");
+  EXPECT_EQ(copy.Cells(1, 1).Formula(), "=入力3!B1");
+  b.Rows("1:1").Insert();
+  b.Cells(1, 1).SetValue("=SUM(入力3!C1:C2)");
+  a.SetName("入力4");
+  EXPECT_EQ(b.Cells(1, 1).Formula(), "=SUM(入力4!C1:C2)");
+  EXPECT_EQ(b.Cells(2, 1).Formula(), "=入力4!B1");
+  EXPECT_EQ(copy.Cells(1, 1).Formula(), "=入力4!B1");
+}
+
 TEST_F(Workbooks, WrittenWorkbookReadsBackWithValuesFormulasAndActiveSheet) {
   auto book = Workbook::New();
   Worksheet& s = book->Sheets(1);
