@@ -490,6 +490,12 @@ void Workbook::ForEachCell(int sheet, const Area& area, const std::function<void
   auto& rows = sheets_[size_t(sheet)]->rows_;
   for (auto r = rows.lower_bound(area.row1); r != rows.end() && r->first <= area.row2; ++r)
     for (auto c = r->second.cells.lower_bound(area.col1); c != r->second.cells.end() && c->first <= area.col2; ++c) {
+      const Cell& cell = c->second;
+      // A constant as it stands: no copy for each cell a range function looks at.
+      if (cell.formula.empty() && !cell.arrayResult) {
+        if (!cell.value.IsEmpty()) visit(cell.value);
+        continue;
+      }
       const Value v = Computed(sheet, r->first, c->second, c->first);
       if (!v.IsEmpty()) visit(v);
     }
