@@ -150,6 +150,11 @@ void Workbook::EvaluateArray(const Place& p) {
     }
 }
 
+size_t Workbook::AreaHash::operator()(const SheetArea& a) const {
+  const Area& r = a.second;
+  return std::hash<uint64_t>{}(Key(a.first, r.row1, r.col1) * 31 + Key(0, r.row2, r.col2));
+}
+
 void Workbook::NoteRead(int sheet, const Area& a) {
   if (sheet < 0) return;
   if (read_.size() <= size_t(sheet)) read_.resize(size_t(sheet) + 1);
@@ -198,7 +203,12 @@ Value Workbook::Computed(int sheetIndex, int row, Cell& cell, int col) {
   if (cell.arrayRef.empty()) {
     const auto parsed = Parsed(cell.formula);
     Precedents first{parsed->Tokens() ? AreasOf(*parsed->Tokens(), sheetIndex) : std::vector<SheetArea>{}};
+    std::erase_if(first.areas, [&](const SheetArea& a) { return settled_.count(a) != 0; });
     if (!NextPrecedent(first)) {
+      for (const SheetArea& a : first.areas) {
+        settled_.insert(a);
+        NoteRead(a.first, a.second);
+      }
       Evaluate({sheetIndex, row, col, &cell}, parsed.get());
       return cell.value;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "spreadsheet/formula_eval.h"
@@ -61,6 +62,7 @@ class Workbook : public EvalContext {
   void Touch() {
     ++generation_;
     read_.clear();
+    settled_.clear();
   }
   // A change to these cells of the sheet alone: the results computed since
   // the last Touch stay unless a computation read one of the cells.
@@ -134,6 +136,12 @@ class Workbook : public EvalContext {
   // What the computations since the last Touch read: one box a sheet position.
   std::vector<std::optional<Area>> read_;
   void NoteRead(int sheet, const Area& area);
+  // Areas found to hold no formula still to compute, noted as read so
+  // that a formula written into one clears them.
+  struct AreaHash {
+    size_t operator()(const SheetArea& a) const;
+  };
+  std::unordered_set<SheetArea, AreaHash> settled_;
   unsigned generation_ = 1;
   static constexpr unsigned kComputing = ~0u;
   int depth_ = 0;
