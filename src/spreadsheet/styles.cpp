@@ -275,6 +275,16 @@ BorderEdge Styles::Edge(int xf, Side side) const {
 }
 
 int Styles::WithEdge(int xf, Side side, const BorderEdge& edge) {
+  // The tables only grow, so the same edge on the same format gives the same format again.
+  if (xf < 0 || xf >= Count()) xf = 0;
+  const auto edgeKey = std::make_pair(xf, "edge:" + std::to_string(int(side)) + ":" + edge.style + ":" + std::to_string(edge.colorIndex));
+  if (auto it = cache_.find(edgeKey); it != cache_.end()) return it->second;
+  const int result = EdgeApplied(xf, side, edge);
+  cache_[edgeKey] = result;
+  return result;
+}
+
+int Styles::EdgeApplied(int xf, Side side, const BorderEdge& edge) {
   const int border = Part(xf, "borderId");
   pugi::xml_document b = Parse(borders_.items[size_t(border >= 0 && border < int(borders_.items.size()) ? border : 0)]);
   auto node = b.first_child();

@@ -54,6 +54,7 @@ class Styles {
   // returns the index of the resulting format, added when new.
   template <class Edit>
   int Modify(int xf, const std::string& key, Edit edit);
+  int EdgeApplied(int xf, Side side, const BorderEdge& edge);
   pugi::xml_document Parse(const std::string& xml) const;
   const std::string& XfXml(int xf) const;
   int Part(int xf, const char* attr) const;
