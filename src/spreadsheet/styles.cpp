@@ -304,7 +304,14 @@ int Styles::EdgeApplied(int xf, Side side, const BorderEdge& edge) {
   });
 }
 
-bool Styles::QuotePrefix(int xf) const { return Parse(XfXml(xf)).first_child().attribute("quotePrefix").as_bool(); }
+bool Styles::QuotePrefix(int xf) const {
+  // Asked on every value set: each format's answer kept, the formats only grow.
+  if (xf < 0 || xf >= Count()) xf = 0;
+  if (quotePrefix_.size() < size_t(Count())) quotePrefix_.resize(size_t(Count()), -1);
+  signed char& known = quotePrefix_[size_t(xf)];
+  if (known < 0) known = Parse(XfXml(xf)).first_child().attribute("quotePrefix").as_bool() ? 1 : 0;
+  return known == 1;
+}
 
 int Styles::WithQuotePrefix(int xf, bool on) {
   return Modify(xf, on ? "quote:1" : "quote:0", [&](pugi::xml_node x) {

@@ -63,6 +63,7 @@ class Styles {
   Table fonts_, fills_, borders_, xfs_;
   std::map<int, std::string> numFmts_;  // custom id → code
   std::map<std::pair<int, std::string>, int> cache_;
+  mutable std::vector<signed char> quotePrefix_;  // by xf: -1 not yet read
 };
 
 // A new workbook's styles part.
