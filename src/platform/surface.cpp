@@ -3,6 +3,7 @@
 #include "platform/surface.h"
 
 #include "platform/glyph_cache.h"
+#include "platform/pen_raster.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace platform {
@@ -47,6 +49,8 @@ QRgb ToQRgb(RgbColor c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((
 RgbColor FromQRgb(QRgb q) { return MakeRgb(qRed(q), qGreen(q), qBlue(q)); }
 double Round(double v) { return std::floor(v + 0.5); }
 bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+// The share of its font's advances a text is laid out at.
+double Spread(const SurfaceFont& f) { return std::isfinite(f.advanceScale) && f.advanceScale > 0 ? f.advanceScale : 1; }
 
 // Liang-Barsky: clips the segment to r; false when nothing of it is inside.
 bool ClipSegment(double& x1, double& y1, double& x2, double& y2, const QRectF& r) {
@@ -113,6 +117,10 @@ struct Layer {
   QPainter painter;
   PenKey pen;
   int fontSerial = 0;
+  // Set while a figure is drawn with a pen whose pixels we write ourselves
+  // (a solid one-pixel pen on an image): the painter's per-pixel calls are
+  // most of a full redraw's time.
+  std::optional<PenRaster> raster;
 
   QPaintDevice* target() { return device ? device : static_cast<QPaintDevice*>(&image); }
   bool Begin() {
@@ -126,6 +134,30 @@ struct Layer {
   }
   void End() {
     if (painter.isActive() && !device) painter.end();
+  }
+  void Point(const QPointF& a) {
+    if (raster) raster->Point(a);
+    else painter.drawPoint(a);
+  }
+  void Line(const QPointF& a, const QPointF& b) {
+    if (raster) raster->Line(a, b);
+    else painter.drawLine(a, b);
+  }
+  void Polyline(const QPointF* points, int count) {
+    if (raster) raster->Polyline(points, count);
+    else painter.drawPolyline(points, count);
+  }
+  // Whole-pixel centre and radii.
+  void Ellipse(const QPointF& c, double rx, double ry) {
+    constexpr double kLargest = 1 << 14;
+    if (raster && rx >= 1 && ry >= 1 && rx < kLargest && ry < kLargest)
+      raster->Ellipse(QRect(int(c.x() - rx), int(c.y() - ry), int(2 * rx), int(2 * ry)));
+    else
+      painter.drawEllipse(c, rx, ry);
+  }
+  void Path(const QPainterPath& path) {
+    if (raster) raster->Path(path);
+    else painter.drawPath(path);
   }
   void SetPen(QRgb color, int width, int style) {
     const PenKey key{color, width, style};
@@ -209,7 +241,9 @@ struct Surface::Impl {
       for (std::size_t i = 0; i < f.faces.size(); ++i) {
         const QList<quint32> g = f.faces[i].glyphIndexesForString(one);
         if (g.size() != 1 || g[0] == 0) continue;
-        const QList<QPointF> a = f.faces[i].advancesForGlyphIndexes(g);
+        // The design's advances, not the hinted whole pixels: a text is as
+        // long at any size as the same text in the metafile.
+        const QList<QPointF> a = f.faces[i].advancesForGlyphIndexes(g, QRawFont::UseDesignMetrics);
         out = {std::uint8_t(i), g[0], a.isEmpty() ? 0.0f : float(a[0].x())};
         break;
       }
@@ -241,6 +275,9 @@ struct Surface::Impl {
     if (plain) return s;
     s = Shaped{};
     QTextLayout layout(text, f.font);
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
@@ -255,6 +292,18 @@ struct Surface::Impl {
         if (face != 0xFF) s.glyphs.push_back({face, ids[i], float(at[i].x()), float(at[i].y() - ascent)});
     }
     return s;
+  }
+
+  // Shaped once, for the width and for the drawing, and kept for the next
+  // time the same text is written in the same font.
+  const Shaped& ShapedText(FontEntry& f, const QString& text) {
+    auto found = shaped.find({f.serial, text});
+    if (found == shaped.end()) {
+      constexpr std::size_t kShapedKept = 8192;
+      if (shaped.size() >= kShapedKept) shaped.clear();
+      found = shaped.emplace(ShapedKey{f.serial, text}, Shape(f, text)).first;
+    }
+    return found->second;
   }
 
   std::vector<std::unique_ptr<FontEntry>> fonts;
@@ -351,7 +400,10 @@ struct Surface::Impl {
     } else {
       paintOn.SetPen(inkColor, ink == Ink::Text ? 1 : width, ink == Ink::Text ? 0 : style);
     }
+    if (ink == Ink::Pen && !isDevice && width <= 1 && (style < 1 || style > 4) && paintOn.image.depth() == 32)
+      paintOn.raster.emplace(paintOn.image, xorPen ? area : paintOn.image.rect(), inkColor);
     draw(paintOn);
+    paintOn.raster.reset();
     if (ink == Ink::Fill) paintOn.painter.setBrush(Qt::NoBrush);
     if (xorPen) {
       paintOn.painter.setClipping(false);
@@ -366,7 +418,7 @@ struct Surface::Impl {
   // chords near the view are made: the curve's visible spans come from its
   // crossings with the view's sides, and the chords keep the places they
   // have on the whole curve, so the pixels are those of drawing them all.
-  void DrawFarArc(QPainter& p, double cx, double cy, double rx, double ry, double a1, double sweep, bool pieStart,
+  void DrawFarArc(Layer& p, double cx, double cy, double rx, double ry, double a1, double sweep, bool pieStart,
                   bool pieEnd) {
     const double r = std::max(rx, ry);
     const double step = r < 1 ? 1.0 : 2 * std::acos(1 - 0.25 / r);
@@ -420,11 +472,11 @@ struct Surface::Impl {
   }
 
   // The segments of `points` clipped to the view, one by one.
-  void DrawClippedRun(QPainter& p) {
+  void DrawClippedRun(Layer& p) {
     const QRectF view = View(64);
     for (std::size_t i = 1; i < points.size(); ++i) {
       double x1 = points[i - 1].x(), y1 = points[i - 1].y(), x2 = points[i].x(), y2 = points[i].y();
-      if (ClipSegment(x1, y1, x2, y2, view)) p.drawLine(QPointF(Round(x1), Round(y1)), QPointF(Round(x2), Round(y2)));
+      if (ClipSegment(x1, y1, x2, y2, view)) p.Line(QPointF(Round(x1), Round(y1)), QPointF(Round(x2), Round(y2)));
     }
   }
 
@@ -589,7 +641,7 @@ void Surface::Line(double x1, double y1, double x2, double y2, RgbColor color) {
       !ClipSegment(a, b, c, e, d_->View(64)))
     return;
   const QPointF p1(Round(a), Round(b)), p2(Round(c), Round(e));
-  if (d_->Figure(*this, QRectF(p1, p2), color, Impl::Ink::Pen, [&](Layer& l) { l.painter.drawLine(p1, p2); }) &&
+  if (d_->Figure(*this, QRectF(p1, p2), color, Impl::Ink::Pen, [&](Layer& l) { l.Line(p1, p2); }) &&
       !d_->isDevice && onChanged)
     onChanged();
 }
@@ -613,7 +665,7 @@ void Surface::Box(double x1, double y1, double x2, double y2, RgbColor color, bo
   if (!filled && DrawStyle != 5) {
     const std::array<QPointF, 5> corners{QPointF(a, b), QPointF(c, b), QPointF(c, e), QPointF(a, e), QPointF(a, b)};
     drawn |= d_->Figure(*this, cells, color, Impl::Ink::Pen,
-                        [&](Layer& l) { l.painter.drawPolyline(corners.data(), int(corners.size())); });
+                        [&](Layer& l) { l.Polyline(corners.data(), int(corners.size())); });
   }
   if (drawn && !d_->isDevice && onChanged) onChanged();
 }
@@ -638,7 +690,7 @@ void Surface::PSet(double x, double y, RgbColor color) {
     if (onChanged) onChanged();
     return;
   }
-  if (d.Figure(*this, QRectF(pt, pt), color, Impl::Ink::Pen, [&](Layer& l) { l.painter.drawPoint(pt); }) &&
+  if (d.Figure(*this, QRectF(pt, pt), color, Impl::Ink::Pen, [&](Layer& l) { l.Point(pt); }) &&
       !d.isDevice && onChanged)
     onChanged();
 }
@@ -665,13 +717,12 @@ void Surface::Circle(double x, double y, double radius, RgbColor color, double s
       drawn |= d.Figure(*this, bounds, FillColor, Impl::Ink::Fill, [&](Layer& l) { l.painter.drawEllipse(c, rx, ry); });
     if (DrawStyle != 5)
       drawn |= d.Figure(*this, bounds, color, Impl::Ink::Pen, [&](Layer& l) {
-        QPainter& p = l.painter;
         if (far) {
-          d.DrawFarArc(p, c.x(), c.y(), rx, ry, 0, kTwoPi, false, false);
+          d.DrawFarArc(l, c.x(), c.y(), rx, ry, 0, kTwoPi, false, false);
         } else if (rx < 1 && ry < 1) {
-          p.drawPoint(c);
+          l.Point(c);
         } else {
-          p.drawEllipse(c, rx, ry);
+          l.Ellipse(c, rx, ry);
         }
       });
   } else {
@@ -685,19 +736,19 @@ void Surface::Circle(double x, double y, double radius, RgbColor color, double s
     sweep = std::min(sweep, kTwoPi);
     drawn = d.Figure(*this, bounds, color, Impl::Ink::Pen, [&](Layer& l) {
       if (far) {
-        d.DrawFarArc(l.painter, c.x(), c.y(), rx, ry, a1, sweep, pieStart, pieEnd);
+        d.DrawFarArc(l, c.x(), c.y(), rx, ry, a1, sweep, pieStart, pieEnd);
         return;
       }
       const QRectF box(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
       d.path.clear();
       d.path.arcMoveTo(box, a1 * 180 / kPi);
       d.path.arcTo(box, a1 * 180 / kPi, sweep * 180 / kPi);
-      l.painter.drawPath(d.path);
+      l.Path(d.path);
       // The radii run on whole pixels to the ends' pixels: from an end a hair
       // short of a pixel row the painter would draw the whole radius a row off.
       auto end = [&](double a) { return QPointF(Round(c.x() + rx * std::cos(a)), Round(c.y() - ry * std::sin(a))); };
-      if (pieStart) l.painter.drawLine(c, end(a1));
-      if (pieEnd) l.painter.drawLine(c, end(a1 + sweep));
+      if (pieStart) l.Line(c, end(a1));
+      if (pieEnd) l.Line(c, end(a1 + sweep));
     });
   }
   if (drawn && !d.isDevice && onChanged) onChanged();
@@ -732,13 +783,12 @@ void Surface::Polyline(const std::vector<std::pair<double, double>>& points, Rgb
   const QRectF bounds(QPointF(minX, minY), QPointF(maxX, maxY));
   if (d.Figure(*this, bounds, color, Impl::Ink::Pen,
                [&](Layer& l) {
-                 QPainter& p = l.painter;
                  if (far)
-                   d.DrawClippedRun(p);
+                   d.DrawClippedRun(l);
                  else if (d.points.size() == 1)
-                   p.drawPoint(d.points.front());
+                   l.Point(d.points.front());
                  else
-                   p.drawPolyline(d.points.data(), int(d.points.size()));
+                   l.Polyline(d.points.data(), int(d.points.size()));
                }) &&
       !d.isDevice && onChanged)
     onChanged();
@@ -750,17 +800,10 @@ void Surface::TextOut(double x, double y, const QString& text, RgbColor color) {
   if (text.isEmpty()) return;
   Impl& d = *d_;
   FontEntry& f = d.FontFor(Font);
-  // Shaped once, for the width and for the drawing, and kept for the next
-  // time the same text is written in the same font.
-  auto found = d.shaped.find({f.serial, text});
-  if (found == d.shaped.end()) {
-    constexpr std::size_t kShapedKept = 8192;
-    if (d.shaped.size() >= kShapedKept) d.shaped.clear();
-    found = d.shaped.emplace(Impl::ShapedKey{f.serial, text}, d.Shape(f, text)).first;
-  }
-  const Impl::Shaped& shaped = found->second;
+  const Impl::Shaped& shaped = d.ShapedText(f, text);
   if (shaped.glyphs.empty() && shaped.advance <= 0) return;
-  const double advance = shaped.advance;
+  const double spread = Spread(Font);
+  const double advance = shaped.advance * spread;
   CurrentX = x + advance * ScaleWidth / PixelWidth();
   const double px = ToPixelX(x), py = ToPixelY(y);
   if (!Finite(px, py) || std::fabs(px) > kCoordLimit || std::fabs(py) > kCoordLimit) return;
@@ -802,7 +845,7 @@ void Surface::TextOut(double x, double y, const QString& text, RgbColor color) {
                  }
                  if (fromInk) {
                    for (const Impl::Placed& g : shaped.glyphs) {
-                     const QPointF at = t.map(QPointF(g.x, baseline + g.y));
+                     const QPointF at = t.map(QPointF(g.x * spread, baseline + g.y));
                      const GlyphInk& mask = d.glyphs.Ink(std::uint32_t(f.serial) * 32 + g.face, f.faces[g.face],
                                                          g.glyph, centi, KeepTextPictures);
                      GlyphCache::Write(mask, l.image, QPoint(int(Round(at.x())), int(Round(at.y()))), area, ink);
@@ -816,7 +859,7 @@ void Surface::TextOut(double x, double y, const QString& text, RgbColor color) {
                    QList<quint32> ids;
                    QList<QPointF> at;
                    for (const Impl::Placed& g : shaped.glyphs)
-                     if (g.face == face) ids.push_back(g.glyph), at.push_back(QPointF(g.x, baseline + g.y));
+                     if (g.face == face) ids.push_back(g.glyph), at.push_back(QPointF(g.x * spread, baseline + g.y));
                    if (ids.isEmpty()) continue;
                    QGlyphRun run;
                    run.setRawFont(f.faces[face]);
@@ -831,7 +874,10 @@ void Surface::TextOut(double x, double y, const QString& text, RgbColor color) {
 }
 
 double Surface::TextWidth(const QString& text) const {
-  return d_->FontFor(Font).metrics.horizontalAdvance(text) * std::fabs(ScaleWidth) / PixelWidth();
+  if (text.isEmpty()) return 0;
+  const double spread = Spread(Font);
+  const double advance = d_->ShapedText(d_->FontFor(Font), text).advance * spread;
+  return advance * std::fabs(ScaleWidth) / PixelWidth();
 }
 
 double Surface::TextHeight(const QString& /*text*/) const {

@@ -39,6 +39,7 @@ struct SurfaceFont {
   bool underline = false;
   double escapement = 0;   // degrees counter-clockwise
   double pixelHeight = 0;  // when above 0, the character height in device pixels (overrides size)
+  double advanceScale = 1;  // the characters' advances as a share of the font's own
 };
 
 // The image-backed surfaces keep each glyph's ink per face, size and turn

@@ -51,14 +51,8 @@ int ChainEnd(int first) {
 
 long SelectionCount() { return Ui().SelectionCount(); }
 
-}  // namespace
-
-void RedrawAll() {
-  platform::Surface* canvas = Ui().Canvas();
-  if (!canvas) return;
-  platform::Surface& s = *canvas;
-  Output.Redrawing = 1;
-  Pointer.SnapMarkOn = 0;
+// Everything the redraw puts on the canvas, in its order.
+void DrawWholeCanvas(platform::Surface& s) {
   CanvasStateGuard keep(s);
 
   s.DrawMode = platform::PenMode::Copy;
@@ -99,6 +93,21 @@ void RedrawAll() {
   }
 
   if (Mode.GridMode) DrawGrid(Palette.ColorRoles[1]);
+}
+
+}  // namespace
+
+void RedrawAll() {
+  platform::Surface* canvas = Ui().Canvas();
+  if (!canvas) return;
+  platform::Surface& s = *canvas;
+  Output.Redrawing = 1;
+  Pointer.SnapMarkOn = 0;
+  // The window is asked to show the canvas once for the whole redraw, not once a figure.
+  std::function<void()> changed = std::exchange(s.onChanged, nullptr);
+  DrawWholeCanvas(s);
+  s.onChanged = std::move(changed);
+  if (s.onChanged) s.onChanged();
   Output.Redrawing = 0;
 }
 

@@ -16,6 +16,7 @@
 #include "tessaly/output/output_targets.h"
 #include "common/plane_constants.h"
 #include "platform/surface.h"
+#include "platform/twips.h"
 #include "tessaly/store/editor_modules.h"
 
 namespace Tessaly {
@@ -31,6 +32,15 @@ double Radians(double degrees) { return degrees * plane::Pi / 180; }
 bool LayerHidden(i16 layerNo) {
   if (layerNo < 0 || layerNo > MaxLayers) return false;
   return Layers[std::size_t(layerNo)].Visible == 0;
+}
+
+// The metafile control's font is sized in points from this share of a text's size.
+constexpr double kMetafileSizeShare = 0.8;
+
+// The pixels of the em a text has in the metafile and on paper, at a
+// picture's scale: the control's points at the screen's pixels per inch.
+double MetafileEmPixels(float size, float unitsPerPixel) {
+  return size * kMetafileSizeShare * platform::ScreenDpi() / 72 / unitsPerPixel;
 }
 
 // Whole pixels, halves to even; 0 or less (or no number) becomes 1.
@@ -64,7 +74,10 @@ void DrawBoxOutline(platform::Surface& s, const TextBox& box, std::uint32_t colo
 
 // The text with a font of its cell height turned by its angle; the device's
 // font keeps the record's name and style, not the size or the turn.
-void WriteRotated(platform::Surface& s, const TextRecord& r, const TextLayout& m, std::uint32_t color) {
+// Its characters stand as far apart as on paper, where the metafile's em is
+// a few per cent smaller than the cell height of the canvas's font.
+void WriteRotated(platform::Surface& s, const TextRecord& r, const TextLayout& m, float unitsPerPixel,
+                  std::uint32_t color) {
   s.ForeColor = color;
   s.Font.name = QString::fromStdString(m.FontName);
   s.Font.bold = r.Bold != 0;
@@ -73,6 +86,7 @@ void WriteRotated(platform::Surface& s, const TextRecord& r, const TextLayout& m
   const platform::SurfaceFont kept = s.Font;
   s.Font.pixelHeight = m.FontHeight;
   s.Font.escapement = r.Angle;
+  s.Font.advanceScale = MetafileEmPixels(r.Size, unitsPerPixel) / m.FontHeight;
   s.TextOut(m.StartX, m.StartY, QString::fromStdString(m.Text), color);
   s.Font = kept;
 }
@@ -80,10 +94,11 @@ void WriteRotated(platform::Surface& s, const TextRecord& r, const TextLayout& m
 struct PlacedText {
   TextLayout layout;
   TextBox box;
+  float unitsPerPixel;
 };
 
 PlacedText Place(const TextRecord& r, float unitsPerPixel) {
-  PlacedText p{TextMetrics(r, unitsPerPixel), {}};
+  PlacedText p{TextMetrics(r, unitsPerPixel), {}, unitsPerPixel};
   p.box = RotatedBox(p.layout.StartX, p.layout.StartY, r.Angle, r.Width, r.Height);
   return p;
 }
@@ -92,7 +107,7 @@ PlacedText Place(const TextRecord& r, float unitsPerPixel) {
 void WriteOrBox(platform::Surface& s, const TextRecord& r, const PlacedText& p, std::uint32_t color,
                 std::int32_t smallest) {
   if (p.layout.FontHeight >= smallest && p.layout.FontHeight <= 1000)
-    WriteRotated(s, r, p.layout, color);
+    WriteRotated(s, r, p.layout, p.unitsPerPixel, color);
   else
     DrawBoxOutline(s, p.box, color);
 }
@@ -107,7 +122,7 @@ void OutPictureText(platform::Surface& s, const TextRecord& r, std::uint32_t col
 void OutMetafileText(const TextRecord& stored, std::uint32_t color) {
   // The control's font is sized from a smaller copy: the stored text keeps its size.
   TextRecord r = stored;
-  r.Size = static_cast<float>(r.Size * 0.8);
+  r.Size = static_cast<float>(r.Size * kMetafileSizeShare);
   const TextLayout m = TextMetrics(r, View.UnitsPerPixel);
   metafile::ForeColor(PaperColor(color));
   platform::com::Dispatch* control = MetafileControl();

@@ -255,6 +255,10 @@ void frmDraw::resizeEvent(QResizeEvent*) {
     s.ScaleWidth = perPixelX * width();
     s.ScaleHeight = perPixelY * height();
     Cad::RedrawAll();
+  } else if (s.ScaleMode == 3) {
+    // Still in pixels (a drawing whose stored view no scale can hold):
+    // the grown part is drawn too, not left empty.
+    Cad::RedrawAll();
   }
 }
 

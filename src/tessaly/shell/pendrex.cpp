@@ -10,6 +10,7 @@
 #include "tessaly/shell/frm_main.h"
 #include "tessaly/shell/frm_title.h"
 #include "platform/message_box.h"
+#include "platform/qt_translations.h"
 #include "tessaly/shell/module1.h"
 #include "tessaly/engine/property_combos.h"
 #include "platform/settings.h"
@@ -23,6 +24,14 @@ QString CommandLineDrawing(const QStringList& arguments) {
   QString path = arguments.first();
   if (path.size() >= 2 && path.startsWith('"') && path.endsWith('"')) path = path.mid(1, path.size() - 2);
   return path.endsWith(".kzc", Qt::CaseInsensitive) ? path : QString();
+}
+
+void PrepareApplication() {
+  QApplication::setApplicationName("Tessaly");
+  QApplication::setOrganizationName("QuendraCAD");
+  platform::LoadQtTranslations();
+  platform::KeepCNumberFormats();
+  platform::SetMessageBoxService(platform::CreateQtMessageBoxService());
 }
 
 bool Main(const QStringList& arguments) {

@@ -13,6 +13,10 @@ namespace Pendrex {
 // its enclosing quotes removed, when it ends in ".kzc" in any case; empty otherwise.
 QString CommandLineDrawing(const QStringList& arguments);
 
+// The application's names, translations, number formats and message boxes,
+// set before the editor starts.
+void PrepareApplication();
+
 // Starts the editor; false when it must end at once (a copy already runs).
 bool Main(const QStringList& arguments);
 

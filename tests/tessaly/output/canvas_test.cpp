@@ -2,6 +2,8 @@
 // the trim result, on a real drawing window offscreen.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tessaly/output/canvas.h"
 #include "editor_fixture.h"
 #include "tessaly/shell/file_commands.h"
@@ -53,6 +55,42 @@ TEST_F(CanvasTest, RedrawDrawsEntitiesOfShownLayersAndRestoresTheCanvasState) {
   EXPECT_EQ(Cad::Output.Redrawing, 0);
   EXPECT_EQ(At(25, 10), kRed);
   EXPECT_EQ(At(25, 30), kWhite);  // hidden layer
+}
+
+// The window is told once that the canvas changed, after everything is on
+// it, not once a figure (each notice schedules a repaint).
+TEST_F(CanvasTest, ARedrawTellsTheWindowOnceWhenItIsDone) {
+  for (int i = 0; i < 20; ++i) Add(EntityKind::Line, 10, float(i), 40, float(i));
+  Add(EntityKind::Circle, 50, 40, 10, 0);
+  platform::Surface& s = surface();
+  const std::function<void()> window = s.onChanged;
+  int notices = 0;
+  std::uint32_t seen = 0;
+  s.onChanged = [&] {
+    ++notices;
+    seen = At(25, 19);
+  };
+  Cad::RedrawAll();
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(seen, kRed);  // the last line was already drawn when the window was told
+  s.onChanged = [&] { ++notices; };
+  Cad::DrawEntity(1, 4, 1, "");
+  EXPECT_EQ(notices, 2);  // a single figure still tells the window itself
+  s.onChanged = window;
+}
+
+// A drawing whose stored view gave no scale stays in pixels; a larger
+// window is drawn whole, not only where the first redraw reached.
+TEST_F(CanvasTest, AWindowInPixelsIsDrawnWholeWhenItGrows) {
+  platform::Surface& s = surface();
+  s.ScaleMode = 3;
+  s.Resize(640, 480);
+  DrawForm->resize(640, 480);
+  Add(EntityKind::Line, 850, 650, 950, 650);
+  Cad::RedrawAll();
+  DrawForm->resize(1000, 700);
+  ASSERT_EQ(s.PixelWidth(), 1000);
+  EXPECT_EQ(At(900, 650), kRed);
 }
 
 TEST_F(CanvasTest, ClosedChainDrawsItsClosingStrokeAndASelectedLineIsDrawnOnceDotted) {
