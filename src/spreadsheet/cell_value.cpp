@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -26,18 +27,34 @@ int FewestDigits(double n) {
   return std::max(1, digits);
 }
 
+// n as printf's %.*g writes it in the C locale, ended by a 0.
+char* General(char (&buf)[40], double n, int digits) {
+  char* end = std::to_chars(buf, buf + sizeof buf - 1, n, std::chars_format::general, digits).ptr;
+  *end = 0;
+  return end;
+}
+
+bool ReadsBack(const char* text, const char* end, double n) {
+  double back = 0;
+  if (std::from_chars(text, end, back).ec == std::errc{}) return back == n;
+  return std::strtod(text, nullptr) == n;
+}
+
 std::string Shortest(double n, int maxDigits) {
   char buf[40];
+  char* end = buf;
   for (int digits = std::min(FewestDigits(n), maxDigits); digits <= maxDigits; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*G", digits, n);
-    if (digits == maxDigits || std::strtod(buf, nullptr) == n) break;
+    end = General(buf, n, digits);
+    if (digits == maxDigits || ReadsBack(buf, end, n)) break;
   }
   // Few digits must not push a whole number such as 3000 into exponent form.
   int exponent = 0;
-  if (const char* e = std::strchr(buf, 'E')) exponent = std::atoi(e + 1);
-  if (exponent > 0 && exponent < maxDigits) std::snprintf(buf, sizeof buf, "%.*G", exponent + 1, n);
-  std::string s = buf;
-  // "1E+20" the way spreadsheets write exponents, without padded zeros.
+  if (const char* e = std::strchr(buf, 'e')) exponent = std::atoi(e + 1);
+  if (exponent > 0 && exponent < maxDigits) end = General(buf, n, exponent + 1);
+  std::string s(buf, end);
+  // "1E+20" the way spreadsheets write exponents, without padded zeros;
+  // "INF" and "NAN" in capitals as printf's %G gives them.
+  for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
   const size_t e = s.find('E');
   if (e != std::string::npos) {
     size_t d = e + 2;
