@@ -133,8 +133,11 @@ QByteArray FigureListFile() {
   Helon::FigureGrids grids;
   grids.SetUp(3);
   grids.MaxNoText = "3";
-  grids.Planned[1][2] = "1.5", grids.Planned[1][3] = "2.25", grids.Planned[2][4] = "-3";
-  grids.Measured[1][2] = "1.49", grids.Measured[3][5] = "0.5";
+  grids.SetPlannedCell(1, 2, "1.5");
+  grids.SetPlannedCell(1, 3, "2.25");
+  grids.SetPlannedCell(2, 4, "-3");
+  grids.SetMeasuredCell(1, 2, "1.49");
+  grids.SetMeasuredCell(3, 4, "0.5");
   return QByteArray::fromStdString(Helon::EncodeFigureList(grids));
 }
 

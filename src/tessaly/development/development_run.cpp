@@ -193,7 +193,7 @@ bool PlaceAreaTable(DevelopmentSession& s, bool measuredTab) {
   Cad::Modified = -1;
   s.Message.clear();
   const DevelopmentStyle style = ReadDrawSettings();
-  const int n = static_cast<int>(s.Grids.Planned.size());
+  const int n = s.Grids.PlannedRowCount();
   const float h = style.AreaTextSize;
   const AreaTableContents c = ComputeAreaTable(s.Grids, s.Units.UnitFactor, s.Units.DimDecimals,
                                                s.Units.AreaDecimals, h, s.Titles, Cad::TextWidth);
@@ -209,7 +209,7 @@ bool PlaceAreaTable(DevelopmentSession& s, bool measuredTab) {
 
 void WriteAreaTable(DevelopmentSession& s, bool measuredTab, float x0, float y0) {
   const DevelopmentStyle style = ReadDrawSettings();
-  const int n = static_cast<int>(s.Grids.Planned.size());
+  const int n = s.Grids.PlannedRowCount();
   const float h = style.AreaTextSize;
   const AreaTableContents c = ComputeAreaTable(s.Grids, s.Units.UnitFactor, s.Units.DimDecimals,
                                                s.Units.AreaDecimals, h, s.Titles, Cad::TextWidth);

@@ -92,7 +92,7 @@ void DecodeFigureList(std::string_view bytes, FigureGrids& grids) {
     }
     for (int m = 1; m <= 4; ++m) {
       if (!read(value)) return;
-      if (!value.empty()) grids.SetMeasuredCell(2 * f - 1, m, value, true);
+      if (!value.empty()) grids.SetMeasuredCell(2 * f - 1, m, value);
     }
   }
 }
@@ -108,11 +108,12 @@ bool SaveFigureList(const FigureGrids& grids) {
   return pathutil::WriteFileAtomic(ListPath(), EncodeFigureList(grids));
 }
 
-void SaveFigureListOrReport(const FigureGrids& grids) {
-  if (SaveFigureList(grids)) return;
+bool SaveFigureListOrReport(const FigureGrids& grids) {
+  if (SaveFigureList(grids)) return true;
   platform::MsgBox(QString::fromUtf8(ListFileWriteError),
                    platform::mb::OKOnly | platform::mb::Exclamation | platform::mb::SetForeground,
                    QStringLiteral("ﾍﾛﾝ作図"));
+  return false;
 }
 
 }  // namespace Helon

@@ -25,8 +25,9 @@ void DecodeFigureList(std::string_view bytes, FigureGrids& grids);
 // false when the file could not be written.
 void LoadFigureList(FigureGrids& grids);
 bool SaveFigureList(const FigureGrids& grids);
-// The writer for closing: a failure is told in a box and the caller goes on.
-void SaveFigureListOrReport(const FigureGrids& grids);
+// The writer for closing: a failure is told in a box and the caller goes
+// on; false when it was told.
+bool SaveFigureListOrReport(const FigureGrids& grids);
 
 }  // namespace Helon
 }  // namespace Tessaly

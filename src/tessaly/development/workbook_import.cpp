@@ -115,7 +115,7 @@ bool ImportWorkbook(const std::string& path, FigureGrids& grids) {
       for (int c = 9; c <= 12; ++c) g.SetPlannedCell(k, c, none ? "0" : Text(r[c]));
     }
     for (int c = 1; c <= 4; ++c)
-      g.SetMeasuredCell(2 * k - 1, c, Reads(r[c + 12]) != 0 ? Text(r[c + 12]) : "", true);
+      g.SetMeasuredCell(2 * k - 1, c, Reads(r[c + 12]) != 0 ? Text(r[c + 12]) : "");
   }
   g.MaxNoText = std::to_string(n);
   grids = std::move(g);

@@ -9,7 +9,7 @@ namespace Helon {
 
 WorkbookTables TablesFromGrids(const FigureGrids& grids) {
   WorkbookTables t;
-  t.RowCount = static_cast<int>(grids.Planned.size());
+  t.RowCount = grids.PlannedRowCount();
   const int n = t.RowCount;
   t.Planned.assign(n + 1, {});
   t.Measured.assign(n + 1, {});

@@ -100,10 +100,12 @@ frmHelon::frmHelon(QWidget* parent) : DialogForm(parent, "frmHelon", "ﾍﾛﾝ�
   WireWorkbookButtons();
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { TabChanged(); });
   session.ShowWindow = [this](bool shown) { shown ? show() : hide(); };
+  session.Grids.AddListener(this);
   Form_Load();
 }
 
 frmHelon::~frmHelon() {
+  session.Grids.RemoveListener(this);
   Helon::InstallKnownPointSource(nullptr);
 }
 
@@ -229,7 +231,6 @@ void frmHelon::BuildBasicTab(QWidget* page) {
     txtMaxNo->setText(QString::number(v));
     // Only the planned grid follows at once; the measured one when the number is applied.
     session.Grids.ResizePlanned(v);
-    ShowGrids();
   });
 }
 
@@ -290,7 +291,6 @@ void frmHelon::BuildPlannedTab(QWidget* page) {
     const bool undo = Helon::DrawButton(session, single, CurrentRow());
     cmdUndo->setEnabled(undo);
     LastDrawnRow = undo && single ? CurrentRow() : 0;
-    ShowAreas();
     Message->setText(QString::fromStdString(session.Message));
   });
   connect(cmdUndo, &QPushButton::clicked, this, [this] {
@@ -490,7 +490,6 @@ void frmHelon::Form_Load() {
   UpDown1->setValue(n);
   UpDown1->blockSignals(false);
   AppliedMaxRow = n;
-  ShowGrids();
   TakeKnownPoints();
   Helon::InstallKnownPointSource(&session);
 }
@@ -506,7 +505,6 @@ void frmHelon::Form_FirstPaint() {
   widths(MSFlexGrid1, "ColWidth", 13);
   widths(MSFlexGrid2, "ColWidthS", 5);
   Helon::LoadFigureList(session.Grids);
-  ShowGrids();
   SetRowLabel("1");
   SetMeasuredRowLabel("1");
   const bool trapezoid = Helon::PlannedFigureKind(session.Grids, 1) == Helon::Trapezoid;
@@ -522,11 +520,6 @@ void frmHelon::ShowUnit() {
   const bool metres = session.Metres();
   fraDatain->setTitle(QString::fromUtf8(metres ? "入力 / ﾒｰﾄﾙ" : "入力 / ﾐﾘﾒｰﾄﾙ"));
   lblUnit->setText(metres ? "/M" : "/mm");
-}
-
-void frmHelon::ShowAreas() {
-  for (int r = 1; r < MSFlexGrid1->rowCount(); ++r)
-    ItemAt(MSFlexGrid1, r, 8)->setText(QString::fromStdString(session.Grids.PlannedCell(r, 8)));
 }
 
 void frmHelon::ShowTitleBoxLook() {
@@ -567,33 +560,34 @@ QString frmHelon::MeasuredCell(int row, int column) const {
 
 void frmHelon::SetPlannedCell(int row, int column, const QString& text) {
   if (row == -1) row = CurrentRow();
-  if (row <= 0 || row >= static_cast<int>(session.Grids.Planned.size())) return;
   session.Grids.SetPlannedCell(row, column, text.toStdString());
-  ItemAt(MSFlexGrid1, row, column)->setText(text);
 }
 
 void frmHelon::SetMeasuredCell(int row, int column, const QString& text) {
-  if (row <= 0 || row >= static_cast<int>(session.Grids.Measured.size())) return;
-  const bool red = column > 0 && row % 2 == 1;
-  session.Grids.SetMeasuredCell(row, column, text.toStdString(), red);
+  session.Grids.SetMeasuredCell(row, column, text.toStdString());
+}
+
+void frmHelon::ShowPlannedCell(int row, int column) {
+  if (row < 0 || row >= MSFlexGrid1->rowCount() || column < 0 || column >= MSFlexGrid1->columnCount()) return;
+  ItemAt(MSFlexGrid1, row, column)->setText(QString::fromStdString(session.Grids.PlannedCell(row, column)));
+}
+
+void frmHelon::ShowMeasuredCell(int row, int column) {
+  if (row < 0 || row >= MSFlexGrid2->rowCount() || column < 0 || column >= MSFlexGrid2->columnCount()) return;
   QTableWidgetItem* item = ItemAt(MSFlexGrid2, row, column);
-  item->setText(text);
-  item->setForeground(red ? QBrush(Qt::red) : QBrush());
+  item->setText(QString::fromStdString(session.Grids.MeasuredCell(row, column)));
+  item->setForeground(session.Grids.MeasuredRed(row, column) ? QBrush(Qt::red) : QBrush());
 }
 
 void frmHelon::ShowGrids() {
-  const auto& g = session.Grids;
-  MSFlexGrid1->setRowCount(static_cast<int>(g.Planned.size()));
+  MSFlexGrid1->setRowCount(session.Grids.PlannedRowCount());
   for (int r = 0; r < MSFlexGrid1->rowCount(); ++r)
-    for (int c = 0; c < 13; ++c) ItemAt(MSFlexGrid1, r, c)->setText(QString::fromStdString(g.Planned[r][c]));
-  MSFlexGrid2->setRowCount(static_cast<int>(g.Measured.size()));
+    for (int c = 0; c < 13; ++c) ShowPlannedCell(r, c);
+  MSFlexGrid2->setRowCount(session.Grids.MeasuredRowCount());
   for (int r = 0; r < MSFlexGrid2->rowCount(); ++r)
-    for (int c = 0; c < 5; ++c) {
-      QTableWidgetItem* item = ItemAt(MSFlexGrid2, r, c);
-      item->setText(QString::fromStdString(g.Measured[r][c]));
-      item->setForeground(r < static_cast<int>(g.MeasuredRed.size()) && g.MeasuredRed[r][c] ? QBrush(Qt::red) : QBrush());
-    }
+    for (int c = 0; c < 5; ++c) ShowMeasuredCell(r, c);
   for (QTableWidget* grid : {MSFlexGrid1, MSFlexGrid2}) {
+    if (grid->rowCount() == 0) continue;  // lists never set up
     QStringList titles;
     for (int c = 0; c < grid->columnCount(); ++c) {
       grid->item(0, c)->setTextAlignment(Qt::AlignCenter);
@@ -606,10 +600,9 @@ void frmHelon::ShowGrids() {
 
 void frmHelon::ResizeGrids(int n, bool measuredToo) {
   auto& g = session.Grids;
-  g.ResizePlanned(n);
-  if (measuredToo) g.ResizeMeasured(n);
+  if (measuredToo) g.Resize(n);
+  else g.ResizePlanned(n);
   g.MaxNoText = std::to_string(n);
-  ShowGrids();
 }
 
 void frmHelon::ApplyMaxRow() {
@@ -625,12 +618,12 @@ void frmHelon::ApplyMaxRow() {
   if (txtMaxNo->Value() != ValueAtFocus) ListModified = true;
 }
 
-int frmHelon::MaxRowNumber() const { return static_cast<int>(session.Grids.Planned.size()) - 1; }
+int frmHelon::MaxRowNumber() const { return session.Grids.FigureCount(); }
 
 void frmHelon::CopyPlannedSides() {
-  const int rows = static_cast<int>(session.Grids.Measured.size());
-  for (int r = 1; r <= MaxRowNumber() && 2 * r < rows; ++r)
-    for (int c = 1; c <= 4; ++c) SetMeasuredCell(2 * r, c, PlannedCell(r, c + 3));
+  auto& g = session.Grids;
+  for (int r = 1; r <= MaxRowNumber() && 2 * r < g.MeasuredRowCount(); ++r)
+    for (int c = 1; c <= 4; ++c) g.SetMeasuredCell(2 * r, c, g.PlannedAt(r, c + 3));
 }
 
 void frmHelon::TakeKnownPoints() {
@@ -690,7 +683,6 @@ void frmHelon::TabChanged() {
         if (differs && (!ConfirmKnownPoints || Ask("既知点の座標を更新しますか。", "確認"))) {
           TakeKnownPoints();
           Helon::StoreKnownPointsInRow(session.Grids, CurrentRow(), session.Boxes, false);
-          ShowGrids();
         }
       }
       KnownPointRow = 0;
@@ -780,7 +772,7 @@ void frmHelon::ClearList(bool measured) {
     SetRowLabel("");
     SetRowLabel("1");
   } else {
-    for (int r = 1; r < static_cast<int>(session.Grids.Measured.size()); r += 2)
+    for (int r = 1; r < session.Grids.MeasuredRowCount(); r += 2)
       for (int c = 1; c <= 4; ++c) {
         SetMeasuredCell(r, c, "");
         ItemAt(MSFlexGrid2, r, c)->setBackground(QBrush());
@@ -799,7 +791,8 @@ void frmHelon::SaveList() {
 void frmHelon::SaveFigureList() {
   // The count is the one the box shows, also when the arrows changed it a moment ago.
   session.Grids.MaxNoText = txtMaxNo->text().toStdString();
-  Helon::SaveFigureListOrReport(session.Grids);
+  // A list that could not be written stays changed, so closing asks again.
+  if (Helon::SaveFigureListOrReport(session.Grids)) ListModified = false;
 }
 
 void frmHelon::CancelButton_Click() { close(); }

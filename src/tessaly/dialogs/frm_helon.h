@@ -1,6 +1,7 @@
 // The development tool's window: the known points and options, the planned
 // and measured figure grids with their entry boxes, the area-table titles,
-// and the buttons that hand over to the development runs.
+// and the buttons that hand over to the development runs. The grids show
+// the session's figure lists and are refilled when the lists tell of a change.
 #pragma once
 
 #include <QCheckBox>
@@ -17,7 +18,7 @@
 #include "tessaly/dialogs/dialog_form.h"
 
 namespace Tessaly {
-class frmHelon : public dlg::DialogForm {
+class frmHelon : public dlg::DialogForm, private Helon::FigureListListener {
  public:
   explicit frmHelon(QWidget* parent = nullptr);
   ~frmHelon() override;
@@ -25,7 +26,8 @@ class frmHelon : public dlg::DialogForm {
   void OKButton_Click() override {}
   void CancelButton_Click() override;
 
-  // The grids' only writers; row -1 is the current row (nothing when none).
+  // The lists' writers for the window; row -1 is the current row (nothing
+  // when none). The grids follow through the lists' change notice.
   void SetPlannedCell(int row, int column, const QString& text);
   void SetMeasuredCell(int row, int column, const QString& text);
   QString PlannedCell(int row, int column) const;
@@ -130,11 +132,15 @@ class frmHelon : public dlg::DialogForm {
   void ShowTitleBoxLook();
   // The entry unit in the planned frame's caption and in lblUnit.
   void ShowUnit();
-  // The areas a run wrote into the list, shown in the planned grid.
-  void ShowAreas();
   void TabChanged();
   void ResizeGrids(int n, bool measuredToo);
+  // The grids from the lists: all of them, or one cell.
   void ShowGrids();
+  void ShowPlannedCell(int row, int column);
+  void ShowMeasuredCell(int row, int column);
+  void FigureListsReset() override { ShowGrids(); }
+  void PlannedCellChanged(int row, int column) override { ShowPlannedCell(row, column); }
+  void MeasuredCellChanged(int row, int column) override { ShowMeasuredCell(row, column); }
   void ShowKnownPoints();
   void TakeKnownPoints();
   void LoadPlannedBoxes(int row);

@@ -49,7 +49,7 @@ void frmHelon::WirePlannedBoxes() {
   common(txtCon, [this] {
     txtCon->setText(txtCon->text() == kKnown ? QString("0") : QString::number(CurrentRow() - 1));
     ValueAtFocus = txtCon->Value();
-    if (!PlannedCell(-1, 1).isEmpty()) {
+    if (session.Grids.PlannedValue(CurrentRow(), 1).Given) {
       const auto kind = Helon::PlannedFigureKind(session.Grids, CurrentRow());
       if (kind == Helon::Trapezoid) optFig4->setChecked(true);
       else if (kind == Helon::Triangle) optFig3->setChecked(true);
@@ -143,7 +143,6 @@ void frmHelon::LeaveCon() {
       SetPlannedCell(-1, 2, kKnown);
       TakeKnownPoints();
       Helon::StoreKnownPointsInRow(session.Grids, cur, session.Boxes, false);
-      for (int col = 9; col <= 12; ++col) SetPlannedCell(cur, col, PlannedCell(cur, col));
     } else if (cur > 1) {
       EnableBox(txtSide, true);
     }
@@ -156,7 +155,7 @@ void frmHelon::LeaveCon() {
   }
   SetPlannedCell(-1, 1, txtCon->text());
   const int s = Whole(txtSide->text());
-  if (c != 0 && s >= 1 && s <= 3) SetPlannedCell(-1, 4, PlannedCell(c, s + 3));
+  if (c != 0 && s >= 1 && s <= 3) session.Grids.SetPlannedCell(cur, 4, session.Grids.PlannedAt(c, s + 3));
 }
 
 void frmHelon::LeaveSide() {
@@ -171,7 +170,7 @@ void frmHelon::LeaveSide() {
     EnterCommit = false;
     Refuse("「接続辺」は1～4の数値を入力してください。", kSideError, txtSide);
     return;
-  } else if (dlg::Value(PlannedCell(c, s + 3)) == 0) {
+  } else if (session.Grids.PlannedValue(c, s + 3).Number == 0) {
     txtSide->clear();
     EnterCommit = false;
     Refuse(QString("「接続辺」%1 は使用できません、他の番号を入力してください。").arg(s), kSideError, txtSide);
@@ -182,9 +181,8 @@ void frmHelon::LeaveSide() {
   SetPlannedCell(-1, 2, txtSide->text());
   const int side = Whole(txtSide->text());
   if (CurrentRow() > 1 && side >= 1 && side <= 4) {
-    const QString v = PlannedCell(c, side + 3);
-    SetPlannedCell(-1, 4, v);
-    txtL1->setText(v);
+    session.Grids.SetPlannedCell(CurrentRow(), 4, session.Grids.PlannedAt(c, side + 3));
+    txtL1->setText(PlannedCell(-1, 4));
   }
 }
 
@@ -206,9 +204,10 @@ void frmHelon::LeaveSideBox(dlg::TextBox* box, int column) {
 void frmHelon::PropagateSides() {
   const int cur = CurrentRow();
   dlg::TextBox* const sides[4] = {txtL1, txtL2, txtL3, txtL4};
+  const auto& g = session.Grids;
   for (int k = 1; k <= MaxRowNumber(); ++k) {
-    if (dlg::Value(PlannedCell(k, 3)) != 0 || Whole(PlannedCell(k, 1)) != cur) continue;
-    const int s = Whole(PlannedCell(k, 2));
+    if (g.PlannedValue(k, 3).Number != 0 || g.PlannedValue(k, 1).Whole() != cur) continue;
+    const int s = g.PlannedValue(k, 2).Whole();
     if (s >= 1 && s <= 4) SetPlannedCell(k, 4, sides[s - 1]->text());
   }
 }
@@ -236,10 +235,8 @@ bool frmHelon::CheckPlannedRow() {
 
 void frmHelon::CommitPlannedRow() {
   const int a = CurrentRow();
-  if (Whole(PlannedCell(a, 1)) != 0) {
+  if (session.Grids.PlannedValue(a, 1).Whole() != 0)
     Helon::StoreKnownPointsInRow(session.Grids, a, session.Boxes, true);
-    for (int col = 9; col <= 12; ++col) SetPlannedCell(a, col, PlannedCell(a, col));
-  }
   const int b = MaxRowNumber();
   bool drawn = false;
   if (optSingle->isChecked()) {
@@ -247,7 +244,6 @@ void frmHelon::CommitPlannedRow() {
     drawn = Helon::DrawButton(session, true, a);
     LastDrawnRow = drawn ? a : 0;
     cmdUndo->setEnabled(drawn);
-    ShowAreas();
     Message->setText(QString::fromStdString(session.Message));
   }
   if (!optSingle->isChecked() || drawn) SetRowLabel(QString::number(a < b ? a + 1 : 0));
@@ -309,7 +305,7 @@ void frmHelon::KindChosen() {
 }
 
 void frmHelon::SelectPlannedRow(int row, int column) {
-  if (row > 1 && PlannedCell(row - 1, 1).isEmpty()) return;
+  if (row > 1 && !session.Grids.PlannedValue(row - 1, 1).Given) return;
   SetRowLabel(QString::number(row));
   LoadPlannedBoxes(row);
   const auto kind = Helon::PlannedFigureKind(session.Grids, row);
@@ -333,7 +329,7 @@ void frmHelon::SelectPlannedRow(int row, int column) {
     case 6: txtL3->setFocus(); break;
     case 7: first({txtL4, txtL3}); break;
     case 9: case 10: case 11: case 12:
-      if (!PlannedCell(row, column).isEmpty()) {
+      if (session.Grids.PlannedValue(row, column).Given) {
         KnownPointRow = row;
         ConfirmKnownPoints = true;
         SSTab1->setCurrentIndex(0);
@@ -372,7 +368,7 @@ void frmHelon::LeaveMeasuredBox(int n) {
   if (f <= 0) return;
   dlg::TextBox* box = txtSL[n - 1];
   // A measured side stays only where the planned figure has that side.
-  if (dlg::Value(MeasuredCell(2 * f, n)) != 0 && !box->text().isEmpty()) box->setText(Plain(box->Value()));
+  if (session.Grids.MeasuredValue(2 * f, n).Number != 0 && !box->text().isEmpty()) box->setText(Plain(box->Value()));
   else box->clear();
   SetMeasuredCell(2 * f - 1, n, box->text());
   if (!EnterCommit) return;
@@ -386,7 +382,7 @@ void frmHelon::LeaveMeasuredBox(int n) {
 
 void frmHelon::CommitMeasuredRow() {
   const int a = CurrentFigure();
-  const int b = (static_cast<int>(session.Grids.Measured.size()) - 1) / 2;
+  const int b = (session.Grids.MeasuredRowCount() - 1) / 2;
   bool drawn = false;
   if (optSingleS->isChecked()) {
     TakeKnownPoints();
@@ -436,7 +432,7 @@ void frmHelon::MeasuredRowChanged() {
 
 void frmHelon::SelectMeasuredRow(int gridRow, int column) {
   const int f = static_cast<int>(gridRow / 2.0 + 0.5);
-  if (f <= 0 || MeasuredCell(2 * f, 1).isEmpty()) return;
+  if (f <= 0 || !session.Grids.MeasuredValue(2 * f, 1).Given) return;
   SetMeasuredRowLabel(QString::number(f));
   for (int i = 0; i < 4; ++i) txtSL[i]->setText(MeasuredCell(2 * f - 1, i + 1));
   dlg::TextBox* target = nullptr;

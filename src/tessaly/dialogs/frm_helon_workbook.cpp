@@ -59,7 +59,6 @@ void frmHelon::cmdGetXls_Click() {
   UpDown1->blockSignals(true);
   UpDown1->setValue(n);
   UpDown1->blockSignals(false);
-  ShowGrids();
   for (dlg::TextBox* box : {txtCon, txtSide, txtMove, txtL1, txtL2, txtL3, txtL4}) box->clear();
   for (dlg::TextBox* box : txtSL) box->clear();
   Message->clear();

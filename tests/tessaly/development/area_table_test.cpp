@@ -103,7 +103,7 @@ TEST(AreaTable, TotalsAddTheRoundedAreasAndColumnsCanBeLeftOut) {
 
 TEST(AreaTable, MeasuredTableShowsBothValuesAndOneHeron) {
   FigureGrids g = GridsOf({Anchored("3", "4", "5"), Anchored("3", "", "4")});
-  g.SetMeasuredCell(3, 1, "3.1", true);  // figure 2's side 1
+  g.SetMeasuredCell(3, 1, "3.1");  // figure 2's side 1
   const AreaTableContents t = Compute(g, 1000);
   EXPECT_EQ(t.Measured[1].Formula, "3.1×4×1/2");
   EXPECT_EQ(t.Measured[1].AreaText, "6.20");

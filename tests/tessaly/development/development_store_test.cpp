@@ -205,7 +205,7 @@ TEST_F(DevelopmentStoreTest, FullTextStoreStillTakesOutlinesAndMeasuredRunsWrite
   EXPECT_EQ(Cad::TextCount, 2000);
 
   Cad::TextCount = 0;
-  session.Grids.SetMeasuredCell(3, 2, "3.05", true);  // figure 2, side 2
+  session.Grids.SetMeasuredCell(3, 2, "3.05");  // figure 2, side 2
   EXPECT_EQ(DrawOneFigure(session, true, 2), 2);
   EXPECT_EQ(Cad::EntityCount, 0);
   ASSERT_EQ(Cad::TextCount, 1);

@@ -142,8 +142,8 @@ TEST(LayoutEngine, SharedSideIsDimensionedOnceUnlessMeasuredValuesDiffer) {
   EXPECT_EQ(planned.texts.size(), 5u);  // 3 + 3 sides, the shared one once
   for (const auto& t : planned.texts) EXPECT_FALSE(t.Measured);
 
-  g.SetMeasuredCell(1, 1, "3.1", true);  // figure 1, side 1
-  g.SetMeasuredCell(3, 2, "4.1", true);  // figure 2, side 2
+  g.SetMeasuredCell(1, 1, "3.1");  // figure 1, side 1
+  g.SetMeasuredCell(3, 2, "4.1");  // figure 2, side 2
   RecordingSink measured;
   RunAll(g, measured, 1000, MeasuredAll);
   // Only measured values are written; the shared side was listed with none.

@@ -22,7 +22,7 @@ class ListFileTest : public ::testing::Test {
 
 TEST_F(ListFileTest, RoundTripKeepsEveryByte) {
   FigureGrids g = GridsOf({Anchored("3", "4", "5"), {"1", "2", "-1.5", "2", "2", "2"}});
-  g.SetMeasuredCell(1, 2, "4.01", true);
+  g.SetMeasuredCell(1, 2, "4.01");
   ASSERT_TRUE(SaveFigureList(g));
   QFile f(env.file("Temp/helon.tmp"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -37,9 +37,9 @@ TEST_F(ListFileTest, RoundTripKeepsEveryByte) {
   FigureGrids back;
   back.SetUp(2);
   LoadFigureList(back);
-  EXPECT_EQ(back.Planned, g.Planned);
-  EXPECT_EQ(back.Measured, g.Measured);
-  EXPECT_TRUE(back.MeasuredRed[1][2]);
+  EXPECT_EQ(back.PlannedRows(), g.PlannedRows());
+  EXPECT_EQ(back.MeasuredRows(), g.MeasuredRows());
+  EXPECT_TRUE(back.MeasuredRed(1, 2));
   back.MaxNoText = "2";
   EXPECT_EQ(EncodeFigureList(back), bytes);
 }

@@ -39,8 +39,8 @@ FigureGrids Chain() {
 
 // Measured: figure 2's side 1 and figure 3's side 3; the rest stand empty.
 void Measure(FigureGrids& g) {
-  g.SetMeasuredCell(3, 1, "5100", true);
-  g.SetMeasuredCell(5, 3, "1600", true);
+  g.SetMeasuredCell(3, 1, "5100");
+  g.SetMeasuredCell(5, 3, "1600");
 }
 
 class WorkbookTest : public ::testing::Test {
@@ -289,8 +289,8 @@ TEST_F(WorkbookTest, RefusedWorkbooksLeaveTheListsAsTheyWere) {
     env.boxes->Expect(QString::fromUtf8(c.text), platform::mb::OK, QString::fromUtf8(c.title));
     EXPECT_FALSE(ImportWorkbook(c.path, g)) << c.path;
     EXPECT_TRUE(env.boxes->AllSeen()) << c.path;
-    EXPECT_EQ(g.Planned, before.Planned) << c.path;
-    EXPECT_EQ(g.Measured, before.Measured) << c.path;
+    EXPECT_EQ(g.PlannedRows(), before.PlannedRows()) << c.path;
+    EXPECT_EQ(g.MeasuredRows(), before.MeasuredRows()) << c.path;
   }
   // Exactly at the limit the list is taken.
   const std::string full = saved("full.xlsx", [&](spreadsheet::Worksheet& s) { figures(s, MaxFigures); });
@@ -315,7 +315,7 @@ TEST_F(WorkbookTest, AUsersWorkbookImportsFromItsFirstWorksheetOrIsRefusedWithTh
   FigureGrids g;
   ASSERT_TRUE(ImportWorkbook(Temp("charts.xlsx"), g));
   EXPECT_EQ(g.FigureCount(), 2);
-  EXPECT_EQ(g.Planned[2][1], "1");
+  EXPECT_EQ(g.PlannedCell(2, 1), "1");
 
   // Elements nested far past any program's: the tool's own message, the lists as they were.
   std::string deep;
@@ -326,7 +326,7 @@ TEST_F(WorkbookTest, AUsersWorkbookImportsFromItsFirstWorksheetOrIsRefusedWithTh
   env.boxes->Expect(QString::fromUtf8(WorkbookFileErrorText), platform::mb::OK, QString::fromUtf8("Excelﾌｧｲﾙｴﾗｰ"));
   EXPECT_FALSE(ImportWorkbook(Temp("deep.xlsx"), g));
   EXPECT_TRUE(env.boxes->AllSeen());
-  EXPECT_EQ(g.Planned, before.Planned);
+  EXPECT_EQ(g.PlannedRows(), before.PlannedRows());
 }
 
 TEST_F(WorkbookTest, WriteBackGoesIntoACopyWithTheSheetsAfterTheLast) {
@@ -410,7 +410,7 @@ TEST_F(WorkbookDrawTest, RefusedRunsAreToldAndNothingIsWrittenBack) {
     EXPECT_EQ(session.Message, WorkbookDoneText) << c.name << ": the notice the window keeps";
     EXPECT_EQ(Cad::EntityCount, entities) << c.name;
     EXPECT_TRUE(processes->opened.empty()) << c.name << ": no write-back after a refused run";
-    EXPECT_EQ(session.Grids.Planned, before.Planned) << c.name;
+    EXPECT_EQ(session.Grids.PlannedRows(), before.PlannedRows()) << c.name;
   }
   platform::SetProcessService(nullptr);
 }

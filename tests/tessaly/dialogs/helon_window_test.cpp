@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTabBar>
 #include <QTest>
@@ -267,6 +268,65 @@ TEST_F(HelonWindowTest, MeasuredSidesStayWhereThePlannedFigureHasThem) {
   EXPECT_TRUE(env.boxes->shown.empty());
 }
 
+// The grids are a view of the session's lists: a run, the list file or an
+// import writes the lists, and the grids follow.
+TEST_F(HelonWindowTest, TheGridsFollowTheListsWhoeverWritesThem) {
+  frmHelon w(MainForm);
+  Activate(&w);
+  auto& lists = w.session.Grids;
+  lists.SetPlannedCell(1, 4, "12.50");
+  lists.SetPlannedNumber(1, 8, 0.1 + 0.2);
+  lists.SetMeasuredCell(1, 2, "3");
+  EXPECT_EQ(w.MSFlexGrid1->item(1, 4)->text(), "12.50");
+  EXPECT_EQ(w.MSFlexGrid1->item(1, 8)->text(), "0.3");
+  EXPECT_EQ(w.MSFlexGrid2->item(1, 2)->text(), "3");
+  EXPECT_EQ(w.MSFlexGrid2->item(1, 2)->foreground().color(), QColor(Qt::red));
+  lists.Resize(12);
+  EXPECT_EQ(w.MSFlexGrid1->rowCount(), 13);
+  EXPECT_EQ(w.MSFlexGrid2->rowCount(), 25);
+  EXPECT_EQ(w.MSFlexGrid1->item(12, 0)->text(), "12");
+  EXPECT_EQ(w.MSFlexGrid1->item(1, 4)->text(), "12.50");
+
+  Helon::FigureGrids other;
+  other.SetUp(2);
+  other.SetPlannedCell(2, 5, "7");
+  lists = other;
+  EXPECT_EQ(w.MSFlexGrid1->rowCount(), 3);
+  EXPECT_EQ(w.MSFlexGrid1->item(2, 5)->text(), "7");
+  EXPECT_EQ(w.MSFlexGrid1->item(1, 4)->text(), "");
+  EXPECT_EQ(w.MSFlexGrid2->item(1, 2)->text(), "");
+  EXPECT_EQ(w.MSFlexGrid1->horizontalHeaderItem(4)->text(), "辺１");
+}
+
+// 保存 clears the changed mark only when the list file was written, so a
+// closing after a failed save still offers to save.
+TEST_F(HelonWindowTest, ASavedListIsNotOfferedAgainUnlessTheSaveFailed) {
+  platform::SaveSetting("Helon", "Draw", "1");
+  auto* w = new frmHelon(MainForm);
+  Activate(w);
+  FirstRow(*w, {"10", "8", "6"});
+  ASSERT_TRUE(w->ListModified);
+
+  QDir(env.file("Temp")).removeRecursively();
+  env.writeFile("Temp", "not a folder");
+  env.boxes->Expect("一覧表のデータを保存しますか。", platform::mb::Yes, "ﾃﾞｰﾀの保存");
+  env.boxes->Expect("ﾘｽﾄﾌｧｲﾙを保存できませんでした。");
+  w->cmdSave->click();
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_TRUE(w->ListModified) << "nothing was written";
+
+  QFile::remove(env.file("Temp"));
+  ASSERT_TRUE(QDir().mkpath(env.file("Temp")));
+  env.boxes->Expect("一覧表のデータを保存しますか。", platform::mb::Yes, "ﾃﾞｰﾀの保存");
+  w->cmdSave->click();
+  EXPECT_FALSE(w->ListModified);
+  EXPECT_TRUE(QFile::exists(env.file("Temp/helon.tmp")));
+  w->CancelButton->click();  // asks nothing more
+  EXPECT_TRUE(env.boxes->AllSeen());
+  EXPECT_TRUE(env.boxes->failures.empty());
+  delete w;
+}
+
 TEST_F(HelonWindowTest, TheMaximumRowNumberIsAppliedWhenLeftAndClosingAsksToSave) {
   frmHelon* w = new frmHelon(MainForm);
   Activate(w);
@@ -472,7 +532,7 @@ TEST_F(HelonWindowDrawingTest, TheWorkbookButtonsExportImportAndDraw) {
   for (int r = 1; r <= 2; ++r)
     for (int c = 1; c <= 7; ++c) w->SetPlannedCell(r, c, rows[r - 1][c - 1]);
   for (int c = 9; c <= 12; ++c) w->SetPlannedCell(1, c, c == 11 ? "20000" : "0");
-  const auto listed = w->session.Grids.Planned;
+  const Helon::FigureGrids listed = w->session.Grids;
 
   w->cmdExcel->click();
   EXPECT_TRUE(w->isVisible()) << "shown again after the export";
@@ -497,7 +557,8 @@ TEST_F(HelonWindowDrawingTest, TheWorkbookButtonsExportImportAndDraw) {
   EXPECT_EQ(w->SSTab1->currentIndex(), 1);
   EXPECT_EQ(w->txtMaxNo->text(), "2");
   for (int r = 1; r <= 2; ++r)
-    for (int c = 1; c <= 7; ++c) EXPECT_EQ(w->PlannedCell(r, c).toStdString(), listed[r][c]) << r << "," << c;
+    for (int c = 1; c <= 7; ++c)
+      EXPECT_EQ(w->PlannedCell(r, c).toStdString(), listed.PlannedCell(r, c)) << r << "," << c;
   EXPECT_EQ(w->MSFlexGrid1->item(2, 4)->text(), "4000");
   EXPECT_EQ(AllSettings().at("Helon/xlsFilename"), book);
   EXPECT_TRUE(w->ListModified);
