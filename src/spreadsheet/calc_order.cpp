@@ -17,15 +17,29 @@ namespace {
 // time that its text does not name (a union of ranges); bounded all the same.
 constexpr int kMaxDepth = 32;
 
+// Formulas kept read at most: far more than a report holds, a bound on
+// the memory of a workbook of many distinct ones.
+constexpr size_t kMaxParsed = 1 << 16;
+
 uint64_t Key(int sheet, int row, int col) {
   return (uint64_t(uint32_t(sheet)) << 40) | (uint64_t(uint32_t(row)) << 16) | uint64_t(uint32_t(col));
 }
 
 }  // namespace
 
+std::shared_ptr<const ParsedFormula> Workbook::Parsed(const std::string& formula) {
+  auto found = parsed_.find(formula);
+  if (found != parsed_.end()) return found->second;
+  // Dropped whole: a computation under way holds its own formulas.
+  if (parsed_.size() >= kMaxParsed) parsed_.clear();
+  auto parsed = std::make_shared<const ParsedFormula>(formula);
+  parsed_.emplace(formula, parsed);
+  return parsed;
+}
+
 std::vector<Workbook::SheetArea> Workbook::ReferredAreas(const Place& place) {
-  const auto tokens = Tokenize(place.cell->formula);
-  return tokens ? AreasOf(*tokens, place.sheet) : std::vector<SheetArea>{};
+  const auto parsed = Parsed(place.cell->formula);
+  return parsed->Tokens() ? AreasOf(*parsed->Tokens(), place.sheet) : std::vector<SheetArea>{};
 }
 
 std::vector<Workbook::SheetArea> Workbook::AreasOf(const std::vector<Token>& tokens, int formulaSheet) {
@@ -88,7 +102,7 @@ std::optional<Workbook::Place> Workbook::NextPrecedent(Precedents& p) {
   return std::nullopt;
 }
 
-void Workbook::Evaluate(const Place& p, const std::vector<Token>* tokens) {
+void Workbook::Evaluate(const Place& p, const ParsedFormula* parsed) {
   Cell& cell = *p.cell;
   if (!cell.arrayRef.empty()) {
     EvaluateArray(p);
@@ -97,8 +111,9 @@ void Workbook::Evaluate(const Place& p, const std::vector<Token>* tokens) {
   cell.calcGeneration = kComputing;
   ++depth_;
   bool understood = false;
-  Value v = tokens ? EvaluateTokens(*tokens, p.sheet, p.row, p.col, *this, &understood)
-                   : EvaluateFormula(cell.formula, p.sheet, p.row, p.col, *this, &understood);
+  std::shared_ptr<const ParsedFormula> own;
+  if (!parsed) parsed = (own = Parsed(cell.formula)).get();
+  Value v = parsed->Evaluate(p.sheet, p.row, p.col, *this, &understood);
   --depth_;
   // What the evaluator cannot compute keeps the result the file brought, if any.
   if (understood || !cell.cachedFromFile || cell.value.IsEmpty()) cell.value = std::move(v);
@@ -135,6 +150,41 @@ void Workbook::EvaluateArray(const Place& p) {
     }
 }
 
+size_t Workbook::AreaHash::operator()(const SheetArea& a) const {
+  const Area& r = a.second;
+  return std::hash<uint64_t>{}(Key(a.first, r.row1, r.col1) * 31 + Key(0, r.row2, r.col2));
+}
+
+void Workbook::NoteRead(int sheet, const Area& a) {
+  if (sheet < 0) return;
+  if (read_.size() <= size_t(sheet)) read_.resize(size_t(sheet) + 1);
+  auto& box = read_[size_t(sheet)];
+  if (!box) {
+    box = a;
+    return;
+  }
+  box->row1 = std::min(box->row1, a.row1);
+  box->col1 = std::min(box->col1, a.col1);
+  box->row2 = std::max(box->row2, a.row2);
+  box->col2 = std::max(box->col2, a.col2);
+}
+
+void Workbook::TouchCells(const Worksheet& sheet, const std::vector<Area>& areas) {
+  // Array formulas write results into cells of their own: those are left to a full recomputation.
+  if (sheet.hasArrays_) {
+    Touch();
+    return;
+  }
+  const int s = Position(sheet);
+  if (s < 0 || size_t(s) >= read_.size() || !read_[size_t(s)]) return;
+  const Area& box = *read_[size_t(s)];
+  for (const Area& a : areas)
+    if (a.row1 <= box.row2 && box.row1 <= a.row2 && a.col1 <= box.col2 && box.col1 <= a.col2) {
+      Touch();
+      return;
+    }
+}
+
 Value Workbook::Computed(int sheetIndex, int row, Cell& cell, int col) {
   if (cell.formula.empty()) {
     // A result of an array formula: the formula first.
@@ -151,10 +201,15 @@ Value Workbook::Computed(int sheetIndex, int row, Cell& cell, int col) {
   if (depth_ >= kMaxDepth) return cell.cachedFromFile ? cell.value : Value::Err(ErrorValue::Value);
   // Most formulas need nothing that is not computed yet: read once, computed at once.
   if (cell.arrayRef.empty()) {
-    const auto tokens = Tokenize(cell.formula);
-    Precedents first{tokens ? AreasOf(*tokens, sheetIndex) : std::vector<SheetArea>{}};
+    const auto parsed = Parsed(cell.formula);
+    Precedents first{parsed->Tokens() ? AreasOf(*parsed->Tokens(), sheetIndex) : std::vector<SheetArea>{}};
+    std::erase_if(first.areas, [&](const SheetArea& a) { return settled_.count(a) != 0; });
     if (!NextPrecedent(first)) {
-      Evaluate({sheetIndex, row, col, &cell}, tokens ? &*tokens : nullptr);
+      for (const SheetArea& a : first.areas) {
+        settled_.insert(a);
+        NoteRead(a.first, a.second);
+      }
+      Evaluate({sheetIndex, row, col, &cell}, parsed.get());
       return cell.value;
     }
   }
@@ -216,6 +271,8 @@ Value Workbook::Computed(int sheetIndex, int row, Cell& cell, int col) {
       continue;
     }
     for (const Place& q : component) {
+      // Unevaluated, the cycle still depends on the cells it names.
+      for (const auto& [sheet, area] : ReferredAreas(q)) NoteRead(sheet, area);
       q.cell->value = Value::Err(ErrorValue::Value);
       q.cell->calcGeneration = generation_;
     }

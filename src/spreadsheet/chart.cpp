@@ -56,8 +56,11 @@ std::optional<std::vector<Value>> RefValues(Workbook& book, std::string_view for
     const int r1 = std::min(t.a.row, b.row), r2 = std::max(t.a.row, b.row);
     const int c1 = std::min(t.a.col, b.col), c2 = std::max(t.a.col, b.col);
     if (r1 < 1 || c1 < 1 || long(r2 - r1 + 1) * (c2 - c1 + 1) > 1'000'000) return std::nullopt;
+    sheet->Cells(r1, c1);  // refused on a sheet without cells, as each of them would be
+    const int index = sheet->Index() - 1;
+    out.reserve(out.size() + size_t(r2 - r1 + 1) * size_t(c2 - c1 + 1));
     for (int r = r1; r <= r2; ++r)
-      for (int c = c1; c <= c2; ++c) out.push_back(sheet->Cells(r, c).GetValue());
+      for (int c = c1; c <= c2; ++c) out.push_back(book.CellValue(index, r, c));
     any = true;
   }
   if (!any) return std::nullopt;
@@ -135,8 +138,8 @@ std::vector<SeriesSpec> SeriesFromSource(const Range& source, const ChartWizardA
   return out;
 }
 
-std::string Cache(Workbook& book, const std::string& ref, bool numbers, bool& allNumbers) {
-  auto values = RefValues(book, ref);
+// The cache of a series part from the values its reference gave.
+std::string CacheOf(const std::optional<std::vector<Value>>& values, bool numbers, bool& allNumbers) {
   std::string pts;
   int count = 0;
   allNumbers = true;
@@ -154,6 +157,10 @@ std::string Cache(Workbook& book, const std::string& ref, bool numbers, bool& al
          std::to_string(count) + "\"/>" + pts;
 }
 
+std::string Cache(Workbook& book, const std::string& ref, bool numbers, bool& allNumbers) {
+  return CacheOf(RefValues(book, ref), numbers, allNumbers);
+}
+
 // Series colours of their own: a workbook without a theme gives readers
 // nothing to take automatic colours from.
 constexpr const char* kSeriesColours[] = {"4472C4", "ED7D31", "A5A5A5", "FFC000", "5B9BD5", "70AD47"};
@@ -169,11 +176,12 @@ std::string SeriesXml(Workbook& book, const SeriesSpec& s, int index, bool line)
   x += line ? "<c:spPr><a:ln w=\"19050\">" + fill + "</a:ln></c:spPr>" : "<c:spPr>" + fill + "</c:spPr>";
   if (!line) x += "<c:invertIfNegative val=\"0\"/>";
   if (!s.categories.empty()) {
-    Cache(book, s.categories, false, numeric);
+    const auto categories = RefValues(book, s.categories);
+    const std::string texts = CacheOf(categories, false, numeric);
     x += numeric ? "<c:cat><c:numRef><c:f>" + XmlText(s.categories) + "</c:f><c:numCache>" +
-                       Cache(book, s.categories, true, numeric) + "</c:numCache></c:numRef></c:cat>"
-                 : "<c:cat><c:strRef><c:f>" + XmlText(s.categories) + "</c:f><c:strCache>" +
-                       Cache(book, s.categories, false, numeric) + "</c:strCache></c:strRef></c:cat>";
+                       CacheOf(categories, true, numeric) + "</c:numCache></c:numRef></c:cat>"
+                 : "<c:cat><c:strRef><c:f>" + XmlText(s.categories) + "</c:f><c:strCache>" + texts +
+                       "</c:strCache></c:strRef></c:cat>";
   }
   x += "<c:val><c:numRef><c:f>" + XmlText(s.values) + "</c:f><c:numCache>" + Cache(book, s.values, true, numeric) +
        "</c:numCache></c:numRef></c:val>";
@@ -258,7 +266,8 @@ void RefreshChartCaches(Workbook& book) {
     for (pugi::xml_node ref : refs) {
       const std::string f = Kid(ref, "f").text().get();
       // A reference that cannot be read keeps the cache it has.
-      if (f.empty() || !RefValues(book, f)) continue;
+      const auto values = f.empty() ? std::nullopt : RefValues(book, f);
+      if (!values) continue;
       const bool numbers = LocalName(ref) == "numRef";
       const char* name = numbers ? "numCache" : "strCache";
       pugi::xml_node old = Kid(ref, name);
@@ -266,7 +275,7 @@ void RefreshChartCaches(Workbook& book) {
       if (old) ref.remove_child(old);
       bool allNumbers = false;
       pugi::xml_node cache =
-          AppendFragment(ref, std::string("<c:") + name + ">" + Cache(book, f, numbers, allNumbers) + "</c:" + name + ">");
+          AppendFragment(ref, std::string("<c:") + name + ">" + CacheOf(values, numbers, allNumbers) + "</c:" + name + ">");
       if (numbers && !format.empty()) Kid(cache, "formatCode").text() = format.c_str();
     }
   }
@@ -375,7 +384,6 @@ void Chart::ChartWizard(const ChartWizardArgs& args) {
     if (args.valueTitle->empty()) a.SetHasTitle(false);
     else a.SetTitleText(*args.valueTitle);
   }
-  book_->Touch();
 }
 
 bool Chart::HasTitle() const { return Kid(ChartNode(), "title"); }

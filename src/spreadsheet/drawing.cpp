@@ -325,7 +325,6 @@ Shape PastePicture(Worksheet& sheet, std::string_view emf, int row, int col) {
   Shape shape(sheet, part, anchor);
   const Range at(sheet, {Area{row, col, row, col}});
   shape.Place(at.Left(), at.Top(), width, height);
-  sheet.Parent().Touch();
   return shape;
 }
 
@@ -348,7 +347,6 @@ Shape AddChart(Worksheet& sheet, double left, double top, double width, double h
                 "<xdr:clientData/></xdr:twoCellAnchor>");
   Shape shape(sheet, part, anchor);
   shape.Place(left, top, width, height);
-  sheet.Parent().Touch();
   return shape;
 }
 

@@ -1,6 +1,7 @@
 // Parser and evaluator of A1 formulas.
 #include "spreadsheet/formula_eval.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -671,34 +672,51 @@ class Evaluator {
 
 double Round15(double x) {
   if (x == 0 || !std::isfinite(x)) return x;
+  // Whole numbers of up to 15 digits are their own rounding; criteria
+  // and comparisons meet them on every cell they look at.
+  if (std::fabs(x) < 1e15 && x == std::trunc(x)) return x;
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", x);
+  const auto end = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::general, 15).ptr;
+  double y = 0;
+  if (std::from_chars(buf, end, y).ec == std::errc{}) return y;
+  *end = 0;
   return std::strtod(buf, nullptr);
 }
 
-bool FormulaParses(std::string_view formula) {
-  auto tokens = Tokenize(formula);
-  return tokens && Parser(*tokens).Parse() != nullptr;
+bool FormulaParses(std::string_view formula) { return ParsedFormula(formula).Parses(); }
+
+struct ParsedFormula::Tree {
+  NodePtr root;
+  bool tooDeep = false;
+};
+
+ParsedFormula::ParsedFormula(std::string_view formula) : tokens_(Tokenize(formula)) {
+  if (!tokens_) return;
+  Parser parser(*tokens_);
+  auto tree = std::make_unique<Tree>();
+  tree->root = parser.Parse();
+  tree->tooDeep = parser.TooDeep();
+  tree_ = std::move(tree);
 }
 
-Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context, bool* understood) {
-  if (understood) *understood = false;
-  const auto tokens = Tokenize(formula);
-  if (!tokens) return Value::Err(ErrorValue::Name);
-  return EvaluateTokens(*tokens, sheet, row, col, context, understood);
-}
+ParsedFormula::~ParsedFormula() = default;
 
-Value EvaluateTokens(const std::vector<Token>& tokens, int sheet, int row, int col, EvalContext& context, bool* understood) {
+bool ParsedFormula::Parses() const { return tree_ && tree_->root; }
+
+Value ParsedFormula::Evaluate(int sheet, int row, int col, EvalContext& context, bool* understood) const {
   if (understood) *understood = false;
-  Parser parser(tokens);
-  NodePtr root = parser.Parse();
-  if (!root) return Value::Err(parser.TooDeep() ? ErrorValue::Value : ErrorValue::Name);
+  if (!tree_) return Value::Err(ErrorValue::Name);
+  if (!tree_->root) return Value::Err(tree_->tooDeep ? ErrorValue::Value : ErrorValue::Name);
   Evaluator e(context, sheet, row, col);
-  Value v = e.Scalar(*root);
+  Value v = e.Scalar(*tree_->root);
   if (understood) *understood = e.understood_;
   // An empty referenced cell shows as 0 in a formula cell.
   if (v.IsEmpty()) return Value::Num(0);
   return v;
+}
+
+Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context, bool* understood) {
+  return ParsedFormula(formula).Evaluate(sheet, row, col, context, understood);
 }
 
 ValueArray EvaluateArrayFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context,

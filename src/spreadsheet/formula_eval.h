@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -33,9 +35,27 @@ class EvalContext {
 Value EvaluateFormula(std::string_view formula, int sheet, int row, int col, EvalContext& context,
                       bool* understood = nullptr);
 
-// The same for a formula already read into its tokens.
-Value EvaluateTokens(const std::vector<Token>& tokens, int sheet, int row, int col, EvalContext& context,
-                     bool* understood = nullptr);
+// A formula read once into its tokens and their tree, computed as often as
+// its cell is: the text alone decides both, so one reading serves every
+// cell and every computation with the same text.
+class ParsedFormula {
+ public:
+  explicit ParsedFormula(std::string_view formula);
+  ~ParsedFormula();
+  ParsedFormula(const ParsedFormula&) = delete;
+  ParsedFormula& operator=(const ParsedFormula&) = delete;
+  // nullptr when the text does not tokenize.
+  const std::vector<Token>* Tokens() const { return tokens_ ? &*tokens_ : nullptr; }
+  // Whether the text reads as a formula (FormulaParses).
+  bool Parses() const;
+  // As EvaluateFormula gives for the text.
+  Value Evaluate(int sheet, int row, int col, EvalContext& context, bool* understood = nullptr) const;
+
+ private:
+  struct Tree;
+  std::optional<std::vector<Token>> tokens_;
+  std::unique_ptr<const Tree> tree_;
+};
 
 // An array formula's results, rows by columns; a single row or column, or
 // a single value, stands for as many as the area asks (At spreads it).

@@ -25,9 +25,13 @@ std::optional<std::string> R1C1ToA1(std::string_view formula, int row, int col) 
 }
 
 std::optional<std::string> FormulaFromInput(std::string_view formula, int row, int col) {
+  const auto a1 = Tokenize(formula, Notation::A1);
+  return FormulaFromInput(formula, row, col, a1 ? &*a1 : nullptr);
+}
+
+std::optional<std::string> FormulaFromInput(std::string_view formula, int row, int col, const std::vector<Token>* a1) {
   // "R[-1]C" cannot be read as A1 at all (the bracket), "RC" and "R1C1"
   // only as names, which these workbooks never define.
-  auto a1 = Tokenize(formula, Notation::A1);
   if (a1 && !HasR1C1Name(*a1)) return std::string(formula);
   return R1C1ToA1(formula, row, col);
 }
@@ -48,6 +52,7 @@ std::optional<std::string> RewriteRefs(std::string_view formula, const std::func
 }
 
 std::optional<std::string> MoveRelative(std::string_view formula, int dRows, int dCols) {
+  if (dRows == 0 && dCols == 0) return std::string(formula);
   auto moved = RewriteRefs(formula, [&](Token& t) {
     bool changed = false;
     for (RefEnd* e : {&t.a, &t.b}) {

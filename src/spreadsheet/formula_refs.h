@@ -17,6 +17,8 @@ namespace spreadsheet {
 // notation as it stands, or R1C1 notation ("RC[-5]*RC[-3]", "SUM(R[-10]C:R[-1]C)")
 // translated to A1 relative to that cell. nullopt when it reads as neither.
 std::optional<std::string> FormulaFromInput(std::string_view formula, int row, int col);
+// The same for a text already read as A1 (a1: its tokens, nullptr when it does not read so).
+std::optional<std::string> FormulaFromInput(std::string_view formula, int row, int col, const std::vector<Token>* a1);
 std::optional<std::string> R1C1ToA1(std::string_view formula, int row, int col);
 
 // Every relative part moved by (dRows, dCols), as a shared formula's

@@ -379,6 +379,29 @@ std::string Serialize(const std::vector<Token>& tokens) {
 
 std::string FoldName(std::string_view name) {
   std::string out;
+  FoldNameInto(name, out);
+  return out;
+}
+
+std::string_view FoldStableStretch(std::string_view folded) {
+  // Folding writes a-z, and BD 81..9A after EF, from other bytes.
+  const auto made = [](unsigned char b) { return (b >= 'a' && b <= 'z') || b == 0xBD || (b >= 0x81 && b <= 0x9A); };
+  size_t best = 0, bestSize = 0;
+  for (size_t i = 0; i < folded.size();) {
+    if (made(static_cast<unsigned char>(folded[i]))) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < folded.size() && !made(static_cast<unsigned char>(folded[j]))) ++j;
+    if (j - i > bestSize) best = i, bestSize = j - i;
+    i = j;
+  }
+  return folded.substr(best, bestSize);
+}
+
+void FoldNameInto(std::string_view name, std::string& out) {
+  out.clear();
   out.reserve(name.size());
   for (size_t i = 0; i < name.size(); ++i) {
     const auto b = static_cast<unsigned char>(name[i]);
@@ -393,9 +416,9 @@ std::string FoldName(std::string_view name) {
         continue;
       }
     }
-    out += char(std::tolower(b));
+    // ASCII letters alone: other bytes stay as they are, whatever the locale.
+    out += char(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b);
   }
-  return out;
 }
 
 }  // namespace spreadsheet

@@ -46,5 +46,11 @@ std::string QuoteSheetName(std::string_view name);
 
 // Sheet names compare without regard to case (ASCII and full-width letters).
 std::string FoldName(std::string_view name);
+// The same into out, whose room is kept for the next one.
+void FoldNameInto(std::string_view name, std::string& out);
+// The longest stretch of a folded name made of bytes that folding gives
+// only from themselves: a text whose fold holds the name holds that
+// stretch as it stands, so a text without it is passed over unfolded.
+std::string_view FoldStableStretch(std::string_view folded);
 
 }  // namespace spreadsheet

@@ -483,8 +483,9 @@ bool Package::Save(const std::string& path, std::string& error) {
     if (!ok) break;
     zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
     const zip_int64_t index = src ? zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
-    // Deflate at 6: half the time of the best level for a file a per mille larger.
-    if (index >= 0 && zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 6) != 0) ok = false;
+    // Deflate at 7: half the time of the best level, for files a few per
+    // mille larger at most (6 left sheets of many cells 3.5 % larger).
+    if (index >= 0 && zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 7) != 0) ok = false;
     if (index < 0) {
       if (src) zip_source_free(src);
       ok = false;

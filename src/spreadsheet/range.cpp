@@ -138,9 +138,12 @@ void Range::SetValue(std::string_view typed) {
   }
   // The formula as typed into the first cell; the others get it moved the
   // way filling a range moves relative references.
-  const auto first = FormulaFromInput(in.text, Row(), Column());
-  if (!first || !FormulaParses(*first)) throw Refused("no formula: =" + in.text);
-  const bool a1 = *first == in.text;
+  Workbook& book = sheet_->Parent();
+  auto parsed = book.Parsed(in.text);
+  const auto first = FormulaFromInput(in.text, Row(), Column(), parsed->Tokens());
+  const bool a1 = first && *first == in.text;
+  if (first && !a1) parsed = book.Parsed(*first);
+  if (!first || !parsed->Parses()) throw Refused("no formula: =" + in.text);
   Styles& styles = sheet_->Parent().CellStyles();
   EachCell([&](int r, int c) {
     std::optional<std::string> f = a1 ? MoveRelative(*first, r - Row(), c - Column()) : R1C1ToA1(in.text, r, c);
@@ -155,7 +158,7 @@ void Range::SetValue(std::string_view typed) {
     cell.calcGeneration = 0;
     if (styles.QuotePrefix(cell.style)) cell.style = styles.WithQuotePrefix(cell.style, false);
   });
-  sheet_->Parent().Touch();
+  sheet_->Parent().TouchCells(*sheet_, areas_);
 }
 
 void Range::SetValue(double number) { SetValue(Value::Num(number)); }
@@ -181,7 +184,7 @@ void Range::SetValue(const Value& value) {
     cell.cachedFromFile = false;
     if (styles.QuotePrefix(cell.style)) cell.style = styles.WithQuotePrefix(cell.style, false);
   });
-  sheet_->Parent().Touch();
+  sheet_->Parent().TouchCells(*sheet_, areas_);
 }
 
 std::string Range::Formula() const {

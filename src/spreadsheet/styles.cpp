@@ -275,6 +275,16 @@ BorderEdge Styles::Edge(int xf, Side side) const {
 }
 
 int Styles::WithEdge(int xf, Side side, const BorderEdge& edge) {
+  // The tables only grow, so the same edge on the same format gives the same format again.
+  if (xf < 0 || xf >= Count()) xf = 0;
+  const auto edgeKey = std::make_pair(xf, "edge:" + std::to_string(int(side)) + ":" + edge.style + ":" + std::to_string(edge.colorIndex));
+  if (auto it = cache_.find(edgeKey); it != cache_.end()) return it->second;
+  const int result = EdgeApplied(xf, side, edge);
+  cache_[edgeKey] = result;
+  return result;
+}
+
+int Styles::EdgeApplied(int xf, Side side, const BorderEdge& edge) {
   const int border = Part(xf, "borderId");
   pugi::xml_document b = Parse(borders_.items[size_t(border >= 0 && border < int(borders_.items.size()) ? border : 0)]);
   auto node = b.first_child();
@@ -294,7 +304,14 @@ int Styles::WithEdge(int xf, Side side, const BorderEdge& edge) {
   });
 }
 
-bool Styles::QuotePrefix(int xf) const { return Parse(XfXml(xf)).first_child().attribute("quotePrefix").as_bool(); }
+bool Styles::QuotePrefix(int xf) const {
+  // Asked on every value set: each format's answer kept, the formats only grow.
+  if (xf < 0 || xf >= Count()) xf = 0;
+  if (quotePrefix_.size() < size_t(Count())) quotePrefix_.resize(size_t(Count()), -1);
+  signed char& known = quotePrefix_[size_t(xf)];
+  if (known < 0) known = Parse(XfXml(xf)).first_child().attribute("quotePrefix").as_bool() ? 1 : 0;
+  return known == 1;
+}
 
 int Styles::WithQuotePrefix(int xf, bool on) {
   return Modify(xf, on ? "quote:1" : "quote:0", [&](pugi::xml_node x) {

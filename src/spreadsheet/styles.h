@@ -54,6 +54,7 @@ class Styles {
   // returns the index of the resulting format, added when new.
   template <class Edit>
   int Modify(int xf, const std::string& key, Edit edit);
+  int EdgeApplied(int xf, Side side, const BorderEdge& edge);
   pugi::xml_document Parse(const std::string& xml) const;
   const std::string& XfXml(int xf) const;
   int Part(int xf, const char* attr) const;
@@ -62,6 +63,7 @@ class Styles {
   Table fonts_, fills_, borders_, xfs_;
   std::map<int, std::string> numFmts_;  // custom id → code
   std::map<std::pair<int, std::string>, int> cache_;
+  mutable std::vector<signed char> quotePrefix_;  // by xf: -1 not yet read
 };
 
 // A new workbook's styles part.

@@ -227,10 +227,8 @@ Worksheet& Workbook::Worksheets(int position) {
 }
 
 Worksheet* Workbook::FindSheet(std::string_view name) {
-  const std::string fold = FoldName(name);
-  for (auto& s : sheets_)
-    if (s->fold_ == fold) return s.get();
-  return nullptr;
+  const int i = SheetIndex(name);
+  return i < 0 ? nullptr : sheets_[size_t(i)].get();
 }
 
 Worksheet& Workbook::Sheets(std::string_view name) {
@@ -280,15 +278,34 @@ Worksheet& Workbook::AddSheet(Worksheet* after) {
 
 void Workbook::Activate(Worksheet& sheet) { active_ = &sheet; }
 
-void Workbook::RewriteAll(const std::function<bool(Token&, const Worksheet*)>& edit, const Worksheet* unqualified) {
+void Workbook::RewriteAll(const std::function<bool(Token&, const Worksheet*)>& edit, const Worksheet* unqualified,
+                          std::string_view named) {
+  // A quoted name doubles its apostrophes in the text: no filter for such.
+  if (named.find('\'') != std::string_view::npos) named = {};
+  std::string folded;
+  const std::string_view stable = FoldStableStretch(named);
+  const auto lacksName = [&](std::string_view formula) {
+    if (named.empty()) return false;
+    if (formula.find(stable) == std::string_view::npos) return true;
+    FoldNameInto(formula, folded);
+    return folded.find(named) == std::string::npos;
+  };
   for (auto& sheet : sheets_) {
     const Worksheet* owner = sheet.get();
     const bool all = owner == unqualified;
+    // A sheet none of whose formulas names the sheet is passed over whole.
+    if (!all && !named.empty() && sheet->NamingText().find(named) == std::string::npos) continue;
+    bool edited = false;
     for (auto& [r, info] : sheet->rows_)
       for (auto& [c, cell] : info.cells) {
-        if (cell.formula.empty() || (!all && cell.formula.find('!') == std::string::npos)) continue;
-        if (auto changed = RewriteRefs(cell.formula, [&](Token& t) { return edit(t, owner); })) cell.formula = *changed;
+        if (cell.formula.empty() || (!all && (cell.formula.find('!') == std::string::npos || lacksName(cell.formula))))
+          continue;
+        if (auto changed = RewriteRefs(cell.formula, [&](Token& t) { return edit(t, owner); })) {
+          cell.formula = *changed;
+          edited = true;
+        }
       }
+    if (edited || all) sheet->namingText_.reset();
   }
   for (auto& n : names_)
     if (auto changed = RewriteRefs(n.text, [&](Token& t) { return edit(t, n.local); })) n.text = *changed;
@@ -299,6 +316,7 @@ void Workbook::RewriteAll(const std::function<bool(Token&, const Worksheet*)>& e
     if (!doc) continue;
     for (auto x : doc->select_nodes("//*[local-name()='f']")) {
       pugi::xml_node f = x.node();
+      if (lacksName(f.text().get())) continue;
       if (auto changed = RewriteRefs(f.text().get(), [&](Token& t) { return edit(t, nullptr); }))
         f.text() = changed->c_str();
     }
@@ -311,7 +329,8 @@ void Workbook::Rename(Worksheet& sheet, const std::string& name) {
   if (Worksheet* other = FindSheet(name); other && other != &sheet) throw Refused("another sheet is named " + name);
   if (sheet.name_ == name) return;
   const std::string old = sheet.fold_;
-  RewriteAll([&](Token& t, const Worksheet*) { return t.hasSheet && FoldName(t.sheet) == old && RenameEdit(t, name); });
+  RewriteAll([&](Token& t, const Worksheet*) { return t.hasSheet && FoldName(t.sheet) == old && RenameEdit(t, name); },
+             nullptr, old);
   sheet.SetSheetName(name);
 }
 
@@ -321,7 +340,7 @@ void Workbook::Remove(Worksheet& sheet) {
   const int position = Position(sheet);
   RewriteAll([&](Token& t, const Worksheet* owner) {
     return owner != &sheet && t.hasSheet && FoldName(t.sheet) == gone && DeleteEdit(t);
-  });
+  }, nullptr, gone);
   std::erase_if(names_, [&](const DefinedName& n) { return n.local == &sheet; });
   package_->Remove(sheet.part_);
   DropUnreachable(*package_);
@@ -375,6 +394,7 @@ Worksheet& Workbook::CopySheet(Worksheet& source, Worksheet* after) {
     for (auto& [c, cell] : info.cells)
       if (!cell.formula.empty())
         if (auto changed = RewriteRefs(cell.formula, repoint)) cell.formula = *changed;
+  sheet->namingText_.reset();
   for (const auto& [old, copy] : copies) {
     if (package_->ContentType(copy) != ct::Chart) continue;
     if (pugi::xml_document* doc = package_->Xml(copy))
@@ -420,6 +440,7 @@ void Workbook::InsertRows(Worksheet& sheet, int row, int count) {
     }
   }
   sheet.rows_ = std::move(moved);
+  sheet.namingText_.reset();
   // Array formulas' areas move with their cells.
   for (auto& [r, info] : sheet.rows_)
     for (auto& [c, cell] : info.cells) {
@@ -440,17 +461,21 @@ void Workbook::InsertRows(Worksheet& sheet, int row, int count) {
   }
   const std::string fold = sheet.fold_;
   RewriteAll([&](Token& t, const Worksheet* owner) { return RefersTo(t, fold, owner == &sheet) && ShiftRowsEdit(t, row, count); },
-             &sheet);
+             &sheet, fold);
   drawing::ShiftAnchors(sheet, row, count);
 }
 
 int Workbook::SheetIndex(std::string_view name) {
-  Worksheet* s = FindSheet(name);
-  return s ? Position(*s) : -1;
+  // Every reference a formula computes looks its sheet up: folded into kept room.
+  FoldNameInto(name, foldRoom_);
+  for (size_t i = 0; i < sheets_.size(); ++i)
+    if (sheets_[i]->fold_ == foldRoom_) return int(i);
+  return -1;
 }
 
 Value Workbook::CellValue(int sheet, int row, int col) {
   if (sheet < 0 || sheet >= SheetCount()) return Value::Err(ErrorValue::Ref);
+  if (depth_ > 0) NoteRead(sheet, Area{row, col, row, col});
   auto& rows = sheets_[size_t(sheet)]->rows_;
   auto r = rows.find(row);
   if (r == rows.end()) return {};
@@ -461,9 +486,16 @@ Value Workbook::CellValue(int sheet, int row, int col) {
 
 void Workbook::ForEachCell(int sheet, const Area& area, const std::function<void(const Value&)>& visit) {
   if (sheet < 0 || sheet >= SheetCount()) return;
+  if (depth_ > 0) NoteRead(sheet, area);
   auto& rows = sheets_[size_t(sheet)]->rows_;
   for (auto r = rows.lower_bound(area.row1); r != rows.end() && r->first <= area.row2; ++r)
     for (auto c = r->second.cells.lower_bound(area.col1); c != r->second.cells.end() && c->first <= area.col2; ++c) {
+      const Cell& cell = c->second;
+      // A constant as it stands: no copy for each cell a range function looks at.
+      if (cell.formula.empty() && !cell.arrayResult) {
+        if (!cell.value.IsEmpty()) visit(cell.value);
+        continue;
+      }
       const Value v = Computed(sheet, r->first, c->second, c->first);
       if (!v.IsEmpty()) visit(v);
     }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "spreadsheet/formula_eval.h"
@@ -57,12 +59,21 @@ class Workbook : public EvalContext {
   Value CellValue(int sheet, int row, int col) override;
   void ForEachCell(int sheet, const Area& area, const std::function<void(const Value&)>& visit) override;
   // Every change to cells or sheets calls this, so results are computed anew.
-  void Touch() { ++generation_; }
+  void Touch() {
+    ++generation_;
+    read_.clear();
+    settled_.clear();
+  }
+  // A change to these cells of the sheet alone: the results computed since
+  // the last Touch stay unless a computation read one of the cells.
+  void TouchCells(const Worksheet& sheet, const std::vector<Area>& areas);
   // The cell's value, its formula computed when it is not yet: the formula
   // cells it needs first, in dependency order by a work stack of its own,
   // so a chain of any length never nests calls; cells on a cycle get an
   // error value.
   Value Computed(int sheetIndex, int row, Cell& cell, int col);
+  // The formula read, from those read before when its text was.
+  std::shared_ptr<const ParsedFormula> Parsed(const std::string& formula);
 
  private:
   friend class Worksheet;
@@ -84,9 +95,11 @@ class Workbook : public EvalContext {
   std::string UnusedSheetName(const std::string& stem) const;
   // Every formula of the workbook: cells, defined names, chart series.
   // Only formulas of `unqualified` can refer to a sheet without naming it;
-  // elsewhere formulas without a sheet part are passed over unread.
+  // elsewhere formulas without a sheet part are passed over unread, and
+  // so are those whose folded text lacks `named` (a folded sheet name),
+  // when the edit concerns only references to that sheet.
   void RewriteAll(const std::function<bool(Token&, const Worksheet* formulaSheet)>& edit,
-                  const Worksheet* unqualified = nullptr);
+                  const Worksheet* unqualified = nullptr, std::string_view named = {});
   void StoreWorkbookPart();
   struct Place {
     int sheet = 0, row = 0, col = 0;
@@ -104,8 +117,8 @@ class Workbook : public EvalContext {
   std::vector<SheetArea> ReferredAreas(const Place& place);
   std::vector<SheetArea> AreasOf(const std::vector<Token>& tokens, int formulaSheet);
   std::optional<Place> NextPrecedent(Precedents& precedents);
-  // tokens: the formula already read, or nullptr.
-  void Evaluate(const Place& place, const std::vector<Token>* tokens = nullptr);
+  // parsed: the cell's formula already read, or nullptr.
+  void Evaluate(const Place& place, const ParsedFormula* parsed = nullptr);
   // An array formula's master: its results fill the area's cells.
   void EvaluateArray(const Place& place);
 
@@ -118,6 +131,17 @@ class Workbook : public EvalContext {
   std::unique_ptr<Styles> styles_;
   std::string stylesPart_;
   std::vector<DefinedName> names_;
+  std::unordered_map<std::string, std::shared_ptr<const ParsedFormula>> parsed_;
+  std::string foldRoom_;
+  // What the computations since the last Touch read: one box a sheet position.
+  std::vector<std::optional<Area>> read_;
+  void NoteRead(int sheet, const Area& area);
+  // Areas found to hold no formula still to compute, noted as read so
+  // that a formula written into one clears them.
+  struct AreaHash {
+    size_t operator()(const SheetArea& a) const;
+  };
+  std::unordered_set<SheetArea, AreaHash> settled_;
   unsigned generation_ = 1;
   static constexpr unsigned kComputing = ~0u;
   int depth_ = 0;

@@ -168,6 +168,7 @@ const Cell* Worksheet::FindCell(int row, int col) const {
 }
 
 Cell& Worksheet::CellAt(int row, int col) {
+  namingText_.reset();
   RowInfo& r = rows_[row];
   auto [it, added] = r.cells.try_emplace(col);
   if (added) {
@@ -181,6 +182,7 @@ Cell& Worksheet::CellAt(int row, int col) {
 }
 
 void Worksheet::EraseCell(int row, int col) {
+  namingText_.reset();
   auto r = rows_.find(row);
   if (r != rows_.end()) r->second.cells.erase(col);
 }
@@ -326,6 +328,7 @@ void Worksheet::SetPageSetup(const PageSetup& setup) {
 
 void Worksheet::Load(pugi::xml_document& doc,
                      const std::vector<std::pair<std::string, std::shared_ptr<const std::string>>>& strings, bool date1904) {
+  namingText_.reset();
   auto root = doc.child("worksheet");
   if (auto fmt = root.child("sheetFormatPr")) {
     defaultRowHeight_ = SizeOr(fmt.attribute("defaultRowHeight"), 15);
@@ -551,7 +554,22 @@ void Worksheet::Store(pugi::xml_document& doc, const std::function<int(const Cel
   }
 }
 
+const std::string& Worksheet::NamingText() {
+  if (namingText_) return *namingText_;
+  std::string text, folded;
+  for (const auto& [r, info] : rows_)
+    for (const auto& [c, cell] : info.cells) {
+      if (cell.formula.find('!') == std::string::npos) continue;
+      FoldNameInto(cell.formula, folded);
+      // Apart, so that no name is found across two formulas' texts.
+      text += folded;
+      text += '\0';
+    }
+  return *(namingText_ = std::move(text));
+}
+
 void Worksheet::CopyModelFrom(const Worksheet& other) {
+  namingText_.reset();
   rows_ = other.rows_;
   cols_ = other.cols_;
   merges_ = other.merges_;

@@ -130,7 +130,10 @@ class Worksheet {
   const Cell* FindCell(int row, int col) const;
   Cell& CellAt(int row, int col);
   void EraseCell(int row, int col);
-  std::map<int, RowInfo>& RowMap() { return rows_; }
+  std::map<int, RowInfo>& RowMap() {
+    namingText_.reset();
+    return rows_;
+  }
   const std::map<int, RowInfo>& RowMap() const { return rows_; }
   std::vector<ColumnSpan>& ColumnSpans() { return cols_; }
   std::vector<Area>& Merges() { return merges_; }
@@ -152,6 +155,10 @@ class Worksheet {
             bool date1904);
   void Store(pugi::xml_document& doc, const std::function<int(const Cell&)>& sharedString, bool selected);
   void CopyModelFrom(const Worksheet& other);
+  // The folded texts of the formulas that name a sheet, one after another,
+  // kept until a cell is reached for a change: a name this text lacks is
+  // named by no formula of the sheet.
+  const std::string& NamingText();
 
  private:
   friend class Workbook;
@@ -172,6 +179,7 @@ class Worksheet {
   std::string state_;  // "", "hidden", "veryHidden"
   std::string otherKind_;  // the part's content type when it is no worksheet
   bool hasArrays_ = false;  // array formulas were read into the sheet
+  std::optional<std::string> namingText_;
   std::map<int, RowInfo> rows_;
   std::vector<ColumnSpan> cols_;
   std::vector<Area> merges_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "spreadsheet/workbook.h"
 
@@ -106,4 +107,72 @@ TEST_F(Evaluator, ResultsFollowChangesAndCyclesGiveAnError) {
   s.SetName("入力データ");
   EXPECT_EQ(book->Sheets(2).Cells(1, 1).Formula(), "=入力データ!A1+1");
   EXPECT_EQ(book->Sheets(2).Cells(1, 1).GetValue().number, 6);
+}
+
+// Results kept between changes: a workbook that keeps what it computed
+// while the cells those computations read stay unchanged, beside one that
+// computes everything anew before each read, through the same changes.
+TEST(KeptResults, AreWhatAFullComputationGivesThroughAnyRunOfChanges) {
+  auto kept = Workbook::New(), fresh = Workbook::New();
+  const std::string names[] = {"Data", "測点 1"};
+  for (auto* book : {kept.get(), fresh.get()})
+    for (int i = 0; i < 2; ++i) book->Sheets(i + 1).SetName(names[i]);
+  std::mt19937 random(46);
+  auto pick = [&](int n) { return int(random() % unsigned(n)); };
+  // A formula in row r reads rows above it only, so no order of reading
+  // meets a cycle; the sum range of SUMIF reaches as far down as its
+  // criterion range is tall, and a:b:c spans the three.
+  auto cell = [&](int maxRow) { return CellName(1 + pick(maxRow), 1 + pick(5)); };
+  auto formula = [&](int row, int sheet) {
+    const int top = row - 1;
+    const std::string a = cell(top), b = cell(top), c = cell(top);
+    const std::string other = QuoteSheetName(names[1 - sheet]) + "!";
+    switch (pick(8)) {
+      case 0: return "=" + a + "+" + b;
+      case 1: return "=SUM(" + a + ":" + b + ")";
+      case 2: return "=COUNTIF(" + other + a + ":" + b + ",\">2\")";
+      case 3: {
+        const int tall = pick(top);
+        return "=SUMIF(A1:A" + std::to_string(1 + tall) + ",\">=1\"," + cell(top - tall) + ")";
+      }
+      case 4: return "=IF(" + a + ">" + b + "," + c + ",-1)";
+      case 5: return "=MAX(" + a + ":" + b + ":" + c + ")";
+      case 6: return "=" + other + a + "*2";
+      default: return "=AVERAGE(" + other + a + ":" + b + ")";
+    }
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const int sheet = pick(2), row = 1 + pick(8), col = 1 + pick(5);
+    const int action = pick(20);
+    std::string typed;
+    if (action < 10 || row == 1) typed = std::to_string(pick(6));
+    else if (action < 15) typed = formula(row, sheet);
+    else if (action < 16) typed = "";
+    const bool read = action >= 16;
+    const bool square = action == 15 && row < 8 && col < 5;
+    const char* squareValue = pick(2) ? "3" : "";
+    for (auto* book : {kept.get(), fresh.get()}) {
+      Worksheet& s = book->Sheets(sheet + 1);
+      if (read) continue;
+      if (square) s.GetRange(CellName(row, col) + ":" + CellName(row + 1, col + 1)).SetValue(squareValue);
+      else s.Cells(row, col).SetValue(typed);
+    }
+    if (!read) continue;
+    fresh->Touch();
+    const Value got = kept->Sheets(sheet + 1).Cells(row, col).GetValue();
+    const Value want = fresh->Sheets(sheet + 1).Cells(row, col).GetValue();
+    ASSERT_EQ(got, want) << "step " << step << ": " << names[sheet] << "!" << CellName(row, col) << " "
+                         << kept->Sheets(sheet + 1).Cells(row, col).Formula();
+  }
+}
+
+TEST(KeptResults, ACycleBrokenByAChangeIsComputedAgain) {
+  auto book = Workbook::New();
+  Worksheet& s = book->Sheets(1);
+  s.Cells(1, 1).SetValue("=A2+1");
+  s.Cells(2, 1).SetValue("=A1+1");
+  s.Cells(3, 1).SetValue("=A1*10");
+  EXPECT_EQ(s.Cells(3, 1).GetValue(), Value::Err(ErrorValue::Value));
+  s.Cells(2, 1).SetValue(4);
+  EXPECT_EQ(s.Cells(3, 1).GetValue().number, 50);
 }

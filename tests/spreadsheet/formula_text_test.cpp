@@ -2,7 +2,14 @@
 // reference edits, as tables of texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
 #include "spreadsheet/cell_ref.h"
+#include "spreadsheet/cell_value.h"
 #include "spreadsheet/formula_refs.h"
 #include "spreadsheet/typed_input.h"
 
@@ -46,6 +53,42 @@ TEST(TypedInput, StoresWhatTypingWouldStore) {
     if (*c.text) {
       EXPECT_EQ(in.text, c.text) << c.typed;
     }
+  }
+}
+
+TEST(CellTexts, NumbersAreWrittenInTheShortestTextThatReadsBackAndShownIn15Digits) {
+  struct Case {
+    double n;
+    const char* stored;  // NumberText: what the package writes
+    const char* shown;   // ValueText: 15 significant digits
+  } cases[] = {
+      {0.1, "0.1", "0.1"},
+      {3000, "3000", "3000"},
+      {1e20, "1E+20", "1E+20"},
+      {-2.5e-7, "-2.5E-7", "-2.5E-7"},
+      {0.1 + 0.2, "0.30000000000000004", "0.3"},
+      {1.0 / 3, "0.3333333333333333", "0.333333333333333"},
+      {5e-324, "5E-324", "5E-324"},
+      {1.7976931348623157e308, "1.7976931348623157E+308", "1.79769313486232E+308"},
+      {1e15, "1000000000000000", "1E+15"},
+      {1e16, "10000000000000000", "1E+16"},
+      {1e17, "1E+17", "1E+17"},
+      {9007199254740992, "9007199254740992", "9.00719925474099E+15"},
+      {6249.75, "6249.75", "6249.75"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NumberText(c.n), c.stored) << c.stored;
+    EXPECT_EQ(ValueText(Value::Num(c.n)), c.shown) << c.stored;
+  }
+  // Any double reads back from its text.
+  std::mt19937_64 random(46);
+  for (int i = 0; i < 20000; ++i) {
+    double n = 0;
+    const uint64_t bits = random();
+    std::memcpy(&n, &bits, sizeof n);
+    if (!std::isfinite(n) || n == 0) continue;
+    const std::string text = NumberText(n);
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), n) << text;
   }
 }
 

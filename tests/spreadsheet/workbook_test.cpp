@@ -204,6 +204,55 @@ TEST_F(Workbooks, RowInsertShiftsCellsMergesHeightsAndReferencesBelow) {
   EXPECT_THROW(s.GetRange("A1:B2").Insert(), Refused);
 }
 
+TEST(SheetReferences, RenameInsertAndDeleteReachEveryWayAFormulaSpellsTheSheet) {
+  struct Case {
+    const char* sheet;
+    const char* written;  // the reference as another sheet's formula spells it
+    const char* inserted;  // after a row is inserted above it
+  } cases[] = {
+      {"Data", "DATA!A1", "DATA!A2"},
+      {"Data", "'data'!A1", "data!A2"},
+      {"Ｄａｔａ表", "ｄＡＴＡ表!A1", "ｄＡＴＡ表!A2"},  // full-width letters fold too
+      {"ﾌｫｰﾑ05", "ﾌｫｰﾑ05!A1", "ﾌｫｰﾑ05!A2"},
+      {"O'Neil (2)", "'o''NEIL (2)'!A1", "'o''NEIL (2)'!A2"},
+      {"測点 1", "'測点 1'!A1", "'測点 1'!A2"},
+  };
+  for (const Case& c : cases) {
+    auto book = Workbook::New();
+    Worksheet& named = book->Sheets(1);
+    named.SetName(c.sheet);
+    Worksheet& other = book->Sheets(2);
+    other.Cells(1, 1).SetValue(std::string("=") + c.written + "+1");
+    other.Cells(2, 1).SetValue("=Sheet3!A1+1");
+    named.Rows("1:1").Insert();
+    EXPECT_EQ(other.Cells(1, 1).Formula(), std::string("=") + c.inserted + "+1") << c.sheet;
+    named.SetName("新");
+    EXPECT_EQ(other.Cells(1, 1).Formula(), "=新!A2+1") << c.sheet;
+    EXPECT_EQ(other.Cells(2, 1).Formula(), "=Sheet3!A1+1") << c.sheet;
+    named.Delete();
+    EXPECT_EQ(other.Cells(1, 1).Formula(), "=#REF!+1") << c.sheet;
+  }
+}
+
+TEST(SheetReferences, RenamesReachFormulasWrittenCopiedAndMovedBetweenThem) {
+  auto book = Workbook::New();
+  Worksheet& a = book->Sheets(1);
+  Worksheet& b = book->Sheets(2);
+  a.SetName("入力");  // b has no formula yet when this rename looks at it
+  b.Cells(1, 1).SetValue("=入力!B1");
+  a.SetName("入力2");
+  EXPECT_EQ(b.Cells(1, 1).Formula(), "=入力2!B1");
+  Worksheet& copy = b.Copy();
+  a.SetName("入力3");
+  EXPECT_EQ(copy.Cells(1, 1).Formula(), "=入力3!B1");
+  b.Rows("1:1").Insert();
+  b.Cells(1, 1).SetValue("=SUM(入力3!C1:C2)");
+  a.SetName("入力4");
+  EXPECT_EQ(b.Cells(1, 1).Formula(), "=SUM(入力4!C1:C2)");
+  EXPECT_EQ(b.Cells(2, 1).Formula(), "=入力4!B1");
+  EXPECT_EQ(copy.Cells(1, 1).Formula(), "=入力4!B1");
+}
+
 TEST_F(Workbooks, WrittenWorkbookReadsBackWithValuesFormulasAndActiveSheet) {
   auto book = Workbook::New();
   Worksheet& s = book->Sheets(1);
