@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/metafile/font_faces.h"
 #include "platform/metafile/emf_player.h"
 #include "lumaret/lumaret_errors.h"
 
@@ -156,7 +157,8 @@ double Lumaret::WindowUnits(double px, bool alongX) const {
 
 Error Lumaret::TextExtent(const QString& text, bool width, float* out) const {
   // Measured with the control's font at its own size, not the recording's.
-  const QFont f = font_ ? font_->ToQFont(font_->Size()) : QApplication::font();
+  QFont f = font_ ? font_->ToQFont(font_->Size()) : QApplication::font();
+  if (font_) f.setFamilies(metafile::PaperFamilies(f.family()));  // as the recording places it
   const QFontMetricsF fm(f, window_.data());
   const QStringList lines = text.split(QLatin1Char('\n'));
   double extent = 0;

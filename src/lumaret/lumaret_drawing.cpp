@@ -7,6 +7,7 @@
 
 #include "lumaret/lumaret_control.h"
 #include "lumaret/lumaret_errors.h"
+#include "platform/metafile/font_faces.h"
 #include "platform/metafile/text_advances.h"
 
 namespace lumaret {
@@ -175,6 +176,7 @@ Error Lumaret::DrawText(float x, float y, const QString& text) {
   // place characters by them, and the text's extent for the bounds.
   const metafile::LogFont lf = RecordingFont();
   QFont f = font_ ? font_->ToQFont(0) : QFont();
+  f.setFamilies(metafile::PaperFamilies(f.family()));  // the face the player draws it in
   f.setPixelSize(std::max(1, std::abs(lf.height)));
   const QFontMetricsF fm(f);
   const metafile::PointL from = recording_->Current();

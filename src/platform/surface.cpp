@@ -515,10 +515,11 @@ struct Surface::Impl {
     return out;
   }
 
-  // The drawings name Windows' Japanese fonts; the installed Noto CJK faces
-  // stand in: the fixed-pitch Gothic (half-width letters half an em, as the
-  // text widths of the drawings assume) by the mono face, the proportional
-  // ones ("Ｐ", "UI") by the sans face, Mincho by the serif face.
+  // The drawings name Windows' Japanese fonts; installed faces stand in: the
+  // fixed-pitch Gothic (half-width letters half an em, as the text widths of
+  // the drawings assume) by IPAGothic, as on paper, else the Noto mono face;
+  // the proportional ones ("Ｐ", "UI") by the Noto sans face, Mincho by the
+  // serif face.
   const QStringList& FamiliesFor(const QString& name) {
     auto it = families.find(name);
     if (it != families.end()) return it->second;
@@ -531,7 +532,7 @@ struct Surface::Impl {
     if (serif) {
       list << QStringLiteral("Noto Serif CJK JP");
     } else {
-      if (gothic && !proportional) list << QStringLiteral("Noto Sans Mono CJK JP");
+      if (gothic && !proportional) list << QStringLiteral("IPAGothic") << QStringLiteral("Noto Sans Mono CJK JP");
       list << QStringLiteral("Noto Sans CJK JP");
     }
     return families.emplace(name, list).first->second;

@@ -378,7 +378,8 @@ TEST(SurfaceFontTest, WindowsJapaneseNamesUseTheInstalledCjkFaces) {
   };
   EXPECT_EQ(render(QStringLiteral("ＭＳ 明朝")), render(QStringLiteral("Noto Serif CJK JP")));
   EXPECT_EQ(render(QStringLiteral("ＭＳ Ｐ明朝")), render(QStringLiteral("Noto Serif CJK JP")));
-  EXPECT_EQ(render(QStringLiteral("ＭＳ ゴシック")), render(QStringLiteral("Noto Sans Mono CJK JP")));
+  // The fixed-pitch Gothic in the face the paper and the metafiles take for it too.
+  EXPECT_EQ(render(QStringLiteral("ＭＳ ゴシック")), render(QStringLiteral("IPAGothic")));
   EXPECT_EQ(render(QStringLiteral("ＭＳ Ｐゴシック")), render(QStringLiteral("Noto Sans CJK JP")));
   EXPECT_EQ(render(QStringLiteral("")), render(QStringLiteral("Noto Sans CJK JP")));
   EXPECT_NE(render(QStringLiteral("ＭＳ 明朝")), render(QStringLiteral("ＭＳ ゴシック")));

@@ -1,5 +1,7 @@
 #include "platform/metafile/gdi_path.h"
 
+#include "platform/metafile/font_faces.h"
+
 #include <QTransform>
 
 #include <algorithm>
@@ -295,6 +297,7 @@ QFont FontOfLogFont(const LogFont& f, double emPixels) {
     face.push_back(c);
   }
   QFont font(QString::fromStdU16String(face));
+  font.setFamilies(PaperFamilies(font.family()));
   font.setPixelSize(std::isfinite(emPixels) ? int(std::lround(std::clamp(emPixels, 1.0, 4000.0))) : 1);
   font.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight ? f.weight : 400, 100, 900)));
   font.setItalic(f.italic);

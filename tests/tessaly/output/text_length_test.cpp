@@ -103,9 +103,10 @@ class TextLengthTest : public EditorTest {
   }
 };
 
-// Characters that the canvas and the paper draw from the same CJK faces:
-// kanji, kana (the half-width voiced marks among them) and full-width forms.
-TEST_F(TextLengthTest, JapaneseTextsAreAsLongOnTheCanvasAsOnThePaper) {
+// The canvas and the paper draw the fixed-pitch Gothic in the same face:
+// kanji, kana (the half-width voiced marks among them), full-width forms
+// and half-width letters and digits take one length on both.
+TEST_F(TextLengthTest, TextsAreAsLongOnTheCanvasAsOnThePaper) {
   const struct {
     const char* text;
     float size;
@@ -124,6 +125,11 @@ TEST_F(TextLengthTest, JapaneseTextsAreAsLongOnTheCanvasAsOnThePaper) {
       {"横断ﾎﾞｯｸｽ", 800, 5, 60},
       // A small font, whose cell rounds to whole pixels.
       {"計画高ﾊﾞｰﾁｶﾙ", 250, 22, 0},
+      // Half-width letters and digits, alone and among kanji.
+      {"iiiiWWWW 幅測定", 500, 12, 0},
+      {"側溝 U-300 L=12.5m", 500, 12, 0},
+      {"NO.12+5.0 BP 測点", 400, 8, 30},
+      {"1500x1500", 350, 6, 90},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.angle));
